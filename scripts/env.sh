@@ -1,0 +1,85 @@
+# Sourced by the other scripts: paths and the Wine environment of one build
+# folder. BUILD_DIR may be set by the caller (default: build/ in the checkout).
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+case "$BUILD_DIR" in /*) ;; *) BUILD_DIR="$ROOT/$BUILD_DIR" ;; esac
+export BUILD_DIR
+export WINEPREFIX="$BUILD_DIR/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# Fixed locale and zone: en-US short dates, "," separators, code page 1252.
+export LC_ALL=C.UTF-8
+export TZ=UTC
+export XDG_DATA_HOME="$BUILD_DIR/xdg"
+WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver
+[ -x "$WINE" ] || WINE="$(command -v wine64 || command -v wine || echo wine64)"
+[ -x "$WINESERVER" ] || WINESERVER="$(command -v wineserver || echo wineserver)"
+export WINE WINESERVER
+# Test drives (letter, folder name, Wine drive type, volume label). A letter
+# listed with type "none" is left without a link: a drive that is not ready.
+FENDRA_TEST_DRIVES=(
+  "t:fixed:hd:FENDRA_T"
+  "r:removable:floppy:STICK"
+  "s:second:hd:BACKUP2"
+  "q:none:none:"
+)
+export FENDRA_TEST_DRIVE_ROOT="$BUILD_DIR/testdrives"
+
+configure_and_build() {
+  local targets="${BUILD_TARGETS:-all}"
+  if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  fi
+  # shellcheck disable=SC2086
+  cmake --build "$BUILD_DIR" --target $targets -- -j"$(nproc)"
+}
+
+# A display for GUI runs: the caller's, or a virtual one of our own.
+ensure_display() {
+  if [ -n "${DISPLAY:-}" ]; then return 0; fi
+  local fdfile
+  fdfile="$(mktemp)"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 1 100); do
+    [ -s "$fdfile" ] && break
+    sleep 0.1
+  done
+  export DISPLAY=":$(tr -d '\n' <"$fdfile")"
+  rm -f "$fdfile"
+}
+
+# The Wine prefix of this build folder, made once: no window manager
+# decorations (message boxes close promptly), and the test drives, which Wine
+# reads only when its session starts.
+ensure_wine_prefix() {
+  mkdir -p "$XDG_DATA_HOME/Trash/files" "$XDG_DATA_HOME/Trash/info" "$FENDRA_TEST_DRIVE_ROOT"
+  if [ ! -f "$WINEPREFIX/.fendra-ready" ]; then
+    "$WINESERVER" -k 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+    "$WINE" wineboot -i >/dev/null 2>&1 || true
+    "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+    "$WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    local entry letter dir type label
+    for entry in "${FENDRA_TEST_DRIVES[@]}"; do
+      IFS=: read -r letter dir type label <<<"$entry"
+      [ "$type" = none ] && continue
+      "$WINE" reg add 'HKLM\Software\Wine\Drives' /v "$letter:" /d "$type" /f >/dev/null 2>&1
+    done
+    "$WINESERVER" -w
+    touch "$WINEPREFIX/.fendra-ready"
+  fi
+  for entry in "${FENDRA_TEST_DRIVES[@]}"; do
+    IFS=: read -r letter dir type label <<<"$entry"
+    if [ "$type" = none ]; then
+      rm -f "$WINEPREFIX/dosdevices/$letter:"
+      continue
+    fi
+    mkdir -p "$FENDRA_TEST_DRIVE_ROOT/$dir"
+    printf '%s\n' "$label" >"$FENDRA_TEST_DRIVE_ROOT/$dir/.windows-label"
+    ln -sfn "$FENDRA_TEST_DRIVE_ROOT/$dir" "$WINEPREFIX/dosdevices/$letter:"
+  done
+}

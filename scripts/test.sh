@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test under Wine; non-zero on any failure.
+# Extra arguments go to ctest (for example: -R batch_tests).
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+"$here/setup.sh"
+# shellcheck source=env.sh
+source "$here/env.sh"
+configure_and_build
+
+XVFB_PID=""
+cleanup() {
+  "$WINESERVER" -k 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+ensure_display
+ensure_wine_prefix
+# One wineserver for the whole run: every test process attaches to it.
+"$WINESERVER" -k 2>/dev/null || true
+"$WINESERVER" -w 2>/dev/null || true
+"$WINESERVER" -p
+# Start Wine's own services now, detached from ctest's output pipes (ctest
+# would otherwise wait for them to close their inherited stdout).
+"$WINE" wineboot </dev/null >/dev/null 2>&1 || true
+cd "$BUILD_DIR"
+ctest --output-on-failure --timeout 1800 "$@"

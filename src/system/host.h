@@ -1,0 +1,105 @@
+// The seam between the engine and whoever sits at the window.
+//
+// The engine (system, todo, preview, exec, batch) never touches a window. It
+// shows texts, asks questions and keeps the window alive only through Host.
+// The main window implements it with Win32; the tests implement it with a
+// scripted host that records every call and answers from a queue.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Answers of the message boxes and choice dialogs (the system's button ids,
+// plus All = 8 and NoToAll = 9 of the choice dialogs).
+enum PromptAnswer : int {
+    kAnswerNone = 0,
+    kAnswerOk = 1,
+    kAnswerCancel = 2,
+    kAnswerAbort = 3,
+    kAnswerRetry = 4,
+    kAnswerIgnore = 5,
+    kAnswerYes = 6,
+    kAnswerNo = 7,
+    kAnswerAll = 8,
+    kAnswerNoToAll = 9,
+};
+
+// Message box styles in use: button set + icon, the system's numbers.
+enum QuestionStyle : int {
+    kStyleOkCancelStop = 17,
+    kStyleOkCancelQuestion = 33,
+    kStyleYesNoCancelQuestion = 35,
+    kStyleYesNoQuestion = 36,
+    kStyleOkCancelExclamation = 49,
+    kStyleYesNoCancelExclamation = 51,
+    kStyleYesNoExclamation = 52,
+};
+
+// Kind of a choice dialog (its icon and caption).
+enum class ChoiceKind { Error, Warning, Confirmation, Information };
+
+// Buttons of a choice dialog, combined as a bit set.
+enum ChoiceButton : unsigned {
+    kButtonYes = 1u << 0,
+    kButtonNo = 1u << 1,
+    kButtonOk = 1u << 2,
+    kButtonCancel = 1u << 3,
+    kButtonAbort = 1u << 4,
+    kButtonRetry = 1u << 5,
+    kButtonIgnore = 1u << 6,
+    kButtonAll = 1u << 7,
+    kButtonNoToAll = 1u << 8,
+};
+
+// Colour code of the to-do panel's frame.
+enum class PanelColour { Idle, Listed, Alert, Done };
+
+enum class StatusPanel { First, Second };
+
+// Pages of the main window's page area, in tab order.
+enum class Page { SimpleBack, SimpleSync, Manual, Batch, Options, Report, Help, Test };
+
+enum class Side { Left, Right };
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Prompts. ShowInfo/ShowError/AskQuestion add the three trailing blanks
+    // and the fixed captions themselves; callers pass the bare text.
+    virtual void ShowInfo(std::wstring_view text) = 0;
+    virtual void ShowError(std::wstring_view text) = 0;
+    virtual int AskQuestion(std::wstring_view text, int style) = 0;
+    // A choice dialog with other buttons (All, Abort, Retry, Ignore, No to
+    // all); returns a PromptAnswer.
+    virtual int AskChoice(ChoiceKind kind, unsigned buttons, std::wstring_view text) = 0;
+    // The input prompt: caption, prompt line, proposed value. nullopt on Cancel.
+    virtual std::optional<std::wstring> InputQuery(std::wstring_view caption, std::wstring_view prompt,
+                                                   std::wstring_view value) = 0;
+
+    // The wait window. A host that shows windows shows none at QuietLevel 2.
+    virtual void ShowWait(std::wstring_view text) = 0;
+    virtual bool CloseWait() = 0;
+
+    // Display of progress and state.
+    virtual void SetStatus(StatusPanel panel, std::wstring_view text) = 0;
+    virtual void SetProgress(int percent) = 0;
+    virtual void SetPanelColour(PanelColour colour) = 0;
+    virtual void SetCaption(std::wstring_view caption) { (void)caption; }
+    virtual void SetBusyCursor(bool busy) { (void)busy; }
+    virtual void ShowPage(Page page) { (void)page; }
+    // The to-do list or the report changed: redraw them (and scroll the list
+    // so that line `visibleLine` shows, when given).
+    virtual void ListChanged(int visibleLine = -1) { (void)visibleLine; }
+    virtual void ReportChanged() {}
+    // The job settings, options or batch script changed under the window:
+    // show them in the controls again.
+    virtual void StateChanged() {}
+    // Folder of a directory pane.
+    virtual std::wstring PaneFolder(Side side) { (void)side; return {}; }
+
+    // Lets pending window messages run; the only place Esc can raise a
+    // BreakRequest. Callers test their flag right after it.
+    virtual void ProcessMessages() = 0;
+};

@@ -1,0 +1,120 @@
+// All state of one Fendra process, owned by one object for the life of the
+// process. It lives here, below preview, exec and batch, because every engine
+// layer works on it together with the to-do list; the window in app/ owns the
+// one instance.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "system/drives.h"
+#include "system/host.h"
+#include "todo/report_log.h"
+#include "todo/todo_list.h"
+
+// Copy modes in their fixed order; their batch letters are kCopyModeLetters.
+enum class CopyMode { Update, Mirror, CopyAll, Synchronize, EraseSource, DatedBackup, Restore };
+inline constexpr wchar_t kCopyModeLetters[] = L"umcUedo";
+inline wchar_t CopyModeLetter(CopyMode m) { return kCopyModeLetters[static_cast<int>(m)]; }
+
+enum class DeleteSourceState { Off, Delete, Shred };
+
+// The job of the Manual page.
+struct JobSettings {
+    std::wstring SourceDir;
+    std::wstring TargetDir;
+    CopyMode Mode = CopyMode::Update;
+    std::wstring IncludeFileMasks = L"*.*";
+    std::wstring ExcludeFileMasks;
+    bool Subdirs = true;
+    bool DateFilter = false;
+    std::wstring DateFrom;  // locale short date; set at start to today - 365
+    std::wstring DateTo;    // locale short date; set at start to today
+    bool SizeFilter = false;
+    std::wstring SizeFromKB = L"0";
+    std::wstring SizeToKB = L"0";
+    bool NewFilesOnly = false;
+    bool ExistFilesOnly = false;
+    bool KeepOldVersion = false;
+    wchar_t OldVersionStamp = L'@';
+    std::wstring IncludeDirs;
+    std::wstring ExcludeDirs;
+    bool NewDirsOnly = false;
+    bool ExistDirsOnly = false;
+    bool IncludeSourcePath = false;
+    DeleteSourceState DeleteSource = DeleteSourceState::Off;
+    bool AskBefore = false;
+    bool Bidirectional = false;
+    bool Subtract1h = false;
+    bool CompareFileSize = true;
+
+    bool operator==(const JobSettings&) const = default;
+};
+
+// The global options kept in the settings file.
+struct ProgramOptions {
+    int FormWidth = 0;   // 0: the window's own size
+    int FormHeight = 0;
+    int BatchHeight = 266;
+    std::wstring FontName = L"Courier New";
+    int FontSize = 9;
+    std::wstring LastDir = L"?";
+    int AltLook = 0;
+    bool SubstSpecDirs = false;
+    bool DrivesByName = false;
+    bool CompareFileContent = false;
+    bool CopyFileAttrib = true;
+    bool DelNonEmptyDirsMirror = true;
+    bool MakeReport = false;
+    int MakeEmptyDirs = 0;  // 0 listed disabled, 1 listed enabled, 2 not listed
+    bool CopySysHidden = false;
+    bool HideSimpleBackup = false;
+    int SaveLastExecDate = 0;   // list position 0..2; -1 no selection
+    bool IgnoreNTFSDaylight = false;
+    bool SetNTCreationDate = false;
+    int DirDateNameFormat = 0;  // list position 0..6; -1 no selection
+    bool QuietMode = false;
+    bool VerifyCopy = false;
+    bool CheckUpdate = true;
+    bool SimpleIncSrcPath = true;
+    bool SkipLongPaths = false;
+
+    bool operator==(const ProgramOptions&) const = default;
+};
+
+// Shell state and run flags.
+struct RunState {
+    std::wstring ExeFolder;
+    std::wstring DataFolder = L"\\Maintain";
+    std::wstring SettingsFile;
+    std::wstring DefaultBatchFile;
+    std::wstring TempFolder = L"c:\\temp";
+    std::wstring DefaultBackupDir = L"c:\\Backup";
+    wchar_t RemovableDrive = L'c';
+    bool BusyFlag = false;
+    bool BreakFlag = false;
+    int QuietLevel = 0;  // 0 normal, 1 quiet option, 2 unattended run
+    int CopyCancel = 0;
+    std::int16_t ChecksumAbort = 0;
+    std::uint64_t StartTime = 0;  // GetTickCount64 at the start of the last operation
+    PanelColour Colour = PanelColour::Idle;
+};
+
+// Text encoding of a batch file, remembered for writing it back.
+enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+
+struct BatchScript {
+    std::vector<std::wstring> lines;
+    TextEncoding encoding = TextEncoding::Utf16LE;
+};
+
+struct AppState {
+    JobSettings job;
+    ProgramOptions options;
+    RunState run;
+    ToDoList todo;
+    ReportLog report;
+    BatchScript batch;
+    DriveNameTable driveNames;
+};

@@ -1,0 +1,70 @@
+// The person at the window, scripted: records every call the engine makes and
+// answers prompts from a queue. ProcessMessages() can run a hook at the N-th
+// call (for example a BreakRequest, as Esc would).
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "system/host.h"
+
+class ScriptedHost : public Host {
+public:
+    struct Prompt {
+        enum Kind { Info, Error, Question, Choice, Input } kind;
+        std::wstring text;
+        int style = 0;             // AskQuestion style
+        ChoiceKind choiceKind{};   // AskChoice
+        unsigned buttons = 0;      // AskChoice
+    };
+
+    // Answers for AskQuestion/AskChoice, taken in order. When the queue is
+    // empty the answer is `defaultAnswer` (and the prompt is still recorded).
+    std::deque<int> answers;
+    int defaultAnswer = kAnswerCancel;
+    // Answers for InputQuery; nullopt stands for Cancel.
+    std::deque<std::optional<std::wstring>> inputs;
+
+    std::vector<Prompt> prompts;
+    std::vector<std::wstring> waitTexts;
+    int waitOpen = 0;  // 1 while a wait window is "up"
+    std::wstring status[2];
+    std::vector<int> progress;
+    std::vector<PanelColour> colours;
+    std::vector<Page> pages;
+    std::wstring caption;
+    std::wstring panes[2];
+    int processMessagesCalls = 0;
+    int listChangedCalls = 0;
+    int stateChangedCalls = 0;
+    // Called at every ProcessMessages() with the running call number (from 1).
+    std::function<void(int)> onProcessMessages;
+
+    void ShowInfo(std::wstring_view text) override;
+    void ShowError(std::wstring_view text) override;
+    int AskQuestion(std::wstring_view text, int style) override;
+    int AskChoice(ChoiceKind kind, unsigned buttons, std::wstring_view text) override;
+    std::optional<std::wstring> InputQuery(std::wstring_view caption, std::wstring_view prompt,
+                                           std::wstring_view value) override;
+    void ShowWait(std::wstring_view text) override;
+    bool CloseWait() override;
+    void SetStatus(StatusPanel panel, std::wstring_view text) override;
+    void SetProgress(int percent) override;
+    void SetPanelColour(PanelColour colour) override;
+    void SetCaption(std::wstring_view text) override;
+    void ShowPage(Page page) override;
+    void ListChanged(int visibleLine) override;
+    void StateChanged() override;
+    std::wstring PaneFolder(Side side) override;
+    void ProcessMessages() override;
+
+    // Texts of all recorded prompts of one kind.
+    [[nodiscard]] std::vector<std::wstring> PromptTexts(Prompt::Kind kind) const;
+    [[nodiscard]] PanelColour LastColour() const { return colours.empty() ? PanelColour::Idle : colours.back(); }
+
+private:
+    int NextAnswer();
+};
