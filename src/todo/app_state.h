@@ -99,6 +99,9 @@ struct RunState {
     std::int16_t ChecksumAbort = 0;
     std::uint64_t StartTime = 0;  // GetTickCount64 at the start of the last operation
     PanelColour Colour = PanelColour::Idle;
+    // Process exit code of an unattended run (0 clean, 1 errors or skipped
+    // lines, 2 broken off); 0 for an interactive run.
+    int ExitCode = 0;
 };
 
 // Text encoding of a batch file, remembered for writing it back.
