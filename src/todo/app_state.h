@@ -112,6 +112,14 @@ struct BatchScript {
     TextEncoding encoding = TextEncoding::Utf16LE;
 };
 
+// Bytes and files copied by the executions of the current run (reset by an
+// execution started from a button and at the start of a batch pass). Bytes
+// are a double so that totals beyond 4 GiB are kept.
+struct ExecutionTotals {
+    double CopiedBytes = 0;
+    int CopiedFiles = 0;
+};
+
 struct AppState {
     JobSettings job;
     ProgramOptions options;
@@ -120,4 +128,5 @@ struct AppState {
     ReportLog report;
     BatchScript batch;
     DriveNameTable driveNames;
+    ExecutionTotals execTotals;
 };
