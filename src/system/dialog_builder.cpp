@@ -1,0 +1,73 @@
+#include "system/dialog_builder.h"
+
+namespace {
+// Index of the item count (cdit) in the template, in words: after style and
+// extended style.
+constexpr size_t kItemCountWord = 4;
+}  // namespace
+
+DialogBuilder::DialogBuilder(std::wstring_view caption, DWORD style, DWORD exStyle, short cx, short cy,
+                             std::wstring_view fontFace, WORD pointSize) {
+    words_.reserve(512);
+    PushDword(style | DS_SETFONT);
+    PushDword(exStyle);
+    PushWord(0);  // cdit, counted as items are added
+    PushWord(0);  // x, y: the prompts centre themselves
+    PushWord(0);
+    PushWord(static_cast<WORD>(cx));
+    PushWord(static_cast<WORD>(cy));
+    PushWord(0);  // no menu
+    PushWord(0);  // the standard dialog class
+    PushString(caption);
+    PushWord(pointSize);
+    PushString(fontFace);
+}
+
+void DialogBuilder::PushDword(DWORD d) {
+    PushWord(LOWORD(d));
+    PushWord(HIWORD(d));
+}
+
+void DialogBuilder::PushString(std::wstring_view s) {
+    for (wchar_t c : s) PushWord(static_cast<WORD>(c));
+    PushWord(0);
+}
+
+void DialogBuilder::AlignToDword() {
+    if (words_.size() % 2) PushWord(0);
+}
+
+void DialogBuilder::AddItem(ItemClass itemClass, std::wstring_view text, WORD id, DWORD style, short x, short y,
+                            short cx, short cy, DWORD exStyle) {
+    AlignToDword();
+    itemOffsets_.push_back(words_.size() * sizeof(WORD));
+    PushDword(style | WS_CHILD | WS_VISIBLE);
+    PushDword(exStyle);
+    PushWord(static_cast<WORD>(x));
+    PushWord(static_cast<WORD>(y));
+    PushWord(static_cast<WORD>(cx));
+    PushWord(static_cast<WORD>(cy));
+    PushWord(id);
+    PushWord(0xFFFF);
+    PushWord(static_cast<WORD>(itemClass));
+    PushString(text);
+    PushWord(0);  // no creation data
+    words_[kItemCountWord] = static_cast<WORD>(itemOffsets_.size());
+}
+
+void DialogBuilder::AddButton(std::wstring_view text, WORD id, short x, short y, short cx, short cy, bool isDefault) {
+    AddItem(ItemClass::Button, text, id, WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), x, y, cx, cy);
+}
+
+void DialogBuilder::AddStatic(std::wstring_view text, WORD id, short x, short y, short cx, short cy,
+                              DWORD extraStyle) {
+    AddItem(ItemClass::Static, text, id, SS_LEFT | SS_NOPREFIX | extraStyle, x, y, cx, cy);
+}
+
+void DialogBuilder::AddEdit(std::wstring_view text, WORD id, short x, short y, short cx, short cy) {
+    AddItem(ItemClass::Edit, text, id, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, x, y, cx, cy);
+}
+
+void DialogBuilder::AddIconPlaceholder(WORD id, short x, short y) {
+    AddItem(ItemClass::Static, L"", id, SS_ICON, x, y, 0, 0);
+}

@@ -1,0 +1,46 @@
+// Builds a dialog template in memory (DLGTEMPLATE with DS_SETFONT and its
+// DLGITEMTEMPLATE items, each DWORD-aligned) for DialogBoxIndirectParamW.
+// Sizes and positions are in dialog units, so the layout follows the font
+// and the DPI.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+class DialogBuilder {
+public:
+    // Predefined control classes (their atoms in a template).
+    enum class ItemClass : WORD { Button = 0x0080, Edit = 0x0081, Static = 0x0082 };
+
+    DialogBuilder(std::wstring_view caption, DWORD style, DWORD exStyle, short cx, short cy,
+                  std::wstring_view fontFace = L"MS Shell Dlg", WORD pointSize = 8);
+
+    void AddItem(ItemClass itemClass, std::wstring_view text, WORD id, DWORD style, short x, short y, short cx,
+                 short cy, DWORD exStyle = 0);
+    void AddButton(std::wstring_view text, WORD id, short x, short y, short cx, short cy, bool isDefault);
+    void AddStatic(std::wstring_view text, WORD id, short x, short y, short cx, short cy, DWORD extraStyle = 0);
+    void AddEdit(std::wstring_view text, WORD id, short x, short y, short cx, short cy);
+    // A static that shows an icon set later with STM_SETICON.
+    void AddIconPlaceholder(WORD id, short x, short y);
+
+    // The finished template; the pointer is DWORD-aligned and valid while the
+    // builder lives and no item is added.
+    [[nodiscard]] const DLGTEMPLATE* Template() const { return reinterpret_cast<const DLGTEMPLATE*>(words_.data()); }
+    [[nodiscard]] size_t SizeInBytes() const { return words_.size() * sizeof(WORD); }
+    [[nodiscard]] int ItemCount() const { return static_cast<int>(itemOffsets_.size()); }
+    // Byte offsets of the items within the template.
+    [[nodiscard]] const std::vector<size_t>& ItemOffsetsForTesting() const { return itemOffsets_; }
+
+private:
+    void PushWord(WORD w) { words_.push_back(w); }
+    void PushDword(DWORD d);
+    void PushString(std::wstring_view s);
+    void AlignToDword();
+
+    // Kept as 16-bit words; the vector's storage is at least 4-aligned.
+    std::vector<WORD> words_;
+    std::vector<size_t> itemOffsets_;
+};
