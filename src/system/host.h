@@ -93,6 +93,11 @@ public:
     // so that line `visibleLine` shows, when given).
     virtual void ListChanged(int visibleLine = -1) { (void)visibleLine; }
     virtual void ReportChanged() {}
+    // Report pane background: the Alert colour after a run with errors, the
+    // window colour again when the list is cleared.
+    virtual void SetReportAlert(bool alert) { (void)alert; }
+    // The to-do list's hint: shown again by Clear, hidden by a line click.
+    virtual void ShowListHint(bool shown) { (void)shown; }
     // The job settings, options or batch script changed under the window:
     // show them in the controls again.
     virtual void StateChanged() {}

@@ -99,6 +99,8 @@ struct RunState {
     std::int16_t ChecksumAbort = 0;
     std::uint64_t StartTime = 0;  // GetTickCount64 at the start of the last operation
     PanelColour Colour = PanelColour::Idle;
+    // Set only while the reverse pass of a two-way synchronisation runs.
+    bool ReverseFlag = false;
     // Process exit code of an unattended run (0 clean, 1 errors or skipped
     // lines, 2 broken off); 0 for an interactive run.
     int ExitCode = 0;
@@ -125,6 +127,7 @@ struct AppState {
     ProgramOptions options;
     RunState run;
     ToDoList todo;
+    PreviewTotals previewTotals;
     ReportLog report;
     BatchScript batch;
     DriveNameTable driveNames;

@@ -1,4 +1,5 @@
-// The report pane's lines.
+// The report pane's lines, in the order they were reported. AddReportLine
+// (todo_list.h) applies the Make Report rule before a line gets here.
 #pragma once
 
 #include <string>
@@ -6,4 +7,6 @@
 
 struct ReportLog {
     std::vector<std::wstring> lines;
+
+    void Clear() { lines.clear(); }
 };

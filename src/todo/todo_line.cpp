@@ -1,0 +1,83 @@
+#include "todo/todo_line.h"
+
+std::optional<std::size_t> SeparatorPosition(std::wstring_view line) {
+    const std::size_t p = line.find(kSeparatorMark);
+    if (p == std::wstring_view::npos) return std::nullopt;
+    return p;
+}
+
+std::wstring_view TrimRightControls(std::wstring_view text) {
+    std::size_t n = text.size();
+    while (n > 0 && text[n - 1] <= L' ') --n;
+    return text.substr(0, n);
+}
+
+std::wstring_view LeftPart(std::wstring_view line) {
+    const auto p = SeparatorPosition(line);
+    if (!p || *p <= 2) return {};
+    return TrimRightControls(line.substr(2, *p - 2));
+}
+
+std::wstring_view RightPart(std::wstring_view line) {
+    const auto p = SeparatorPosition(line);
+    if (!p || *p + kSeparatorLength >= line.size()) return {};
+    return TrimRightControls(line.substr(*p + kSeparatorLength));
+}
+
+bool IsAbsolutePart(std::wstring_view part) {
+    return part.find(L":\\") != std::wstring_view::npos || part.find(L"\\\\") != std::wstring_view::npos;
+}
+
+std::wstring JoinPath(std::wstring_view directory, std::wstring_view name) {
+    std::wstring path(directory);
+    // A drive root keeps its own backslash; doubling it would change the
+    // length checks and the texts shown to the user.
+    if (path.empty() || path.back() != L'\\') path += L'\\';
+    path += name;
+    return path;
+}
+
+std::wstring_view FileNamePart(std::wstring_view path) {
+    const std::size_t slash = path.rfind(L'\\');
+    return slash == std::wstring_view::npos ? path : path.substr(slash + 1);
+}
+
+std::wstring_view LineTypeText(wchar_t type) {
+    switch (type) {
+        case L'#': return L"Comment line";
+        case L'$': return L"Delete surplus directory on target";
+        case L'*': return L"Delete file";
+        case L'+': return L"Copy file";
+        case L'=': return L"Directory label (enable/ disable/ reverse all in Dir.)";
+        case L'[': return L"Create directory";
+        default: return L"?";
+    }
+}
+
+std::wstring_view QualifierText(wchar_t type, wchar_t qualifier) {
+    switch (qualifier) {
+        case L' ': return type == kTypeCopy ? L" (refresh existing)" : L" ";
+        case L'!': return L" (source)";
+        case L'"': return L" (different content)";
+        case L'*': return L" (overwrite newer ?)";
+        case L'-': return L" (new)";
+        case L'<':
+        case L'>': return L" (executed)";
+        case L'=': return L" (identical)";
+        case L'@': return type == kTypeCopy ? L" (and keep old version)" : L" ";
+        case L'^': return L" (different size)";
+        default: return L" ";
+    }
+}
+
+std::wstring LineDescription(std::wstring_view line) {
+    std::wstring text(LineTypeText(LineType(line)));
+    text += QualifierText(LineType(line), LineQualifier(line));
+    return text;
+}
+
+std::wstring WithQualifier(std::wstring_view line, wchar_t qualifier) {
+    std::wstring result(line);
+    if (result.size() >= 2) result[1] = qualifier;
+    return result;
+}
