@@ -1,11 +1,56 @@
-// Drives, volume labels and the drive-name table.
+// Drives: readiness without the system's "insert a disk" box, type texts,
+// volume labels, free space and the table that turns a volume label into a
+// drive letter for "|name|" in batch lines.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-// Entries "NAME=L": upper-case volume label, '=', drive letter. Lookups by
-// name are case-insensitive, first match wins.
+// Entries "NAME=L": upper-case volume label (possibly empty), '=', drive
+// letter. Lookups by name are case-insensitive, first match wins.
 struct DriveNameTable {
     std::vector<std::wstring> entries;
+
+    void Clear() { entries.clear(); }
+    void Add(std::wstring_view upperLabel, wchar_t letter);
+    // The letter of the first entry whose name equals `name` without regard to
+    // case; nothing for an empty name or no match.
+    [[nodiscard]] std::optional<wchar_t> MaybeFindLetter(std::wstring_view name) const;
+
+    bool operator==(const DriveNameTable&) const = default;
 };
+
+// Whether the volume of a drive root ("D:", "D:\", or a longer path whose
+// first three characters are the root) is mounted and readable. UNC,
+// relative paths and bare letters are never ready. Shows no system dialog.
+[[nodiscard]] bool DriveReady(std::wstring_view path);
+
+inline constexpr const wchar_t* kDriveTypeTexts[] = {
+    L"0-The drive type cannot be determined",
+    L"1-The root directory does not exist",
+    L"2-removable drive",
+    L"3-fixed drive",
+    L"4-remote (network) drive",
+    L"5-CD-ROM drive",
+    L"6-RAM disk",
+};
+// Sets `text` to the type text of the drive with root `root` ("C:\"); a type
+// the table does not know leaves `text` unchanged. Callers test the digit.
+void DriveTypeText(std::wstring_view root, std::wstring& text);
+
+// Volume label in upper case of a drive given as a letter ("C") or a root
+// ("C:\"); empty when the drive has none or cannot be read.
+[[nodiscard]] std::wstring VolumeLabel(std::wstring_view drive);
+
+// Rebuilds the table from drives C to Z that have a root and are ready.
+void FillDriveListButton1Click(DriveNameTable& table);
+
+struct DiskSpace {
+    std::uint64_t totalBytes = 0;
+    std::uint64_t freeBytes = 0;  // free to the calling user
+};
+// Size and free space of the volume of `root`; nothing when it cannot be read.
+[[nodiscard]] std::optional<DiskSpace> DiskFreeSpace(std::wstring_view root);

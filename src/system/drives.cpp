@@ -1,0 +1,86 @@
+#include "system/drives.h"
+
+#include <windows.h>
+
+#include "system/paths.h"
+#include "system/text_helpers.h"
+
+namespace {
+
+// Fails critical errors (no medium) without the system's dialog for one scope.
+class QuietCriticalErrors {
+public:
+    QuietCriticalErrors() { SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &old_); }
+    ~QuietCriticalErrors() { SetThreadErrorMode(old_, nullptr); }
+    QuietCriticalErrors(const QuietCriticalErrors&) = delete;
+    QuietCriticalErrors& operator=(const QuietCriticalErrors&) = delete;
+
+private:
+    DWORD old_ = 0;
+};
+
+std::wstring RootOf(std::wstring_view drive) {
+    std::wstring root(drive);
+    if (root.size() == 1) root += L":\\";
+    else if (root.size() == 2 && root[1] == L':') root += L'\\';
+    return root;
+}
+
+}  // namespace
+
+void DriveNameTable::Add(std::wstring_view upperLabel, wchar_t letter) {
+    std::wstring entry(upperLabel);
+    entry += L'=';
+    entry += letter;
+    entries.push_back(std::move(entry));
+}
+
+std::optional<wchar_t> DriveNameTable::MaybeFindLetter(std::wstring_view name) const {
+    if (name.empty()) return std::nullopt;
+    for (const std::wstring& entry : entries) {
+        if (entry.size() < 2 || entry[entry.size() - 2] != L'=') continue;
+        if (EqualsNoCase(std::wstring_view(entry).substr(0, entry.size() - 2), name)) return entry.back();
+    }
+    return std::nullopt;
+}
+
+bool DriveReady(std::wstring_view path) {
+    std::wstring root(path);
+    if (root.size() == 2 && root[1] == L':') root += L'\\';
+    if (root.size() < 3 || root[1] != L':' || root[2] != L'\\') return false;
+    root.resize(3);  // the volume query wants the root itself
+    QuietCriticalErrors quiet;
+    return GetVolumeInformationW(root.c_str(), nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0) != FALSE;
+}
+
+void DriveTypeText(std::wstring_view root, std::wstring& text) {
+    const UINT type = GetDriveTypeW(RootOf(root).c_str());
+    if (type < std::size(kDriveTypeTexts)) text = kDriveTypeTexts[type];
+}
+
+std::wstring VolumeLabel(std::wstring_view drive) {
+    const std::wstring root = RootOf(drive);
+    wchar_t label[MAX_PATH + 1] = {};
+    QuietCriticalErrors quiet;
+    if (!GetVolumeInformationW(root.c_str(), label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0)) return {};
+    return UpperCase(label);
+}
+
+void FillDriveListButton1Click(DriveNameTable& table) {
+    table.Clear();
+    for (wchar_t letter = L'C'; letter <= L'Z'; ++letter) {
+        const wchar_t root[] = {letter, L':', L'\\', 0};
+        const UINT type = GetDriveTypeW(root);
+        if (type == DRIVE_UNKNOWN || type == DRIVE_NO_ROOT_DIR || !DriveReady(root)) continue;
+        table.Add(VolumeLabel(std::wstring(1, letter)), letter);
+    }
+}
+
+std::optional<DiskSpace> DiskFreeSpace(std::wstring_view root) {
+    ULARGE_INTEGER freeToCaller{}, total{}, totalFree{};
+    QuietCriticalErrors quiet;
+    if (!GetDiskFreeSpaceExW(ExtendedPath(RootOf(root)).c_str(), &freeToCaller, &total, &totalFree)) {
+        return std::nullopt;
+    }
+    return DiskSpace{total.QuadPart, freeToCaller.QuadPart};
+}

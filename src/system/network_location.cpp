@@ -1,0 +1,103 @@
+#include "system/network_location.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "system/host.h"
+#include "system/paths.h"
+#include "system/special_folders.h"
+#include "system/text_helpers.h"
+
+namespace {
+
+constexpr wchar_t kOnThisComputer[] = L"LAN location is on this computer: ";
+constexpr wchar_t kContinue[] = L"Continue ?";
+constexpr wchar_t kWaitText[] = L"WAIT..test LAN location: ";
+constexpr wchar_t kNotReady[] = L"LAN location not ready or denied: ";
+
+// Asks IsDirectory on a helper thread, so that a server that does not answer
+// cannot freeze the window: the caller pumps messages while it waits, and
+// gives up at the deadline or on a break. An abandoned query finishes (or
+// dies with the process) on its own; it only touches its shared state.
+std::optional<bool> IsDirectoryBounded(const std::wstring& path, Host& host, const bool& breakFlag,
+                                       std::chrono::steady_clock::time_point deadline) {
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable done;
+        std::optional<bool> result;
+    };
+    auto shared = std::make_shared<Shared>();
+    std::thread([shared, path] {
+        const bool isDirectory = IsDirectory(path);
+        std::lock_guard lock(shared->mutex);
+        shared->result = isDirectory;
+        shared->done.notify_one();
+    }).detach();
+
+    for (;;) {
+        {
+            std::unique_lock lock(shared->mutex);
+            const auto slice = std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
+            if (shared->done.wait_until(lock, slice, [&] { return shared->result.has_value(); })) {
+                return shared->result;
+            }
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        host.ProcessMessages();
+        if (breakFlag) return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::wstring ShareOfUncPath(std::wstring_view path) {
+    const std::wstring p = AddTrailingBackslash(path);
+    int seen = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        if (p[i] == L'\\' && ++seen == 4) return p.substr(0, i);
+    }
+    return {};
+}
+
+NetworkLocationState TestNetworkLocation(std::wstring_view path, Host& host, bool& breakFlag, unsigned timeoutMs) {
+    if (path.size() < 2 || path[0] != L'\\' || path[1] != L'\\') return NotNetwork;
+
+    // A plain prefix test, as users know it: PC also matches \\PC2\...
+    const std::wstring computer = ComputerName();
+    if (StartsWithNoCase(path, L"\\\\" + computer)) {
+        std::wstring question = kOnThisComputer;
+        question += L"\r\n\r\n";
+        question += path;
+        question += L"\r\n\r\n";
+        question += kContinue;
+        if (host.AskQuestion(question, kStyleOkCancelExclamation) != kAnswerOk) {
+            breakFlag = true;
+            return Unreachable;
+        }
+    }
+
+    host.ShowWait(std::wstring(kWaitText) + std::wstring(path));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    NetworkLocationState result = Unreachable;
+    const std::optional<bool> folder = IsDirectoryBounded(std::wstring(path), host, breakFlag, deadline);
+    if (folder.value_or(false)) {
+        result = Reachable;
+    } else {
+        const std::wstring share = ShareOfUncPath(path);
+        // A break or a timeout on the folder itself leaves the share untested.
+        const std::optional<bool> shareFolder =
+            folder.has_value() && !share.empty() ? IsDirectoryBounded(share, host, breakFlag, deadline)
+                                                 : std::optional<bool>(false);
+        if (shareFolder.value_or(false)) {
+            result = ShareOnly;
+        } else if (!breakFlag) {
+            host.ShowInfo(std::wstring(kNotReady) + share);
+        }
+    }
+    host.CloseWait();
+    return result;
+}

@@ -1,0 +1,30 @@
+// Whether a network (UNC) location can be reached before a job touches it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class Host;
+
+enum NetworkLocationState : int {
+    NotNetwork = -1,  // not a "\\" path; nothing was tested
+    Unreachable = 0,  // the share is not reachable, or the user cancelled
+    ShareOnly = 1,    // the folder does not exist but its share does
+    Reachable = 2,    // the folder exists
+};
+
+// How long one test may wait for the network before the location counts as
+// not reachable. A server that is down can keep a plain query blocked for
+// half a minute or more; the window stays alive meanwhile.
+inline constexpr unsigned kNetworkTestTimeoutMs = 15000;
+
+// "\\server\share" of a UNC path: the text in front of the fourth backslash of
+// the path with a trailing backslash; empty when there are fewer than four.
+[[nodiscard]] std::wstring ShareOfUncPath(std::wstring_view path);
+
+// Tests a UNC path. May ask whether to go on with a location on this computer
+// (Cancel sets `breakFlag`), shows the wait window while testing, and tells the
+// user itself when the share is not reachable. `breakFlag` is also watched
+// while waiting for the network, so Esc ends the wait (result Unreachable).
+[[nodiscard]] NetworkLocationState TestNetworkLocation(std::wstring_view path, Host& host, bool& breakFlag,
+                                                      unsigned timeoutMs = kNetworkTestTimeoutMs);

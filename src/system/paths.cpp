@@ -1,0 +1,147 @@
+#include "system/paths.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace {
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+bool IsDriveAbsolute(std::wstring_view p) {
+    return p.size() >= 3 && ((p[0] >= L'A' && p[0] <= L'Z') || (p[0] >= L'a' && p[0] <= L'z')) && p[1] == L':' &&
+           IsSeparator(p[2]);
+}
+
+bool IsUnc(std::wstring_view p) {
+    return p.size() >= 3 && IsSeparator(p[0]) && IsSeparator(p[1]) && !IsSeparator(p[2]) && p[2] != L'?' &&
+           p[2] != L'.';
+}
+
+bool IsAlreadyRaw(std::wstring_view p) {
+    return p.size() >= 4 && IsSeparator(p[0]) && IsSeparator(p[1]) && (p[2] == L'?' || p[2] == L'.') &&
+           IsSeparator(p[3]);
+}
+
+std::vector<std::wstring_view> SplitComponents(std::wstring_view rest) {
+    std::vector<std::wstring_view> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= rest.size(); ++i) {
+        if (i == rest.size() || IsSeparator(rest[i])) {
+            if (i > start) parts.push_back(rest.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+bool NeedsRawForm(const std::vector<std::wstring_view>& parts) {
+    for (std::wstring_view part : parts) {
+        if (part == L"." || part == L"..") continue;
+        if (part.back() == L'.' || part.back() == L' ') return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::wstring ExtendedPath(std::wstring_view path, std::size_t plainLimit) {
+    const bool drive = IsDriveAbsolute(path);
+    if (IsAlreadyRaw(path) || (!drive && !IsUnc(path))) return std::wstring(path);
+
+    // Root ("C:" or "server\share") and the components below it.
+    std::wstring_view root, rest;
+    if (drive) {
+        root = path.substr(0, 2);
+        rest = path.substr(3);
+    } else {
+        const std::vector<std::wstring_view> head = SplitComponents(path.substr(2));
+        if (head.size() < 2) return std::wstring(path);  // "\\server" alone names no share
+        const std::size_t shareEnd = static_cast<std::size_t>(head[1].data() + head[1].size() - path.data());
+        root = path.substr(2, shareEnd - 2);
+        rest = path.substr(shareEnd);
+    }
+    const std::vector<std::wstring_view> parts = SplitComponents(rest);
+    if (path.size() <= plainLimit && !NeedsRawForm(parts)) return std::wstring(path);
+
+    // The raw form is taken literally by Windows: resolve "." and "..", fold
+    // "/" and repeated separators here, as plain parsing would have.
+    std::vector<std::wstring_view> kept;
+    for (std::wstring_view part : parts) {
+        if (part == L".") continue;
+        if (part == L"..") {
+            if (!kept.empty()) kept.pop_back();
+            continue;
+        }
+        kept.push_back(part);
+    }
+    std::wstring out = drive ? L"\\\\?\\" : L"\\\\?\\UNC\\";
+    for (wchar_t c : root) out += IsSeparator(c) ? L'\\' : c;
+    if (kept.empty()) out += L'\\';
+    for (std::wstring_view part : kept) {
+        out += L'\\';
+        out += part;
+    }
+    if (!kept.empty() && IsSeparator(path.back())) out += L'\\';
+    return out;
+}
+
+FileStatus ReadAttributes(std::wstring_view path, std::uint32_t& attributes) {
+    attributes = GetFileAttributesW(ExtendedPath(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return {GetLastError()};
+    return {};
+}
+
+FileStatus WriteAttributes(std::wstring_view path, std::uint32_t attributes) {
+    if (!SetFileAttributesW(ExtendedPath(path).c_str(), attributes)) return {GetLastError()};
+    return {};
+}
+
+bool IsDirectory(std::wstring_view path) {
+    std::uint32_t attributes = 0;
+    return ReadAttributes(path, attributes).ok() && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool FileExists(std::wstring_view path) {
+    std::uint32_t attributes = 0;
+    return ReadAttributes(path, attributes).ok() && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+FileStatus CreateDirectoryPath(std::wstring_view path) {
+    std::wstring_view p = path;
+    while (p.size() > 3 && IsSeparator(p.back())) p.remove_suffix(1);
+    if (p.empty()) return {ERROR_PATH_NOT_FOUND};
+    if (CreateDirectoryW(ExtendedPath(p, kMaxPlainDirectoryPath).c_str(), nullptr)) return {};
+    DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS) {
+        return IsDirectory(p) ? FileStatus{} : FileStatus{ERROR_ALREADY_EXISTS};
+    }
+    if (error != ERROR_PATH_NOT_FOUND) return {error};
+    // A parent is missing: make it, then try again.
+    const std::size_t cut = p.find_last_of(L"\\/");
+    if (cut == std::wstring_view::npos || cut == 0) return {error};
+    std::wstring_view parent = p.substr(0, cut);
+    if (parent.size() == 2 && parent[1] == L':') return {error};  // the drive itself is missing
+    if (FileStatus status = CreateDirectoryPath(parent); !status) return status;
+    if (CreateDirectoryW(ExtendedPath(p, kMaxPlainDirectoryPath).c_str(), nullptr)) return {};
+    error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS && IsDirectory(p)) return {};
+    return {error};
+}
+
+FileStatus DeleteFilePlain(std::wstring_view path) {
+    if (!DeleteFileW(ExtendedPath(path).c_str())) return {GetLastError()};
+    return {};
+}
+
+FileStatus RemoveDirectoryPlain(std::wstring_view path) {
+    if (!RemoveDirectoryW(ExtendedPath(path).c_str())) return {GetLastError()};
+    return {};
+}
+
+FileStatus MovePath(std::wstring_view from, std::wstring_view to, ReplaceExisting replace) {
+    DWORD flags = MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH;
+    if (replace == ReplaceExisting::Yes) flags |= MOVEFILE_REPLACE_EXISTING;
+    if (!MoveFileExW(ExtendedPath(from).c_str(), ExtendedPath(to).c_str(), flags)) return {GetLastError()};
+    return {};
+}

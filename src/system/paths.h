@@ -1,0 +1,59 @@
+// The one door through which the program touches files and folders by name.
+//
+// Every call that passes a path to Windows goes through ExtendedPath, which
+// gives an absolute path its "\\?\" form when the plain form would fail: longer
+// than the classic limit, or with a component ending in a dot or a blank
+// (plain Win32 parsing would silently strip that character and hit another
+// file). The wrappers here are thin: one system call each, a status with the
+// Win32 error code, no retries and no questions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Result of a file operation: 0 or the Win32 error code.
+struct [[nodiscard]] FileStatus {
+    std::uint32_t error = 0;
+
+    [[nodiscard]] bool ok() const { return error == 0; }
+    explicit operator bool() const { return ok(); }
+    bool operator==(const FileStatus&) const = default;
+};
+
+// Longest path (without the terminating zero) that plain Win32 calls accept;
+// folder creation accepts 12 characters less (room for an 8.3 name).
+inline constexpr std::size_t kMaxPlainPath = 259;
+inline constexpr std::size_t kMaxPlainDirectoryPath = 247;
+
+// "X:\..." and "\\server\share\..." become "\\?\X:\..." and
+// "\\?\UNC\server\share\..." when longer than `plainLimit` or when a component
+// ends in "." or " " ("." and ".." components are resolved first). Relative
+// paths, drive-relative paths ("C:x") and paths already in a "\\?\" or "\\.\"
+// form come back as given.
+[[nodiscard]] std::wstring ExtendedPath(std::wstring_view path, std::size_t plainLimit = kMaxPlainPath);
+
+// The path names an existing directory.
+[[nodiscard]] bool IsDirectory(std::wstring_view path);
+// The path names an existing file (not a directory); hidden, system and
+// read-only files count.
+[[nodiscard]] bool FileExists(std::wstring_view path);
+
+// INVALID_FILE_ATTRIBUTES stands for "cannot be read"; then the status says why.
+[[nodiscard]] FileStatus ReadAttributes(std::wstring_view path, std::uint32_t& attributes);
+[[nodiscard]] FileStatus WriteAttributes(std::wstring_view path, std::uint32_t attributes);
+
+// Creates the folder and every missing parent. An existing folder is success;
+// an existing file of that name is ERROR_ALREADY_EXISTS.
+[[nodiscard]] FileStatus CreateDirectoryPath(std::wstring_view path);
+// Deletes one file (no recycle bin, no change of attributes first).
+[[nodiscard]] FileStatus DeleteFilePlain(std::wstring_view path);
+// Removes one empty folder.
+[[nodiscard]] FileStatus RemoveDirectoryPlain(std::wstring_view path);
+
+enum class ReplaceExisting { No, Yes };
+// Moves or renames a file or folder; across volumes a file is copied and the
+// original deleted. With ReplaceExisting::Yes an existing target file is
+// replaced.
+[[nodiscard]] FileStatus MovePath(std::wstring_view from, std::wstring_view to, ReplaceExisting replace);
