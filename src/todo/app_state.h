@@ -101,6 +101,9 @@ struct RunState {
     PanelColour Colour = PanelColour::Idle;
     // Set only while the reverse pass of a two-way synchronisation runs.
     bool ReverseFlag = false;
+    // Name of the dated backup folder of the current preview or batch pass
+    // (e.g. "2010-05-04_13-22-10"); the target gets "\[" + name + "]".
+    std::wstring DatedDirName;
     // Process exit code of an unattended run (0 clean, 1 errors or skipped
     // lines, 2 broken off); 0 for an interactive run.
     int ExitCode = 0;
