@@ -1,0 +1,353 @@
+#include "batch/batch_syntax.h"
+
+#include "system/text_helpers.h"
+
+namespace {
+
+constexpr auto npos = std::wstring::npos;
+
+bool StartsWith(std::wstring_view text, std::wstring_view prefix) {
+    return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
+}
+
+std::wstring TrimRight(std::wstring_view text) {
+    size_t end = text.size();
+    while (end > 0 && text[end - 1] <= L' ') --end;
+    return std::wstring(text.substr(0, end));
+}
+
+// Index of the first of `stops` at or after `from`, or the text's end.
+size_t FindStop(std::wstring_view text, size_t from, std::wstring_view stops) {
+    size_t at = text.find_first_of(stops, from);
+    return at == npos ? text.size() : at;
+}
+
+// Removes a list parameter ("k=[", "f=[", "g=[") from the options and returns
+// its value, or nullopt when the parameter is absent.
+std::optional<std::wstring> TakeListParameter(std::wstring& options, std::wstring_view opener) {
+    size_t k = options.find(opener);
+    if (k == npos) return std::nullopt;
+    size_t valueStart = k + 3;
+    size_t close = options.find(L']', valueStart);
+    std::wstring value = options.substr(valueStart, (close == npos ? options.size() : close) - valueStart);
+    options.erase(k, close == npos ? npos : close - k + 1);
+    return value;
+}
+
+bool IsFormatDigit(wchar_t c) { return c >= L'1' && c <= L'6'; }
+
+}  // namespace
+
+std::wstring TrimBatchText(std::wstring_view text) {
+    size_t begin = 0;
+    while (begin < text.size() && text[begin] <= L' ') ++begin;
+    return TrimRight(text.substr(begin));
+}
+
+bool IsReverseDirective(std::wstring_view line) { return StartsWith(line, L"<=>"); }
+bool IsEndDirective(std::wstring_view line) { return StartsWith(line, L"##"); }
+bool IsBatchComment(std::wstring_view line) { return line.size() < 3 || line[0] == L'#'; }
+bool IsReplacementDirective(std::wstring_view line) {
+    return !line.empty() && line[0] == L'$' && line.find(L"=>", 1) != npos;
+}
+bool IsSwapDirective(std::wstring_view line) {
+    return !line.empty() && line[0] == L'$' && line.find(L"<>", 1) != npos && !IsReplacementDirective(line);
+}
+bool IsDriveDirective(std::wstring_view line) { return StartsWith(line, L"?="); }
+
+BatchLineKind ClassifyBatchLine(std::wstring_view line) {
+    if (IsReverseDirective(line)) return BatchLineKind::Reverse;
+    if (IsEndDirective(line)) return BatchLineKind::End;
+    if (IsBatchComment(line)) return BatchLineKind::Comment;
+    if (IsReplacementDirective(line)) return BatchLineKind::Replacement;
+    if (IsSwapDirective(line)) return BatchLineKind::Swap;
+    if (IsDriveDirective(line)) return BatchLineKind::DriveDirective;
+    return BatchLineKind::Command;
+}
+
+TextPair ParseDirectivePair(std::wstring_view line, std::wstring_view sign) {
+    size_t p = line.find(sign, 1);
+    if (p == npos) return {};
+    TextPair pair;
+    pair.first = std::wstring(line.substr(1, p - 1));
+    std::wstring second = TrimRight(line.substr(p + sign.size()));
+    if (size_t hash = second.find(L'#'); hash != npos) second = TrimRight(std::wstring_view(second).substr(0, hash));
+    pair.second = std::move(second);
+    return pair;
+}
+
+std::wstring ReplaceNote(const TextPair& pair) { return kNoteReplace + pair.first + L" => " + pair.second; }
+std::wstring SwapNote(const TextPair& pair) { return kNoteSwap + pair.first + L" <> " + pair.second; }
+std::wstring DefinedDriveNote(wchar_t drive) { return kNoteDefinedDrive + std::wstring(1, UpperCaseChar(drive)); }
+
+void ApplyReplacementRule(const BatchDirectives& directives, std::wstring& line) {
+    if (!directives.ReplacePair.first.empty())
+        ReplaceAll(directives.ReplacePair.first, directives.ReplacePair.second, line);
+}
+
+void ApplySwapRule(const BatchDirectives& directives, std::wstring& line) {
+    if (!directives.SwapPair.first.empty())
+        SwapAllNoCase(directives.SwapPair.first, directives.SwapPair.second, line);
+}
+
+std::optional<std::wstring> ResolveDriveCodes(std::wstring& line, const BatchSyntaxEnvironment& env) {
+    if (!env.ExeFolder.empty()) ReplaceAll(L"%:", std::wstring(1, env.ExeFolder[0]) + L":", line);
+    while (line.find(L'|') != npos) {
+        std::wstring name = UpperCase(TextBetween(line, L"|", L"|"));
+        std::optional<wchar_t> letter;
+        if (env.driveNames) letter = env.driveNames->MaybeFindLetter(name);
+        if (!letter) return name;
+        ReplaceAllNoCase(L"|" + name + L"|", std::wstring(1, UpperCaseChar(*letter)) + L":", line);
+    }
+    return std::nullopt;
+}
+
+void ResolveFolderCodes(std::wstring& line, const BatchSyntaxEnvironment& env) {
+    struct Code {
+        const wchar_t* code;
+        const std::function<std::wstring()>* folder;
+    };
+    const Code codes[] = {{L"%mydocs%", &env.MyDocumentsFolder},
+                          {L"%user%", &env.UserProfileFolder},
+                          {L"%progfiles%", &env.ProgramFilesFolder}};
+    for (const auto& c : codes) {
+        if (line.find(c.code) == npos || !*c.folder) continue;
+        std::wstring folder = (*c.folder)();
+        if (folder != L"?") ReplaceAll(c.code, folder, line);
+    }
+    if (line.find(L"%backup%") != npos) ReplaceAll(L"%backup%", env.DefaultBackupDir, line);
+}
+
+void ResolveDrivePromptCode(std::wstring& line, std::wstring_view definedDrive) {
+    ReplaceAll(L"?:", std::wstring(definedDrive) + L":", line);
+}
+
+bool IsWellFormedCommandLine(std::wstring_view line) {
+    // Positions 5 and later are indexes 4 and later.
+    size_t gt = line.find(L'>');
+    size_t lt = line.find(L'<');
+    bool signLateEnough = (gt != npos && gt >= 4) || (lt != npos && lt >= 4);
+    bool pathShape = (line.size() >= 3 && line.substr(1, 2) == L":\\") || StartsWith(line, L"\\\\");
+    return signLateEnough && pathShape;
+}
+
+OptionsSplit SplitOptions(std::wstring_view line) {
+    OptionsSplit split;
+    size_t p = line.find(L'/');
+    if (p != npos && p >= 3) {
+        split.HasOptions = true;
+        std::wstring options = TrimBatchText(line.substr(p + 1));
+        if (size_t comment = options.find(L" #"); comment != npos) options = TrimBatchText(options.substr(0, comment));
+        split.OptionsPart = std::move(options);
+        split.CommandPart = TrimBatchText(line.substr(0, p));
+    } else {
+        split.CommandPart = std::wstring(line);
+    }
+    return split;
+}
+
+bool AsksBeforeProcessing(std::wstring_view optionsPart) {
+    size_t y = optionsPart.find(L'y');
+    if (y == npos) return false;
+    size_t bracket = optionsPart.find(L"=[");
+    return bracket == npos || y < bracket;
+}
+
+std::wstring BatchFolderPart(std::wstring_view path) {
+    size_t slash = path.rfind(L'\\');
+    if (slash == npos) {
+        size_t colon = path.rfind(L':');
+        return colon == npos ? std::wstring() : std::wstring(path.substr(0, colon + 1));
+    }
+    if (slash == 2 && path.size() >= 2 && path[1] == L':') return std::wstring(path.substr(0, 3));
+    return std::wstring(path.substr(0, slash));
+}
+
+std::wstring BatchLastComponent(std::wstring_view path) {
+    size_t cut = path.find_last_of(L"\\:");
+    return std::wstring(cut == npos ? path : path.substr(cut + 1));
+}
+
+std::wstring WithRootBackslash(std::wstring path) {
+    if (path.size() == 2 && path[1] == L':') path += L'\\';
+    return path;
+}
+
+void ApplyTargetShortcuts(std::wstring& command) {
+    size_t q = command.find(L'>');
+    if (q == npos) q = command.find(L'<');
+    if (q == npos || q < 1) return;
+    std::wstring source = BatchFolderPart(TrimBatchText(std::wstring_view(command).substr(0, q)));
+    const bool network = StartsWith(command, L"\\\\");
+    auto endsWithFirst = [&command](std::wstring_view marker) {
+        size_t at = command.find(marker);
+        return at != npos && at + marker.size() == command.size();
+    };
+    auto from = [&source](size_t index) { return index < source.size() ? source.substr(index) : std::wstring(); };
+
+    if (endsWithFirst(L"\\===")) {
+        std::wstring replacement;
+        if (network) {
+            size_t serverEnd = command.find(L'\\', 2);
+            std::wstring server = command.substr(2, serverEnd == npos ? npos : serverEnd - 2);
+            replacement = server + L"(#)\\" + from(2 + server.size() + 1);
+        } else {
+            replacement = std::wstring(1, command[0]) + L"(#)\\" + from(3);
+        }
+        command.replace(command.size() - 3, 3, replacement);
+    }
+    if (endsWithFirst(L"\\==")) command.replace(command.size() - 2, 2, network ? from(2) : from(3));
+    if (endsWithFirst(L"\\=")) command.replace(command.size() - 1, 1, BatchLastComponent(source));
+}
+
+DecodedOptions DecodeOptions(std::wstring options, JobSettings& job, const BatchSyntaxEnvironment& env) {
+    DecodedOptions result;
+    const std::wstring asWritten = options;
+
+    job.DateFilter = false;
+    if (size_t k = options.find(L"t=["); k != npos) {
+        job.DateFrom.clear();
+        job.DateTo.clear();
+        size_t stop = FindStop(options, k + 3, L"]_");
+        std::wstring from = options.substr(k + 3, stop - (k + 3));
+        if (from.empty()) {
+            result.error = kMessageNoDate + asWritten;
+            return result;
+        }
+        if (stop < options.size() && options[stop] == L'_') ++stop;
+        size_t end = FindStop(options, stop, L"]");
+        std::wstring to = options.substr(stop, end - stop);
+        if (to.empty() && env.TodayShortDate) to = env.TodayShortDate();
+        job.DateFrom = from;
+        job.DateTo = to;
+        job.DateFilter = true;
+        result.FilterSummary += L" #f.date=" + from + L" - " + to;
+    }
+
+    job.SizeFilter = false;
+    if (size_t k = options.find(L"z=["); k != npos) {
+        job.SizeFromKB.clear();
+        job.SizeToKB.clear();
+        size_t stop = FindStop(options, k + 3, L"-]");
+        std::wstring from = options.substr(k + 3, stop - (k + 3));
+        std::wstring to;
+        if (!from.empty()) {
+            job.SizeFromKB = from;
+            if (stop < options.size() && options[stop] == L'-') {
+                size_t end = FindStop(options, stop + 1, L"]");
+                to = options.substr(stop + 1, end - (stop + 1));
+                job.SizeToKB = to;
+            }
+        }
+        if (from.empty() || to.empty()) {
+            result.error = kMessageInvalidSize + asWritten;
+            return result;
+        }
+        job.SizeFilter = true;
+        result.FilterSummary += L" #f.size=" + from + L" - " + to;
+    }
+
+    struct ListParameter {
+        const wchar_t* opener;
+        std::wstring* field;
+        const wchar_t* summary;
+    };
+    const ListParameter lists[] = {{L"k=[", &job.ExcludeFileMasks, L" #excl.files="},
+                                   {L"f=[", &job.IncludeDirs, L" #incl.dirs="},
+                                   {L"g=[", &job.ExcludeDirs, L" #excl.dirs="}};
+    for (const auto& list : lists) {
+        list.field->clear();
+        if (auto value = TakeListParameter(options, list.opener)) {
+            *list.field = *value;
+            result.FilterSummary += list.summary + *value;
+        }
+    }
+
+    for (size_t at = options.find(L'R'); at != npos; at = options.find(L'R', at + 2)) options.replace(at, 1, L"Ur");
+    if (size_t b = options.find(L'b'); b != npos) {
+        options.erase(b, 1);
+        if (size_t u = options.find(L'u'); u != npos)
+            options[u] = L'U';
+        else
+            options.insert(0, 1, L'U');
+    }
+    // Letters after a date or size parameter do not count.
+    if (size_t bracket = options.find(L"=["); bracket != npos) options.resize(bracket >= 1 ? bracket - 1 : 0);
+
+    auto has = [&options](wchar_t letter) { return options.find(letter) != npos; };
+    job.Subdirs = has(L's');
+    job.ExistDirsOnly = has(L'p');
+    job.NewDirsOnly = has(L'q');
+    job.NewFilesOnly = has(L'n');
+    job.ExistFilesOnly = has(L'r');
+    job.KeepOldVersion = has(L'v');
+    job.DeleteSource = has(L'x') ? DeleteSourceState::Delete
+                       : has(L'h') ? DeleteSourceState::Shred
+                                   : DeleteSourceState::Off;
+
+    job.OldVersionStamp = L'@';
+    if (size_t v = options.find(L'v'); v != npos && v + 1 < options.size() && IsFormatDigit(options[v + 1]))
+        job.OldVersionStamp = options[v + 1];
+
+    job.Mode = CopyMode::Update;
+    for (int i = 0; kCopyModeLetters[i] != 0; ++i) {
+        if (has(kCopyModeLetters[i])) {
+            job.Mode = static_cast<CopyMode>(i);
+            break;
+        }
+    }
+    job.Bidirectional = job.Mode == CopyMode::Synchronize;
+
+    result.DirDateNameFormat = 1;
+    if (job.Mode == CopyMode::DatedBackup) {
+        size_t d = options.find(L'd');
+        if (d + 1 < options.size() && IsFormatDigit(options[d + 1])) result.DirDateNameFormat = options[d + 1] - L'0';
+    }
+    return result;
+}
+
+void ApplyDirectionRule(std::wstring& command, bool batchReverse, CopyMode mode) {
+    if (batchReverse && mode != CopyMode::EraseSource) {
+        for (size_t i = 3; i < command.size(); ++i) {
+            if (command[i] == L'>')
+                command[i] = L'<';
+            else if (command[i] == L'<')
+                command[i] = L'>';
+        }
+    }
+    size_t lt = command.find(L'<');
+    if (lt != npos && lt >= 4 && command.find(L'>') == npos) {
+        std::wstring left = TrimBatchText(std::wstring_view(command).substr(0, lt));
+        std::wstring right = TrimBatchText(std::wstring_view(command).substr(lt + 1));
+        command = right + L"\\" + BatchLastComponent(left) + L" > " + BatchFolderPart(left);
+    }
+}
+
+JobSplit SplitJob(std::wstring_view command) {
+    JobSplit split;
+    size_t q = command.find(L'>');
+    if (q == npos || q < 4) {
+        split.status = JobSplit::Status::SignTooEarly;
+        split.ErrorText = kMessageInvalidLine + std::wstring(command);
+        return split;
+    }
+    split.SourcePath = TrimBatchText(command.substr(0, q));
+    split.Target = TrimBatchText(command.substr(q + 1));
+    split.Mask = BatchLastComponent(split.SourcePath);
+    split.SourceFolder = BatchFolderPart(split.SourcePath);
+    if (split.Mask.find_first_of(L".*") == npos) split.MaskWarning = kNoteCheckMask + split.Mask;
+
+    auto drivePath = [](const std::wstring& p) { return (p.size() >= 2 && p[1] == L':') || StartsWith(p, L"\\\\"); };
+    if (!drivePath(split.SourceFolder) || !(drivePath(split.Target) || split.Target == kNulTarget)) {
+        split.status = JobSplit::Status::BadPaths;
+        split.ErrorText = kMessageInvalidPaths + std::wstring(command);
+        return split;
+    }
+    split.SourceFolder = WithRootBackslash(split.SourceFolder);
+    split.Target = WithRootBackslash(split.Target);
+    return split;
+}
+
+std::wstring EraseSourceTarget(const BatchSyntaxEnvironment& env) {
+    return env.FolderExists && env.FolderExists(env.DefaultBackupDir) ? env.DefaultBackupDir : env.TempFolder;
+}
