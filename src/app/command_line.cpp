@@ -1,0 +1,104 @@
+#include "app/command_line.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include "system/paths.h"
+
+namespace {
+
+std::wstring LowerCase(std::wstring_view s) {
+    std::wstring out(s);
+    if (!out.empty()) CharLowerBuffW(out.data(), static_cast<DWORD>(out.size()));
+    return out;
+}
+
+// The extension with its dot, of the last path component.
+std::wstring_view Extension(std::wstring_view path) {
+    size_t dot = path.find_last_of(L'.');
+    size_t slash = path.find_last_of(L"\\/:");
+    if (dot == std::wstring_view::npos || (slash != std::wstring_view::npos && slash > dot)) return {};
+    return path.substr(dot);
+}
+
+std::wstring FullPath(const std::wstring& path) {
+    DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return path;
+    std::wstring out(n, L'\0');
+    n = GetFullPathNameW(path.c_str(), n, out.data(), nullptr);
+    out.resize(n);
+    if (out.size() > 3 && out.back() == L'\\') out.pop_back();
+    return out;
+}
+
+}  // namespace
+
+FirstArgumentForm ClassifyFirstArgument(std::wstring_view argument) {
+    if (argument.empty()) return FirstArgumentForm::None;
+    // The first ">" decides: at the very start it is no batch line.
+    size_t gt = argument.find(L'>');
+    if (gt != std::wstring_view::npos && gt > 0) return FirstArgumentForm::BatchLine;
+    if (LowerCase(Extension(argument)) == L".bal") return FirstArgumentForm::BatchFile;
+    return FirstArgumentForm::Folder;
+}
+
+std::vector<std::wstring> SplitCommandLineArguments(const wchar_t* commandLine) {
+    std::vector<std::wstring> out;
+    if (!commandLine) return out;
+    int count = 0;
+    LPWSTR* argv = CommandLineToArgvW(commandLine, &count);
+    if (!argv) return out;
+    for (int i = 1; i < count; ++i) out.emplace_back(argv[i]);
+    LocalFree(argv);
+    return out;
+}
+
+std::wstring FolderPart(std::wstring_view path) {
+    size_t slash = path.find_last_of(L"\\/");
+    if (slash == std::wstring_view::npos) {
+        // "C:name" keeps its drive.
+        if (path.size() >= 2 && path[1] == L':') return std::wstring(path.substr(0, 2));
+        return {};
+    }
+    std::wstring folder(path.substr(0, slash));
+    // A drive root keeps its backslash; so does a bare "\".
+    if (folder.empty() || (folder.size() == 2 && folder[1] == L':')) folder += L'\\';
+    return folder;
+}
+
+void ApplyFirstArgument(AppState& app, ShellState& shell, std::wstring_view argument) {
+    switch (ClassifyFirstArgument(argument)) {
+        case FirstArgumentForm::None:
+            return;
+        case FirstArgumentForm::BatchLine:
+            app.batch.lines.emplace_back(argument);
+            return;
+        case FirstArgumentForm::BatchFile: {
+            std::wstring file(argument);
+            if (file.find(L':') == std::wstring::npos) file = app.run.DataFolder + L"\\" + file;
+            app.run.DefaultBatchFile = file;
+            std::wstring folder = FolderPart(file);
+            if (folder.size() > 3 && folder.back() == L'\\') folder.pop_back();
+            app.run.DataFolder = folder;
+            return;
+        }
+        case FirstArgumentForm::Folder: {
+            std::wstring folder = FolderPart(argument);
+            if (!folder.empty() && IsDirectory(folder)) {
+                shell.leftPaneFolder = FullPath(folder);
+                shell.folderFromCommandLine = true;
+            }
+            return;
+        }
+    }
+}
+
+void ApplySecondArgument(AppState& app, ShellState& shell, Host& host, std::wstring_view argument) {
+    (void)app;
+    (void)host;
+    shell.secondArgument = std::wstring(argument);
+    shell.hasSecondArgument = !argument.empty();
+    // "/l" previews the batch, "/r" runs it, "/R" runs it unattended
+    // (QuietLevel 2, minimised, report saved with "/Rs", then closes): those
+    // runs are started here, with app.batch holding the lines to run.
+}

@@ -1,0 +1,199 @@
+#include "app/settings_file.h"
+
+#include <windows.h>
+
+#include "system/drives.h"
+#include "system/ini_file.h"
+#include "system/paths.h"
+#include "system/unique_handle.h"
+
+namespace {
+
+constexpr wchar_t kFormWidth[] = L"FormWidth";
+constexpr wchar_t kFormHeight[] = L"FormHeight";
+constexpr wchar_t kBatchHeight[] = L"BatchHeight";
+constexpr wchar_t kFontName[] = L"FontName";
+constexpr wchar_t kFontSize[] = L"FontSize";
+constexpr wchar_t kBackupDir[] = L"BackupDir";
+constexpr wchar_t kLastDir[] = L"LastDir";
+constexpr wchar_t kSubstSpecDirs[] = L"SubstSpecDirs";
+constexpr wchar_t kDrivesByName[] = L"DrivesByName";
+constexpr wchar_t kCompareFileContent[] = L"CompareFileContent";
+constexpr wchar_t kCopyFileAttrib[] = L"CopyFileAttrib";
+constexpr wchar_t kDelNonEmptyDirsMir[] = L"DelNonEmptyDirsMir";
+constexpr wchar_t kMakeReport[] = L"MakeReport";
+constexpr wchar_t kMakeEmptyDirs[] = L"MakeEmptyDirs";
+constexpr wchar_t kCopySysHidden[] = L"CopySysHidden";
+constexpr wchar_t kHideSimpleBackup[] = L"HideSimpleBackup";
+constexpr wchar_t kSaveLastExecDate[] = L"SaveLastExecDate";
+constexpr wchar_t kIgnoreNTFSDaylight[] = L"IgnoreNTFSDaylight";
+constexpr wchar_t kSetNTCreationDate[] = L"SetNTCreationDate";
+constexpr wchar_t kDirDateNameFormat[] = L"DirDateNameFormat";
+// Read under one spelling and written under the other; the file's keys
+// match without regard to case, so both name the same entry.
+constexpr wchar_t kAltLookRead[] = L"Altlook";
+constexpr wchar_t kAltLookWrite[] = L"AltLook";
+constexpr wchar_t kQuietMode[] = L"QuietMode";
+constexpr wchar_t kVerifyCopy[] = L"VerifyCopy";
+constexpr wchar_t kCheckUpdate[] = L"CheckUpdate";
+constexpr wchar_t kSimpleIncSrcPath[] = L"SimpleIncSrcPath";
+constexpr wchar_t kSkipLongPaths[] = L"SkipLongPaths";
+
+// Font sizes outside this range are not a font size anyone stored on purpose.
+constexpr int kMinFontSize = 1;
+constexpr int kMaxFontSize = 200;
+
+std::wstring SystemErrorText(DWORD code) {
+    wchar_t* buffer = nullptr;
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                 FORMAT_MESSAGE_IGNORE_INSERTS,
+                             nullptr, code, 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
+    std::wstring text = n && buffer ? std::wstring(buffer, n) : std::wstring();
+    if (buffer) LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
+    return L"(" + std::to_wstring(code) + L") " + text;
+}
+
+// Whether the file can be opened for reading; the error code when not.
+DWORD ReadableError(const std::wstring& path) {
+    UniqueFileHandle f(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return f ? 0 : GetLastError();
+}
+
+}  // namespace
+
+int ClampFormWidth(int stored, int clientWidth, int screenWidth) {
+    return stored > clientWidth && stored < screenWidth ? stored : clientWidth;
+}
+
+int ClampFormHeight(int stored, int currentOuterHeight, int screenHeight) {
+    if (stored <= 0) return currentOuterHeight;  // no height at all
+    return stored > screenHeight - kScreenHeightReserve ? screenHeight - kScreenHeightReserve : stored;
+}
+
+int ClampBatchHeight(int stored, int clientHeight) {
+    int height = stored < kMinBatchHeight ? kMinBatchHeight : stored;
+    if (height > clientHeight - kBatchHeightReserve) height = clientHeight - kBatchHeightReserve;
+    return height;
+}
+
+int ListPosition(int stored, int entries) { return stored >= 0 && stored < entries ? stored : -1; }
+
+std::wstring ExpandProgramDrive(std::wstring_view stored, std::wstring_view exeFolder) {
+    std::wstring path(stored);
+    if (path.size() >= 2 && path[0] == L'%' && path[1] == L':' && !exeFolder.empty()) path[0] = exeFolder[0];
+    return path;
+}
+
+void ReadSettings(AppState& app, ShellState& shell, Host& host, const WindowMetrics& metrics) {
+    const std::wstring& path = app.run.SettingsFile;
+    if (DWORD error = ReadableError(path); error != 0) {
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+            host.ShowError(kReadFailedText + path + L"\r\n\r\n" + SystemErrorText(error));
+        return;
+    }
+    const IniFile ini(path);
+    const wchar_t* s = kSettingsSection;
+    ProgramOptions& o = app.options;
+
+    o.FormWidth = ClampFormWidth(ini.ReadInt(s, kFormWidth, metrics.clientWidth), metrics.clientWidth,
+                                 metrics.screenWidth);
+    o.FormHeight = ClampFormHeight(ini.ReadInt(s, kFormHeight, metrics.outerHeight), metrics.outerHeight,
+                                   metrics.screenHeight);
+    const int clientHeight = metrics.clientHeight + (o.FormHeight - metrics.outerHeight);
+    o.BatchHeight = ClampBatchHeight(ini.ReadInt(s, kBatchHeight, kMinBatchHeight), clientHeight);
+
+    o.FontName = ini.ReadString(s, kFontName, o.FontName);
+    if (o.FontName.empty()) o.FontName = ProgramOptions{}.FontName;
+    int fontSize = ini.ReadInt(s, kFontSize, o.FontSize);
+    if (fontSize >= kMinFontSize && fontSize <= kMaxFontSize) o.FontSize = fontSize;
+
+    std::wstring backupDir = ExpandProgramDrive(ini.ReadString(s, kBackupDir, app.run.DefaultBackupDir),
+                                                app.run.ExeFolder);
+    if (!backupDir.empty() && IsDirectory(backupDir)) app.run.DefaultBackupDir = backupDir;
+
+    o.LastDir = ini.ReadString(s, kLastDir, L"?");
+    if (!shell.folderFromCommandLine && !o.LastDir.empty()) {
+        std::wstring root{o.LastDir[0], L':', L'\\'};
+        if (DriveReady(root) && IsDirectory(o.LastDir)) shell.leftPaneFolder = o.LastDir;
+    }
+
+    o.SubstSpecDirs = ini.ReadBool(s, kSubstSpecDirs, o.SubstSpecDirs);
+    o.DrivesByName = ini.ReadBool(s, kDrivesByName, o.DrivesByName);
+    o.CompareFileContent = ini.ReadBool(s, kCompareFileContent, o.CompareFileContent);
+    o.CopyFileAttrib = ini.ReadBool(s, kCopyFileAttrib, o.CopyFileAttrib);
+    o.DelNonEmptyDirsMirror = ini.ReadBool(s, kDelNonEmptyDirsMir, o.DelNonEmptyDirsMirror);
+    o.MakeReport = ini.ReadBool(s, kMakeReport, o.MakeReport);
+    int emptyDirs = ini.ReadInt(s, kMakeEmptyDirs, o.MakeEmptyDirs);
+    if (emptyDirs >= 0 && emptyDirs <= 2) o.MakeEmptyDirs = emptyDirs;  // another value leaves the box
+    o.CopySysHidden = ini.ReadBool(s, kCopySysHidden, o.CopySysHidden);
+    o.HideSimpleBackup = ini.ReadBool(s, kHideSimpleBackup, o.HideSimpleBackup);
+    o.SaveLastExecDate = ListPosition(ini.ReadInt(s, kSaveLastExecDate, o.SaveLastExecDate), kSaveLastExecDateEntries);
+    o.IgnoreNTFSDaylight = ini.ReadBool(s, kIgnoreNTFSDaylight, o.IgnoreNTFSDaylight);
+    o.SetNTCreationDate = ini.ReadBool(s, kSetNTCreationDate, o.SetNTCreationDate);
+    o.DirDateNameFormat =
+        ListPosition(ini.ReadInt(s, kDirDateNameFormat, o.DirDateNameFormat), kDirDateNameFormatEntries);
+    o.AltLook = ini.ReadInt(s, kAltLookRead, o.AltLook);
+    o.QuietMode = ini.ReadBool(s, kQuietMode, o.QuietMode);
+    o.VerifyCopy = ini.ReadBool(s, kVerifyCopy, o.VerifyCopy);
+    o.CheckUpdate = ini.ReadBool(s, kCheckUpdate, o.CheckUpdate);
+    o.SimpleIncSrcPath = ini.ReadBool(s, kSimpleIncSrcPath, o.SimpleIncSrcPath);
+    o.SkipLongPaths = ini.ReadBool(s, kSkipLongPaths, o.SkipLongPaths);
+
+    // Options take effect as they are set.
+    shell.simplePagesHidden = o.HideSimpleBackup;
+    if (o.MakeReport) shell.reportPageVisible = true;
+    app.run.QuietLevel = o.QuietMode ? 1 : 0;
+}
+
+bool SaveOptions(AppState& app, ShellState& shell, Host& host, SaveOrigin origin, std::wstring_view backupDirAsChosen) {
+    if (origin == SaveOrigin::BackupLocation &&
+        host.AskQuestion(kSaveOptionsQuestion, kStyleYesNoQuestion) != kAnswerYes)
+        return false;
+
+    IniFile ini(app.run.SettingsFile);
+    const wchar_t* s = kSettingsSection;
+    const ProgramOptions& o = app.options;
+    IniWriteStatus failure;
+    auto put = [&](const wchar_t* key, const std::wstring& value) {
+        if (failure.ok()) failure = ini.WriteString(s, key, value);
+    };
+    auto putInt = [&](const wchar_t* key, int value) { put(key, std::to_wstring(value)); };
+    auto putBool = [&](const wchar_t* key, bool value) { put(key, value ? L"1" : L"0"); };
+
+    putInt(kFormWidth, o.FormWidth);
+    putInt(kFormHeight, o.FormHeight);
+    putInt(kBatchHeight, o.BatchHeight);
+    put(kFontName, o.FontName);
+    putInt(kFontSize, o.FontSize);
+    if (origin == SaveOrigin::BackupLocation)
+        put(kBackupDir, backupDirAsChosen.empty() ? app.run.DefaultBackupDir : std::wstring(backupDirAsChosen));
+    put(kLastDir, shell.leftPaneFolder.empty() ? o.LastDir : shell.leftPaneFolder);
+    putBool(kSubstSpecDirs, o.SubstSpecDirs);
+    putBool(kDrivesByName, o.DrivesByName);
+    putBool(kCompareFileContent, o.CompareFileContent);
+    putBool(kCopyFileAttrib, o.CopyFileAttrib);
+    putBool(kDelNonEmptyDirsMir, o.DelNonEmptyDirsMirror);
+    putBool(kMakeReport, o.MakeReport);
+    putInt(kMakeEmptyDirs, o.MakeEmptyDirs);
+    putBool(kCopySysHidden, o.CopySysHidden);
+    putBool(kHideSimpleBackup, o.HideSimpleBackup);
+    putInt(kSaveLastExecDate, o.SaveLastExecDate);
+    putBool(kIgnoreNTFSDaylight, o.IgnoreNTFSDaylight);
+    putBool(kSetNTCreationDate, o.SetNTCreationDate);
+    putInt(kDirDateNameFormat, o.DirDateNameFormat);
+    putInt(kAltLookWrite, o.AltLook);
+    putBool(kQuietMode, o.QuietMode);
+    putBool(kVerifyCopy, o.VerifyCopy);
+    putBool(kCheckUpdate, o.CheckUpdate);
+    putBool(kSimpleIncSrcPath, o.SimpleIncSrcPath);
+    putBool(kSkipLongPaths, o.SkipLongPaths);
+
+    if (!failure.ok()) {
+        host.ShowError(kSaveFailedText + app.run.SettingsFile + L"\r\n\r\n" + SystemErrorText(failure.error));
+        return false;
+    }
+    host.SetStatus(StatusPanel::Second, kSavedStatus + app.run.SettingsFile);
+    return true;
+}

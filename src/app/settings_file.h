@@ -1,0 +1,59 @@
+// The settings file Fendra.ini: the program options in section "Fendra",
+// read once at start and written only by Save Options (and the Set Default
+// Backup location command). Other sections of the file (the usage log of the
+// batch files) are left alone.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/shell_state.h"
+#include "system/host.h"
+#include "todo/app_state.h"
+
+inline constexpr wchar_t kSettingsSection[] = L"Fendra";
+inline constexpr wchar_t kSettingsFileName[] = L"Fendra.ini";
+inline constexpr wchar_t kSavedStatus[] = L" * SAVED * ";
+inline constexpr wchar_t kSaveOptionsQuestion[] = L"Save options ?";
+inline constexpr wchar_t kSaveFailedText[] = L"Unable to save options to ";
+inline constexpr wchar_t kReadFailedText[] = L"Unable to read the settings file ";
+inline constexpr int kMinBatchHeight = 266;
+// Room the Batch page leaves below the page area.
+inline constexpr int kBatchHeightReserve = 80;
+// Room FormHeight leaves below the screen height.
+inline constexpr int kScreenHeightReserve = 60;
+inline constexpr int kSaveLastExecDateEntries = 3;
+inline constexpr int kDirDateNameFormatEntries = 7;
+
+// Sizes of the window and the screen at the time of reading, in pixels.
+struct WindowMetrics {
+    int clientWidth = 0;
+    int clientHeight = 0;
+    int outerHeight = 0;
+    int screenWidth = 0;
+    int screenHeight = 0;
+};
+
+// A stored width is taken only when wider than the window is now and
+// narrower than the screen, so the window never shrinks below its design.
+[[nodiscard]] int ClampFormWidth(int stored, int clientWidth, int screenWidth);
+[[nodiscard]] int ClampFormHeight(int stored, int currentOuterHeight, int screenHeight);
+[[nodiscard]] int ClampBatchHeight(int stored, int clientHeight);
+// A list position, or -1 (no selection) when outside the list.
+[[nodiscard]] int ListPosition(int stored, int entries);
+// A stored path beginning with "%:" stands for the program's drive.
+[[nodiscard]] std::wstring ExpandProgramDrive(std::wstring_view stored, std::wstring_view exeFolder);
+
+// Reads the file at app.run.SettingsFile into ProgramOptions (with
+// FormWidth, FormHeight and BatchHeight as the window is to take them),
+// DefaultBackupDir and the left pane. A missing key keeps the current value;
+// an unreadable file is reported and changes nothing.
+void ReadSettings(AppState& app, ShellState& shell, Host& host, const WindowMetrics& metrics);
+
+enum class SaveOrigin { SaveOptionsButton, BackupLocation };
+
+// Writes the options (and, from the backup-location command, BackupDir:
+// `backupDirAsChosen` or else DefaultBackupDir). Returns whether the file now
+// holds them; a failure is reported with the reason.
+bool SaveOptions(AppState& app, ShellState& shell, Host& host, SaveOrigin origin,
+                 std::wstring_view backupDirAsChosen = {});

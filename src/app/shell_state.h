@@ -1,0 +1,37 @@
+// What the main window shows beside AppState: the folders of the two
+// directory panes, the fields of the simple pages, the page shown, and the
+// command line. Start-up and the settings file write it without a window, so
+// the tests can check it; the window shows it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "system/host.h"
+
+inline constexpr wchar_t kApplicationTitle[] = L"Fendra";
+inline constexpr wchar_t kStartCaption[] = L" Fendra - backup and synchronization tool ";
+
+struct ShellState {
+    // The directory panes; they open at the current folder.
+    std::wstring leftPaneFolder;
+    std::wstring rightPaneFolder;
+    // Fields of the simple pages.
+    std::wstring simpleBackSource;
+    std::wstring simpleBackTarget;
+    std::wstring simpleSyncSource;
+    std::wstring simpleSyncTarget;
+
+    Page shownPage = Page::Manual;
+    bool reportPageVisible = false;
+    bool testPageVisible = false;
+    bool simplePagesHidden = false;
+
+    // Arguments after the program name, as the system split them.
+    std::vector<std::wstring> arguments;
+    // A folder argument opened the left pane: LastDir is not applied.
+    bool folderFromCommandLine = false;
+    // The second argument, kept for the batch run it starts.
+    std::wstring secondArgument;
+    bool hasSecondArgument = false;
+};

@@ -1,0 +1,206 @@
+#include "app/startup.h"
+
+#include <windows.h>
+
+#include "app/command_line.h"
+#include "system/drives.h"
+#include "system/paths.h"
+#include "system/special_folders.h"
+#include "system/unique_handle.h"
+#include "todo/todo_list.h"
+
+namespace {
+
+constexpr std::uint64_t kTicksPerDay = 864000000000ull;  // 100-ns units
+
+bool FolderHasBatchFile(const std::wstring& folder) {
+    const std::wstring pattern = folder + L"\\*.bal";
+    WIN32_FIND_DATAW data{};
+    // Basic info only: a long name like "x.balx" must not match by its short name.
+    UniqueFindHandle find(
+        FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
+    if (!find) return false;
+    do {
+        if (!(data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))) return true;
+    } while (FindNextFileW(find.get(), &data));
+    return false;
+}
+
+std::wstring CurrentFolder() {
+    DWORD n = GetCurrentDirectoryW(0, nullptr);
+    std::wstring folder(n, L'\0');
+    folder.resize(GetCurrentDirectoryW(n, folder.data()));
+    return WithoutTrailingBackslash(folder);
+}
+
+std::wstring RootOfLetter(wchar_t letter) { return std::wstring{letter, L':', L'\\'}; }
+
+wchar_t DriveTypeDigit(std::wstring_view root) {
+    std::wstring text;
+    DriveTypeText(root, text);
+    return text.empty() ? L'0' : text[0];
+}
+
+}  // namespace
+
+std::wstring WithoutTrailingBackslash(std::wstring path) {
+    if (path.size() > 1 && path.back() == L'\\' && !(path.size() == 3 && path[1] == L':')) path.pop_back();
+    return path;
+}
+
+std::wstring ProgramFolder() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n < path.size()) {
+            path.resize(n);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    path.resize(path.find_last_of(L'\\') == std::wstring::npos ? 0 : path.find_last_of(L'\\'));
+    return path;
+}
+
+DataFolderChoice ChooseDataFolder(std::wstring_view exeFolder) {
+    const std::wstring exe(exeFolder);
+    DataFolderChoice choice;
+    if (FileExists(exe + L"\\" + kInstallMarker)) {
+        const std::wstring documents = MyDocumentsFolder();
+        // Without a Documents folder an installed copy keeps its data beside
+        // the program, like a portable one.
+        if (documents != L"?" && !documents.empty()) {
+            choice.folder = WithoutTrailingBackslash(documents) + L"\\" + kDocumentsDataFolder;
+            if (!IsDirectory(choice.folder)) choice.creationFailed = !CreateDirectoryPath(choice.folder).ok();
+            return choice;
+        }
+    }
+    const std::wstring maintain = exe + L"\\" + kMaintainFolder;
+    choice.folder = FolderHasBatchFile(maintain) ? maintain : exe;
+    return choice;
+}
+
+wchar_t FindRemovableDrive() {
+    for (wchar_t letter = L'c'; letter <= L'y'; ++letter)
+        if (DriveTypeDigit(RootOfLetter(letter)) == L'2') return letter;
+    return L'z';
+}
+
+std::wstring CheckedBackupDir(std::wstring_view backupDir, std::wstring_view exeFolder) {
+    std::wstring dir(backupDir);
+    if (dir.rfind(L"\\\\", 0) == 0) return dir;
+    if (!dir.empty()) {
+        wchar_t digit = DriveTypeDigit(RootOfLetter(dir[0]));
+        bool suitable = digit == L'2' || digit == L'3' || digit == L'4' || digit == L'6';
+        if (suitable && IsDirectory(dir)) return dir;
+    }
+    return std::wstring{exeFolder.empty() ? L'c' : exeFolder[0]} + L":\\backup";
+}
+
+std::wstring ShortDateToday(int daysBack) {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    FILETIME ft{};
+    SystemTimeToFileTime(&now, &ft);
+    ULARGE_INTEGER t{};
+    t.LowPart = ft.dwLowDateTime;
+    t.HighPart = ft.dwHighDateTime;
+    t.QuadPart -= static_cast<std::uint64_t>(daysBack) * kTicksPerDay;
+    ft.dwLowDateTime = t.LowPart;
+    ft.dwHighDateTime = t.HighPart;
+    SYSTEMTIME day{};
+    FileTimeToSystemTime(&ft, &day);
+    wchar_t text[80] = {};
+    GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &day, nullptr, text, 80, nullptr);
+    return text;
+}
+
+void FormCreate(AppState& app, ShellState& shell, std::wstring_view exeFolder) {
+    app.run.ExeFolder = WithoutTrailingBackslash(std::wstring(exeFolder));
+    std::wstring temp = SystemTempPath();
+    if (!temp.empty()) app.run.TempFolder = WithoutTrailingBackslash(temp);
+
+    DataFolderChoice data = ChooseDataFolder(app.run.ExeFolder);
+    app.run.DataFolder = data.folder;
+    app.run.SettingsFile = app.run.DataFolder + L"\\" + kSettingsFileName;
+
+    app.job.DateTo = ShortDateToday(0);
+    app.job.DateFrom = ShortDateToday(365);
+    app.run.DefaultBatchFile = app.run.DataFolder + L"\\" + kDefaultBatchFileName;
+
+    shell.leftPaneFolder = CurrentFolder();
+    shell.rightPaneFolder = shell.leftPaneFolder;
+}
+
+void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics& metrics) {
+    shell.testPageVisible = IsDebuggerPresent() != FALSE;
+    if (!IsDirectory(app.run.DataFolder))
+        host.ShowError(kDataFolderFailedText + app.run.DataFolder);
+
+    ApplyFirstArgument(app, shell, shell.arguments.empty() ? std::wstring_view() : shell.arguments[0]);
+
+    ClearListButton1Click(app, host, Sender::Program);
+    app.job.DeleteSource = DeleteSourceState::Off;
+
+    app.previewTotals = {};
+    app.execTotals = {};
+    app.run.CopyCancel = 0;
+    app.run.ChecksumAbort = 0;
+    app.options.AltLook = 0;
+    app.run.QuietLevel = 0;
+    app.options.SaveLastExecDate = 0;
+    app.options.DirDateNameFormat = 0;
+    app.run.StartTime = GetTickCount64();
+    app.run.BreakFlag = false;
+    app.run.BusyFlag = false;
+    app.job.OldVersionStamp = L'@';
+
+    app.run.RemovableDrive = FindRemovableDrive();
+
+    const bool haveSettings = FileExists(app.run.SettingsFile);
+    if (haveSettings) ReadSettings(app, shell, host, metrics);
+    app.run.QuietLevel = app.options.QuietMode ? 1 : 0;
+
+    // Look variant 5: a drive without a disk fails the call instead of
+    // showing the system's box.
+    if (app.options.AltLook == 5) SetErrorMode(SetErrorMode(0) | SEM_FAILCRITICALERRORS);
+    if (IsWindows9xFamily(WindowsVersionCode())) app.options.SetNTCreationDate = false;
+    app.job.CompareFileSize = true;
+
+    shell.reportPageVisible = app.options.MakeReport || shell.testPageVisible;
+
+    // The batch file, when present, replaces the editor's lines (also a batch
+    // line from the command line) when the batch files module loads it.
+    if (FileExists(app.run.DefaultBatchFile) || !app.batch.lines.empty())
+        shell.shownPage = Page::Batch;
+    else if (haveSettings)
+        shell.shownPage = Page::Manual;
+    else
+        shell.shownPage = Page::SimpleBack;
+
+    app.run.DefaultBackupDir = CheckedBackupDir(app.run.DefaultBackupDir, app.run.ExeFolder);
+    if (app.run.DefaultBackupDir.rfind(L"\\\\", 0) != 0 && IsDirectory(app.run.DefaultBackupDir))
+        shell.rightPaneFolder = app.run.DefaultBackupDir;
+
+    app.job.SourceDir = shell.leftPaneFolder;
+    app.job.TargetDir = shell.rightPaneFolder;
+    shell.simpleBackSource = shell.leftPaneFolder;
+    shell.simpleSyncSource = shell.leftPaneFolder;
+    shell.simpleBackTarget = app.run.DefaultBackupDir;
+    shell.simpleSyncTarget.clear();
+    if (DriveReady(RootOfLetter(app.run.RemovableDrive)) && shell.leftPaneFolder.size() >= 2)
+        shell.simpleSyncTarget = app.run.RemovableDrive + shell.leftPaneFolder.substr(1);
+
+    host.ShowPage(shell.shownPage);
+    host.StateChanged();
+}
+
+void FormActivate(AppState& app, ShellState& shell, Host& host) {
+    if (!app.batch.lines.empty()) {
+        // Making DefaultBatchFile the current batch file (caption, list
+        // selection, usage) belongs to the batch files module.
+        if (shell.arguments.size() >= 2) ApplySecondArgument(app, shell, host, shell.arguments[1]);
+    }
+}
+
+PanelColour ShownPanelColour(PanelColour colour, int altLook) { return altLook == 1 ? PanelColour::Idle : colour; }

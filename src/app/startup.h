@@ -1,0 +1,66 @@
+// Start-up of the main window in its three steps (create, show, activate),
+// as functions of the state, so they run without a window. The window calls
+// them from its own creation, first showing and activation.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/settings_file.h"
+#include "app/shell_state.h"
+#include "system/host.h"
+#include "todo/app_state.h"
+
+inline constexpr wchar_t kInstallMarker[] = L"install.ini";
+inline constexpr wchar_t kMaintainFolder[] = L"Maintain";
+inline constexpr wchar_t kDocumentsDataFolder[] = L"Fendra";
+inline constexpr wchar_t kDefaultBatchFileName[] = L"Fendra.bal";
+inline constexpr wchar_t kDataFolderFailedText[] = L"Unable to create the data folder ";
+
+// Folder of the running program file, without a trailing backslash.
+[[nodiscard]] std::wstring ProgramFolder();
+// A path without its trailing backslash (a drive root keeps it).
+[[nodiscard]] std::wstring WithoutTrailingBackslash(std::wstring path);
+
+struct DataFolderChoice {
+    std::wstring folder;
+    // The Documents folder of an installed copy could not be made.
+    bool creationFailed = false;
+};
+
+// Where settings and batch files live: an installed copy (install.ini beside
+// the program) keeps them in Documents\Fendra, made when missing; a copy
+// with batch files in its Maintain folder keeps them there; a portable copy
+// keeps them beside the program.
+[[nodiscard]] DataFolderChoice ChooseDataFolder(std::wstring_view exeFolder);
+
+// The first removable drive from C to Y, or 'z' when there is none.
+[[nodiscard]] wchar_t FindRemovableDrive();
+
+// DefaultBackupDir stays if it is a UNC path, or if its drive is removable,
+// fixed, network or RAM and the folder exists; otherwise the program drive's
+// "\backup".
+[[nodiscard]] std::wstring CheckedBackupDir(std::wstring_view backupDir, std::wstring_view exeFolder);
+
+// The dates of the date filter in the locale's short form: today and today
+// minus 365 days.
+[[nodiscard]] std::wstring ShortDateToday(int daysBack);
+
+// Window creation: program and temporary folders, the DataFolder and the
+// paths made from it, the date filter's dates, the panes at the current
+// folder. `exeFolder` is the program's folder (ProgramFolder() in the
+// program; a made-up folder in the tests).
+void FormCreate(AppState& app, ShellState& shell, std::wstring_view exeFolder);
+
+// First showing: command line, run counters and flags, the removable drive,
+// the settings file, the look, the start page, the backup folder and the
+// job's folders. `metrics` are the window's sizes before the settings apply.
+void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics& metrics);
+
+// Every activation of the main window: with batch lines present, the batch
+// file is made current and the second argument applied.
+void FormActivate(AppState& app, ShellState& shell, Host& host);
+
+// The to-do panel's frame colour for the look variant: AltLook 1 shows every
+// state in the neutral colour.
+[[nodiscard]] PanelColour ShownPanelColour(PanelColour colour, int altLook);
