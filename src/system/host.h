@@ -103,6 +103,8 @@ public:
     virtual void StateChanged() {}
     // Folder of a directory pane.
     virtual std::wstring PaneFolder(Side side) { (void)side; return {}; }
+    // Both directory panes read their folders again (after a folder was made).
+    virtual void RefreshPanes() {}
 
     // Lets pending window messages run; the only place Esc can raise a
     // BreakRequest. Callers test their flag right after it.

@@ -1,0 +1,170 @@
+#include "exec/delete.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <memory>
+#include <random>
+
+#include "exec/exec_path.h"
+#include "exec/file_copy.h"
+#include "system/unique_handle.h"
+#include "todo/todo_list.h"
+
+namespace {
+
+constexpr DWORD kShredChunk = 32768;
+constexpr int kChunksPerPump = 160;  // 5 MiB
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(ExecPath(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool IsExistingFile(const std::wstring& path) {
+    DWORD a = GetFileAttributesW(ExecPath(path).c_str());
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsExistingFolder(const std::wstring& path) {
+    DWORD a = GetFileAttributesW(ExecPath(path).c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::mt19937& Random() {
+    static std::mt19937 generator{std::random_device{}() ^ static_cast<unsigned>(GetTickCount64())};
+    return generator;
+}
+
+bool ShellDelete(const std::wstring& path) {
+    std::wstring from = path;
+    from.push_back(L'\0');  // the list of names ends with two zeros
+    SHFILEOPSTRUCTW op{};
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    // Recycle bin, no confirmation, no progress window; no error box either,
+    // which would stop an unattended run: the caller reports the failure.
+    op.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+    return SHFileOperationW(&op) == 0 && !op.fAnyOperationsAborted;
+}
+
+// How many of the selected lines there are, of any type.
+int SelectedCount(const ToDoList& list) {
+    int n = 0;
+    for (int i = 0; i < list.Count(); ++i)
+        if (list.IsSelected(i)) ++n;
+    return n;
+}
+
+void DeleteSelectedFiles(AppState& app, Host& host, Side side) {
+    const wchar_t* what = side == Side::Left ? L" LEFT file(s) to delete to Recycle bin." : L" RIGHT file(s) to delete to Recycle bin.";
+    if (host.AskChoice(ChoiceKind::Confirmation, kButtonYes | kButtonCancel,
+                       std::to_wstring(SelectedCount(app.todo)) + what + L"\r\n\r\nAre you sure ?") != kAnswerYes)
+        return;
+    for (int i = 0; i < app.todo.Count(); ++i) {
+        if (!app.todo.IsSelected(i) || LineType(app.todo.Get(i)) != kTypeCopy) continue;
+        std::wstring line = app.todo.Get(i);
+        std::wstring path = side == Side::Left ? getDirL(app, line, i) : getDirR(app, line, i);
+        if (IsExistingFile(path) && !DeleteToRecycleBin(path)) host.ShowError(L"Unable to delete:\r\n\r\n" + path);
+        app.todo.SetState(i, LineState::Disabled);
+    }
+    host.ListChanged();
+}
+
+}  // namespace
+
+bool IsFolderEmpty(const std::wstring& path) {
+    WIN32_FIND_DATAW data;
+    std::wstring pattern = path;
+    if (!pattern.empty() && pattern.back() != L'\\') pattern += L'\\';
+    pattern += L"*.*";
+    UniqueFindHandle find(
+        FindFirstFileExW(ExecPath(pattern).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
+    if (!find) return false;
+    do {
+        std::wstring_view name = data.cFileName;
+        if (name != L"." && name != L"..") return false;
+    } while (FindNextFileW(find.get(), &data));
+    return true;
+}
+
+bool DeleteToRecycleBin(const std::wstring& path) {
+    if (!Exists(path)) return false;
+    if (path.size() < 4) return false;  // never a drive root
+    return ShellDelete(path);
+}
+
+void ShredFile(AppState& app, Host& host, const std::wstring& path, int& status, std::wstring* leftAs) {
+    (void)app;
+    status = kCopyNothingDone;
+    std::wstring folder = FolderOf(path);
+    if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+    // A file that happens to carry the chosen name is not ours to delete:
+    // another number is drawn instead.
+    std::uniform_int_distribution<int> number(100000, 999998);
+    std::wstring temporary;
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        temporary = folder + L"$" + std::to_wstring(number(Random())) + L".tmp";
+        if (!Exists(temporary)) break;
+    }
+    std::wstring tempPath = ExecPath(temporary);
+    if (!MoveFileW(ExecPath(path).c_str(), tempPath.c_str())) return;
+    if (leftAs) *leftAs = temporary;
+    if (!SetFileAttributesW(tempPath.c_str(), FILE_ATTRIBUTE_ARCHIVE)) return;
+
+    std::unique_ptr<unsigned char[]> noise(new unsigned char[kShredChunk]);
+    for (DWORD i = 0; i < kShredChunk; i += 4) {
+        std::uint32_t r = Random()();
+        for (int k = 0; k < 4; ++k) noise[i + k] = static_cast<unsigned char>(r >> (8 * k));
+    }
+    LARGE_INTEGER size{};
+    {
+        UniqueFileHandle probe(CreateFileW(tempPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                           0, nullptr));
+        if (!probe || !GetFileSizeEx(probe.get(), &size)) return;
+    }
+    UniqueFileHandle file(CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                                      FILE_FLAG_WRITE_THROUGH, nullptr));
+    if (!file) return;
+    std::int64_t remaining = size.QuadPart;
+    int chunks = 0;
+    while (remaining > 0) {
+        DWORD chunk = remaining < kShredChunk ? static_cast<DWORD>(remaining) : kShredChunk;
+        DWORD written = 0;
+        if (!WriteFile(file.get(), noise.get(), chunk, &written, nullptr) || written < chunk) break;
+        remaining -= chunk;
+        ++chunks;
+        if (chunks % kChunksPerPump == 1) host.ProcessMessages();
+        if (status < 0) break;
+    }
+    FlushFileBuffers(file.get());
+    file.reset();
+    Sleep(1);
+    if (DeleteFileW(tempPath.c_str())) {
+        if (status >= 0) status = 0;
+        if (leftAs) leftAs->clear();
+    }
+}
+
+void mnDeleteLeftSelFiles1Click(AppState& app, Host& host) { DeleteSelectedFiles(app, host, Side::Left); }
+void mnDeleteRightSelFiles1Click(AppState& app, Host& host) { DeleteSelectedFiles(app, host, Side::Right); }
+
+void mnDeleteLeftSelDirs1Click(AppState& app, Host& host) {
+    if (host.AskChoice(ChoiceKind::Confirmation, kButtonYes | kButtonCancel,
+                       std::to_wstring(SelectedCount(app.todo)) +
+                           L" DIRECTORIES to delete to Recycle bin.\r\n\r\nAre you sure ?") != kAnswerYes)
+        return;
+    int answer = kAnswerNo;
+    for (int i = 0; i < app.todo.Count(); ++i) {
+        if (!app.todo.IsSelected(i) || LineType(app.todo.Get(i)) != kTypeCreateDir) continue;
+        std::wstring path = getDirL(app, app.todo.Get(i), i);
+        if (!IsExistingFolder(path) || path.size() < 4) continue;
+        if (!IsFolderEmpty(path)) {
+            if (answer != kAnswerAll)
+                answer = host.AskChoice(ChoiceKind::Confirmation, kButtonYes | kButtonNo | kButtonCancel | kButtonAll,
+                                        L"Delete non empty directory:\r\n\r\n" + path);
+            if (answer == kAnswerNo) continue;
+            if (answer != kAnswerYes && answer != kAnswerAll) break;
+        }
+        if (!DeleteToRecycleBin(path)) host.ShowError(L"Unable to delete directory:\r\n\r\n" + path);
+        app.todo.SetState(i, LineState::Disabled);
+    }
+    host.ListChanged();
+}

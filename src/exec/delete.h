@@ -1,0 +1,30 @@
+// Deleting: to the recycle bin through the shell, or by overwriting first
+// (shredding); and the to-do list's three delete commands.
+#pragma once
+
+#include <string>
+
+#include "system/host.h"
+#include "todo/app_state.h"
+
+// Sends a file or a whole folder tree to the recycle bin, silently and
+// without questions. False when the path does not exist, is a drive root or
+// shorter (3 characters or fewer), or the shell reports a failure.
+[[nodiscard]] bool DeleteToRecycleBin(const std::wstring& path);
+
+// Renames the file to "$" + number + ".tmp" in its folder, overwrites its
+// content with random bytes and deletes it. `status` is the CopyCancel cell
+// (Esc writes -1): 0 when the file is gone. When the file could not be
+// deleted after the rename, `leftAs` receives the name it is left under.
+void ShredFile(AppState& app, Host& host, const std::wstring& path, int& status, std::wstring* leftAs = nullptr);
+
+// True when the folder holds nothing but "." and ".."; a folder that cannot be
+// listed is not empty.
+[[nodiscard]] bool IsFolderEmpty(const std::wstring& path);
+
+// The to-do list's context-menu commands: delete the left or right files of
+// the selected copy lines, or the left folders of the selected
+// create-directory lines, to the recycle bin.
+void mnDeleteLeftSelFiles1Click(AppState& app, Host& host);
+void mnDeleteRightSelFiles1Click(AppState& app, Host& host);
+void mnDeleteLeftSelDirs1Click(AppState& app, Host& host);

@@ -1,0 +1,17 @@
+// The form in which the executor hands a path to the system.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The path as the system must see it: the extended "\\?\" form when a plain
+// path would fail (long, or a component ending in a dot or a blank), else
+// unchanged.
+[[nodiscard]] std::wstring ExecPath(std::wstring_view path);
+
+// True when `a` and `b` name the same path, letter case ignored.
+[[nodiscard]] bool SamePathNoCase(std::wstring_view a, std::wstring_view b);
+
+// Folder part (without the trailing backslash) and file name part of a path.
+[[nodiscard]] std::wstring FolderOf(std::wstring_view path);
+[[nodiscard]] std::wstring NameOf(std::wstring_view path);

@@ -1,0 +1,392 @@
+#include "exec/execute.h"
+
+#include <windows.h>
+
+#include "exec/delete.h"
+#include "exec/exec_path.h"
+#include "exec/file_copy.h"
+#include "exec/progress_text.h"
+#include "exec/retry_script.h"
+#include "system/drives.h"
+#include "system/launch.h"
+#include "system/unique_handle.h"
+#include "todo/todo_list.h"
+
+namespace {
+
+constexpr wchar_t kCaptionPrefix[] = L" Fendra - ";
+constexpr wchar_t kPleaseWait[] = L"Please WAIT... ";
+constexpr wchar_t kShredWait[] = L"Shread WAIT.... +";
+constexpr wchar_t kBreaked[] = L" # Breaked #";
+constexpr wchar_t kMoveSourceDeletion[] = L"*!## ";
+constexpr wchar_t kShredMarker[] = L"SHREAD";
+constexpr wchar_t kBusyQuestion[] =
+    L"Fendra is busy !\r\n\r\ndo you want to let it finish job ?\r\n\r\nYes = continue (recommended), No = Break.";
+constexpr DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                      FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+DWORD Attributes(const std::wstring& path) { return GetFileAttributesW(ExecPath(path).c_str()); }
+bool Exists(const std::wstring& path) { return Attributes(path) != INVALID_FILE_ATTRIBUTES; }
+bool IsExistingFile(const std::wstring& path) {
+    DWORD a = Attributes(path);
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+bool IsExistingFolder(const std::wstring& path) {
+    DWORD a = Attributes(path);
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool MakeFolderPath(const std::wstring& path) {
+    if (path.empty()) return false;
+    if (IsExistingFolder(path)) return true;
+    std::wstring parent = FolderOf(path);
+    if (!parent.empty() && parent != path && parent.size() > 3) MakeFolderPath(parent);
+    return CreateDirectoryW(ExecPath(path).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+// Asks before a second operation starts while one runs; true refuses.
+bool BusyGuard(AppState& app, Host& host) {
+    if (!app.run.BusyFlag) return false;
+    if (host.AskQuestion(kBusyQuestion, kStyleYesNoExclamation) == kAnswerYes) return true;
+    app.run.BreakFlag = true;
+    app.run.BusyFlag = false;
+    app.run.CopyCancel = -1;
+    app.run.ChecksumAbort = 1;
+    host.SetBusyCursor(false);
+    return true;
+}
+
+std::wstring CopyErrorText(int status, const std::wstring& source, const std::wstring& target,
+                           const std::wstring& note) {
+    switch (status) {
+        case kCopySourceUnreadable: return L"ERROR - Unable to read file: " + source;
+        case kCopySourceDenied: return L"ERROR - File access denied: " + source;
+        case kCopySourceSharing: return L"ERROR - File sharing violation " + source;
+        case kCopyTargetDenied: return L"ERROR - File access denied: " + target;
+        case kCopyTargetSharing: return L"ERROR - File sharing violation: " + target;
+        case kCopyTargetNotWritable:
+        case kCopyWriteFailed: return L"ERROR - Unable to write file: " + note + target;
+        case kCopyVerifyFailed: return L"ERROR - Verify copy fails: " + note + target;
+        default: return L"ERROR file copy: " + source;
+    }
+}
+
+bool SaveBytes(const std::wstring& path, const std::string& bytes) {
+    UniqueFileHandle file(CreateFileW(ExecPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+    DWORD written = 0;
+    return WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
+}
+
+class Execution {
+public:
+    Execution(AppState& app, Host& host, ExecSender sender) : app_(app), host_(host), sender_(sender) {}
+
+    ExecutionSummary Run();
+
+private:
+    enum class CopyOutcome { Next, Untouched, Stop };
+
+    void CreateDirectory(int q, const std::wstring& line);
+    void DeleteDirectory(int q, const std::wstring& line);
+    void DeleteFile(int q, const std::wstring& line);
+    CopyOutcome CopyFile(int q, const std::wstring& line);
+    void DisableMoveSourceDeletion(int q);
+    void ShowProgress(int q);
+
+    AppState& app_;
+    Host& host_;
+    ExecSender sender_;
+    bool button_ = false;
+    ExecutionSummary summary_;
+    RetryScript script_;
+    int label_ = -1;
+    int stop_ = 0;
+    int overwriteAnswer_ = kAnswerNo;
+    int errorAnswer_ = kAnswerRetry;
+    std::wstring progressText_;
+};
+
+ExecutionSummary Execution::Run() {
+    button_ = sender_ != ExecSender::Program;
+    if (button_) {
+        if (BusyGuard(app_, host_)) return summary_;
+        app_.execTotals = {};
+        app_.run.StartTime = GetTickCount64();
+        if (app_.todo.Empty()) {
+            host_.ShowInfo(kNothingToDo);
+            return summary_;
+        }
+        host_.SetPanelColour(PanelColour::Idle);
+        app_.run.Colour = PanelColour::Idle;
+        app_.run.BusyFlag = true;
+        Sleep(128);
+    }
+    summary_.started = true;
+    host_.SetStatus(StatusPanel::First, L"");
+    script_.Begin();
+    host_.ListChanged();
+    host_.SetBusyCursor(true);
+    app_.run.BreakFlag = false;
+    app_.run.CopyCancel = 0;
+    app_.run.ChecksumAbort = 0;
+
+    int q = 0;
+    if (!button_) {
+        while (q < app_.todo.Count() - 1 && app_.todo.GetState(q) == LineState::Disabled) ++q;
+        if (q > 0) --q;
+    }
+
+    while (q < app_.todo.Count() && stop_ == 0 && !app_.run.BreakFlag) {
+        const std::wstring line = app_.todo.Get(q);
+        if (IsLabelLine(line)) label_ = q;
+        if (!IsLabelLine(app_.todo.Get(label_))) label_ = q;
+        if (line.starts_with(kBlockEndPrefix)) {
+            size_t dash = line.find(L"- ");
+            host_.SetCaption(kCaptionPrefix + (dash == std::wstring::npos ? line : line.substr(dash)));
+        }
+        if (app_.todo.GetState(q) != LineState::Disabled) {
+            host_.SetStatus(StatusPanel::Second,
+                            kPleaseWait + std::wstring(1, LineType(line)) + NameOf(getDirR(app_, line, -1)));
+            host_.SetBusyCursor(true);
+            switch (LineType(line)) {
+                case kTypeCreateDir: CreateDirectory(q, line); break;
+                case kTypeDeleteDir: DeleteDirectory(q, line); break;
+                case kTypeDeleteFile: DeleteFile(q, line); break;
+                case kTypeCopy:
+                    if (CopyFile(q, line) == CopyOutcome::Untouched) {
+                        ++q;  // the line stays as it is, and so does the progress display
+                        continue;
+                    }
+                    break;
+                default: break;
+            }
+            if (stop_ == 0 && app_.todo.GetState(q) != LineState::Disabled) app_.todo.SetState(q, LineState::Disabled);
+        }
+        if (q % 16 == 0) host_.ProcessMessages();
+        ++q;
+        ShowProgress(q);
+    }
+
+    host_.SetBusyCursor(false);
+    host_.SetCaption(kCaptionPrefix + app_.run.DefaultBatchFile);
+    if (button_) {
+        app_.todo.Add(kExecDoneLine);
+        host_.ListChanged(app_.todo.Count() - 1);
+        app_.run.BusyFlag = false;
+        host_.SetStatus(StatusPanel::Second, L"# EXEC done! Del. files: " + std::to_wstring(summary_.deletedFiles) +
+                                                 L",  dirs " + std::to_wstring(summary_.deletedDirs) + L",  Time: " +
+                                                 ElapsedText(GetTickCount64() - app_.run.StartTime, true));
+        AddReportLine(app_, L"#=" + progressText_);
+    }
+    if (app_.run.BreakFlag) {
+        host_.SetStatus(StatusPanel::Second, kBreaked);
+    } else if (script_.HasCopies()) {
+        std::wstring path = script_.Finish(app_.run.TempFolder);
+        if (SaveBytes(path, script_.Encode())) {
+            summary_.retryScriptPath = path;
+            // Quoted, so that a folder with blanks names the script and nothing else.
+            (void)RunProgram(host_, L"\"" + path + L"\"", L"");
+        } else {
+            AddReportLine(app_, L"ERROR - Unable to write file: " + path);
+            ++summary_.errors;
+        }
+    }
+    summary_.retryScriptLines = script_.Lines();
+    if (!app_.report.lines.empty()) {
+        host_.ReportChanged();
+        host_.ShowPage(Page::Report);
+    }
+    if (summary_.errors > 0) host_.SetReportAlert(true);
+    PanelColour end = summary_.errors == 0 && !app_.run.BreakFlag ? PanelColour::Done : PanelColour::Alert;
+    host_.SetPanelColour(end);
+    app_.run.Colour = end;
+    return summary_;
+}
+
+void Execution::ShowProgress(int q) {
+    int count = app_.todo.Count();
+    int percent = count > 0 ? static_cast<int>(static_cast<long long>(q) * 100 / count) : 100;
+    progressText_ = (button_ ? std::to_wstring(percent) + L"%, " : std::to_wstring(q) + L" Lines, ") + L"Copy: " +
+                    std::to_wstring(app_.execTotals.CopiedFiles) + L", Bytes: " +
+                    GroupedNumber(app_.execTotals.CopiedBytes) + L", Time: " +
+                    ElapsedText(GetTickCount64() - app_.run.StartTime, false) + L", Esc=BREAK";
+    host_.SetStatus(StatusPanel::First, progressText_);
+    host_.SetProgress(percent);
+}
+
+void Execution::CreateDirectory(int q, const std::wstring& line) {
+    std::wstring path = getDirR(app_, line, q);
+    MakeFolderPath(path);
+    if (IsExistingFolder(path)) {
+        std::wstring source = getDirL(app_, line, q);
+        if (app_.options.CopyFileAttrib) {
+            DWORD a = Attributes(source);
+            if (a != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(ExecPath(path).c_str(), a & kSettableAttributes);
+        }
+        LocalFileTimes times;
+        if (app_.options.SetNTCreationDate && GetFileTimes(source, times)) (void)SetFileTimes(path, times);
+        AddReportLine(app_, L"  [create D: " + path);
+        app_.todo.SetQualifier(q, kQualifierExecuted);
+    } else {
+        std::wstring message = L"ERROR create dir: " + path + (path.starts_with(L"\\\\") ? L" (access denied?)" : L"");
+        host_.ShowError(message);
+        AddReportLine(app_, message);
+        app_.run.BreakFlag = true;
+        stop_ = 1;
+        ++summary_.errors;
+    }
+    if (sender_ == ExecSender::ManualExecuteButton) host_.RefreshPanes();
+}
+
+void Execution::DeleteDirectory(int q, const std::wstring& line) {
+    std::wstring path = getDirR(app_, line, q);
+    if (!IsExistingFolder(path)) return;
+    bool allowed = IsFolderEmpty(path) || (app_.options.DelNonEmptyDirsMirror && path.size() > 3);
+    if (!allowed) {
+        AddReportLine(app_, L"ERROR - option not set to allow del.Dir: " + path);
+        return;
+    }
+    (void)DeleteToRecycleBin(path);
+    if (Exists(path)) {
+        AddReportLine(app_, L"ERROR - unable to del. Dir: " + path);
+        ++summary_.errors;
+    } else {
+        ++summary_.deletedDirs;
+        app_.todo.SetQualifier(q, kQualifierExecuted);
+        AddReportLine(app_, L"  $delete D: " + path);
+    }
+}
+
+void Execution::DeleteFile(int q, const std::wstring& line) {
+    std::wstring path = getDirR(app_, line, label_);
+    if (!IsExistingFile(path)) return;
+    int answer = kAnswerYes;
+    if ((Attributes(path) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) &&
+        app_.run.QuietLevel == 0) {
+        answer = host_.AskQuestion(L"Delete system/ hidden/ read-only file ?\r\n\r\n" + path,
+                                   kStyleYesNoCancelExclamation);
+        if (answer == kAnswerCancel) app_.run.BreakFlag = true;
+    }
+    std::wstring leftAs;
+    if (answer == kAnswerYes) {
+        if (getDirL(app_, line, label_).find(kShredMarker) != std::wstring::npos) {
+            host_.SetStatus(StatusPanel::Second, kShredWait + NameOf(path));
+            ShredFile(app_, host_, path, app_.run.CopyCancel, &leftAs);
+        } else {
+            (void)DeleteToRecycleBin(path);
+        }
+    }
+    if (Exists(path)) {
+        AddReportLine(app_, L"ERROR - Unable to delete file: " + path);
+        host_.ListChanged();
+        ++summary_.errors;
+    } else if (!leftAs.empty() && Exists(leftAs)) {
+        // The shred renamed the file but could not finish: it is not deleted.
+        AddReportLine(app_, L"ERROR - Unable to delete file: " + path + L" (left as " + leftAs + L")");
+        host_.ListChanged();
+        ++summary_.errors;
+    } else {
+        ++summary_.deletedFiles;
+        AddReportLine(app_, L"  *delete F: " + path);
+        app_.todo.SetQualifier(q, kQualifierExecuted);
+    }
+}
+
+// A move deletes its source in the line after the copy; when the copy did
+// not happen, that deletion must not happen either.
+void Execution::DisableMoveSourceDeletion(int q) {
+    if (q + 1 < app_.todo.Count() && app_.todo.Get(q + 1).starts_with(kMoveSourceDeletion))
+        app_.todo.SetState(q + 1, LineState::Disabled);
+}
+
+Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
+    const bool reverse = app_.todo.GetState(q) == LineState::Reverse;
+    for (;;) {
+        std::wstring left = getDirL(app_, line, label_), right = getDirR(app_, line, label_);
+        const std::wstring& source = reverse ? right : left;
+        const std::wstring& target = reverse ? left : right;
+
+        std::wstring note;
+        DWORD targetAttributes = Attributes(target);
+        if (targetAttributes != INVALID_FILE_ATTRIBUTES) {
+            if (targetAttributes & (FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN))
+                note = L" *SYSTEM OR HIDDEN FILE*  ";
+            else if (targetAttributes & FILE_ATTRIBUTE_READONLY)
+                note = L" *Read-only file*  ";
+        }
+        if (!note.empty() && app_.run.QuietLevel == 0) {
+            if (overwriteAnswer_ != kAnswerAll)
+                overwriteAnswer_ = host_.AskChoice(ChoiceKind::Error, kButtonYes | kButtonNo | kButtonAll,
+                                                   note + L"\r\n\r\n" + target +
+                                                       L"\r\n\r\nOverwrite this file anyway ?");
+            if (overwriteAnswer_ != kAnswerYes && overwriteAnswer_ != kAnswerAll) {
+                DisableMoveSourceDeletion(q);
+                return CopyOutcome::Untouched;
+            }
+            SetFileAttributesW(ExecPath(target).c_str(), FILE_ATTRIBUTE_ARCHIVE);
+        }
+
+        std::wstring folder = FolderOf(target);
+        if (!folder.empty() && !IsExistingFolder(folder)) MakeFolderPath(folder);
+        wchar_t marker = LineQualifier(line);
+        if (((marker >= L'1' && marker <= L'6') || marker == L'@') && Exists(target)) MoveOldVersion(app_, target, marker);
+
+        if (!target.starts_with(L"\\\\") && !DriveReady(target.substr(0, 3))) {
+            AddReportLine(app_, L"ERROR - Drive not ready now " + target.substr(0, 3));
+            ++summary_.errors;
+            summary_.driveNotReady = true;
+            stop_ = 1;
+            return CopyOutcome::Stop;
+        }
+
+        CopyFileWithProgress(app_, host_, source, target, app_.run.CopyCancel);
+        int status = app_.run.CopyCancel;
+        if (status == kCopyDone) CompleteCopy(app_, host_, source, target, status);
+        app_.run.CopyCancel = status;
+
+        if (status == kCopyDone) {
+            app_.todo.SetQualifier(q, reverse ? kQualifierExecutedReverse : kQualifierExecuted);
+            AddReportLine(app_, L"  +copy: " + source + L" > " + target);
+            ++app_.execTotals.CopiedFiles;
+            return CopyOutcome::Next;
+        }
+        if (status < 0) {
+            app_.run.BreakFlag = true;
+            stop_ = 1;
+            return CopyOutcome::Stop;
+        }
+        std::wstring message = CopyErrorText(status, source, target, note);
+        AddReportLine(app_, message);
+        host_.ListChanged();
+        ++summary_.errors;
+        if (app_.run.QuietLevel != 0) {
+            errorAnswer_ = kAnswerIgnore;
+            host_.SetPanelColour(PanelColour::Alert);
+            app_.run.Colour = PanelColour::Alert;
+        } else if (errorAnswer_ != kAnswerAll) {
+            errorAnswer_ = host_.AskChoice(ChoiceKind::Error, kButtonAbort | kButtonRetry | kButtonIgnore | kButtonAll,
+                                           message + L"\r\n\r\n(All = Ignore all but try to copy by console later)");
+        }
+        if (errorAnswer_ == kAnswerRetry) continue;
+        DisableMoveSourceDeletion(q);
+        if (errorAnswer_ == kAnswerIgnore) return CopyOutcome::Next;
+        if (errorAnswer_ == kAnswerAll) {
+            script_.AddCopy(source, target);
+            return CopyOutcome::Next;
+        }
+        // Abort. The failed copy left no partial file and the old target is
+        // intact, so nothing is deleted here.
+        app_.run.BreakFlag = true;
+        stop_ = 1;
+        return CopyOutcome::Stop;
+    }
+}
+
+}  // namespace
+
+ExecutionSummary ExecListButton1Click(AppState& app, Host& host, ExecSender sender) {
+    return Execution(app, host, sender).Run();
+}

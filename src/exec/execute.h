@@ -1,0 +1,32 @@
+// Carrying out the to-do list.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "system/host.h"
+#include "todo/app_state.h"
+
+// Who started the execution: a button (it then owns the BusyFlag and the
+// totals and writes the summary), or a batch pass of the program.
+enum class ExecSender { Program, ManualExecuteButton, BatchExecuteButton };
+
+// What one execution did, for the batch pass and the unattended run.
+struct ExecutionSummary {
+    int deletedFiles = 0;
+    int deletedDirs = 0;
+    int errors = 0;
+    bool started = false;           // false when the busy guard or an empty list refused
+    bool driveNotReady = false;     // the walk ended at a target drive that was gone
+    std::wstring retryScriptPath;   // the console script written and started, if any
+    std::vector<std::wstring> retryScriptLines;
+};
+
+inline constexpr wchar_t kNothingToDo[] = L"Nothing to do - You should Preview list first!";
+inline constexpr wchar_t kExecDoneLine[] = L"# == EXEC done!";
+
+// Walks the list once and carries out every Enabled or Reverse line: creates
+// folders, copies, deletes (to the recycle bin, or shredding for "SHREAD"
+// lines), marks and disables the lines it passed, reports every action and
+// failure, and asks about protected targets and failed copies.
+ExecutionSummary ExecListButton1Click(AppState& app, Host& host, ExecSender sender);

@@ -1,0 +1,307 @@
+#include "exec/file_copy.h"
+
+#include <cstdint>
+#include <memory>
+#include <random>
+
+#include "exec/exec_path.h"
+#include "todo/todo_list.h"
+#include "exec/progress_text.h"
+#include "system/crc32.h"
+#include "system/date_time.h"
+#include "system/file_time.h"
+#include "system/unique_handle.h"
+
+namespace {
+
+constexpr DWORD kCopyBlock = 65536;
+constexpr int kBlocksPerPump = 160;  // 10 MiB
+constexpr wchar_t kCopyInterrupted[] = L"Copy interrupted: \r\n\r\n";
+constexpr wchar_t kWrongSourceDate[] = L"#-ERROR - Wrong Source date: ";
+constexpr wchar_t kOldVersionMove[] = L"  @move: ";
+constexpr wchar_t kOldVersionFailed[] = L"ERROR - Unable to keep old version: ";
+constexpr wchar_t kVerifyWait[] = L"Verify WAIT.... +";
+constexpr DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                      FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED |
+                                      FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_TEMPORARY;
+constexpr std::int64_t kTicksPerMinute = 60LL * 10'000'000LL;
+
+int TargetStatusFor(DWORD error) {
+    if (error == ERROR_ACCESS_DENIED) return kCopyTargetDenied;
+    if (error == ERROR_SHARING_VIOLATION) return kCopyTargetSharing;
+    return kCopyTargetNotWritable;
+}
+
+// Would creating the target over what is there now fail? Answers as the
+// system would for an in-place overwrite, so that the status codes stay
+// those of a direct copy: a read-only, hidden or system file or a folder is
+// refused with "access denied", a file held open by another program with a
+// sharing violation.
+DWORD TargetRefusal(const std::wstring& target) {
+    std::wstring path = ExecPath(target);
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return ERROR_SUCCESS;
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                      FILE_ATTRIBUTE_SYSTEM))
+        return ERROR_ACCESS_DENIED;
+    UniqueFileHandle probe(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!probe) return GetLastError();
+    return ERROR_SUCCESS;
+}
+
+std::uint32_t RandomNumber() {
+    static std::mt19937 generator{std::random_device{}() ^ static_cast<unsigned>(GetTickCount64())};
+    return generator();
+}
+
+// A new, empty temporary file beside the target.
+UniqueFileHandle CreateTemporaryBeside(const std::wstring& target, std::wstring& temporary, DWORD& error) {
+    std::wstring folder = FolderOf(target);
+    if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+    for (int attempt = 0; attempt < 32; ++attempt) {
+        wchar_t name[32];
+        swprintf(name, 32, L"~fendra%08x.tmp", RandomNumber());
+        temporary = folder + name;
+        UniqueFileHandle h(CreateFileW(ExecPath(temporary).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        if (h) return h;
+        error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+    }
+    temporary.clear();
+    return UniqueFileHandle();
+}
+
+void RemoveTemporary(const std::wstring& temporary) {
+    if (!temporary.empty()) DeleteFileW(ExecPath(temporary).c_str());
+}
+
+std::wstring CopyProgressText(const AppState& app, std::uint64_t kilobytes, const std::wstring& target) {
+    return L"[" + ElapsedText(GetTickCount64() - app.run.StartTime, true) + L"] - " +
+           GroupedNumber(app.execTotals.CopiedBytes) + L" - \t" + std::to_wstring(kilobytes / 1024) + L" MB - " +
+           NameOf(target);
+}
+
+std::int64_t Ticks(const FILETIME& t) {
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+}
+FILETIME FromTicks(std::int64_t ticks) {
+    return FILETIME{static_cast<DWORD>(ticks & 0xFFFFFFFF), static_cast<DWORD>(static_cast<std::uint64_t>(ticks) >> 32)};
+}
+
+// Local file time -> packed DOS form -> local -> UTC: the 2-second form in
+// which times are compared and kept.
+bool PackedLocalToUtc(const FILETIME& local, FILETIME& utc) {
+    WORD date = 0, time = 0;
+    FILETIME packedLocal;
+    return FileTimeToDosDateTime(&local, &date, &time) && DosDateTimeToFileTime(date, time, &packedLocal) &&
+           LocalFileTimeToFileTime(&packedLocal, &utc);
+}
+
+std::wstring StampFormat(wchar_t marker) {
+    switch (marker) {
+        case L'2': return L"yyyy-mm-dd_hh-nn";
+        case L'3': return L"yyyy-mm-dd_hh";
+        case L'4': return L"yyyy-mm-dd";
+        case L'5': return L"yyyy-mm";
+        case L'6': return L"yyyy";
+        default: return L"yyyy-mm-dd_hh-nn-ss";  // '1' and '@'
+    }
+}
+
+}  // namespace
+
+void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source, const std::wstring& target,
+                          int& status) {
+    status = kCopyNothingDone;
+    if (SamePathNoCase(source, target)) return;
+
+    UniqueFileHandle in(CreateFileW(ExecPath(source).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!in) {
+        DWORD error = GetLastError();
+        status = error == ERROR_ACCESS_DENIED       ? kCopySourceDenied
+                 : error == ERROR_SHARING_VIOLATION ? kCopySourceSharing
+                                                    : kCopySourceUnreadable;
+        return;
+    }
+    if (DWORD refusal = TargetRefusal(target); refusal != ERROR_SUCCESS) {
+        status = TargetStatusFor(refusal);
+        return;
+    }
+    std::wstring temporary;
+    DWORD createError = 0;
+    UniqueFileHandle out = CreateTemporaryBeside(target, temporary, createError);
+    if (!out) {
+        status = TargetStatusFor(createError);
+        return;
+    }
+
+    std::unique_ptr<char[]> buffer(new char[kCopyBlock]);
+    std::uint64_t kilobytes = 0;
+    int blocks = 0;
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(in.get(), buffer.get(), kCopyBlock, &got, nullptr)) {
+            in.reset();
+            out.reset();
+            RemoveTemporary(temporary);
+            status = kCopySourceUnreadable;
+            host.CloseWait();
+            return;
+        }
+        DWORD written = 0;
+        BOOL wrote = got == 0 || WriteFile(out.get(), buffer.get(), got, &written, nullptr);
+        app.execTotals.CopiedBytes += written;
+        kilobytes += written / 1024;
+        if (!wrote || written < got || status < 0) {
+            in.reset();
+            out.reset();
+            RemoveTemporary(temporary);
+            host.CloseWait();
+            if (status < 0)
+                host.ShowInfo(kCopyInterrupted + target);
+            else
+                status = kCopyWriteFailed;
+            return;
+        }
+        if (++blocks % kBlocksPerPump == 0) {
+            host.ProcessMessages();
+            host.ShowWait(CopyProgressText(app, kilobytes, target));
+        }
+        if (got == 0) break;
+    }
+    host.CloseWait();
+    in.reset();
+    HANDLE raw = out.release();
+    if (!CloseHandle(raw)) {
+        status = static_cast<int>(GetLastError());
+        RemoveTemporary(temporary);
+        return;
+    }
+    if (!MoveFileExW(ExecPath(temporary).c_str(), ExecPath(target).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        status = TargetStatusFor(GetLastError());
+        RemoveTemporary(temporary);
+        return;
+    }
+    status = kCopyDone;
+}
+
+void CompleteCopy(AppState& app, Host& host, const std::wstring& source, const std::wstring& target, int& status) {
+    if (app.job.Subtract1h) {
+        CopyDateAndAttributes(app, source, target, app.options.CopyFileAttrib, -60);
+    } else {
+        LocalFileTimes times;
+        if (app.options.SetNTCreationDate && GetFileTimes(source, times)) {
+            FILETIME creation, access;
+            UniqueFileHandle file(CreateFileW(ExecPath(target).c_str(), FILE_WRITE_ATTRIBUTES,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                              FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+            if (file && PackedLocalToUtc(times.creation, creation) && PackedLocalToUtc(times.lastAccess, access))
+                SetFileTime(file.get(), &creation, &access, nullptr);
+        }
+        CopyDateAndAttributes(app, source, target, app.options.CopyFileAttrib, 0);
+    }
+    if (app.options.VerifyCopy && VerifyCopiedFile(app, host, source, target)) status = kCopyVerifyFailed;
+}
+
+void CopyDateAndAttributes(AppState& app, const std::wstring& source, const std::wstring& target,
+                           bool copyAttributes, int offsetMinutes) {
+    UniqueFileHandle in(CreateFileW(ExecPath(source).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!in) return;
+    std::wstring targetPath = ExecPath(target);
+    UniqueFileHandle out(CreateFileW(targetPath.c_str(), FILE_WRITE_ATTRIBUTES,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!out) return;
+    if (copyAttributes) {
+        BY_HANDLE_FILE_INFORMATION info;
+        if (GetFileInformationByHandle(in.get(), &info))
+            SetFileAttributesW(targetPath.c_str(), info.dwFileAttributes & kSettableAttributes);
+    }
+    FILETIME writeUtc, writeLocal;
+    WORD date = 0, time = 0;
+    if (!GetFileTime(in.get(), nullptr, nullptr, &writeUtc) || !FileTimeToLocalFileTime(&writeUtc, &writeLocal) ||
+        !FileTimeToDosDateTime(&writeLocal, &date, &time)) {
+        app.todo.Add(kWrongSourceDate + source);
+        return;
+    }
+    FILETIME packed, shifted, utc;
+    if (!DosDateTimeToFileTime(date, time, &packed)) return;
+    shifted = FromTicks(Ticks(packed) + offsetMinutes * kTicksPerMinute);
+    if (offsetMinutes != 0) {
+        // The shifted time is packed again, as any time the program keeps.
+        if (!FileTimeToDosDateTime(&shifted, &date, &time) || !DosDateTimeToFileTime(date, time, &shifted)) return;
+    }
+    if (LocalFileTimeToFileTime(&shifted, &utc)) SetFileTime(out.get(), nullptr, nullptr, &utc);
+}
+
+bool GetFileTimes(const std::wstring& path, LocalFileTimes& times) {
+    WIN32_FIND_DATAW data;
+    UniqueFindHandle find(FindFirstFileExW(ExecPath(path).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                           nullptr, 0));
+    if (!find) return false;
+    return FileTimeToLocalFileTime(&data.ftCreationTime, &times.creation) &&
+           FileTimeToLocalFileTime(&data.ftLastAccessTime, &times.lastAccess) &&
+           FileTimeToLocalFileTime(&data.ftLastWriteTime, &times.lastWrite);
+}
+
+bool SetFileTimes(const std::wstring& path, const LocalFileTimes& times) {
+    UniqueFileHandle file(CreateFileW(ExecPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file) return false;
+    FILETIME creation, access, write;
+    bool hasCreation = PackedLocalToUtc(times.creation, creation);
+    bool hasAccess = PackedLocalToUtc(times.lastAccess, access);
+    bool hasWrite = PackedLocalToUtc(times.lastWrite, write);
+    return SetFileTime(file.get(), hasCreation ? &creation : nullptr, hasAccess ? &access : nullptr,
+                       hasWrite ? &write : nullptr) != FALSE;
+}
+
+void FlushFile(const std::wstring& path) {
+    UniqueFileHandle file(CreateFileW(ExecPath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (file) FlushFileBuffers(file.get());
+}
+
+bool VerifyCopiedFile(AppState& app, Host& host, const std::wstring& source, const std::wstring& target) {
+    FlushFile(target);
+    app.run.ChecksumAbort = 0;
+    host.SetStatus(StatusPanel::Second, kVerifyWait + NameOf(target));
+    std::uint32_t sourceCrc = 0, targetCrc = 0;
+    std::int64_t size = 0;
+    FileCrc32(source, sourceCrc, size, app.run.ChecksumAbort, host);
+    if (app.run.ChecksumAbort == 0) FileCrc32(target, targetCrc, size, app.run.ChecksumAbort, host);
+    return (app.run.ChecksumAbort != 0 || sourceCrc != targetCrc) && !app.run.BreakFlag;
+}
+
+std::wstring OldVersionName(const std::wstring& target, wchar_t marker, const DateTime& localTime) {
+    size_t nameStart = target.find_last_of(L"\\:");
+    nameStart = nameStart == std::wstring::npos ? 0 : nameStart + 1;
+    size_t dot = target.find_last_of(L'.');
+    if (dot == std::wstring::npos || dot < nameStart) dot = target.size();
+    return target.substr(0, dot) + L"@bak@" + FormatDateTime(StampFormat(marker), localTime) + target.substr(dot);
+}
+
+void MoveOldVersion(AppState& app, const std::wstring& target, wchar_t marker) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    std::wstring targetPath = ExecPath(target);
+    if (!GetFileAttributesExW(targetPath.c_str(), GetFileExInfoStandard, &data)) return;
+    std::optional<DateTime> stamp = LocalDateTime(data.ftLastWriteTime);
+    if (!stamp) return;
+    std::wstring newName = OldVersionName(target, marker, *stamp);
+    std::wstring newPath = ExecPath(newName);
+    if (GetFileAttributesW(newPath.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        SetFileAttributesW(newPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(newPath.c_str());
+    }
+    // Only a rename that happened is reported as one.
+    if (MoveFileW(targetPath.c_str(), newPath.c_str()))
+        AddReportLine(app, kOldVersionMove + target + L" > " + newName);
+    else
+        AddReportLine(app, kOldVersionFailed + target);
+}
