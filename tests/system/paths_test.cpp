@@ -1,0 +1,131 @@
+#include "system/paths.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "support/test_tree.h"
+#include "system/unique_handle.h"
+
+TEST(ExtendedPath, UsesTheRawFormOnlyWhereThePlainFormFails) {
+    const std::wstring longTail(260, L'a');
+    struct Case {
+        std::wstring path;
+        std::wstring expected;
+    } cases[] = {
+        {L"C:\\short\\file.txt", L"C:\\short\\file.txt"},
+        {L"\\\\srv\\share\\file.txt", L"\\\\srv\\share\\file.txt"},
+        {L"C:\\" + longTail, L"\\\\?\\C:\\" + longTail},
+        {L"\\\\srv\\share\\" + longTail, L"\\\\?\\UNC\\srv\\share\\" + longTail},
+        {L"C:\\dir\\name.", L"\\\\?\\C:\\dir\\name."},
+        {L"C:\\dir \\name", L"\\\\?\\C:\\dir \\name"},
+        {L"\\\\srv\\share\\dir.\\x", L"\\\\?\\UNC\\srv\\share\\dir.\\x"},
+        {L"C:\\a\\..\\b\\.\\c", L"C:\\a\\..\\b\\.\\c"},                   // dots alone do not need it
+        {L"C:\\a\\..\\b\\.\\c.", L"\\\\?\\C:\\b\\c."},                    // resolved when it is needed
+        {L"C:/a//b./c", L"\\\\?\\C:\\a\\b.\\c"},                          // separators made plain
+        {L"C:\\dir.\\", L"\\\\?\\C:\\dir.\\"},                           // trailing backslash kept
+        {L"C:\\", L"C:\\"},
+        {L"relative\\name.", L"relative\\name."},                          // not absolute: as given
+        {L"C:name.", L"C:name."},
+        {L"\\\\?\\C:\\x.", L"\\\\?\\C:\\x."},                            // already raw
+        {L"\\\\.\\pipe\\x", L"\\\\.\\pipe\\x"},
+        {L"\\\\srv", L"\\\\srv"},                                          // no share
+        {L"", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.substr(0, 40));
+        EXPECT_EQ(ExtendedPath(c.path), c.expected);
+    }
+    // The length limit: 259 characters are plain, 260 are not.
+    const std::wstring at259 = L"C:\\" + std::wstring(256, L'b');
+    EXPECT_EQ(ExtendedPath(at259), at259);
+    EXPECT_EQ(ExtendedPath(at259 + L"b"), L"\\\\?\\" + at259 + L"b");
+}
+
+// Creates, writes, times, renames and deletes through the wrappers, where the
+// plain path would fail: 300 characters deep, and names ending in a dot or a
+// blank next to the names that plain parsing would turn them into.
+TEST(PathWrappers, RoundTripOnLongPathsAndTrailingDots) {
+    TestTree tree;
+    std::wstring dir = tree.Root();
+    while (dir.size() < 280) dir += L"\\" + std::wstring(40, L'd');
+    const std::wstring file = dir + L"\\" + std::wstring(300 - dir.size() - 1, L'f');
+    ASSERT_EQ(file.size(), 300u);
+    const std::wstring dotted = tree.Path(L"trail.\\name.");
+    const std::wstring plainTwin = tree.Path(L"trail.\\name");
+    const std::wstring blank = tree.Path(L"trail.\\blank ");
+
+    for (const std::wstring& path : {file, dotted, blank}) {
+        SCOPED_TRACE(path.substr(path.size() - 20));
+        const std::wstring folder = path.substr(0, path.find_last_of(L'\\'));
+        ASSERT_TRUE(CreateDirectoryPath(folder).ok());
+        EXPECT_TRUE(CreateDirectoryPath(folder).ok());  // existing folder is fine
+        EXPECT_TRUE(IsDirectory(folder));
+        {
+            UniqueFileHandle h(CreateFileW(ExtendedPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr));
+            ASSERT_TRUE(h.valid()) << GetLastError();
+            DWORD written = 0;
+            ASSERT_TRUE(WriteFile(h.get(), "data", 4, &written, nullptr));
+            const FILETIME time{0x12345600u, 0x01CAEB00u};
+            EXPECT_TRUE(SetFileTime(h.get(), nullptr, nullptr, &time));
+        }
+        EXPECT_TRUE(FileExists(path));
+        EXPECT_FALSE(IsDirectory(path));
+        EXPECT_EQ(CreateDirectoryPath(path), FileStatus{ERROR_ALREADY_EXISTS});  // a file is in the way
+
+        ASSERT_TRUE(WriteAttributes(path, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY).ok());
+        std::uint32_t attributes = 0;
+        ASSERT_TRUE(ReadAttributes(path, attributes).ok());
+        EXPECT_EQ(attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY),
+                  static_cast<std::uint32_t>(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY));
+        ASSERT_TRUE(WriteAttributes(path, FILE_ATTRIBUTE_NORMAL).ok());
+
+        const std::wstring moved = path + L"x.";
+        ASSERT_TRUE(MovePath(path, moved, ReplaceExisting::No).ok());
+        EXPECT_FALSE(FileExists(path));
+        EXPECT_TRUE(FileExists(moved));
+        ASSERT_TRUE(DeleteFilePlain(moved).ok());
+        EXPECT_FALSE(FileExists(moved));
+    }
+    // The stripped twin of "name." was never touched.
+    EXPECT_FALSE(FileExists(plainTwin));
+    EXPECT_FALSE(FileExists(tree.Path(L"trail\\name")));
+
+    // The emptied folders go too, named with their dot; a non-empty one refuses.
+    EXPECT_EQ(RemoveDirectoryPlain(tree.Root()), FileStatus{ERROR_DIR_NOT_EMPTY});
+    ASSERT_TRUE(RemoveDirectoryPlain(tree.Path(L"trail.")).ok());
+    EXPECT_FALSE(IsDirectory(tree.Path(L"trail.")));
+    ASSERT_TRUE(RemoveDirectoryPlain(dir).ok());
+    EXPECT_FALSE(IsDirectory(dir));
+}
+
+TEST(PathWrappers, ReportTheSystemsErrorCodes) {
+    TestTree tree;
+    tree.WriteFile(L"a.txt", "a");
+    tree.WriteFile(L"b.txt", "b");
+    tree.MakeDir(L"full\\x");
+    std::uint32_t attributes = 0;
+    EXPECT_EQ(ReadAttributes(tree.Path(L"missing"), attributes), FileStatus{ERROR_FILE_NOT_FOUND});
+    EXPECT_EQ(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(DeleteFilePlain(tree.Path(L"missing")), FileStatus{ERROR_FILE_NOT_FOUND});
+    EXPECT_EQ(RemoveDirectoryPlain(tree.Path(L"full")), FileStatus{ERROR_DIR_NOT_EMPTY});
+    EXPECT_EQ(MovePath(tree.Path(L"a.txt"), tree.Path(L"b.txt"), ReplaceExisting::No),
+              FileStatus{ERROR_ALREADY_EXISTS});
+    ASSERT_TRUE(MovePath(tree.Path(L"a.txt"), tree.Path(L"b.txt"), ReplaceExisting::Yes).ok());
+    EXPECT_EQ(tree.ReadFile(L"b.txt"), "a");
+    EXPECT_FALSE(CreateDirectoryPath(L"Q:\\new\\dir").ok());  // no such drive
+    EXPECT_FALSE(IsDirectory(L""));
+    EXPECT_FALSE(FileExists(tree.Root()));
+}
+
+TEST(PathWrappers, CreateDirectoryPathMakesEveryMissingParent) {
+    TestTree tree;
+    ASSERT_TRUE(CreateDirectoryPath(tree.Path(L"a\\b\\c\\")).ok());
+    EXPECT_TRUE(IsDirectory(tree.Path(L"a\\b\\c")));
+    // Just over the folder limit of plain calls but under the file limit.
+    std::wstring deep = tree.Root();
+    while (deep.size() < 250) deep += L"\\dd";
+    ASSERT_TRUE(CreateDirectoryPath(deep).ok());
+    EXPECT_TRUE(IsDirectory(deep));
+}

@@ -1,0 +1,118 @@
+#include "system/text_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(TextBetween, TakesTheTextBetweenTheFirstOpenAndTheNextClose) {
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* open;
+        const wchar_t* close;
+        const wchar_t* expected;
+    } cases[] = {
+        {L"a|MAIN|b", L"|", L"|", L"MAIN"},
+        {L"a|MAIN", L"|", L"|", L""},           // one delimiter only
+        {L"abc", L"|", L"|", L""},              // none
+        {L"t=[1/2/2010_]x", L"t=[", L"]", L"1/2/2010_"},
+        {L"||x", L"|", L"|", L""},              // empty between
+        {L"[a]b]", L"[", L"]", L"a"},           // the first close after open
+        {L"x]y[z]", L"[", L"]", L"z"},          // a close before open does not count
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TextBetween(c.text, c.open, c.close), c.expected);
+    }
+}
+
+// One table for the four in-place replacers: which function, its arguments,
+// the text before and after.
+TEST(Replace, ReplacesAsTheBatchLanguageNeeds) {
+    enum Fn { First, All, AllNoCase, Swap };
+    struct Case {
+        Fn fn;
+        const wchar_t* search;
+        const wchar_t* replacement;
+        const wchar_t* text;
+        const wchar_t* expected;
+    } cases[] = {
+        {First, L"C:", L"|SYSTEM|", L"c:\\work", L"|SYSTEM|\\work"},
+        {First, L"c:", L"X", L"c:\\a c:\\b", L"X\\a c:\\b"},           // only the first
+        {First, L"q:", L"X", L"c:\\a", L"c:\\a"},                      // none: unchanged
+        {First, L"", L"X", L"abc", L"abc"},                            // empty search never matches
+        {All, L"a", L"ab", L"banana", L"banana"},                      // replacement contains search
+        {All, L"%:", L"E:", L"%:\\a > %:\\b", L"E:\\a > E:\\b"},
+        {All, L"ab", L"a", L"aabb", L"aa"},                            // formed with the neighbours: aabb > aab > aa
+        {All, L"x", L"", L"xaxbx", L"ab"},
+        {All, L"A", L"b", L"aAa", L"aba"},                             // case-sensitive
+        {All, L"", L"b", L"abc", L"abc"},
+        {AllNoCase, L"%MYDOCS%", L"D:\\Docs", L"%mydocs%\\a > %MyDocs%\\b", L"D:\\Docs\\a > D:\\Docs\\b"},
+        {AllNoCase, L"a", L"AB", L"banana", L"banana"},                // guard without case too
+        {AllNoCase, L"ab", L"A", L"AaBb", L"AA"},
+        {Swap, L"c:", L"d:", L"c:\\a > D:\\b", L"d:\\a > c:\\b"},
+        {Swap, L"c:", L"d:", L"c:\\a > c:\\b", L"d:\\a > d:\\b"},
+        {Swap, L"ab", L"a", L"abc", L"ac"},                            // same position: first wins
+        {Swap, L"a", L"aa", L"a", L"aa"},                              // inserted text is not scanned again
+        {Swap, L"x", L"y", L"abc", L"abc"},
+        {Swap, L"", L"y", L"abc", L"abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::wstring(c.search) + L" -> " + c.replacement + L" in " + c.text);
+        std::wstring text = c.text;
+        switch (c.fn) {
+            case First: ReplaceFirstNoCase(c.search, c.replacement, text); break;
+            case All: ReplaceAll(c.search, c.replacement, text); break;
+            case AllNoCase: ReplaceAllNoCase(c.search, c.replacement, text); break;
+            case Swap: SwapAllNoCase(c.search, c.replacement, text); break;
+        }
+        EXPECT_EQ(text, c.expected);
+    }
+}
+
+TEST(Replace, ArgumentsMayPointIntoTheChangedText) {
+    std::wstring text = L"c:\\a > d:\\b";
+    SwapAllNoCase(std::wstring_view(text).substr(0, 2), std::wstring_view(text).substr(7, 2), text);
+    EXPECT_EQ(text, L"d:\\a > c:\\b");
+}
+
+TEST(Replace, LongTextsStayFast) {
+    // A million replacements must not take a rescan of the text each.
+    std::wstring text(1'000'000, L'a');
+    ReplaceAll(L"a", L"b", text);
+    EXPECT_EQ(text, std::wstring(1'000'000, L'b'));
+}
+
+TEST(NoCase, FoldsLettersBeyondAsciiLikeTheFileSystem) {
+    struct Case {
+        const wchar_t* a;
+        const wchar_t* b;
+        bool equal;
+    } cases[] = {
+        {L"BACKUP DISK", L"backup disk", true},
+        {L"ÄRCHIV", L"ärchiv", true},
+        {L"ΣΟΦΙΑ", L"σοφια", true},     // Greek
+        {L"ДИСК", L"диск", true},       // Cyrillic
+        {L"a", L"b", false},
+        {L"ß", L"SS", false},           // one code unit for one: no expansion
+        {L"ab", L"abc", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a);
+        EXPECT_EQ(EqualsNoCase(c.a, c.b), c.equal);
+    }
+    EXPECT_EQ(UpperCase(L"stick ä1"), L"STICK Ä1");
+    std::wstring text = L"|ärchiv|\\x";
+    ReplaceFirstNoCase(L"|ÄRCHIV|", L"E:", text);
+    EXPECT_EQ(text, L"E:\\x");
+    EXPECT_EQ(FindNoCase(L"xxABc", L"abC"), 2u);
+    EXPECT_EQ(FindNoCase(L"xxABc", L"abC", 3), std::wstring::npos);
+    EXPECT_TRUE(StartsWithNoCase(L"\\\\pc\\share", L"\\\\PC"));
+    EXPECT_TRUE(EndsWithNoCase(L"list.BAL", L".bal"));
+}
+
+TEST(AddTrailingBackslash, AppendsOneUnlessPresent) {
+    EXPECT_EQ(AddTrailingBackslash(L"C:\\a"), L"C:\\a\\");
+    EXPECT_EQ(AddTrailingBackslash(L"C:\\"), L"C:\\");
+    EXPECT_EQ(AddTrailingBackslash(L""), L"");
+    EXPECT_EQ(AddTrailingBackslash(L"\\\\srv\\share"), L"\\\\srv\\share\\");
+}
