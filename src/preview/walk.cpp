@@ -1,0 +1,114 @@
+#include "preview/walk.h"
+
+#include "preview/compare.h"
+#include "preview/preview_texts.h"
+#include "system/paths.h"
+#include "system/text_helpers.h"
+
+namespace {
+
+constexpr DWORD kHiddenOrSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+std::wstring TrimmedUpper(const std::wstring& text) {
+    std::size_t b = text.find_first_not_of(L' ');
+    if (b == std::wstring::npos) return {};
+    std::size_t e = text.find_last_not_of(L' ');
+    return UpperCase(std::wstring_view(text).substr(b, e - b + 1));
+}
+
+void AddSkippedLine(AppState& app, std::wstring text) {
+    AddReportLine(app, text);
+    app.todo.Add(std::move(text), LineState::Disabled);
+}
+
+}  // namespace
+
+bool FileSearchTakes(const AppState& app, DWORD attributes) {
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;
+    return app.options.CopySysHidden || (attributes & kHiddenOrSystem) == 0;
+}
+
+bool DirectorySearchTakes(const AppState& app, DWORD attributes) {
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return false;
+    return app.options.CopySysHidden || (attributes & kHiddenOrSystem) == 0;
+}
+
+const DirectoryListing& WalkContext::SourceListing(const std::wstring& folder) {
+    if (!sourceListed || sourceListing.Folder() != folder) {
+        sourceListing.Read(folder);
+        sourceListed = true;
+    }
+    return sourceListing;
+}
+
+const DirectoryListing& WalkContext::TargetListing(const std::wstring& folder) {
+    if (!targetListed || targetListing.Folder() != folder) {
+        targetListing.Read(folder);
+        targetListed = true;
+    }
+    return targetListing;
+}
+
+void WalkDirectory(WalkContext& ctx, std::wstring left, std::wstring right) {
+    AppState& app = ctx.app;
+    const JobSettings& job = app.job;
+    ctx.host.ProcessMessages();
+    ++ctx.WalkDepth;
+    left = StripTrailingBackslash(std::move(left));
+    right = StripTrailingBackslash(std::move(right));
+
+    if (job.Mode != CopyMode::EraseSource && EqualsNoCase(left, right)) {
+        ctx.host.ShowError(preview_text::kCopyToThemselves);
+        app.run.BreakFlag = true;
+    }
+    if (app.run.BreakFlag) {
+        ctx.host.SetBusyCursor(false);
+        return;
+    }
+
+    bool found = false;
+    if (!job.IncludeDirs.empty()) {
+        found = NameInDirList(LastComponent(left), job.IncludeDirs);
+        if (ctx.IncludedRoot.empty() || !left.starts_with(ctx.IncludedRoot)) {
+            ctx.IncludedRoot = found ? left : std::wstring();
+        }
+    }
+
+    // The listings of the previous pair belong to other folders now.
+    ctx.ForgetListings();
+    bool included = job.IncludeDirs.empty() || found ||
+                    (!ctx.IncludedRoot.empty() && left.starts_with(ctx.IncludedRoot));
+    if (included && !(job.NewDirsOnly && IsDirectory(right))) {
+        if (ctx.WalkDepth == 1) ctx.host.SetBusyCursor(true);
+        std::vector<std::wstring> masks = SplitIncludeMasks(job.IncludeFileMasks);
+        std::wstring excludeList = TrimmedUpper(job.ExcludeFileMasks);
+        for (std::size_t i = 0; i < masks.size(); ++i) {
+            CompareDirectoryPair(ctx, left, right, app.previewTotals, static_cast<int>(i) + 1, excludeList,
+                                 masks[i]);
+        }
+    }
+
+    if (job.Subdirs) {
+        // Names first: the nested walks reuse the listing cache.
+        std::vector<std::wstring> subdirs;
+        for (const FoundEntry& e : ctx.SourceListing(left).Entries()) {
+            if (DirectorySearchTakes(app, e.attributes)) subdirs.push_back(e.name);
+        }
+        for (const std::wstring& d : subdirs) {
+            std::wstring subLeft = left + L"\\" + d;
+            std::wstring subRight = right + L"\\" + d;
+            if ((job.ExistDirsOnly || job.ExistFilesOnly) && !IsDirectory(subRight)) {
+                if (job.ExistDirsOnly) AddSkippedLine(app, std::wstring(preview_text::kSkippedTargetMissing) + subRight);
+                continue;
+            }
+            if (!job.ExcludeDirs.empty() && NameInDirList(d, job.ExcludeDirs)) {
+                AddSkippedLine(app, std::wstring(preview_text::kSkippedExcludedDir) + subLeft);
+                continue;
+            }
+            WalkDirectory(ctx, std::move(subLeft), std::move(subRight));
+        }
+    }
+
+    --ctx.WalkDepth;
+    if (ctx.WalkDepth <= 0) ctx.host.SetBusyCursor(false);
+}

@@ -1,0 +1,44 @@
+// The directory walk of a preview: visits the source tree and, in step with
+// it, the target tree, applies the directory filters and hands each directory
+// pair to the comparison once per include mask.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "preview/dir_listing.h"
+#include "preview/walk_filters.h"
+#include "todo/app_state.h"
+
+// State of one preview run's walk. The preview run resets WalkDepth and
+// IncludedRoot before each walk from the top.
+struct WalkContext {
+    WalkContext(AppState& appState, Host& hostRef) : app(appState), host(hostRef) {}
+
+    AppState& app;
+    Host& host;
+    FilterRanges ranges;
+    int WalkDepth = 0;
+    std::wstring IncludedRoot;
+
+    // The listings of the directory pair being compared, read at most once
+    // per pair and shared by its masks and by the subdirectory search.
+    DirectoryListing sourceListing;
+    DirectoryListing targetListing;
+    bool sourceListed = false;
+    bool targetListed = false;
+
+    // Listing of `folder` from the cache, read when the cache holds another.
+    const DirectoryListing& SourceListing(const std::wstring& folder);
+    const DirectoryListing& TargetListing(const std::wstring& folder);
+    void ForgetListings() { sourceListed = targetListed = false; }
+};
+
+void WalkDirectory(WalkContext& ctx, std::wstring left, std::wstring right);
+
+// A file search takes read-only, archive and normal files, hidden and system
+// ones only with the option; never directories.
+bool FileSearchTakes(const AppState& app, DWORD attributes);
+// A directory search takes directories, hidden and system ones only with the
+// option.
+bool DirectorySearchTakes(const AppState& app, DWORD attributes);

@@ -1,0 +1,274 @@
+#include "preview/walk.h"
+
+#include "preview/walk_filters.h"
+#include "preview_fixture.h"
+#include "system/date_time.h"
+#include "system/paths.h"
+
+namespace {
+
+// ---- file predicates ----
+
+TEST(WalkFilters, FileExcluded) {
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* list;
+        bool excluded;
+    } cases[] = {
+        {L"a.tmp", L"*.TMP", true},
+        {L"a.TMP", L"*.BAK,*.TMP", true},
+        {L"a.tmpx", L"*.TMP", false},
+        {L"README", L"README", false},  // no extension: never excluded
+        {L"notes.txt", L"NOTES.TXT", true},
+        {L"notes.txt", L"OLD-NOTES.TXT,X", true},  // the name occurs anywhere in the list
+        {L"a.b.doc", L"*.B", false},                // the extension is the last one
+        {L"über.BAK", L"*.BAK", true},
+        {L"a.bak", L"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.excluded) << " " << c.name);
+        EXPECT_EQ(FileExcluded(c.name, c.list), c.excluded);
+    }
+}
+
+TEST(WalkFilters, SizeFilterKeepsTheLowerAndDropsTheUpperBound) {
+    FilterRanges r;
+    r.sizeFilter = true;
+    r.fromKB = 10;
+    r.toKB = 20;
+    struct Case {
+        std::uint64_t bytes;
+        bool passes;
+    } cases[] = {{10239, false}, {10240, true}, {20479, true}, {20480, false}, {0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(SizeFilterPasses(r, c.bytes), c.passes);
+    }
+    r.sizeFilter = false;
+    EXPECT_TRUE(SizeFilterPasses(r, 1u << 30));
+}
+
+TEST(WalkFilters, DateFilterTakesWholeLocalDaysBothEndsIncluded) {
+    FilterRanges r;
+    r.dateFilter = true;
+    r.fromDay = DaysFromCivil({2020, 5, 1});
+    r.toDay = DaysFromCivil({2020, 5, 31});
+    auto at = [](int y, int mo, int d, int h, int mi) {
+        SYSTEMTIME st{static_cast<WORD>(y), static_cast<WORD>(mo), 0, static_cast<WORD>(d),
+                      static_cast<WORD>(h), static_cast<WORD>(mi), 0, 0};
+        FILETIME local, utc;
+        SystemTimeToFileTime(&st, &local);
+        LocalFileTimeToFileTime(&local, &utc);
+        return utc;
+    };
+    EXPECT_FALSE(DateFilterPasses(r, at(2020, 4, 30, 23, 59)));
+    EXPECT_TRUE(DateFilterPasses(r, at(2020, 5, 1, 0, 0)));
+    EXPECT_TRUE(DateFilterPasses(r, at(2020, 5, 31, 23, 59)));
+    EXPECT_FALSE(DateFilterPasses(r, at(2020, 6, 1, 0, 0)));
+}
+
+TEST(WalkFilters, IncludeMasksAndDirectoryLists) {
+    EXPECT_EQ(SplitIncludeMasks(L"*.doc, *.txt"), (std::vector<std::wstring>{L"*.doc", L"*.txt"}));
+    EXPECT_EQ(SplitIncludeMasks(L"*.doc,,*.txt"), (std::vector<std::wstring>{L"*.doc", L"*.txt"}));
+    EXPECT_EQ(SplitIncludeMasks(L" , "), std::vector<std::wstring>{});
+    EXPECT_TRUE(NameInDirList(L"Docs", L"Work,Docs"));
+    EXPECT_FALSE(NameInDirList(L"Docs", L"Work, Docs"));  // the blank belongs to the name
+    EXPECT_FALSE(NameInDirList(L"Work", L"Workshop"));
+    EXPECT_TRUE(NameInDirList(L"temp", L"TEMP"));
+    EXPECT_EQ(StripTrailingBackslash(L"D:\\Backup\\"), L"D:\\Backup");
+    EXPECT_EQ(StripTrailingBackslash(L"C:\\"), L"C:");
+    EXPECT_EQ(StripTrailingBackslash(L"C:\\a"), L"C:\\a");
+}
+
+class WalkTest : public PreviewFixture {};
+
+TEST_F(WalkTest, FileExistsAnyAndIsDirectoryEmpty) {
+    src.WriteFile(L"h.txt", "x");
+    src.SetAttributes(L"h.txt", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM);
+    src.MakeDir(L"dir");
+    src.MakeDir(L"empty");
+    EXPECT_TRUE(FileExistsAny(src.Path(L"h.txt")));
+    EXPECT_FALSE(FileExistsAny(src.Path(L"dir")));
+    EXPECT_FALSE(FileExistsAny(src.Path(L"none.txt")));
+    EXPECT_TRUE(IsDirectoryEmpty(src.Path(L"empty")));
+    EXPECT_FALSE(IsDirectoryEmpty(src.Path(L"")));
+    EXPECT_FALSE(IsDirectoryEmpty(src.Path(L"missing")));  // cannot be listed
+    src.SetAttributes(L"h.txt", FILE_ATTRIBUTE_NORMAL);
+}
+
+// ---- the walk over real trees ----
+
+TEST_F(WalkTest, IncludeDirectoriesUseTheListAndThePlainPrefix) {
+    for (const wchar_t* f : {L"top.txt", L"Work\\w.txt", L"Work\\Sub\\s.txt", L"Workshop\\ws.txt", L"Other\\o.txt"}) {
+        src.WriteFile(f, "x");
+    }
+    app.job.IncludeDirs = L"WORK";
+    Walk();
+    // Workshop begins with ...\Work, so it counts while Work is the included
+    // root: that holds when the file system lists Work first.
+    DirectoryListing listing;
+    listing.Read(src.Root());
+    bool workFirst = false;
+    for (const FoundEntry& e : listing.Entries()) {
+        if (e.name == L"Work") { workFirst = true; break; }
+        if (e.name == L"Workshop") break;
+    }
+    std::vector<std::wstring> expected = {src.Path(L"Work"), src.Path(L"Work\\Sub")};
+    if (workFirst) expected.push_back(src.Path(L"Workshop"));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(LabelledFolders(), expected);
+}
+
+TEST_F(WalkTest, IncludeDirectoriesTestTheTopFolderToo) {
+    TestTree work(src.Path(L"Work"));
+    work.WriteFile(L"a.txt", "x");
+    work.WriteFile(L"Deep\\b.txt", "x");
+    app.job.IncludeDirs = L"Docs,WORK";
+    WalkDirectory(ctx, work.Root(), dst.Path(L"Work"));
+    EXPECT_EQ(LabelledFolders(), (std::vector<std::wstring>{work.Root(), work.Path(L"Deep")}));
+}
+
+TEST_F(WalkTest, ExcludeDirectoriesSkipWithOneLineEach) {
+    for (const wchar_t* f : {L"Temp\\a.txt", L"B\\temp\\b.txt", L"Temp2\\c.txt", L"B\\d.txt"}) src.WriteFile(f, "x");
+    app.job.ExcludeDirs = L"TEMP";
+    Walk();
+    EXPECT_TRUE(HasLine(L"D # SKIPPED subtree - Excl.Dir: " + src.Path(L"Temp")));
+    EXPECT_TRUE(HasLine(L"D # SKIPPED subtree - Excl.Dir: " + src.Path(L"B\\temp")));
+    EXPECT_EQ(LabelledFolders(), (std::vector<std::wstring>{src.Path(L"B"), src.Path(L"Temp2")}));
+}
+
+TEST_F(WalkTest, ExistingDirectoriesOnly) {
+    src.WriteFile(L"Old\\a.txt", "x");
+    src.WriteFile(L"New\\b.txt", "x");
+    dst.MakeDir(L"Old");
+    app.job.ExistDirsOnly = true;
+    Walk();
+    EXPECT_TRUE(HasLine(L"D # SKIPPED subtree - Target dir. not exists: " + dst.Path(L"New")));
+    EXPECT_EQ(LabelledFolders(), std::vector<std::wstring>{src.Path(L"Old")});
+
+    // Existing files only skips the same subtree without a line.
+    app.todo.Clear();
+    app.job.ExistDirsOnly = false;
+    app.job.ExistFilesOnly = true;
+    Walk();
+    EXPECT_EQ(app.todo.Count(), 0);
+}
+
+TEST_F(WalkTest, NewDirectoriesOnlyStillWalksBelowExistingOnes) {
+    src.WriteFile(L"a.txt", "x");
+    src.WriteFile(L"Sub\\b.txt", "x");
+    app.job.NewDirsOnly = true;
+    Walk();
+    EXPECT_EQ(LabelledFolders(), std::vector<std::wstring>{src.Path(L"Sub")});
+}
+
+TEST_F(WalkTest, MasksAreNumberedAndEachComparedOnce) {
+    src.WriteFile(L"a.doc", "x");
+    src.WriteFile(L"b.txt", "x");
+    src.WriteFile(L"c.bin", "x");
+    dst.MakeDir(L"");
+    for (const wchar_t* masks : {L"*.doc, *.txt", L"*.doc,,*.txt"}) {
+        SCOPED_TRACE(testing::Message() << masks);
+        app.todo.Clear();
+        app.job.IncludeFileMasks = masks;
+        Walk();
+        std::wstring label = L"E =[" + src.Root() + L"\t >> " + dst.Root();
+        EXPECT_EQ(Lines(), (std::vector<std::wstring>{label, L"E " + CopyLine(L"+-", L"a.doc", false), label,
+                                                      L"E " + CopyLine(L"+-", L"b.txt", false)}));
+    }
+}
+
+TEST_F(WalkTest, SourceEqualToTargetIsRefusedExceptWhenErasing) {
+    src.WriteFile(L"a.txt", "x");
+    std::wstring other = src.Root();
+    for (wchar_t& c : other) c = static_cast<wchar_t>(towupper(c));
+    WalkDirectory(ctx, src.Root(), other + L"\\");
+    EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Error),
+              std::vector<std::wstring>{L"File(s) cannot be copied to themselves!"});
+    EXPECT_TRUE(app.run.BreakFlag);
+    EXPECT_EQ(app.todo.Count(), 0);
+
+    app.run.BreakFlag = false;
+    app.job.Mode = CopyMode::EraseSource;
+    ctx.WalkDepth = 0;
+    WalkDirectory(ctx, src.Root(), other);
+    EXPECT_FALSE(app.run.BreakFlag);
+    EXPECT_TRUE(HasLine(L"E *!##-erase SOURCE file\t >> " + src.Path(L"a.txt")));
+}
+
+TEST_F(WalkTest, TrailingBackslashOfTheTargetIsDropped) {
+    src.WriteFile(L"a.txt", "x");
+    dst.MakeDir(L"");
+    WalkDirectory(ctx, src.Root() + L"\\", dst.Root() + L"\\");
+    EXPECT_EQ(Lines().front(), L"E =[" + src.Root() + L"\t >> " + dst.Root());
+    EXPECT_EQ(ctx.WalkDepth, 0);
+}
+
+TEST_F(WalkTest, BreakUnwindsButKeepsWrittenBlocks) {
+    src.WriteFile(L"a.txt", "x");
+    for (const wchar_t* f : {L"S1\\b.txt", L"S2\\c.txt", L"S3\\d.txt"}) src.WriteFile(f, "x");
+    // Esc while the walk enters its second directory.
+    host.onProcessMessages = [&](int call) {
+        if (call == 2) app.run.BreakFlag = true;
+    };
+    Walk();
+    EXPECT_EQ(LabelledFolders(), std::vector<std::wstring>{src.Root()});
+    EXPECT_EQ(host.processMessagesCalls, 4);  // each nested call still enters, then returns
+}
+
+TEST_F(WalkTest, HiddenAndSystemEntriesOnlyWithTheOption) {
+    src.WriteFile(L"plain.txt", "x");
+    src.WriteFile(L"hidden.txt", "x");
+    src.SetAttributes(L"hidden.txt", FILE_ATTRIBUTE_HIDDEN);
+    src.WriteFile(L"Sys\\s.txt", "x");
+    src.SetAttributes(L"Sys", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_SYSTEM);
+    dst.MakeDir(L"");
+    for (bool option : {false, true}) {
+        SCOPED_TRACE(option);
+        app.options.CopySysHidden = option;
+        app.todo.Clear();
+        Walk();
+        EXPECT_TRUE(HasLine(L"E " + CopyLine(L"+-", L"plain.txt", false)));
+        EXPECT_EQ(HasLine(L"E " + CopyLine(L"+-", L"hidden.txt", false)), option);
+        EXPECT_EQ(HasLine(L"E " + CopyLine(L"+-", L"s.txt", false)), option);
+    }
+    src.SetAttributes(L"hidden.txt", FILE_ATTRIBUTE_NORMAL);
+    src.SetAttributes(L"Sys", FILE_ATTRIBUTE_DIRECTORY);
+}
+
+TEST_F(WalkTest, VanishedFoldersGiveNoLines) {
+    app.options.MakeEmptyDirs = 1;
+    for (CopyMode mode : {CopyMode::Update, CopyMode::Mirror}) {
+        app.job.Mode = mode;
+        dst.WriteFile(L"missing\\t.txt", "x");
+        WalkDirectory(ctx, src.Path(L"missing"), dst.Path(L"missing"));
+        WalkDirectory(ctx, src.Path(L"missing2"), dst.Path(L"missing2"));
+    }
+    EXPECT_EQ(app.todo.Count(), 0);
+    EXPECT_TRUE(host.prompts.empty());
+}
+
+TEST_F(WalkTest, OddNamesSurviveAndOverlongTargetsAreFlagged) {
+    const std::wstring names[] = {L"Ünïcödé 漢字 😀.txt", L"  lead and trail blank.txt", L"a..b...c.txt",
+                                  L".dotfirst", L"ends in dot.", L"ends in blank ",
+                                  std::wstring(251, L'n') + L".txt"};
+    // The last name in a folder deep enough that its target path passes 259.
+    std::wstring deep = L"d" + std::wstring(30, L'x');
+    for (const std::wstring& n : names) {
+        std::wstring full = ExtendedPath(src.Path(deep + L"\\" + n));
+        src.MakeDir(deep);
+        HANDLE h = CreateFileW(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE) << testing::PrintToString(n.size());
+        CloseHandle(h);
+    }
+    app.options.CopySysHidden = true;  // names beginning with a dot count as hidden
+    Walk();
+    for (const std::wstring& n : names) {
+        SCOPED_TRACE(testing::PrintToString(n.size()));
+        EXPECT_TRUE(HasLine(L"E " + CopyLine(L"+-", n, false)));
+    }
+    std::wstring longLine = CopyLine(L"+-", names[6], false);
+    EXPECT_TRUE(HasLine(L"D #-VVV WARNING: Path too long: " + longLine.substr(0, longLine.find(L'\t')) + L" >> "));
+}
+
+}  // namespace
