@@ -12,26 +12,68 @@ namespace {
 
 constexpr DWORD kPieceSize = 64;
 
-void SetTimeout(HINTERNET handle, DWORD option, unsigned long milliseconds) {
-    DWORD value = milliseconds;
-    InternetSetOptionW(handle, option, &value, sizeof value);
+// Set on every handle level: some WinINet builds take a timeout only from the
+// handle that does the waiting.
+void SetTimeouts(HINTERNET handle, const FetchLimits& limits) {
+    auto set = [handle](DWORD option, unsigned long milliseconds) {
+        DWORD value = milliseconds;
+        InternetSetOptionW(handle, option, &value, sizeof value);
+    };
+    set(INTERNET_OPTION_CONNECT_TIMEOUT, limits.connectTimeoutMs);
+    set(INTERNET_OPTION_SEND_TIMEOUT, limits.receiveTimeoutMs);
+    set(INTERNET_OPTION_RECEIVE_TIMEOUT, limits.receiveTimeoutMs);
+}
+
+struct AddressParts {
+    bool secure = false;
+    std::wstring host;
+    INTERNET_PORT port = 0;
+    std::wstring object;  // path and query
+};
+
+std::optional<AddressParts> SplitAddress(const std::wstring& address) {
+    URL_COMPONENTSW parts{};
+    parts.dwStructSize = sizeof parts;
+    parts.dwHostNameLength = 1;
+    parts.dwUrlPathLength = 1;
+    parts.dwExtraInfoLength = 1;
+    if (!InternetCrackUrlW(address.c_str(), static_cast<DWORD>(address.size()), 0, &parts)) return std::nullopt;
+    if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) return std::nullopt;
+    if (!parts.lpszHostName || parts.dwHostNameLength == 0) return std::nullopt;
+    AddressParts result;
+    result.secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
+    result.host.assign(parts.lpszHostName, parts.dwHostNameLength);
+    result.port = parts.nPort;
+    if (parts.lpszUrlPath) result.object.assign(parts.lpszUrlPath, parts.dwUrlPathLength);
+    if (parts.lpszExtraInfo) result.object.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+    if (result.object.empty()) result.object = L"/";
+    return result;
 }
 
 }  // namespace
 
 std::optional<std::string> FetchText(const std::wstring& address, const FetchLimits& limits) {
+    std::optional<AddressParts> parts = SplitAddress(address);
+    if (!parts) return std::nullopt;
+
     UniqueInternetHandle session(InternetOpenW(kAgentName, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!session) return std::nullopt;
-    SetTimeout(session.get(), INTERNET_OPTION_CONNECT_TIMEOUT, limits.connectTimeoutMs);
-    SetTimeout(session.get(), INTERNET_OPTION_SEND_TIMEOUT, limits.receiveTimeoutMs);
-    SetTimeout(session.get(), INTERNET_OPTION_RECEIVE_TIMEOUT, limits.receiveTimeoutMs);
+    SetTimeouts(session.get(), limits);
+    UniqueInternetHandle connection(InternetConnectW(session.get(), parts->host.c_str(), parts->port, nullptr,
+                                                     nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+    if (!connection) return std::nullopt;
+    SetTimeouts(connection.get(), limits);
 
     // Always from the server, never from a cache; and no dialogs, cookies or
     // stored logins: the check may run unseen when Fendra closes.
-    const DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_NO_CACHE_WRITE |
-                        INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_AUTH;
-    UniqueInternetHandle request(InternetOpenUrlW(session.get(), address.c_str(), nullptr, 0, flags, 0));
+    DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_NO_CACHE_WRITE |
+                  INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_AUTH;
+    if (parts->secure) flags |= INTERNET_FLAG_SECURE;
+    UniqueInternetHandle request(
+        HttpOpenRequestW(connection.get(), L"GET", parts->object.c_str(), nullptr, nullptr, nullptr, flags, 0));
     if (!request) return std::nullopt;
+    SetTimeouts(request.get(), limits);
+    if (!HttpSendRequestW(request.get(), nullptr, 0, nullptr, 0)) return std::nullopt;
 
     // An error page is not a version file, even if it happens to hold "ver=".
     DWORD status = 0;
@@ -53,7 +95,7 @@ std::optional<std::string> FetchText(const std::wstring& address, const FetchLim
         if (got == 0) break;
         received += got;
         const void* zero = std::memchr(piece, '\0', got);
-        body.append(piece, zero ? static_cast<const char*>(zero) - piece : got);
+        body.append(piece, zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - piece) : got);
     }
     return body;
 }
