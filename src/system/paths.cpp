@@ -43,6 +43,18 @@ bool NeedsRawForm(const std::vector<std::wstring_view>& parts) {
     return false;
 }
 
+// "X:", "\\server\share", "\\server" and their raw forms: nothing above
+// them can be created.
+bool IsVolumeRoot(std::wstring_view p) {
+    if (p.starts_with(L"\\\\?\\UNC\\")) return SplitComponents(p.substr(8)).size() <= 2;
+    if (p.starts_with(L"\\\\?\\")) p = p.substr(4);
+    if (p.size() <= 2) return true;
+    if (IsSeparator(p[0]) && IsSeparator(p[1])) {
+        return SplitComponents(p.substr(2)).size() <= 2;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::wstring ExtendedPath(std::wstring_view path, std::size_t plainLimit) {
@@ -121,7 +133,7 @@ FileStatus CreateDirectoryPath(std::wstring_view path) {
     const std::size_t cut = p.find_last_of(L"\\/");
     if (cut == std::wstring_view::npos || cut == 0) return {error};
     std::wstring_view parent = p.substr(0, cut);
-    if (parent.size() == 2 && parent[1] == L':') return {error};  // the drive itself is missing
+    if (IsVolumeRoot(parent)) return {error};  // the drive or the share itself is missing
     if (FileStatus status = CreateDirectoryPath(parent); !status) return status;
     if (CreateDirectoryW(ExtendedPath(p, kMaxPlainDirectoryPath).c_str(), nullptr)) return {};
     error = GetLastError();

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ struct [[nodiscard]] FileStatus {
     explicit operator bool() const { return ok(); }
     bool operator==(const FileStatus&) const = default;
 };
+
+// Readable failures in test output.
+inline void PrintTo(const FileStatus& status, std::ostream* out) { *out << "error " << status.error; }
 
 // Longest path (without the terminating zero) that plain Win32 calls accept;
 // folder creation accepts 12 characters less (room for an 8.3 name).

@@ -114,7 +114,6 @@ TEST(PathWrappers, ReportTheSystemsErrorCodes) {
               FileStatus{ERROR_ALREADY_EXISTS});
     ASSERT_TRUE(MovePath(tree.Path(L"a.txt"), tree.Path(L"b.txt"), ReplaceExisting::Yes).ok());
     EXPECT_EQ(tree.ReadFile(L"b.txt"), "a");
-    EXPECT_FALSE(CreateDirectoryPath(L"Q:\\new\\dir").ok());  // no such drive
     EXPECT_FALSE(IsDirectory(L""));
     EXPECT_FALSE(FileExists(tree.Root()));
 }
@@ -128,4 +127,12 @@ TEST(PathWrappers, CreateDirectoryPathMakesEveryMissingParent) {
     while (deep.size() < 250) deep += L"\\dd";
     ASSERT_TRUE(CreateDirectoryPath(deep).ok());
     EXPECT_TRUE(IsDirectory(deep));
+    // Given in the raw form already.
+    ASSERT_TRUE(CreateDirectoryPath(L"\\\\?\\" + tree.Path(L"raw\\x")).ok());
+    EXPECT_TRUE(IsDirectory(tree.Path(L"raw\\x")));
+    // Nothing is made above a missing drive or share.
+    for (const wchar_t* path : {L"Q:\\new\\dir", L"\\\\nosuchserver-fendra\\share\\a\\b"}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(CreateDirectoryPath(path).ok());
+    }
 }
