@@ -1,0 +1,154 @@
+#include "batch/usage_log.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "batch/batch_syntax.h"
+#include "exec/delete.h"
+#include "system/file_time.h"
+#include "system/text_helpers.h"
+#include "system/unique_handle.h"
+#include "todo/todo_list.h"
+
+namespace {
+
+constexpr wchar_t kDeleteQuestion[] = L"Delete\r\n\r\n";
+constexpr wchar_t kIntervalPrompt[] = L"Interval between backups in days (0=disable)";
+constexpr wchar_t kIntervalCaption[] = L"SET: ";
+
+std::optional<Date> ParseIsoDate(std::wstring_view text) {
+    // "yyyy-mm-dd": year in characters 1-4, month 6-7, day 9-10.
+    if (text.size() < 10) return std::nullopt;
+    auto number = [&text](size_t at, size_t count) -> std::optional<int> {
+        int value = 0;
+        for (size_t i = at; i < at + count; ++i) {
+            if (text[i] < L'0' || text[i] > L'9') return std::nullopt;
+            value = value * 10 + (text[i] - L'0');
+        }
+        return value;
+    };
+    auto y = number(0, 4), m = number(5, 2), d = number(8, 2);
+    if (!y || !m || !d) return std::nullopt;
+    Date date{*y, *m, *d};
+    if (!IsValidDate(date)) return std::nullopt;
+    return date;
+}
+
+std::wstring FileNameOf(std::wstring_view path) {
+    size_t slash = path.find_last_of(L"\\/");
+    return std::wstring(slash == std::wstring_view::npos ? path : path.substr(slash + 1));
+}
+
+}  // namespace
+
+std::wstring UsageSection(std::wstring_view batchFile) {
+    return batchFile.size() > 2 ? std::wstring(batchFile.substr(2)) : std::wstring();
+}
+
+std::wstring UsageText(const IniFile& settings, std::wstring_view batchFile, const Date& today, int altLook) {
+    if (!settings.Exists()) return {};
+    const std::wstring section = UsageSection(batchFile);
+    std::wstring text;
+    std::wstring date = settings.ReadString(section, kKeyLastExecDate, L"");
+    if (date.size() > 9) {
+        if (auto last = ParseIsoDate(date)) {
+            const auto days = DaysFromCivil(today) - DaysFromCivil(*last);
+            const int interval = settings.ReadInt(section, kKeyWarnDaysAgo, 0);
+            text = date + L" (" + std::to_wstring(days) + L" days ago)";
+            if (altLook != 1) text += L"/int." + std::to_wstring(interval);
+            if (interval > 0 && days > interval) text += L"  >OVERDUE DAYS: " + std::to_wstring(days - interval);
+        } else {
+            // Edited by hand into something that is no date: shown, never due.
+            text = date + L" (?)";
+        }
+    }
+    std::wstring kilobytes = settings.ReadString(section, kKeyTotCopykByte, L"");
+    if (!kilobytes.empty()) text += L"  kB: " + kilobytes;
+    return text;
+}
+
+bool IsOverdueUsageText(std::wstring_view usageText) {
+    size_t at = usageText.find(L">OVERDUE ");
+    return at != std::wstring_view::npos && at >= 1;
+}
+
+std::wstring FormatThousands(double value) {
+    std::wstring digits = std::to_wstring(static_cast<long long>(std::llround(value)));
+    wchar_t separator[8] = L",";
+    wchar_t decimal[8] = L".";
+    GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_STHOUSAND, separator, 8);
+    GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, decimal, 8);
+    NUMBERFMTW format{};
+    format.NumDigits = 0;
+    format.LeadingZero = 1;
+    format.Grouping = 3;
+    format.lpDecimalSep = decimal;
+    format.lpThousandSep = separator;
+    format.NegativeOrder = 1;
+    wchar_t out[64] = {};
+    if (GetNumberFormatEx(LOCALE_NAME_USER_DEFAULT, 0, digits.c_str(), &format, out, 64) <= 0) return digits;
+    return out;
+}
+
+IniWriteStatus WriteUsage(IniFile& settings, std::wstring_view batchFile, std::wstring_view value, const Date& today,
+                          double copiedBytes) {
+    const std::wstring section = UsageSection(batchFile);
+    if (value != kRecordUse) return settings.WriteString(section, kKeyWarnDaysAgo, TrimBatchText(value));
+    IniWriteStatus status = settings.WriteString(section, kKeyLastExecDate, FormatDateTime(L"yyyy-mm-dd", {today.year, today.month, today.day}));
+    if (!status.ok()) return status;
+    return settings.WriteString(section, kKeyTotCopykByte, FormatThousands(copiedBytes / 1024.0));
+}
+
+std::wstring UsageListLine(std::wstring_view fileName, std::wstring_view usageText) {
+    std::wstring name(fileName);
+    if (name.size() < 15) name.insert(0, 15 - name.size(), L' ');
+    std::wstring line = L"# " + name + L"   " + std::wstring(usageText);
+    if (IsOverdueUsageText(usageText)) line[1] = L'-';
+    return line;
+}
+
+std::vector<std::wstring> ListBatchFiles(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    UniqueHandle<FindHandleTraits> find(FindFirstFileExW((folder + L"\\*.bal").c_str(), FindExInfoBasic, &data,
+                                                         FindExSearchNameMatch, nullptr, 0));
+    if (!find) return names;
+    do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(data.cFileName);
+    } while (FindNextFileW(find.get(), &data));
+    std::sort(names.begin(), names.end(),
+              [](const std::wstring& a, const std::wstring& b) { return UpperCase(a) < UpperCase(b); });
+    return names;
+}
+
+Date TodayLocal() { return NowLocal().date(); }
+
+void mnUsageDetailsList1Click(AppState& app, Host& host, const Date& today) {
+    ClearListButton1Click(app, host, Sender::Program);
+    if (!UsageLoggingOn(app.options)) app.todo.Add(kLoggingNotEnabled);
+    app.todo.Add(kUsageListHeader);
+    IniFile settings(app.run.SettingsFile);
+    for (const auto& name : ListBatchFiles(app.run.DataFolder)) {
+        const std::wstring path = app.run.DataFolder + L"\\" + name;
+        app.todo.Add(UsageListLine(name, UsageText(settings, path, today, app.options.AltLook)));
+    }
+    host.ListChanged();
+}
+
+void mnSetDueInterval1Click(AppState& app, Host& host, const std::wstring& selectedFile) {
+    if (selectedFile.empty()) return;
+    auto entered = host.InputQuery(kIntervalCaption + FileNameOf(selectedFile), kIntervalPrompt, L"0");
+    if (!entered) return;
+    IniFile settings(app.run.SettingsFile);
+    if (!WriteUsage(settings, selectedFile, *entered, TodayLocal(), 0).ok())
+        host.ShowError(L"Unable to write " + app.run.SettingsFile);
+}
+
+bool mnDeleteBatchFile1Click(AppState& app, Host& host, const std::wstring& selectedFile) {
+    if (selectedFile.empty()) return false;
+    if (host.AskChoice(ChoiceKind::Confirmation, kButtonYes | kButtonNo, kDeleteQuestion + selectedFile) != kAnswerYes)
+        return false;
+    return DeleteToRecycleBin(selectedFile);
+}

@@ -1,0 +1,62 @@
+// The usage log: per batch file, in the settings file, the date of its last
+// run, the kilobytes that run copied and the interval at which it is due.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "system/date_time.h"
+#include "system/host.h"
+#include "system/ini_file.h"
+#include "todo/app_state.h"
+
+inline constexpr wchar_t kKeyLastExecDate[] = L"LastExecDate";
+inline constexpr wchar_t kKeyTotCopykByte[] = L"TotCopykByte";
+inline constexpr wchar_t kKeyWarnDaysAgo[] = L"WarnDaysAgo";
+inline constexpr wchar_t kUsageListHeader[] = L"# == FILE NAME      LAST USED DATE";
+inline constexpr wchar_t kLoggingNotEnabled[] = L"#--- LOGGING NOT ENABLED ---";
+inline constexpr wchar_t kRecordUse[] = L"@";
+
+// The section of a batch file: its path without the first two characters,
+// so a file keeps its log when its drive letter changes.
+std::wstring UsageSection(std::wstring_view batchFile);
+
+// The usage text of a batch file as of `today`; empty when the settings file
+// does not exist. altLook 1 leaves out the interval.
+std::wstring UsageText(const IniFile& settings, std::wstring_view batchFile, const Date& today, int altLook);
+// Overdue texts carry ">OVERDUE " after their first character.
+bool IsOverdueUsageText(std::wstring_view usageText);
+
+// "@" records a use (today's date and copiedBytes / 1024 in kilobytes);
+// any other value is stored, trimmed, as the due interval in days.
+IniWriteStatus WriteUsage(IniFile& settings, std::wstring_view batchFile, std::wstring_view value, const Date& today,
+                          double copiedBytes);
+
+// A whole number with the user locale's thousands separator ("1,500").
+std::wstring FormatThousands(double value);
+
+// "# " + name right-aligned in 15 + "   " + usage text; "#-" when overdue.
+std::wstring UsageListLine(std::wstring_view fileName, std::wstring_view usageText);
+
+// Names of the "*.bal" files of a folder, in the list's order (by name,
+// without regard to case).
+std::vector<std::wstring> ListBatchFiles(const std::wstring& folder);
+
+// Logging is on for "Log batch use date ON" and "Run all overdue batch".
+inline bool UsageLoggingOn(const ProgramOptions& options) {
+    return options.SaveLastExecDate == 1 || options.SaveLastExecDate == 2;
+}
+
+// Today in local time.
+Date TodayLocal();
+
+// LIST Usage details: the to-do list is replaced by one usage line per batch
+// file of the DataFolder.
+void mnUsageDetailsList1Click(AppState& app, Host& host, const Date& today);
+// Set job due Interval for the selected file (nothing when none is).
+void mnSetDueInterval1Click(AppState& app, Host& host, const std::wstring& selectedFile);
+// Delete Batch job file: to the recycle bin after a question; the editor and
+// the current batch file stay. Returns whether the file was deleted.
+bool mnDeleteBatchFile1Click(AppState& app, Host& host, const std::wstring& selectedFile);

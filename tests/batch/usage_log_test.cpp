@@ -1,0 +1,121 @@
+// The usage log in the settings file: texts, the overdue rule, the recorded
+// use and the usage list.
+#include "batch/usage_log.h"
+
+#include <gtest/gtest.h>
+
+#include "support/scripted_host.h"
+#include "support/test_tree.h"
+
+namespace {
+
+const Date kToday{2024, 3, 13};
+
+TEST(UsageLog, TextAndOverdueRule) {
+    TestTree tree;
+    IniFile settings(tree.Path(L"Fendra.ini"));
+    const std::wstring job = L"C:\\Users\\me\\Fendra\\weekly.bal";
+    const std::wstring section = L"\\Users\\me\\Fendra\\weekly.bal";
+    EXPECT_EQ(UsageText(settings, job, kToday, 0), L"");  // no settings file yet
+
+    struct Case {
+        const wchar_t* date;      // nullptr: key missing
+        const wchar_t* interval;  // nullptr: key missing
+        const wchar_t* kilobytes;
+        int altLook;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {L"2024-03-06", L"7", nullptr, 0, L"2024-03-06 (7 days ago)/int.7"},
+        {L"2024-03-05", L"7", nullptr, 0, L"2024-03-05 (8 days ago)/int.7  >OVERDUE DAYS: 1"},
+        {L"2024-03-01", L"7", L"1,234", 0, L"2024-03-01 (12 days ago)/int.7  >OVERDUE DAYS: 5  kB: 1,234"},
+        {L"2023-03-13", L"0", nullptr, 0, L"2023-03-13 (366 days ago)/int.0"},
+        {L"2023-03-13", nullptr, nullptr, 1, L"2023-03-13 (366 days ago)"},
+        {L"2024-03-01", L"7", nullptr, 1, L"2024-03-01 (12 days ago)  >OVERDUE DAYS: 5"},
+        {L"2024-03-01", L"weekly", nullptr, 0, L"2024-03-01 (12 days ago)/int.0"},
+        {nullptr, L"3", nullptr, 0, L""},
+        {nullptr, nullptr, L"77", 0, L"  kB: 77"},
+        {L"13.03.2024", L"1", nullptr, 0, L"13.03.2024 (?)"},
+        {L"2024-3-1", L"1", nullptr, 0, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        (void)settings.DeleteSection(section);
+        if (c.date) ASSERT_TRUE(settings.WriteString(section, kKeyLastExecDate, c.date).ok());
+        if (c.interval) ASSERT_TRUE(settings.WriteString(section, kKeyWarnDaysAgo, c.interval).ok());
+        if (c.kilobytes) ASSERT_TRUE(settings.WriteString(section, kKeyTotCopykByte, c.kilobytes).ok());
+        std::wstring text = UsageText(settings, job, kToday, c.altLook);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(IsOverdueUsageText(text), text.find(L"OVERDUE") != std::wstring::npos);
+        EXPECT_EQ(UsageListLine(L"weekly.bal", text)[1], IsOverdueUsageText(text) ? L'-' : L' ');
+    }
+}
+
+TEST(UsageLog, RecordedUseSharesTheSectionAcrossDriveLetters) {
+    TestTree tree;
+    IniFile settings(tree.Path(L"sub\\..\\Fendra.ini"));
+    ASSERT_TRUE(WriteUsage(settings, L"R:\\jobs\\a.bal", L"@", kToday, 1536000).ok());
+    ASSERT_TRUE(WriteUsage(settings, L"S:\\jobs\\a.bal", L" 7 ", kToday, 0).ok());
+    EXPECT_EQ(settings.ReadString(L"\\jobs\\a.bal", kKeyLastExecDate, L""), L"2024-03-13");
+    EXPECT_EQ(settings.ReadString(L"\\jobs\\a.bal", kKeyTotCopykByte, L""), L"1,500");
+    EXPECT_EQ(settings.ReadString(L"\\jobs\\a.bal", kKeyWarnDaysAgo, L""), L"7");
+    EXPECT_EQ(UsageText(settings, L"T:\\jobs\\a.bal", Date{2024, 3, 21}, 0),
+              L"2024-03-13 (8 days ago)/int.7  >OVERDUE DAYS: 1  kB: 1,500");
+    EXPECT_EQ(UsageSection(L"\\\\srv\\jobs\\a.bal"), L"srv\\jobs\\a.bal");
+    EXPECT_EQ(FormatThousands(5.0 * 1024 * 1024 * 1024 * 1024 / 1024), L"5,368,709,120");
+    EXPECT_EQ(FormatThousands(0), L"0");
+}
+
+TEST(UsageLog, UsageListShowsEveryBatchFileOfTheDataFolder) {
+    TestTree tree;
+    AppState app;
+    ScriptedHost host;
+    app.run.DataFolder = tree.Root();
+    app.run.SettingsFile = tree.Path(L"Fendra.ini");
+    tree.WriteFile(L"b.bal", "x");
+    tree.WriteFile(L"A.bal", "x");
+    tree.WriteFile(L"a_very_long_name_indeed.bal", "x");
+    tree.WriteFile(L"notes.txt", "x");
+    tree.MakeDir(L"dir.bal");
+    IniFile settings(app.run.SettingsFile);
+    ASSERT_TRUE(settings.WriteString(L"\\x", L"y", L"z").ok());
+    ASSERT_TRUE(WriteUsage(settings, tree.Path(L"b.bal"), L"@", {2024, 3, 1}, 2048).ok());
+    ASSERT_TRUE(WriteUsage(settings, tree.Path(L"b.bal"), L"3", kToday, 0).ok());
+
+    mnUsageDetailsList1Click(app, host, kToday);
+    ASSERT_EQ(app.todo.Count(), 5);
+    EXPECT_EQ(app.todo.Get(0), kLoggingNotEnabled);
+    EXPECT_EQ(app.todo.Get(1), kUsageListHeader);
+    EXPECT_EQ(app.todo.Get(2), L"#           A.bal   ");
+    EXPECT_EQ(app.todo.Get(3), L"# a_very_long_name_indeed.bal   ");
+    EXPECT_EQ(app.todo.Get(4), L"#-          b.bal   2024-03-01 (12 days ago)/int.3  >OVERDUE DAYS: 9  kB: 2");
+
+    app.options.SaveLastExecDate = 1;
+    mnUsageDetailsList1Click(app, host, kToday);
+    EXPECT_EQ(app.todo.Get(0), kUsageListHeader);
+}
+
+TEST(UsageLog, IntervalPromptAndDeleteAskFirst) {
+    TestTree tree;
+    AppState app;
+    ScriptedHost host;
+    app.run.SettingsFile = tree.Path(L"Fendra.ini");
+    const std::wstring file = tree.WriteFile(L"job.bal", "x");
+
+    host.inputs = {std::nullopt, std::wstring(L" 14 ")};
+    mnSetDueInterval1Click(app, host, file);
+    EXPECT_FALSE(IniFile(app.run.SettingsFile).Exists());
+    mnSetDueInterval1Click(app, host, file);
+    EXPECT_EQ(IniFile(app.run.SettingsFile).ReadInt(UsageSection(file), kKeyWarnDaysAgo, -1), 14);
+    ASSERT_EQ(host.prompts.size(), 2u);
+    EXPECT_EQ(host.prompts[0].text, L"SET: job.bal|Interval between backups in days (0=disable)|0");
+
+    host.answers = {kAnswerNo, kAnswerYes};
+    EXPECT_FALSE(mnDeleteBatchFile1Click(app, host, file));
+    EXPECT_TRUE(tree.Exists(L"job.bal"));
+    EXPECT_TRUE(mnDeleteBatchFile1Click(app, host, file));
+    EXPECT_FALSE(tree.Exists(L"job.bal"));
+    EXPECT_EQ(host.prompts.back().text, L"Delete\r\n\r\n" + file);
+}
+
+}  // namespace
