@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "system/paths.h"
 #include "todo/app_state.h"
 
 // ---- ToDoList -------------------------------------------------------------
@@ -184,13 +185,6 @@ std::wstring getDirR(AppState& app, std::wstring_view line, int index) {
 // ---- FileInfoText ---------------------------------------------------------
 
 namespace {
-
-// The form of a path that Win32 accepts beyond MAX_PATH.
-std::wstring ExtendedPath(std::wstring_view path) {
-    if (path.size() < MAX_PATH || path.starts_with(L"\\\\?\\")) return std::wstring(path);
-    if (path.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + std::wstring(path.substr(2));
-    return L"\\\\?\\" + std::wstring(path);
-}
 
 std::wstring GroupThousands(std::uint64_t value) {
     wchar_t separator[8] = L",";

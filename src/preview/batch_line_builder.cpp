@@ -1,0 +1,162 @@
+#include "preview/batch_line_builder.h"
+
+#include "system/drives.h"
+#include "system/paths.h"
+#include "system/special_folders.h"
+#include "system/text_helpers.h"
+
+namespace {
+
+constexpr std::wstring_view kModeCaptions[] = {
+    L"Update", L"Mirror", L"Copy All files", L"Synchronize", L"Erase source", L"Backup [Date]", L"Restore <<",
+};
+
+void TrimInPlace(std::wstring& text) {
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && text[first] <= L' ') ++first;
+    while (last > first && text[last - 1] <= L' ') --last;
+    text = text.substr(first, last - first);
+}
+
+// Step that every form shares: the fields the preview reads afterwards.
+void NormaliseJob(AppState& app) {
+    JobSettings& job = app.job;
+    for (std::wstring* field : {&job.IncludeFileMasks, &job.ExcludeFileMasks, &job.IncludeDirs, &job.ExcludeDirs,
+                                &job.DateFrom, &job.DateTo, &job.SizeFromKB, &job.SizeToKB})
+        TrimInPlace(*field);
+    if (job.IncludeFileMasks.empty()) job.IncludeFileMasks = L"*.*";
+    if (job.NewFilesOnly && job.ExistFilesOnly) job.NewFilesOnly = job.ExistFilesOnly = false;
+    if (job.NewDirsOnly && job.ExistDirsOnly) job.NewDirsOnly = job.ExistDirsOnly = false;
+    // No selection (-1) would write "/d-1", which no batch line can read back.
+    if (app.options.DirDateNameFormat < 1) app.options.DirDateNameFormat = 1;
+}
+
+void UpperFirstLetter(std::wstring& path) {
+    if (!path.empty() && path[0] >= L'a' && path[0] <= L'z') path[0] = static_cast<wchar_t>(path[0] - L'a' + L'A');
+}
+
+std::wstring_view LastComponent(std::wstring_view path) {
+    const std::size_t slash = path.rfind(L'\\');
+    return slash == std::wstring_view::npos ? path : path.substr(slash + 1);
+}
+
+// "\==" when the target ends with the source's path below its drive,
+// "\=" when only the last folder names agree.
+void ApplyTargetShortcut(std::wstring_view source, std::wstring& target) {
+    const std::wstring_view rest = source.substr(2);  // C:\work\docs -> \work\docs
+    // rest must occur first at 1-based position d = target length - source
+    // length + 3, which is where it ends the target.
+    const std::size_t found = FindNoCase(target, rest);
+    if (found != std::wstring::npos && found + 1 >= 3 && found + rest.size() == target.size()) {
+        target = target.substr(0, found + 1) + L"==";
+        return;
+    }
+    const std::wstring_view sourceName = LastComponent(source);
+    const std::wstring_view targetName = LastComponent(target);
+    if (!sourceName.empty() && EqualsNoCase(sourceName, targetName)) {
+        target = target.substr(0, target.size() - targetName.size()) + L"=";
+    }
+}
+
+void ApplyDriveName(std::wstring& path) {
+    if (path.size() < 2 || path[1] != L':') return;
+    const std::wstring label = VolumeLabel(path.substr(0, 1));
+    if (!label.empty()) ReplaceFirstNoCase(path.substr(0, 2), L"|" + label + L"|", path);
+}
+
+void ApplySpecialFolderCodes(const AppState& app, std::wstring& line) {
+    // Documents first: it normally lies inside the profile folder.
+    const std::pair<std::wstring, std::wstring_view> folders[] = {
+        {MyDocumentsFolder(), L"%mydocs%"},
+        {UserProfileFolder(), L"%user%"},
+        {ProgramFilesFolder(), L"%progfiles%"},
+    };
+    for (const auto& [folder, code] : folders) {
+        if (!folder.empty() && folder != L"?") ReplaceAllNoCase(folder, code, line);
+    }
+    if (!app.run.DefaultBackupDir.empty() && IsDirectory(app.run.DefaultBackupDir))
+        ReplaceAllNoCase(app.run.DefaultBackupDir, L"%backup%", line);
+}
+
+std::wstring BuildLine(AppState& app, Sender sender, std::wstring source, std::wstring target) {
+    NormaliseJob(app);
+    const JobSettings& job = app.job;
+    const ProgramOptions& options = app.options;
+    const bool byUser = sender == Sender::Button;
+
+    UpperFirstLetter(source);
+    UpperFirstLetter(target);
+
+    if (job.IncludeSourcePath)
+        target = AddTrailingBackslash(target) + L"===";
+    else if (byUser && source.size() > 3 && options.SubstSpecDirs)
+        ApplyTargetShortcut(source, target);
+
+    if (byUser && options.DrivesByName) {
+        ApplyDriveName(source);
+        ApplyDriveName(target);
+    }
+
+    std::wstring line = AddTrailingBackslash(source) + job.IncludeFileMasks + L" > " + target;
+
+    if (byUser && options.SubstSpecDirs) ApplySpecialFolderCodes(app, line);
+
+    switch (job.Mode) {
+        case CopyMode::DatedBackup:
+            line += L"  /d" + std::to_wstring(options.DirDateNameFormat);
+            break;
+        case CopyMode::EraseSource:
+            // The target is not written; the interpreter puts its own there.
+            line = line.substr(0, line.find(L" > ") + 3) + L" (nul)  /e";
+            break;
+        default:
+            line += L"  /";
+            line += CopyModeLetter(job.Mode);
+            break;
+    }
+
+    if (job.NewFilesOnly) line += L'n';
+    if (job.ExistFilesOnly) line += L'r';
+    if (job.Subdirs) line += L's';
+    if (job.DeleteSource == DeleteSourceState::Delete) line += L'x';
+    if (job.DeleteSource == DeleteSourceState::Shred) line += L'h';
+    if (job.ExistDirsOnly) line += L'p';
+    if (job.NewDirsOnly) line += L'q';
+    if (job.KeepOldVersion) line += L'v';
+    if (job.AskBefore) line += L'y';
+
+    if (job.DateFilter) line += L" t=[" + job.DateFrom + L"_" + job.DateTo + L"]";
+    if (job.SizeFilter) line += L" z=[" + job.SizeFromKB + L"-" + job.SizeToKB + L"]";
+    if (!job.ExcludeFileMasks.empty()) line += L" k=[" + UpperCase(job.ExcludeFileMasks) + L"]";
+    if (!job.IncludeDirs.empty()) line += L" f=[" + UpperCase(job.IncludeDirs) + L"]";
+    if (!job.ExcludeDirs.empty()) line += L" g=[" + UpperCase(job.ExcludeDirs) + L"]";
+    return line;
+}
+
+}  // namespace
+
+std::wstring_view ModeCaption(CopyMode mode) { return kModeCaptions[static_cast<int>(mode)]; }
+
+std::wstring BuildBatchLine(AppState& app, Host& host, Sender sender) {
+    if (sender == Sender::Button)
+        return BuildLine(app, sender, host.PaneFolder(Side::Left), host.PaneFolder(Side::Right));
+    return BuildLine(app, sender, app.job.SourceDir, app.job.TargetDir);
+}
+
+std::wstring JobHeaderText(AppState& app) {
+    const std::wstring line = BuildLine(app, Sender::Program, app.job.SourceDir, app.job.TargetDir);
+    return std::wstring(kJobHeaderPrefix) + std::wstring(ModeCaption(app.job.Mode)) + L" - " + line + L" ==";
+}
+
+void Add2BatchButton1Click(AppState& app, Host& host, Sender sender) {
+    if (sender == Sender::Button) {
+        app.batch.lines.push_back(BuildBatchLine(app, host, sender));
+        host.ShowPage(Page::Batch);
+        host.StateChanged();
+        return;
+    }
+    const std::wstring header = JobHeaderText(app);
+    app.todo.Add(header);
+    AddReportLine(app, header);
+}

@@ -1,0 +1,30 @@
+// Turns the current job into one line of the batch language: the "Add to
+// Batch" command of the Manual page, and the job header that every preview
+// writes at the top of its part of the to-do list.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "todo/app_state.h"
+
+// Caption of a copy mode, as the Mode group and the job headers show it.
+[[nodiscard]] std::wstring_view ModeCaption(CopyMode mode);
+
+// The batch line of the current job. Trims the mask, folder-list, date and
+// size fields of app.job in place, puts "*.*" into empty include masks,
+// switches off both halves of a contradictory new-only/existing-only pair and
+// turns dated-name format 0 into 1, as the preview relies on.
+// With Sender::Button the folders come from the directory panes and the
+// shortcuts ("\=", "\==", "\==="), drive names and special-folder codes are
+// written as the options ask; with Sender::Program the line names
+// JobSettings' SourceDir and TargetDir (only "\===" is written).
+[[nodiscard]] std::wstring BuildBatchLine(AppState& app, Host& host, Sender sender);
+
+// "# == " + mode caption + " - " + batch line (program form) + " ==".
+[[nodiscard]] std::wstring JobHeaderText(AppState& app);
+
+// With Sender::Button: appends the line to the batch script, shows the Batch
+// page and tells the host that the state changed. With Sender::Program:
+// appends the job header to the to-do list and reports it.
+void Add2BatchButton1Click(AppState& app, Host& host, Sender sender);
