@@ -1,0 +1,97 @@
+// The main window: its frame (progress bar, page area, to-do panel with its
+// coloured frame, status bar) and the Host the engine talks to. It owns the
+// state of the process.
+#pragma once
+
+#include <windows.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/shell_state.h"
+#include "system/host.h"
+#include "system/unique_handle.h"
+#include "system/wait_window.h"
+#include "todo/app_state.h"
+
+inline constexpr wchar_t kMainWindowClass[] = L"FendraMainWindow";
+
+class MainWindow final : public Host {
+public:
+    MainWindow();
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+    ~MainWindow() override;
+
+    // Creates the window (creation step) for a program in `exeFolder` with
+    // the given command-line arguments. False when the window could not be made.
+    bool Create(std::wstring_view exeFolder, std::vector<std::wstring> arguments);
+    // Show step, then the window appears (and activates).
+    void Show(int showCommand);
+    // Runs the message loop until the window is gone; returns the exit code.
+    int RunMessageLoop();
+
+    [[nodiscard]] HWND Handle() const { return hwnd_; }
+    AppState& State() { return app_; }
+
+    // Host
+    void ShowInfo(std::wstring_view text) override;
+    void ShowError(std::wstring_view text) override;
+    int AskQuestion(std::wstring_view text, int style) override;
+    int AskChoice(ChoiceKind kind, unsigned buttons, std::wstring_view text) override;
+    std::optional<std::wstring> InputQuery(std::wstring_view caption, std::wstring_view prompt,
+                                           std::wstring_view value) override;
+    void ShowWait(std::wstring_view text) override;
+    bool CloseWait() override;
+    void SetStatus(StatusPanel panel, std::wstring_view text) override;
+    void SetProgress(int percent) override;
+    void SetPanelColour(PanelColour colour) override;
+    void SetCaption(std::wstring_view caption) override;
+    void SetBusyCursor(bool busy) override;
+    void ShowPage(Page page) override;
+    void ListChanged(int visibleLine) override;
+    void ReportChanged() override;
+    void StateChanged() override;
+    std::wstring PaneFolder(Side side) override;
+    void ProcessMessages() override;
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void OnCreate(HWND hwnd);
+    void OnSize();
+    void OnPaint();
+    void OnActivate(WPARAM wParam, LPARAM lParam);
+    bool OnCloseQuery();
+    void OnDpiChanged(UINT dpi, const RECT* suggested);
+    void OnMeasureItem(MEASUREITEMSTRUCT* measure);
+    void OnDrawItem(const DRAWITEMSTRUCT* draw);
+    // Keys the window sees before its controls; true when handled.
+    bool PreviewKey(const MSG& msg);
+
+    void Layout();
+    void RebuildFonts();
+    void ApplyWindowSizes();
+    [[nodiscard]] int Scale(int designPixels) const;
+    [[nodiscard]] int PageAreaHeight(int clientHeight) const;
+    [[nodiscard]] COLORREF PanelColourValue() const;
+
+    AppState app_;
+    ShellState shell_;
+    std::minstd_rand random_;
+    HWND hwnd_ = nullptr;
+    HWND progress_ = nullptr;
+    HWND list_ = nullptr;
+    HWND status_ = nullptr;
+    UINT dpi_ = 96;
+    RECT panelRect_{};
+    UniqueGdiObject windowFont_;
+    UniqueGdiObject listFont_;
+    WaitWindow wait_;
+    bool busyCursor_ = false;
+    bool shown_ = false;
+    bool activatedOnce_ = false;
+    bool pumping_ = false;
+    int listItemHeight_ = 16;
+};
