@@ -105,6 +105,11 @@ public:
     virtual std::wstring PaneFolder(Side side) { (void)side; return {}; }
     // Both directory panes read their folders again (after a folder was made).
     virtual void RefreshPanes() {}
+    // The text a status bar panel shows now (a batch pass reports the summary
+    // that its last preview or execution left in the first panel).
+    virtual std::wstring StatusText(StatusPanel panel) { (void)panel; return {}; }
+    // Makes the Report page's tab visible (it is hidden without Make Report).
+    virtual void ShowReportTab() {}
 
     // Lets pending window messages run; the only place Esc can raise a
     // BreakRequest. Callers test their flag right after it.
