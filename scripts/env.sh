@@ -82,4 +82,11 @@ ensure_wine_prefix() {
     printf '%s\n' "$label" >"$FENDRA_TEST_DRIVE_ROOT/$dir/.windows-label"
     ln -sfn "$FENDRA_TEST_DRIVE_ROOT/$dir" "$WINEPREFIX/dosdevices/$letter:"
   done
+  # F: is a 4 MiB filesystem for the disk-full tests (they skip themselves
+  # when the mount is not allowed and F: is an ordinary folder).
+  local full="$FENDRA_TEST_DRIVE_ROOT/full"
+  mkdir -p "$full"
+  mountpoint -q "$full" || mount -t tmpfs -o size=4m tmpfs "$full" 2>/dev/null || true
+  printf '%s\n' FULLDISK >"$full/.windows-label"
+  ln -sfn "$full" "$WINEPREFIX/dosdevices/f:"
 }

@@ -68,6 +68,40 @@ void DeleteSelectedFiles(AppState& app, Host& host, Side side) {
     host.ListChanged();
 }
 
+// Name of a file or folder without the trailing dots and blanks that plain
+// paths cannot carry.
+std::wstring PlainSafeName(const std::wstring& name) {
+    std::wstring out = name;
+    while (!out.empty() && (out.back() == L'.' || out.back() == L' ')) out.pop_back();
+    return out.empty() ? std::wstring(L"item") : out;
+}
+
+// The shell takes only plain paths. An item that only the extended form can
+// name is first moved, on the same volume, into a new folder that a plain path
+// reaches, under a name without trailing dots or blanks, and recycled from
+// there; if the shell fails, it is put back.
+bool RecycleThroughPlainPath(const std::wstring& path) {
+    std::wstring parent = FolderOf(path);
+    while (parent.size() > 3 && (ExecPath(parent) != parent || parent.size() > 200)) parent = FolderOf(parent);
+    if (!parent.empty() && parent.back() != L'\\') parent += L'\\';
+    std::uniform_int_distribution<int> number(100000, 999998);
+    std::wstring staging;
+    for (int attempt = 0; attempt < 16 && staging.empty(); ++attempt) {
+        std::wstring candidate = parent + L"$recycle-" + std::to_wstring(number(Random()));
+        if (CreateDirectoryW(candidate.c_str(), nullptr)) staging = candidate;
+    }
+    if (staging.empty()) return false;
+    std::wstring staged = staging + L"\\" + PlainSafeName(NameOf(path));
+    if (!MoveFileW(ExecPath(path).c_str(), staged.c_str())) {
+        RemoveDirectoryW(staging.c_str());
+        return false;
+    }
+    bool recycled = ShellDelete(staged);
+    if (!recycled) MoveFileW(staged.c_str(), ExecPath(path).c_str());
+    RemoveDirectoryW(staging.c_str());
+    return recycled;
+}
+
 }  // namespace
 
 bool IsFolderEmpty(const std::wstring& path) {
@@ -88,6 +122,7 @@ bool IsFolderEmpty(const std::wstring& path) {
 bool DeleteToRecycleBin(const std::wstring& path) {
     if (!Exists(path)) return false;
     if (path.size() < 4) return false;  // never a drive root
+    if (ExecPath(path) != path) return RecycleThroughPlainPath(path);
     return ShellDelete(path);
 }
 

@@ -1,0 +1,238 @@
+// Helpers of the execution tests: a ready AppState, files made to refuse
+// writing (chattr +i), files held open by another process, drives that
+// vanish, and the recycle bin's folder.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/scripted_host.h"
+#include "support/test_tree.h"
+#include "todo/app_state.h"
+#include "todo/todo_list.h"
+
+namespace exec_test {
+
+inline std::wstring Env(const wchar_t* name) {
+    wchar_t buf[32768];
+    DWORD n = GetEnvironmentVariableW(name, buf, 32768);
+    return std::wstring(buf, n);
+}
+
+// The Linux path of a Windows path, from Wine's own export.
+inline std::string UnixPath(const std::wstring& path) {
+    using Fn = char*(CDECL*)(LPCWSTR);
+    auto fn = reinterpret_cast<Fn>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+    if (!fn) return {};
+    char* p = fn(path.c_str());
+    if (!p) return {};
+    std::string out = p;
+    HeapFree(GetProcessHeap(), 0, p);
+    return out;
+}
+
+// The Windows (Z:) form of a Linux path.
+inline std::wstring FromUnix(const std::wstring& unixPath) {
+    std::wstring out = L"Z:" + unixPath;
+    for (auto& c : out)
+        if (c == L'/') c = L'\\';
+    return out;
+}
+
+// Starts a Linux program (Wine runs native binaries); does not report its
+// exit code, so callers poll for its effect.
+inline void StartUnixProgram(const std::wstring& commandLine) {
+    std::wstring cmd = commandLine;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        WaitForSingleObject(pi.hProcess, 5000);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+}
+
+template <typename Pred>
+bool PollFor(Pred pred, int milliseconds = 5000) {
+    for (int waited = 0; waited < milliseconds; waited += 20) {
+        if (pred()) return true;
+        Sleep(20);
+    }
+    return pred();
+}
+
+inline bool WritableNow(const std::wstring& path) {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(h);
+    return true;
+}
+
+// A file the system refuses to write, rename or delete (access denied), also
+// for root; writable again when the object goes.
+class ImmutableFile {
+public:
+    explicit ImmutableFile(std::wstring path) : path_(std::move(path)) {
+        std::string unix = UnixPath(path_);
+        StartUnixProgram(L"Z:\\usr\\bin\\chattr +i \"" + std::wstring(unix.begin(), unix.end()) + L"\"");
+        ok_ = PollFor([&] { return !WritableNow(path_); });
+    }
+    ~ImmutableFile() {
+        std::string unix = UnixPath(path_);
+        StartUnixProgram(L"Z:\\usr\\bin\\chattr -i \"" + std::wstring(unix.begin(), unix.end()) + L"\"");
+        PollFor([&] { return WritableNow(path_); });
+    }
+    [[nodiscard]] bool ok() const { return ok_; }
+
+private:
+    std::wstring path_;
+    bool ok_ = false;
+};
+
+inline constexpr wchar_t kHoldSwitch[] = L"--fendra-hold=";
+
+// Another process holds the file open with the given sharing (0: none)
+// until the object goes or Release() is called.
+class HeldFile {
+public:
+    HeldFile(const std::wstring& path, DWORD share = 0) {
+        static int counter = 0;
+        std::wstring id = L"fendra-hold-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
+        ready_ = CreateEventW(nullptr, TRUE, FALSE, (id + L"-ready").c_str());
+        release_ = CreateEventW(nullptr, TRUE, FALSE, (id + L"-release").c_str());
+        wchar_t self[MAX_PATH];
+        GetModuleFileNameW(nullptr, self, MAX_PATH);
+        std::wstring cmd = L"\"" + std::wstring(self) + L"\" " + kHoldSwitch + std::to_wstring(share) + L"|" + id +
+                           L"|" + path;
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+            process_ = pi.hProcess;
+            CloseHandle(pi.hThread);
+            HANDLE both[2] = {ready_, process_};
+            ok_ = WaitForMultipleObjects(2, both, FALSE, 30000) == WAIT_OBJECT_0;
+        }
+    }
+    ~HeldFile() {
+        Release();
+        CloseHandle(ready_);
+        CloseHandle(release_);
+    }
+    void Release() {
+        if (!process_) return;
+        SetEvent(release_);
+        WaitForSingleObject(process_, 10000);
+        CloseHandle(process_);
+        process_ = nullptr;
+    }
+    [[nodiscard]] bool ok() const { return ok_; }
+
+private:
+    HANDLE ready_ = nullptr;
+    HANDLE release_ = nullptr;
+    HANDLE process_ = nullptr;
+    bool ok_ = false;
+};
+
+// When this test program is started as the holder of a file, it holds it and
+// ends before any test runs.
+inline bool RunAsFileHolderIfAsked() {
+    std::wstring line = GetCommandLineW();
+    size_t at = line.find(kHoldSwitch);
+    if (at == std::wstring::npos) return false;
+    std::wstring args = line.substr(at + wcslen(kHoldSwitch));
+    size_t bar1 = args.find(L'|'), bar2 = args.find(L'|', bar1 + 1);
+    DWORD share = static_cast<DWORD>(std::stoul(args.substr(0, bar1)));
+    std::wstring id = args.substr(bar1 + 1, bar2 - bar1 - 1);
+    std::wstring path = args.substr(bar2 + 1);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) ExitProcess(3);
+    HANDLE ready = OpenEventW(EVENT_MODIFY_STATE, FALSE, (id + L"-ready").c_str());
+    HANDLE release = OpenEventW(SYNCHRONIZE, FALSE, (id + L"-release").c_str());
+    SetEvent(ready);
+    WaitForSingleObject(release, 120000);
+    CloseHandle(file);
+    ExitProcess(0);
+}
+inline const bool kRunAsFileHolder = RunAsFileHolderIfAsked();
+
+// A drive letter taken away for a while (its link renamed), as a pulled stick.
+class VanishingDrive {
+public:
+    explicit VanishingDrive(wchar_t letter)
+        : link_(WinePrefixDosDevicePath(letter)), saved_(link_ + L"-away") {}
+    ~VanishingDrive() { Restore(); }
+    void Remove() { gone_ = MoveFileW(link_.c_str(), saved_.c_str()) != FALSE; }
+    void Restore() {
+        if (gone_) MoveFileW(saved_.c_str(), link_.c_str());
+        gone_ = false;
+    }
+    [[nodiscard]] bool gone() const { return gone_; }
+
+private:
+    std::wstring link_, saved_;
+    bool gone_ = false;
+};
+
+// The recycle bin's files folder (the XDG trash Wine uses).
+inline std::wstring TrashFilesFolder() { return FromUnix(Env(L"XDG_DATA_HOME") + L"/Trash/files"); }
+
+inline bool InTrash(const std::wstring& name) {
+    return GetFileAttributesW((TrashFilesFolder() + L"\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+inline bool PathExists(const std::wstring& path) {
+    std::wstring p = path.size() >= MAX_PATH - 12 && path.rfind(L"\\\\?\\", 0) != 0 ? L"\\\\?\\" + path : path;
+    return GetFileAttributesW(p.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Names of the files in a folder matching a pattern.
+inline std::vector<std::wstring> FilesMatching(const std::wstring& folder, const std::wstring& pattern) {
+    std::vector<std::wstring> out;
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((folder + L"\\" + pattern).c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return out;
+    do out.push_back(fd.cFileName);
+    while (FindNextFileW(h, &fd));
+    FindClose(h);
+    return out;
+}
+
+// Is F: the small filesystem of the disk-full tests?
+inline bool SmallDriveReady() {
+    ULARGE_INTEGER total{};
+    return GetDiskFreeSpaceExW(L"F:\\", nullptr, &total, nullptr) && total.QuadPart > 0 &&
+           total.QuadPart < 64ull * 1024 * 1024;
+}
+
+// An engine state for one test: report everything, temp folder inside the tree.
+inline void PrepareState(AppState& app, const TestTree& tree) {
+    app.options.MakeReport = true;
+    app.run.TempFolder = tree.Root();
+    app.run.DefaultBatchFile = L"test.bal";
+}
+
+// Esc as the window would do it.
+inline void BreakRequest(AppState& app, ScriptedHost& host) {
+    app.run.BreakFlag = true;
+    app.run.CopyCancel = -1;
+    app.run.ChecksumAbort = 1;
+    host.CloseWait();
+}
+
+inline bool Contains(const std::vector<std::wstring>& lines, const std::wstring& text) {
+    for (const auto& l : lines)
+        if (l == text) return true;
+    return false;
+}
+
+}  // namespace exec_test

@@ -1,0 +1,259 @@
+#include "exec/file_copy.h"
+
+#include <gtest/gtest.h>
+
+#include "exec/delete.h"
+#include "exec_fixture.h"
+
+using namespace exec_test;
+
+namespace {
+
+class FileCopyTest : public ::testing::Test {
+protected:
+    void SetUp() override { PrepareState(app, tree); }
+
+    int Copy(const std::wstring& source, const std::wstring& target) {
+        CopyFileWithProgress(app, host, source, target, app.run.CopyCancel);
+        return app.run.CopyCancel;
+    }
+    std::vector<std::wstring> Leftovers(const std::wstring& folder) { return FilesMatching(folder, L"~fendra*.tmp"); }
+
+    TestTree tree;
+    AppState app;
+    ScriptedHost host;
+};
+
+TEST_F(FileCopyTest, CopyReplacesTheTargetAndCountsBytes) {
+    std::wstring source = tree.WriteFile(L"src\\a.txt", std::string(70000, 'n'));
+    std::wstring target = tree.WriteFile(L"dst\\a.txt", "old");
+    EXPECT_EQ(Copy(source, target), kCopyDone);
+    EXPECT_EQ(tree.ReadFile(L"dst\\a.txt"), std::string(70000, 'n'));
+    EXPECT_EQ(app.execTotals.CopiedBytes, 70000.0);
+    EXPECT_TRUE(Leftovers(tree.Path(L"dst")).empty());
+    EXPECT_EQ(host.processMessagesCalls, 0);  // small files cost no window updates
+
+    // A 0-byte file and a file copied onto itself (other letter case).
+    std::wstring empty = tree.WriteFile(L"src\\empty", "");
+    EXPECT_EQ(Copy(empty, tree.Path(L"dst\\empty")), kCopyDone);
+    EXPECT_TRUE(tree.Exists(L"dst\\empty"));
+    std::wstring upper = tree.Path(L"SRC\\A.TXT");
+    EXPECT_EQ(Copy(source, upper), kCopyNothingDone);
+    EXPECT_EQ(tree.ReadFile(L"src\\a.txt"), std::string(70000, 'n'));
+}
+
+// Every failure leaves the old target exactly as it was and no temporary
+// file behind.
+TEST_F(FileCopyTest, FailuresGiveTheirStatusAndKeepTheOldTarget) {
+    std::wstring source = tree.WriteFile(L"src\\s.txt", "new content");
+    struct Case {
+        const char* name;
+        int expected;
+    };
+    {
+        SCOPED_TRACE("missing source");
+        std::wstring target = tree.WriteFile(L"dst\\m.txt", "old");
+        EXPECT_EQ(Copy(tree.Path(L"src\\missing.txt"), target), kCopySourceUnreadable);
+        EXPECT_EQ(tree.ReadFile(L"dst\\m.txt"), "old");
+    }
+    {
+        SCOPED_TRACE("source held without sharing by another process");
+        std::wstring target = tree.WriteFile(L"dst\\h.txt", "old");
+        HeldFile held(source);
+        ASSERT_TRUE(held.ok());
+        EXPECT_EQ(Copy(source, target), kCopySourceSharing);
+        EXPECT_EQ(tree.ReadFile(L"dst\\h.txt"), "old");
+    }
+    {
+        SCOPED_TRACE("target held without sharing by another process");
+        std::wstring target = tree.WriteFile(L"dst\\t.txt", "old");
+        HeldFile held(target);
+        ASSERT_TRUE(held.ok());
+        EXPECT_EQ(Copy(source, target), kCopyTargetSharing);
+        held.Release();
+        EXPECT_EQ(tree.ReadFile(L"dst\\t.txt"), "old");
+    }
+    for (DWORD attribute : {FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM}) {
+        SCOPED_TRACE(attribute);
+        std::wstring target = tree.WriteFile(L"dst\\p.txt", "old");
+        tree.SetAttributes(L"dst\\p.txt", attribute);
+        EXPECT_EQ(Copy(source, target), kCopyTargetDenied);
+        tree.SetAttributes(L"dst\\p.txt", FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(tree.ReadFile(L"dst\\p.txt"), "old");
+    }
+    {
+        SCOPED_TRACE("target refuses writing");
+        std::wstring target = tree.WriteFile(L"dst\\i.txt", "old");
+        ImmutableFile immutable(target);
+        ASSERT_TRUE(immutable.ok());
+        EXPECT_EQ(Copy(source, target), kCopyTargetDenied);
+        EXPECT_EQ(tree.ReadFile(L"dst\\i.txt"), "old");
+    }
+    {
+        SCOPED_TRACE("target folder missing");
+        EXPECT_EQ(Copy(source, tree.Path(L"nowhere\\x.txt")), kCopyTargetNotWritable);
+    }
+    EXPECT_TRUE(Leftovers(tree.Path(L"dst")).empty());
+}
+
+TEST_F(FileCopyTest, FullDiskGives102AndKeepsTheOldTarget) {
+    if (!SmallDriveReady()) GTEST_SKIP() << "F: is not the small test filesystem (mount not allowed here)";
+    TestTree full(L"F:\\fendra-full");
+    std::wstring source = tree.WriteFileOfSize(L"big.bin", 6 * 1024 * 1024, 'b');
+    std::wstring target = full.WriteFile(L"big.bin", "previous good copy");
+    EXPECT_EQ(Copy(source, target), kCopyWriteFailed);
+    EXPECT_EQ(full.ReadFile(L"big.bin"), "previous good copy");
+    EXPECT_TRUE(Leftovers(full.Root()).empty());
+    EXPECT_EQ(host.waitOpen, 0);
+}
+
+TEST_F(FileCopyTest, WaitWindowEveryTenMebibytes) {
+    std::wstring small = tree.WriteFileOfSize(L"five.bin", 5 * 1024 * 1024);
+    EXPECT_EQ(Copy(small, tree.Path(L"out\\five.bin")), kCopyTargetNotWritable);  // no folder: nothing shown
+    tree.MakeDir(L"out");
+    EXPECT_EQ(Copy(small, tree.Path(L"out\\five.bin")), kCopyDone);
+    EXPECT_TRUE(host.waitTexts.empty());
+    EXPECT_EQ(host.processMessagesCalls, 0);
+
+    std::wstring large = tree.WriteFileOfSize(L"big.bin", 25 * 1024 * 1024);
+    app.execTotals = {};
+    app.run.StartTime = GetTickCount64();
+    EXPECT_EQ(Copy(large, tree.Path(L"out\\big.bin")), kCopyDone);
+    EXPECT_EQ(host.processMessagesCalls, 2);
+    ASSERT_EQ(host.waitTexts.size(), 2u);
+    EXPECT_NE(host.waitTexts[0].find(L"] - 10,485,760 - \t10 MB - big.bin"), std::wstring::npos) << host.waitTexts[0];
+    EXPECT_EQ(host.waitTexts[0].rfind(L"[0:00:", 0), 0u) << host.waitTexts[0];
+    EXPECT_NE(host.waitTexts[1].find(L"20 MB - big.bin"), std::wstring::npos);
+    EXPECT_EQ(host.waitOpen, 0);
+    EXPECT_EQ(app.execTotals.CopiedBytes, 25.0 * 1024 * 1024);
+}
+
+TEST_F(FileCopyTest, EscAtTenMebibytesStopsAndRemovesThePartialCopy) {
+    std::wstring source = tree.WriteFileOfSize(L"big.bin", 25 * 1024 * 1024);
+    std::wstring target = tree.WriteFile(L"out\\big.bin", "old");
+    std::wstring fresh = tree.Path(L"out\\fresh.bin");
+    host.onProcessMessages = [&](int) { BreakRequest(app, host); };
+    EXPECT_LT(Copy(source, target), 0);
+    EXPECT_EQ(tree.ReadFile(L"out\\big.bin"), "old");
+    EXPECT_LT(Copy(source, fresh), 0);
+    EXPECT_FALSE(PathExists(fresh));
+    EXPECT_TRUE(Leftovers(tree.Path(L"out")).empty());
+    ASSERT_EQ(host.PromptTexts(ScriptedHost::Prompt::Info).size(), 2u);
+    EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Info)[1], L"Copy interrupted: \r\n\r\n" + fresh);
+    // Stopped after the block that follows the 10 MiB mark.
+    EXPECT_EQ(app.execTotals.CopiedBytes, 2 * (10.0 * 1024 * 1024 + 65536));
+}
+
+TEST_F(FileCopyTest, TimesAndAttributesOfTheCopy) {
+    struct Case {
+        bool subtract1h, ntCreation;  // with SetNTCreationDate the write time stays the source's
+        int expectedHour;
+    } cases[] = {{false, false, 12}, {true, false, 11}, {false, true, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.subtract1h << c.ntCreation);
+        app.job.Subtract1h = c.subtract1h;
+        app.options.SetNTCreationDate = c.ntCreation;
+        std::wstring source = tree.WriteFile(L"t\\s.txt", "x");
+        tree.SetLocalWriteTime(L"t\\s.txt", 2010, 6, 1, 12, 0, 3);
+        tree.SetAttributes(L"t\\s.txt", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+        std::wstring target = tree.Path(L"t\\copy.txt");
+        tree.SetAttributes(L"t\\copy.txt", FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(target.c_str());
+        ASSERT_EQ(Copy(source, target), kCopyDone);
+        int status = 0;
+        CompleteCopy(app, host, source, target, status);
+        EXPECT_EQ(status, 0);
+
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        ASSERT_TRUE(GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &data));
+        SYSTEMTIME written;
+        FileTimeToSystemTime(&data.ftLastWriteTime, &written);
+        EXPECT_EQ(written.wHour, c.expectedHour);
+        EXPECT_EQ(written.wSecond, 2);  // the packed form keeps even seconds
+        EXPECT_TRUE(data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN);
+        // Creation times are not kept by the Linux file systems under Wine, so
+        // only the last-write time and the attributes are checked here.
+        tree.SetAttributes(L"t\\s.txt", FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+TEST_F(FileCopyTest, VerificationComparesChecksums) {
+    std::wstring a = tree.WriteFile(L"v\\a.bin", "same bytes");
+    std::wstring b = tree.WriteFile(L"v\\b.bin", "same bytes");
+    std::wstring c = tree.WriteFile(L"v\\c.bin", "other byte");
+    std::wstring e1 = tree.WriteFile(L"v\\e1", "");
+    std::wstring e2 = tree.WriteFile(L"v\\e2", "");
+    EXPECT_FALSE(VerifyCopiedFile(app, host, a, b));
+    EXPECT_TRUE(VerifyCopiedFile(app, host, a, c));
+    EXPECT_FALSE(VerifyCopiedFile(app, host, e1, e2));
+    EXPECT_TRUE(VerifyCopiedFile(app, host, a, tree.Path(L"v\\missing")));
+    EXPECT_EQ(host.status[1], L"Verify WAIT.... +missing");
+
+    app.options.VerifyCopy = true;
+    int status = 0;
+    CompleteCopy(app, host, a, c, status);
+    EXPECT_EQ(status, kCopyVerifyFailed);
+}
+
+TEST(OldVersionName, StampFormatsAndExtensions) {
+    DateTime t{2011, 3, 5, 14, 7, 9};
+    struct Case {
+        const wchar_t* target;
+        wchar_t marker;
+        const wchar_t* expected;
+    } cases[] = {
+        {L"D:\\B\\report.doc", L'@', L"D:\\B\\report@bak@2011-03-05_14-07-09.doc"},
+        {L"D:\\B\\report.doc", L'1', L"D:\\B\\report@bak@2011-03-05_14-07-09.doc"},
+        {L"D:\\B\\report.doc", L'2', L"D:\\B\\report@bak@2011-03-05_14-07.doc"},
+        {L"D:\\B\\report.doc", L'3', L"D:\\B\\report@bak@2011-03-05_14.doc"},
+        {L"D:\\B\\a.txt", L'4', L"D:\\B\\a@bak@2011-03-05.txt"},
+        {L"D:\\B\\a.tar.gz", L'5', L"D:\\B\\a.tar@bak@2011-03.gz"},
+        {L"D:\\B\\a.txt", L'6', L"D:\\B\\a@bak@2011.txt"},
+        {L"D:\\B\\README", L'4', L"D:\\B\\README@bak@2011-03-05"},
+        {L"D:\\v1.0\\README", L'6', L"D:\\v1.0\\README@bak@2011"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(OldVersionName(c.target, c.marker, t), c.expected) << c.target << static_cast<int>(c.marker);
+}
+
+TEST_F(FileCopyTest, MoveOldVersionReplacesAKeptVersionOfTheSameStamp) {
+    std::wstring target = tree.WriteFile(L"k\\a.txt", "current");
+    tree.SetLocalWriteTime(L"k\\a.txt", 2010, 6, 1, 9, 0, 0);
+    tree.WriteFile(L"k\\a@bak@2010-06-01.txt", "older of the same day");
+    MoveOldVersion(app, target, L'4');
+    EXPECT_FALSE(tree.Exists(L"k\\a.txt"));
+    EXPECT_EQ(tree.ReadFile(L"k\\a@bak@2010-06-01.txt"), "current");
+    EXPECT_EQ(app.report.lines.back(), L"  @move: " + target + L" > " + tree.Path(L"k\\a@bak@2010-06-01.txt"));
+
+    MoveOldVersion(app, target, L'4');  // nothing there any more: nothing happens
+    EXPECT_EQ(app.report.lines.size(), 1u);
+}
+
+// Paths the plain form cannot name: longer than 259 characters, and a
+// folder and a file whose names end in a dot or a blank.
+TEST_F(FileCopyTest, LongPathsAndTrailingDotsAreCopiedAndDated) {
+    std::wstring deep = tree.Root();
+    while (deep.size() < 300) deep += L"\\folder-with-a-rather-long-name";
+    std::wstring odd = tree.Root() + L"\\dots.\\name ends. ";
+    for (const std::wstring& target : {deep + L"\\file.txt", odd}) {
+        SCOPED_TRACE(target);
+        std::wstring source = tree.WriteFile(L"plain.txt", "payload");
+        tree.SetLocalWriteTime(L"plain.txt", 2012, 1, 2, 3, 4, 6);
+        std::wstring folder = L"\\\\?\\" + target.substr(0, target.find_last_of(L'\\'));
+        std::wstring part = L"\\\\?\\" + tree.Root();
+        for (size_t at = part.size() + 1; at <= folder.size(); ++at)
+            if (at == folder.size() || folder[at] == L'\\') CreateDirectoryW(folder.substr(0, at).c_str(), nullptr);
+        ASSERT_EQ(Copy(source, target), kCopyDone);
+        int status = 0;
+        CompleteCopy(app, host, source, target, status);
+        LocalFileTimes times;
+        ASSERT_TRUE(GetFileTimes(target, times));
+        SYSTEMTIME st;
+        FileTimeToSystemTime(&times.lastWrite, &st);
+        EXPECT_EQ(st.wYear, 2012);
+        EXPECT_EQ(st.wSecond, 6);
+        EXPECT_TRUE(DeleteToRecycleBin(target));
+        EXPECT_FALSE(PathExists(target));
+    }
+}
+
+}  // namespace
