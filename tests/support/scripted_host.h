@@ -40,6 +40,8 @@ public:
     int processMessagesCalls = 0;
     int listChangedCalls = 0;
     int stateChangedCalls = 0;
+    std::vector<bool> reportAlerts;  // SetReportAlert calls
+    std::vector<bool> listHints;     // ShowListHint calls
     // Called at every ProcessMessages() with the running call number (from 1).
     std::function<void(int)> onProcessMessages;
 
@@ -58,6 +60,8 @@ public:
     void ShowPage(Page page) override;
     void ListChanged(int visibleLine) override;
     void StateChanged() override;
+    void SetReportAlert(bool alert) override { reportAlerts.push_back(alert); }
+    void ShowListHint(bool shown) override { listHints.push_back(shown); }
     std::wstring PaneFolder(Side side) override;
     void ProcessMessages() override;
 

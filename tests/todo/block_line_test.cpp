@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/test_tree.h"
+#include "system/paths.h"
 #include "todo/app_state.h"
 #include "todo/todo_list.h"
 
@@ -225,6 +226,32 @@ TEST(FileInfo, TimeAndSizeOfFilesAndFoldersOfAnyKind) {
     EXPECT_EQ(FileInfoText(tree.Path(L"missing.txt")), L"?");
     EXPECT_EQ(FileInfoText(tree.Path(L"missing\\deeper.txt")), L"?");
     EXPECT_EQ(FileInfoText(L""), L"?");
+}
+
+// Names of 255 characters deep below a long folder, and names ending in a dot
+// or a blank, which only the "\\?\" form reaches.
+TEST(FileInfo, PathsBeyondTheClassicLimitAndOddNames) {
+    TestTree tree;
+    const std::wstring folder = tree.Path(std::wstring(200, L'f'));
+    const std::wstring longName = folder + L"\\" + std::wstring(251, L'n') + L".txt";
+    const std::wstring dotted = tree.Path(L"trailing dot.");
+    const std::wstring blank = tree.Path(L"trailing blank ");
+    ASSERT_TRUE(CreateDirectoryPath(folder).ok());
+    for (const std::wstring& path : {longName, dotted, blank}) {
+        SCOPED_TRACE(path.size());
+        HANDLE file = CreateFileW(ExtendedPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(file, "abc", 3, &written, nullptr);
+        CloseHandle(file);
+        const std::wstring info = FileInfoText(path);
+        ASSERT_EQ(info.size(), 29u) << testing::PrintToString(info);
+        EXPECT_EQ(info.substr(19), std::wstring(9, L' ') + L"3");
+    }
+    EXPECT_GT(longName.size(), 460u);
+    // the same name without its trailing dot is another file, which does not exist
+    EXPECT_EQ(FileInfoText(tree.Path(L"trailing dot")), L"?");
 }
 
 }  // namespace

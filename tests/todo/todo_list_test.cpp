@@ -235,6 +235,8 @@ protected:
         EXPECT_EQ(app.run.Colour, PanelColour::Idle);
         EXPECT_FALSE(app.run.BreakFlag);
         EXPECT_EQ(host.processMessagesCalls, 1);
+        EXPECT_EQ(host.reportAlerts, std::vector<bool>{false});
+        EXPECT_EQ(host.listHints, std::vector<bool>{true});
     }
     AppState app;
     ScriptedHost host;
