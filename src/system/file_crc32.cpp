@@ -34,8 +34,8 @@ void FileCrc32(std::wstring_view path, std::uint32_t& crc, std::int64_t& size, s
             if (status == 0 && got > 0) {
                 Crc32Update(buffer.get(), got, crc);
                 size += got;
+                if (++blocks % kCrc32BlocksPerMessagePump == 0) host.ProcessMessages();
             }
-            if (++blocks % kCrc32BlocksPerMessagePump == 0) host.ProcessMessages();
         } while (got > 0 && status == 0);
     }
     crc ^= 0xFFFFFFFFu;

@@ -123,4 +123,14 @@ TEST(FileCrc32, LetsMessagesRunEveryTenMebibytesAndStopsOnABreak) {
     EXPECT_EQ(r.size, static_cast<std::int64_t>(kTenMiB));
     EXPECT_EQ(r.crc, Crc32Of(content.data(), kTenMiB));
     EXPECT_EQ(esc.processMessagesCalls, 1);
+
+    // 319 blocks and the read of nothing that ends them: no pump, since only
+    // blocks with data count.
+    const std::size_t justUnder = kTenMiB - kCrc32BlockSize;
+    const std::wstring under = tree.WriteFile(L"under.bin", content.substr(0, justUnder));
+    ScriptedHost none;
+    const ChecksumRun u = Checksum(under, none);
+    EXPECT_EQ(u.status, 0);
+    EXPECT_EQ(u.crc, Crc32Of(content.data(), justUnder));
+    EXPECT_EQ(none.processMessagesCalls, 0);
 }
