@@ -102,6 +102,25 @@ bool RecycleThroughPlainPath(const std::wstring& path) {
     return recycled;
 }
 
+// A drive root or a share root, also when written as "X:\." or "X:\sub\..".
+bool IsRoot(const std::wstring& path) {
+    if (path.size() < 4) return true;
+    std::wstring full = path;
+    DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (n > 0 && ExecPath(path) == path) {
+        full.assign(n, L'\0');
+        n = GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
+        full.resize(n);
+    }
+    while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/')) full.pop_back();
+    if (full.size() <= 3) return true;
+    if (full.starts_with(L"\\\\") && !full.starts_with(L"\\\\?\\")) {
+        size_t server = full.find(L'\\', 2);
+        return server == std::wstring::npos || full.find(L'\\', server + 1) == std::wstring::npos;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool IsFolderEmpty(const std::wstring& path) {
@@ -121,7 +140,7 @@ bool IsFolderEmpty(const std::wstring& path) {
 
 bool DeleteToRecycleBin(const std::wstring& path) {
     if (!Exists(path)) return false;
-    if (path.size() < 4) return false;  // never a drive root
+    if (IsRoot(path)) return false;  // never a drive root, however it is written
     if (ExecPath(path) != path) return RecycleThroughPlainPath(path);
     return ShellDelete(path);
 }

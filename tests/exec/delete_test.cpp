@@ -1,0 +1,163 @@
+#include "exec/delete.h"
+
+#include <gtest/gtest.h>
+
+#include "exec/file_copy.h"
+#include "exec_fixture.h"
+
+using namespace exec_test;
+
+namespace {
+
+class DeleteTest : public ::testing::Test {
+protected:
+    void SetUp() override { PrepareState(app, tree); }
+
+    TestTree tree;
+    AppState app;
+    ScriptedHost host;
+};
+
+TEST_F(DeleteTest, RecycleBinTakesFilesAndWholeTrees) {
+    // Unique names: the recycle bin is shared by the whole test run.
+    std::wstring tag = std::to_wstring(GetTickCount64());
+    std::wstring file = tree.WriteFile(L"bin-file-" + tag + L".txt", "x");
+    EXPECT_TRUE(DeleteToRecycleBin(file));
+    EXPECT_FALSE(PathExists(file));
+    EXPECT_TRUE(InTrash(L"bin-file-" + tag + L".txt"));
+
+    tree.WriteFile(L"bin-tree-" + tag + L"\\sub\\ro.txt", "r");
+    tree.SetAttributes(L"bin-tree-" + tag + L"\\sub\\ro.txt", FILE_ATTRIBUTE_READONLY);
+    EXPECT_TRUE(DeleteToRecycleBin(tree.Path(L"bin-tree-" + tag)));
+    EXPECT_FALSE(tree.Exists(L"bin-tree-" + tag));
+    EXPECT_TRUE(InTrash(L"bin-tree-" + tag + L"\\sub\\ro.txt"));
+    EXPECT_TRUE(host.prompts.empty());
+
+    EXPECT_FALSE(DeleteToRecycleBin(tree.Path(L"missing")));
+}
+
+TEST_F(DeleteTest, DriveRootsAndShortPathsAreNeverDeleted) {
+    TestTree onT(L"T:\\fendra-root-check");
+    onT.WriteFile(L"keep.txt", "k");
+    for (const wchar_t* path : {L"T:\\", L"T:", L"T:\\.", L"T:\\fendra-root-check\\..", L"T:\\\\", L"\\"}) {
+        EXPECT_FALSE(DeleteToRecycleBin(path)) << path;
+    }
+    EXPECT_TRUE(onT.Exists(L"keep.txt"));
+}
+
+TEST_F(DeleteTest, ShredOverwritesAndDeletesWithoutTemporaryLeft) {
+    std::wstring path = tree.WriteFileOfSize(L"s\\secret.bin", 12 * 1024 * 1024, 's');
+    int status = 77;
+    std::wstring leftAs;
+    ShredFile(app, host, path, status, &leftAs);
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(PathExists(path));
+    EXPECT_TRUE(leftAs.empty());
+    EXPECT_TRUE(FilesMatching(tree.Path(L"s"), L"*").size() == 2u);  // "." and ".." only
+    EXPECT_EQ(host.processMessagesCalls, 3);                         // after chunks 1, 161 and 321
+}
+
+TEST_F(DeleteTest, EscDuringShredStillDeletesTheFile) {
+    std::wstring path = tree.WriteFileOfSize(L"s\\big.bin", 12 * 1024 * 1024, 's');
+    host.onProcessMessages = [&](int) { BreakRequest(app, host); };
+    ShredFile(app, host, path, app.run.CopyCancel);
+    EXPECT_LT(app.run.CopyCancel, 0);
+    EXPECT_FALSE(PathExists(path));
+    EXPECT_EQ(FilesMatching(tree.Path(L"s"), L"$*.tmp").size(), 0u);
+    EXPECT_EQ(host.processMessagesCalls, 1);
+}
+
+TEST_F(DeleteTest, ShredThatCannotStartOrFinish) {
+    {
+        SCOPED_TRACE("held without sharing: the rename fails, the file stays");
+        std::wstring path = tree.WriteFile(L"h\\in-use.txt", "data");
+        HeldFile held(path);
+        ASSERT_TRUE(held.ok());
+        int status = 0;
+        std::wstring leftAs;
+        ShredFile(app, host, path, status, &leftAs);
+        EXPECT_EQ(status, kCopyNothingDone);
+        EXPECT_TRUE(leftAs.empty());
+        held.Release();
+        EXPECT_EQ(tree.ReadFile(L"h\\in-use.txt"), "data");
+    }
+    {
+        SCOPED_TRACE("held with delete sharing: renamed, but it cannot be overwritten");
+        std::wstring path = tree.WriteFile(L"d\\in-use.txt", "data");
+        HeldFile held(path, FILE_SHARE_READ | FILE_SHARE_DELETE);
+        ASSERT_TRUE(held.ok());
+        int status = 0;
+        std::wstring leftAs;
+        ShredFile(app, host, path, status, &leftAs);
+        EXPECT_NE(status, 0);
+        EXPECT_FALSE(PathExists(path));
+        ASSERT_FALSE(leftAs.empty());
+        EXPECT_TRUE(PathExists(leftAs));
+        EXPECT_EQ(leftAs.substr(leftAs.find_last_of(L'\\') + 1, 1), L"$");
+    }
+}
+
+// Three lines selected, one of them a copy line: the question counts three,
+// one file goes.
+TEST_F(DeleteTest, DeleteSelectedFilesCommands) {
+    std::wstring left = tree.Path(L"L"), right = tree.Path(L"R");
+    tree.WriteFile(L"L\\a.txt", "a");
+    tree.WriteFile(L"R\\a.txt", "a");
+    app.todo.Add(L"=[" + left + L"\t >> " + right, LineState::Enabled);
+    app.todo.Add(L"+ a.txt\t >> a.txt", LineState::Enabled);
+    app.todo.Add(L"[-" + left + L"\\new\t >> " + right + L"\\new", LineState::Enabled);
+    app.todo.Add(L"# note", LineState::Disabled);
+    for (int i = 1; i <= 3; ++i) app.todo.SetSelected(i, true);
+
+    host.answers = {kAnswerCancel};
+    mnDeleteLeftSelFiles1Click(app, host);
+    EXPECT_TRUE(tree.Exists(L"L\\a.txt"));
+    EXPECT_EQ(app.todo.GetState(1), LineState::Enabled);
+
+    host.answers = {kAnswerYes};
+    mnDeleteLeftSelFiles1Click(app, host);
+    EXPECT_EQ(host.prompts.back().text, L"3 LEFT file(s) to delete to Recycle bin.\r\n\r\nAre you sure ?");
+    EXPECT_EQ(host.prompts.back().choiceKind, ChoiceKind::Confirmation);
+    EXPECT_FALSE(tree.Exists(L"L\\a.txt"));
+    EXPECT_TRUE(tree.Exists(L"R\\a.txt"));
+    EXPECT_EQ(app.todo.GetState(1), LineState::Disabled);
+    EXPECT_EQ(app.todo.GetState(2), LineState::Enabled);  // not a copy line
+
+    app.todo.SetState(1, LineState::Enabled);
+    host.answers = {kAnswerYes};
+    mnDeleteRightSelFiles1Click(app, host);
+    EXPECT_EQ(host.prompts.back().text, L"3 RIGHT file(s) to delete to Recycle bin.\r\n\r\nAre you sure ?");
+    EXPECT_FALSE(tree.Exists(L"R\\a.txt"));
+    EXPECT_EQ(app.todo.GetState(1), LineState::Disabled);
+    EXPECT_TRUE(host.PromptTexts(ScriptedHost::Prompt::Error).empty());
+}
+
+TEST_F(DeleteTest, DeleteSelectedDirectoriesAsksForNonEmptyOnes) {
+    std::wstring left = tree.Path(L"L"), right = tree.Path(L"R");
+    for (const wchar_t* d : {L"L\\d1\\f.txt", L"L\\d2\\f.txt", L"L\\d3\\f.txt"}) tree.WriteFile(d, "x");
+    tree.MakeDir(L"L\\empty");
+    app.todo.Add(L"=[" + left + L"\t >> " + right, LineState::Enabled);
+    for (const wchar_t* d : {L"empty", L"d1", L"d2", L"d3"})
+        app.todo.Add(L"[-" + left + L"\\" + d + L"\t >> " + right + L"\\" + d, LineState::Enabled);
+    for (int i = 1; i <= 4; ++i) app.todo.SetSelected(i, true);
+
+    // No at d1, Cancel at d2: d1 and the later lines stay.
+    host.answers = {kAnswerYes, kAnswerNo, kAnswerCancel};
+    mnDeleteLeftSelDirs1Click(app, host);
+    EXPECT_EQ(host.prompts[0].text, L"4 DIRECTORIES to delete to Recycle bin.\r\n\r\nAre you sure ?");
+    EXPECT_EQ(host.prompts[1].text, L"Delete non empty directory:\r\n\r\n" + left + L"\\d1");
+    EXPECT_FALSE(tree.Exists(L"L\\empty"));
+    EXPECT_EQ(app.todo.GetState(1), LineState::Disabled);
+    for (int i : {2, 3, 4}) EXPECT_EQ(app.todo.GetState(i), LineState::Enabled) << i;
+    EXPECT_TRUE(tree.Exists(L"L\\d1") && tree.Exists(L"L\\d2") && tree.Exists(L"L\\d3"));
+
+    // All at the first non-empty one: the rest go without asking.
+    host.prompts.clear();
+    host.answers = {kAnswerYes, kAnswerAll};
+    mnDeleteLeftSelDirs1Click(app, host);
+    EXPECT_EQ(host.prompts.size(), 2u);
+    EXPECT_FALSE(tree.Exists(L"L\\d1") || tree.Exists(L"L\\d2") || tree.Exists(L"L\\d3"));
+    for (int i : {2, 3, 4}) EXPECT_EQ(app.todo.GetState(i), LineState::Disabled) << i;
+}
+
+}  // namespace
