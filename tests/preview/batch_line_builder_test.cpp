@@ -262,6 +262,9 @@ TEST_F(AddToBatch, SpecialFolderCodes) {
     EXPECT_EQ(Add(documents, L"D:\\x"), L"%mydocs%\\*.* > D:\\x  /u");
     EXPECT_EQ(Add(documents + L"\\letters", L"T:\\y"), L"%mydocs%\\letters\\*.* > T:\\y  /u");
     EXPECT_EQ(Add(profile + L"\\Music", L"T:\\y"), L"%user%\\Music\\*.* > T:\\y  /u");
+    const std::wstring programs = ProgramFilesFolder();
+    ASSERT_NE(programs, L"?");
+    EXPECT_EQ(Add(programs + L"\\Tool", L"T:\\y"), L"%progfiles%\\Tool\\*.* > T:\\y  /u");
     EXPECT_EQ(Add(L"T:\\y", backup.Root() + L"\\jobs"), L"T:\\y\\*.* > %backup%\\jobs  /u");
     EXPECT_EQ(Add(L"T:\\y", backup.Root() + L"\\y"), L"T:\\y\\*.* > %backup%\\==  /u");
     // without the option nothing is coded
