@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "system/host.h"
@@ -31,12 +32,16 @@ std::optional<bool> IsDirectoryBounded(const std::wstring& path, Host& host, con
         std::optional<bool> result;
     };
     auto shared = std::make_shared<Shared>();
-    std::thread([shared, path] {
-        const bool isDirectory = IsDirectory(path);
-        std::lock_guard lock(shared->mutex);
-        shared->result = isDirectory;
-        shared->done.notify_one();
-    }).detach();
+    try {
+        std::thread([shared, path] {
+            const bool isDirectory = IsDirectory(path);
+            std::lock_guard lock(shared->mutex);
+            shared->result = isDirectory;
+            shared->done.notify_one();
+        }).detach();
+    } catch (const std::system_error&) {
+        return IsDirectory(path);  // no thread to spare: ask directly, unbounded
+    }
 
     for (;;) {
         {
