@@ -8,8 +8,12 @@
 
 namespace {
 
+// Always on top: MB_SYSTEMMODAL is MB_APPLMODAL plus the topmost style, and
+// with no owner window nothing else changes; some message box builds honour
+// only that form, so both are given.
 int Box(const std::string& caption, const std::string& text, UINT style) {
-    return MessageBoxW(nullptr, Utf8ToWide(text).c_str(), Utf8ToWide(caption).c_str(), style | MB_TOPMOST);
+    return MessageBoxW(nullptr, Utf8ToWide(text).c_str(), Utf8ToWide(caption).c_str(),
+                       style | MB_TOPMOST | MB_SYSTEMMODAL);
 }
 
 }  // namespace

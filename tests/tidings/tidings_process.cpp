@@ -53,12 +53,102 @@ BOOL CALLBACK FindTextStatic(HWND child, LPARAM param) {
     return TRUE;
 }
 
+// Pixels of a window's client area, read from the screen (another process's
+// window cannot be read through its own device context).
+std::vector<COLORREF> Capture(HWND window, int width, int height) {
+    std::vector<COLORREF> pixels;
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    HDC source = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(source);
+    HBITMAP bitmap = CreateCompatibleBitmap(source, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, source, origin.x, origin.y, SRCCOPY);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) pixels.push_back(GetPixel(memory, x, y));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, source);
+    return pixels;
+}
+
+// The system icon drawn as the box draws it, on the box's background.
+std::vector<COLORREF> Render(const wchar_t* icon, COLORREF background, int width, int height) {
+    std::vector<COLORREF> pixels;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    HBRUSH brush = CreateSolidBrush(background);
+    RECT all{0, 0, width, height};
+    FillRect(memory, &all, brush);
+    DeleteObject(brush);
+    DrawIconEx(memory, 0, 0, LoadIconW(nullptr, icon), width, height, 0, nullptr, DI_NORMAL);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) pixels.push_back(GetPixel(memory, x, y));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+BOOL CALLBACK FindIconStatic(HWND child, LPARAM param) {
+    if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+        *reinterpret_cast<HWND*>(param) = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Which of the system's message box icons the box shows, told apart by its
+// pixels (icon handles of another process mean nothing here).
+BoxIcon IconShown(HWND box) {
+    HWND control = nullptr;
+    EnumChildWindows(box, FindIconStatic, reinterpret_cast<LPARAM>(&control));
+    if (!control || !IsWindowVisible(control)) return BoxIcon::None;
+    RECT client{};
+    GetClientRect(control, &client);
+    int width = client.right;
+    int height = client.bottom;
+    if (width <= 0 || height <= 0) return BoxIcon::None;
+    const struct {
+        BoxIcon kind;
+        const wchar_t* id;
+    } candidates[] = {{BoxIcon::Question, IDI_QUESTION}, {BoxIcon::Warning, IDI_WARNING},
+                      {BoxIcon::Error, IDI_ERROR}, {BoxIcon::Information, IDI_INFORMATION}};
+    // The box may not have painted yet: look again for a while.
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        std::vector<COLORREF> shown = Capture(control, width, height);
+        std::size_t fewest = shown.size() / 20 + 1;  // near-exact matches only
+        BoxIcon best = BoxIcon::Unknown;
+        for (const auto& candidate : candidates) {
+            std::vector<COLORREF> drawn = Render(candidate.id, shown.front(), width, height);
+            std::size_t differ = 0;
+            for (std::size_t i = 0; i < shown.size(); ++i) differ += shown[i] != drawn[i];
+            if (differ < fewest) {
+                fewest = differ;
+                best = candidate.kind;
+            }
+        }
+        if (best != BoxIcon::Unknown) return best;
+        Sleep(50);
+    }
+    return BoxIcon::Unknown;
+}
+
 bool VisibleButton(HWND box, int id) {
     HWND button = GetDlgItem(box, id);
     return button && IsWindowVisible(button);
 }
 
 }  // namespace
+
+void PrintTo(BoxIcon icon, std::ostream* out) {
+    static const char* const names[] = {"None", "Unknown", "Question", "Warning", "Error", "Information"};
+    *out << names[static_cast<int>(icon)];
+}
 
 std::wstring BuiltTidingsExe() {
     std::wstring path(MAX_PATH, L'\0');
@@ -103,7 +193,10 @@ std::optional<MessageBoxSeen> TidingsProcess::WaitForBox(std::chrono::millisecon
             box.hasCancel = VisibleButton(window, IDCANCEL);
             box.topmost = (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
             // The text is set while the box initialises; take it once it is there.
-            if (!box.text.empty()) return box;
+            if (!box.text.empty()) {
+                box.icon = IconShown(window);
+                return box;
+            }
         }
         if (WaitForSingleObject(process_.get(), 25) == WAIT_OBJECT_0) return std::nullopt;
     }

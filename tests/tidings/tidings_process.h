@@ -6,12 +6,16 @@
 
 #include <chrono>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "system/unique_handle.h"
 
 // The tidings.exe built beside the test programs' folder.
 [[nodiscard]] std::wstring BuiltTidingsExe();
+
+enum class BoxIcon { None, Unknown, Question, Warning, Error, Information };
+void PrintTo(BoxIcon icon, std::ostream* out);
 
 struct MessageBoxSeen {
     HWND window = nullptr;
@@ -20,6 +24,7 @@ struct MessageBoxSeen {
     bool hasOk = false;
     bool hasCancel = false;
     bool topmost = false;
+    BoxIcon icon = BoxIcon::None;
 };
 
 class TidingsProcess {
