@@ -89,12 +89,13 @@ std::wstring ExtendedPath(std::wstring_view path, std::size_t plainLimit) {
     }
     std::wstring out = drive ? L"\\\\?\\" : L"\\\\?\\UNC\\";
     for (wchar_t c : root) out += IsSeparator(c) ? L'\\' : c;
-    if (kept.empty()) out += L'\\';
     for (std::wstring_view part : kept) {
         out += L'\\';
         out += part;
     }
-    if (!kept.empty() && IsSeparator(path.back())) out += L'\\';
+    // A trailing backslash stays; "\\?\C:" without one would name the volume
+    // device instead of its root folder.
+    if (IsSeparator(path.back()) || (drive && kept.empty())) out += L'\\';
     return out;
 }
 

@@ -25,6 +25,9 @@ TEST(ExtendedPath, UsesTheRawFormOnlyWhereThePlainFormFails) {
         {L"C:/a//b./c", L"\\\\?\\C:\\a\\b.\\c"},                          // separators made plain
         {L"C:\\dir.\\", L"\\\\?\\C:\\dir.\\"},                           // trailing backslash kept
         {L"C:\\", L"C:\\"},
+        {L"C:\\.\\" + longTail + L"\\..", L"\\\\?\\C:\\"},                   // a root stays a root
+        {L"\\\\srv\\share\\" + longTail + L"\\..", L"\\\\?\\UNC\\srv\\share"},
+        {L"\\\\srv\\share\\dir.\\", L"\\\\?\\UNC\\srv\\share\\dir.\\"},
         {L"relative\\name.", L"relative\\name."},                          // not absolute: as given
         {L"C:name.", L"C:name."},
         {L"\\\\?\\C:\\x.", L"\\\\?\\C:\\x."},                            // already raw
