@@ -10,6 +10,7 @@ packages=(
   wine64
   xvfb xauth x11-utils imagemagick
   rsync python3 e2fsprogs
+  curl  # opens web addresses for the shell under Wine in the Tidings tests
 )
 
 missing=()
