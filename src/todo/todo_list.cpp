@@ -265,12 +265,13 @@ std::optional<int> AddBlockLine(AppState& app, DirectoryBlock& block, std::wstri
         list.Add(std::move(label), LineState::Enabled);
     }
 
-    const int index = list.Add(line, *state);
-    if (*state == LineState::Enabled && LineType(line) == kTypeCopy && block.Totals) {
+    const wchar_t type = LineType(line);
+    const int index = list.Add(std::move(line), *state);
+    if (*state == LineState::Enabled && type == kTypeCopy && block.Totals) {
         block.Totals->ByteTotal += static_cast<double>(block.CurrentFileSize);
         block.Totals->CopyCount += 1;
     }
-    if (LineType(line) == kTypeCopy) block.PendingCreateDirLine = -1;
+    if (type == kTypeCopy) block.PendingCreateDirLine = -1;
 
     if (options.MakeReport) {
         if (firstLine) {
@@ -278,24 +279,25 @@ std::optional<int> AddBlockLine(AppState& app, DirectoryBlock& block, std::wstri
             if (block.MaskIndex == 1) AddReportLine(app, L"[" + block.Left + L"  >  " + block.Right + L"]");
         }
         if (*state == LineState::Enabled) {
-            const std::wstring right = getDirR(app, line, -1);
+            const std::wstring& added = list.Get(index);
+            const std::wstring right = getDirR(app, added, -1);
             const std::wstring_view fileName = FileNamePart(right);
             std::wstring name = L" ";
             if (options.AltLook != 1 && fileName.size() < 20) name.append(20 - fileName.size(), L' ');
             name += fileName;
             std::wstring report;
-            switch (LineType(line)) {
+            switch (type) {
                 case kTypeCopy:
-                    report = line.substr(0, 2) + name + L" " + FileInfoText(JoinPath(block.Left, getDirL(app, line, -1))) +
+                    report = added.substr(0, 2) + name + L" " + FileInfoText(JoinPath(block.Left, getDirL(app, added, -1))) +
                              L" > " + FileInfoText(JoinPath(block.Right, right));
                     break;
                 case kTypeDeleteDir:
                 case kTypeDeleteFile:
                 case kTypeCreateDir:
-                    report = std::wstring(1, LineType(line)) + L" " + name;
+                    report = std::wstring(1, type) + L" " + name;
                     break;
                 default:
-                    report = line;
+                    report = added;
                     break;
             }
             AddReportLine(app, report);
