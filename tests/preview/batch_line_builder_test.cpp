@@ -143,6 +143,31 @@ TEST(BatchLineBuilder, ContradictorySwitchesAreWrittenAsNeitherAndSwitchedOff) {
     EXPECT_FALSE(app.job.NewFilesOnly || app.job.ExistFilesOnly || app.job.NewDirsOnly || app.job.ExistDirsOnly);
 }
 
+TEST(BatchLineBuilder, TrimmedFieldsAndTheDateFormatAreWrittenBackForThePreview) {
+    AppState app;
+    app.job.SourceDir = L"C:\\a";
+    app.job.TargetDir = L"D:\\a";
+    app.job.IncludeFileMasks = L" \t ";
+    app.job.ExcludeFileMasks = L" *.bak ";
+    app.job.IncludeDirs = L" docs";
+    app.job.ExcludeDirs = L"temp ";
+    app.job.DateFrom = L" 1/1/2010";
+    app.job.DateTo = L"2/2/2010 ";
+    app.job.SizeFromKB = L" 1";
+    app.job.SizeToKB = L"2 ";
+    app.options.DirDateNameFormat = 0;
+    (void)JobHeaderText(app);
+    EXPECT_EQ(app.job.IncludeFileMasks, L"*.*");
+    EXPECT_EQ(app.job.ExcludeFileMasks, L"*.bak");  // upper case only in the line
+    EXPECT_EQ(app.job.IncludeDirs, L"docs");
+    EXPECT_EQ(app.job.ExcludeDirs, L"temp");
+    EXPECT_EQ(app.job.DateFrom, L"1/1/2010");
+    EXPECT_EQ(app.job.DateTo, L"2/2/2010");
+    EXPECT_EQ(app.job.SizeFromKB, L"1");
+    EXPECT_EQ(app.job.SizeToKB, L"2");
+    EXPECT_EQ(app.options.DirDateNameFormat, 1);
+}
+
 TEST(BatchLineBuilder, TheJobHeaderGoesToTheListAndTheReport) {
     const struct {
         CopyMode mode;
