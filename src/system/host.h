@@ -110,6 +110,11 @@ public:
     virtual std::wstring StatusText(StatusPanel panel) { (void)panel; return {}; }
     // Makes the Report page's tab visible (it is hidden without Make Report).
     virtual void ShowReportTab() {}
+    // Minimises the application (an unattended run works out of sight).
+    virtual void MinimizeApplication() {}
+    // Asks the main window to close, as its close box would (the end of an
+    // unattended run).
+    virtual void CloseMainWindow() {}
 
     // Lets pending window messages run; the only place Esc can raise a
     // BreakRequest. Callers test their flag right after it.
