@@ -56,14 +56,27 @@ namespace {
 // next occurrence as restarting at at - (search length - 1): nothing before
 // that was changed, and no occurrence lay there before. Starting there keeps
 // long texts linear instead of quadratic.
+//
+// A replacement can also feed itself through its neighbours without
+// containing the search text ("ab" -> "bbaa" in "aab" grows for ever). Honest
+// replacements grow the text by one replacement per original occurrence and
+// rarely more; far beyond that the text is given back unchanged, as when the
+// replacement contains the search text.
 template <typename Find>
 void ReplaceAllWith(std::wstring_view search, std::wstring_view replacement, std::wstring& text, Find find) {
     if (search.empty() || find(replacement, search, 0) != std::wstring_view::npos) return;
+    const std::size_t limit = text.size() + (text.size() / search.size() + 1) * replacement.size() * 8 + 65536;
+    std::wstring original;
     std::size_t from = 0;
     for (;;) {
         const std::size_t at = find(text, search, from);
         if (at == std::wstring_view::npos) return;
+        if (original.empty()) original = text;
         text.replace(at, search.size(), replacement);
+        if (text.size() > limit) {
+            text = std::move(original);
+            return;
+        }
         from = at >= search.size() - 1 ? at - (search.size() - 1) : 0;
     }
 }

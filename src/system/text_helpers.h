@@ -34,7 +34,8 @@ void ReplaceFirstNoCase(std::wstring_view search, std::wstring_view replacement,
 // Replaces every occurrence, searching again from the start after each
 // replacement, so occurrences that a replacement forms with its neighbours go
 // too. Does nothing when `replacement` contains `search` (it would feed
-// itself) or when `search` is empty.
+// itself) or when `search` is empty, and gives the text back unchanged when
+// the replacements keep forming new occurrences without end.
 void ReplaceAll(std::wstring_view search, std::wstring_view replacement, std::wstring& text);
 void ReplaceAllNoCase(std::wstring_view search, std::wstring_view replacement, std::wstring& text);
 

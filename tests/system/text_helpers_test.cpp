@@ -75,6 +75,21 @@ TEST(Replace, ArgumentsMayPointIntoTheChangedText) {
     EXPECT_EQ(text, L"d:\\a > c:\\b");
 }
 
+TEST(Replace, AReplacementThatFeedsItselfThroughItsNeighboursChangesNothing) {
+    // "ab" -> "bbaa" never contains "ab", yet "aab" forms a new "ab" after
+    // every step and would grow without end.
+    for (bool noCase : {false, true}) {
+        std::wstring text = L"x aab y";
+        if (noCase) ReplaceAllNoCase(L"AB", L"bbaa", text);
+        else ReplaceAll(L"ab", L"bbaa", text);
+        EXPECT_EQ(text, L"x aab y");
+    }
+    // While an honest one that forms a few more occurrences still runs to its end.
+    std::wstring text = L"aabb";
+    ReplaceAll(L"ab", L"a", text);
+    EXPECT_EQ(text, L"aa");
+}
+
 TEST(Replace, LongTextsStayFast) {
     // A million replacements must not take a rescan of the text each.
     std::wstring text(1'000'000, L'a');
