@@ -1,0 +1,186 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include "app/settings_file.h"
+#include "app_fixture.h"
+#include "system/date_time.h"
+#include "system/paths.h"
+#include "system/special_folders.h"
+
+using namespace app_test;
+
+TEST(DataFolder, InstalledMaintainedOrPortable) {
+    const std::wstring documentsData = MyDocumentsFolder() + L"\\Fendra";
+    const bool documentsDataExisted = IsDirectory(documentsData);
+    struct Case {
+        const char* name;
+        bool installMarker;
+        std::vector<std::wstring> files;  // relative to the program folder; "\" at the end: a folder
+        enum { Program, Maintain, Documents } expected;
+    };
+    const Case cases[] = {
+        {"portable", false, {}, Case::Program},
+        {"maintain with a batch file", false, {L"Maintain\\daily.bal"}, Case::Maintain},
+        {"upper-case extension", false, {L"Maintain\\DAILY.BAL"}, Case::Maintain},
+        {"empty maintain", false, {L"Maintain\\"}, Case::Program},
+        {"maintain without batch files", false, {L"Maintain\\notes.txt", L"Maintain\\x.bal\\"}, Case::Program},
+        {"installed wins over maintain", true, {L"Maintain\\daily.bal"}, Case::Documents},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTree exe;
+        if (c.installMarker) exe.WriteFile(L"install.ini", "");
+        for (const std::wstring& f : c.files) {
+            if (f.back() == L'\\') exe.MakeDir(f.substr(0, f.size() - 1));
+            else exe.WriteFile(f, "x");
+        }
+        DataFolderChoice choice = ChooseDataFolder(exe.Root());
+        EXPECT_FALSE(choice.creationFailed);
+        switch (c.expected) {
+            case Case::Program: EXPECT_EQ(choice.folder, exe.Root()); break;
+            case Case::Maintain: EXPECT_EQ(choice.folder, exe.Root() + L"\\Maintain"); break;
+            case Case::Documents:
+                EXPECT_EQ(choice.folder, documentsData);
+                EXPECT_TRUE(IsDirectory(documentsData));
+                break;
+        }
+    }
+    if (!documentsDataExisted) RemoveTreeForTesting(documentsData);
+}
+
+TEST(FormCreate, DerivesThePathsFromTheDataFolder) {
+    TestTree exe;
+    exe.WriteFile(L"Maintain\\daily.bal", "x");
+    AppState app;
+    ShellState shell;
+    FormCreate(app, shell, exe.Root() + L"\\");
+
+    EXPECT_EQ(app.run.ExeFolder, exe.Root());
+    EXPECT_EQ(app.run.DataFolder, exe.Root() + L"\\Maintain");
+    EXPECT_EQ(app.run.SettingsFile, exe.Root() + L"\\Maintain\\Fendra.ini");
+    EXPECT_EQ(app.run.DefaultBatchFile, exe.Root() + L"\\Maintain\\Fendra.bal");
+    EXPECT_FALSE(app.run.TempFolder.empty());
+    EXPECT_NE(app.run.TempFolder.back(), L'\\');
+    EXPECT_TRUE(IsDirectory(app.run.TempFolder));
+
+    // The date filter spans the last 365 days in the locale's short form.
+    auto to = ParseDateInPattern(app.job.DateTo, L"M/d/yyyy");
+    auto from = ParseDateInPattern(app.job.DateFrom, L"M/d/yyyy");
+    ASSERT_TRUE(to && from) << app.job.DateTo << L" " << app.job.DateFrom;
+    EXPECT_EQ(DaysFromCivil(*to) - DaysFromCivil(*from), 365);
+}
+
+TEST(FormShow, ResetsTheRunAndChoosesTheStartPage) {
+    struct Case {
+        const char* name;
+        bool settingsFile;
+        bool batchFile;
+        std::vector<std::wstring> arguments;
+        Page expected;
+    };
+    const Case cases[] = {
+        {"first run", false, false, {}, Page::SimpleBack},
+        {"settings only", true, false, {}, Page::Manual},
+        {"batch file", true, true, {}, Page::Batch},
+        {"batch line argument", false, false, {L"C:\\a > D:\\b /u"}, Page::Batch},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTree exe(L"T:\\fendra-show-test");
+        if (c.settingsFile) exe.WriteFile(L"Fendra.ini", "[Fendra]\r\nQuietMode=1\r\n");
+        if (c.batchFile) exe.WriteFile(L"Fendra.bal", "C:\\a > D:\\b /u\r\n");
+        AppState app;
+        ShellState shell;
+        ScriptedHost host;
+        FormCreate(app, shell, exe.Root());
+        shell.arguments = c.arguments;
+        app.run.BusyFlag = true;
+        app.run.BreakFlag = true;
+        app.run.CopyCancel = -1;
+        app.run.ChecksumAbort = 1;
+        app.job.DeleteSource = DeleteSourceState::Shred;
+        app.job.CompareFileSize = false;
+        app.job.OldVersionStamp = L'3';
+        FormShow(app, shell, host, kMetrics);
+
+        EXPECT_EQ(shell.shownPage, c.expected);
+        ASSERT_FALSE(host.pages.empty());
+        EXPECT_EQ(host.pages.back(), c.expected);
+        EXPECT_FALSE(app.run.BusyFlag);
+        EXPECT_FALSE(app.run.BreakFlag);
+        EXPECT_EQ(app.run.CopyCancel, 0);
+        EXPECT_EQ(app.run.ChecksumAbort, 0);
+        EXPECT_EQ(app.job.DeleteSource, DeleteSourceState::Off);
+        EXPECT_TRUE(app.job.CompareFileSize);
+        EXPECT_EQ(app.job.OldVersionStamp, L'@');
+        EXPECT_EQ(app.run.QuietLevel, c.settingsFile ? 1 : 0);
+        // "c:\Backup" does not exist here: the program drive's backup folder.
+        EXPECT_EQ(app.run.DefaultBackupDir, L"T:\\backup");
+        EXPECT_EQ(shell.simpleBackTarget, L"T:\\backup");
+        EXPECT_EQ(app.job.SourceDir, shell.leftPaneFolder);
+        EXPECT_EQ(app.job.TargetDir, shell.rightPaneFolder);
+        // The removable test drive R: is ready: the same path on it.
+        EXPECT_EQ(app.run.RemovableDrive, L'r');
+        EXPECT_EQ(shell.simpleSyncTarget, L"r" + shell.leftPaneFolder.substr(1));
+        EXPECT_TRUE(host.PromptTexts(ScriptedHost::Prompt::Error).empty());
+    }
+}
+
+TEST(FormShow, AMissingDataFolderIsReported) {
+    AppState app;
+    ShellState shell;
+    ScriptedHost host;
+    TestTree exe;
+    FormCreate(app, shell, exe.Root());
+    app.run.DataFolder = exe.Path(L"vanished");
+    FormShow(app, shell, host, kMetrics);
+    auto errors = host.PromptTexts(ScriptedHost::Prompt::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], kDataFolderFailedText + exe.Path(L"vanished"));
+}
+
+TEST(BackupDir, StaysOnlyOnASuitableDriveWhenItExists) {
+    TestTree onT(L"T:\\fendra-backup-test");
+    onT.MakeDir(L"b");
+    TestTree onR(L"R:\\fendra-backup-test");
+    onR.MakeDir(L"b");
+    struct Case {
+        std::wstring dir;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {onT.Path(L"b"), onT.Path(L"b")},
+        {onR.Path(L"b"), onR.Path(L"b")},  // removable counts
+        {onT.Path(L"missing"), L"S:\\backup"},
+        {L"Q:\\backup", L"S:\\backup"},  // not ready
+        {L"\\\\server\\share\\b", L"\\\\server\\share\\b"},
+        {L"", L"S:\\backup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dir);
+        EXPECT_EQ(CheckedBackupDir(c.dir, L"S:\\Programs\\Fendra"), c.expected);
+    }
+}
+
+TEST(FormActivate, KeepsTheSecondArgumentOnlyWithBatchLines) {
+    AppState app;
+    ShellState shell;
+    ScriptedHost host;
+    shell.arguments = {L"daily.bal", L"/r"};
+    FormActivate(app, shell, host);
+    EXPECT_FALSE(shell.hasSecondArgument);
+
+    app.batch.lines = {L"C:\\a > D:\\b /u"};
+    FormActivate(app, shell, host);
+    EXPECT_TRUE(shell.hasSecondArgument);
+    EXPECT_EQ(shell.secondArgument, L"/r");
+}
+
+TEST(PanelColour, PlainLookShowsEveryStateNeutral) {
+    for (PanelColour c : {PanelColour::Idle, PanelColour::Listed, PanelColour::Alert, PanelColour::Done}) {
+        EXPECT_EQ(ShownPanelColour(c, 0), c);
+        EXPECT_EQ(ShownPanelColour(c, 2), c);
+        EXPECT_EQ(ShownPanelColour(c, 1), PanelColour::Idle);
+    }
+}
