@@ -44,6 +44,12 @@ bool MakeFolderPath(const std::wstring& path) {
     return CreateDirectoryW(ExecPath(path).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
+// The volume query alone misses a drive that went away during the run (Wine
+// keeps answering it for a removed drive link): the root must still be there.
+bool TargetDriveReady(const std::wstring& root) {
+    return DriveReady(root) && GetFileAttributesW(root.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 // Asks before a second operation starts while one runs; true refuses.
 bool BusyGuard(AppState& app, Host& host) {
     if (!app.run.BusyFlag) return false;
@@ -334,7 +340,7 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         wchar_t marker = LineQualifier(line);
         if (((marker >= L'1' && marker <= L'6') || marker == L'@') && Exists(target)) MoveOldVersion(app_, target, marker);
 
-        if (!target.starts_with(L"\\\\") && !DriveReady(target.substr(0, 3))) {
+        if (!target.starts_with(L"\\\\") && !TargetDriveReady(target.substr(0, 3))) {
             AddReportLine(app_, L"ERROR - Drive not ready now " + target.substr(0, 3));
             ++summary_.errors;
             summary_.driveNotReady = true;

@@ -4,18 +4,42 @@
 
 #include <random>
 
+#include "exec/exec_path.h"
+
 namespace {
 
 constexpr wchar_t kFirstLine[] = L"PAUSE Try copy from DOS after you close FENDRA (Enter/ Ctrl-C)";
 constexpr wchar_t kPauseLine[] = L"PAUSE ";
 constexpr char kUtf8Switch[] = "CHCP 65001 >NUL";
 
-bool FitsAnsi(const std::wstring& text) {
+// The command processor reads a script in the console's code page, which is
+// the OEM code page unless changed.
+bool FitsConsole(const std::wstring& text) {
     if (text.empty()) return true;
     BOOL usedDefault = FALSE;
-    int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                nullptr, &usedDefault);
+    int n = WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), nullptr,
+                                0, nullptr, &usedDefault);
     return n > 0 && !usedDefault;
+}
+
+std::wstring ShortPath(const std::wstring& path) {
+    std::wstring extended = ExecPath(path);
+    DWORD n = GetShortPathNameW(extended.c_str(), nullptr, 0);
+    if (n == 0) return {};
+    std::wstring out(n, L'\0');
+    n = GetShortPathNameW(extended.c_str(), out.data(), n);
+    out.resize(n);
+    if (out.starts_with(L"\\\\?\\UNC\\")) out = L"\\\\" + out.substr(8);
+    else if (out.starts_with(L"\\\\?\\")) out = out.substr(4);
+    return out;
+}
+
+// A spelling of `path` that the console code page can hold: the path itself,
+// else its short (8.3) form; empty when there is none.
+std::wstring ConsoleSpelling(const std::wstring& path) {
+    if (FitsConsole(path)) return path;
+    std::wstring shortPath = ShortPath(path);
+    return !shortPath.empty() && FitsConsole(shortPath) ? shortPath : std::wstring();
 }
 
 std::string Convert(UINT codePage, const std::wstring& text) {
@@ -44,26 +68,40 @@ void RetryScript::Begin() {
 }
 
 void RetryScript::AddCopy(const std::wstring& source, const std::wstring& target) {
-    lines_.push_back(L"COPY " + ScriptQuotedPath(source) + L"   " + ScriptQuotedPath(target));
+    std::wstring from = ConsoleSpelling(source);
+    std::wstring to = ConsoleSpelling(target);
+    if (to.empty() && !from.empty() && NameOf(source) == NameOf(target)) {
+        // COPY into a folder keeps the source's own (long) name.
+        std::wstring folder = ConsoleSpelling(FolderOf(target));
+        if (!folder.empty()) to = folder.back() == L'\\' ? folder : folder + L'\\';
+    }
+    if (from.empty() || to.empty()) {
+        // Only UTF-8 can name these; the script switches the console to it.
+        from = source;
+        to = target;
+    }
+    lines_.push_back(L"COPY " + ScriptQuotedPath(from) + L"   " + ScriptQuotedPath(to));
 }
 
 std::wstring RetryScript::Finish(const std::wstring& folder) {
     std::wstring path = folder;
     if (!path.empty() && path.back() != L'\\') path += L'\\';
     path += name_;
+    std::wstring spelledFolder = ConsoleSpelling(folder);
+    if (!spelledFolder.empty() && spelledFolder.back() != L'\\') spelledFolder += L'\\';
     lines_.push_back(kPauseLine);
-    lines_.push_back(L"DEL  " + ScriptQuotedPath(path));
+    lines_.push_back(L"DEL  " + ScriptQuotedPath(spelledFolder.empty() ? path : spelledFolder + name_));
     return path;
 }
 
 std::string RetryScript::Encode() const {
-    bool ansi = true;
-    for (const auto& line : lines_) ansi = ansi && FitsAnsi(line);
+    bool console = true;
+    for (const auto& line : lines_) console = console && FitsConsole(line);
     std::string out;
     for (size_t i = 0; i < lines_.size(); ++i) {
-        out += Convert(ansi ? CP_ACP : CP_UTF8, lines_[i]);
+        out += Convert(console ? CP_OEMCP : CP_UTF8, lines_[i]);
         out += "\r\n";
-        if (i == 0 && !ansi) out += std::string(kUtf8Switch) + "\r\n";
+        if (i == 0 && !console) out += std::string(kUtf8Switch) + "\r\n";
     }
     return out;
 }

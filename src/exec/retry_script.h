@@ -10,7 +10,10 @@ public:
     // Clears the script, draws its new name "$do" + N + ".bat" (0 <= N < 9999)
     // and adds its first line.
     void Begin();
-    // One COPY line naming exactly `source` and `target`.
+    // One COPY line naming exactly `source` and `target`. A path the console
+    // code page cannot hold is written in its short (8.3) form, and a target
+    // of the source's name as its folder, so that no character turns into
+    // "?" (a wildcard for COPY) or into another letter.
     void AddCopy(const std::wstring& source, const std::wstring& target);
     [[nodiscard]] bool HasCopies() const { return lines_.size() > 1; }
     // Adds the closing lines (pause, then the script deletes itself from
@@ -20,10 +23,10 @@ public:
     [[nodiscard]] const std::wstring& Name() const { return name_; }
     [[nodiscard]] const std::vector<std::wstring>& Lines() const { return lines_; }
 
-    // The file's bytes: the ANSI code page with CR LF when every line can be
-    // written in it exactly; otherwise UTF-8, with a line after the first
-    // that switches the console to UTF-8, so that no character turns into "?"
-    // (a wildcard for COPY).
+    // The file's bytes, CR LF line ends: the console (OEM) code page, in which
+    // the command processor reads scripts, when every line fits it exactly;
+    // otherwise UTF-8, with a line after the first that switches the console
+    // to UTF-8.
     [[nodiscard]] std::string Encode() const;
 
 private:

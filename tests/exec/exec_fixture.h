@@ -165,21 +165,30 @@ inline bool RunAsFileHolderIfAsked() {
 }
 inline const bool kRunAsFileHolder = RunAsFileHolderIfAsked();
 
-// A drive letter taken away for a while (its link renamed), as a pulled stick.
+// A drive letter taken away for a while, as a pulled stick: its link is
+// renamed on the Linux side (renaming it through Wine would move the folder
+// it points to).
 class VanishingDrive {
 public:
     explicit VanishingDrive(wchar_t letter)
-        : link_(WinePrefixDosDevicePath(letter)), saved_(link_ + L"-away") {}
+        : root_(std::wstring(1, letter) + L":\\"),
+          link_(Env(L"WINEPREFIX") + L"/dosdevices/" + std::wstring(1, static_cast<wchar_t>(towlower(letter))) + L":"),
+          saved_(link_ + L"-away") {}
     ~VanishingDrive() { Restore(); }
-    void Remove() { gone_ = MoveFileW(link_.c_str(), saved_.c_str()) != FALSE; }
+    void Remove() {
+        StartUnixProgram(L"Z:\\bin\\mv -T \"" + link_ + L"\" \"" + saved_ + L"\"");
+        gone_ = PollFor([&] { return GetFileAttributesW(root_.c_str()) == INVALID_FILE_ATTRIBUTES; });
+    }
     void Restore() {
-        if (gone_) MoveFileW(saved_.c_str(), link_.c_str());
+        if (!gone_) return;
+        StartUnixProgram(L"Z:\\bin\\mv -T \"" + saved_ + L"\" \"" + link_ + L"\"");
+        PollFor([&] { return GetFileAttributesW(root_.c_str()) != INVALID_FILE_ATTRIBUTES; });
         gone_ = false;
     }
     [[nodiscard]] bool gone() const { return gone_; }
 
 private:
-    std::wstring link_, saved_;
+    std::wstring root_, link_, saved_;
     bool gone_ = false;
 };
 

@@ -1,0 +1,569 @@
+#include "exec/execute.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "exec/file_copy.h"
+#include "exec/retry_script.h"
+#include "exec_fixture.h"
+
+using namespace exec_test;
+
+namespace {
+
+std::wstring Label(const std::wstring& left, const std::wstring& right) { return L"=[" + left + L"\t >> " + right; }
+
+class ExecuteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PrepareState(app, tree);
+        left = tree.Path(L"L");
+        right = tree.Path(L"R");
+        tree.MakeDir(L"L");
+        tree.MakeDir(L"R");
+    }
+
+    int Add(const std::wstring& line, LineState state = LineState::Enabled) { return app.todo.Add(line, state); }
+    ExecutionSummary Run(ExecSender sender = ExecSender::ManualExecuteButton) {
+        return ExecListButton1Click(app, host, sender);
+    }
+    bool Reported(const std::wstring& line) const { return Contains(app.report.lines, line); }
+    std::vector<std::wstring> Choices() const { return host.PromptTexts(ScriptedHost::Prompt::Choice); }
+
+    TestTree tree;
+    AppState app;
+    ScriptedHost host;
+    std::wstring left, right;
+};
+
+TEST_F(ExecuteTest, EmptyListChangesNothing) {
+    ExecutionSummary s = Run();
+    EXPECT_FALSE(s.started);
+    EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Info), std::vector<std::wstring>{kNothingToDo});
+    EXPECT_EQ(app.todo.Count(), 0);
+    EXPECT_FALSE(app.run.BusyFlag);
+}
+
+TEST_F(ExecuteTest, CarriesOutEveryLineTypeAndMarksWhatItDid) {
+    tree.WriteFile(L"L\\new.txt", "new");
+    tree.WriteFile(L"L\\upd.txt", "newer");
+    tree.WriteFile(L"R\\upd.txt", "older");
+    tree.WriteFile(L"L\\sub\\in.txt", "in");
+    tree.WriteFile(L"R\\surplus.txt", "surplus");
+    tree.MakeDir(L"R\\gone");
+    tree.WriteFile(L"L\\off.txt", "off");
+    Add(L"# == Job - u L > R");
+    Add(Label(left, right));
+    Add(L"+-new.txt\t >> ");
+    Add(L"+ upd.txt\t >> upd.txt");
+    Add(L"+-off.txt\t >> ", LineState::Disabled);
+    Add(L"* ## delete file\t >> surplus.txt");
+    Add(L"$ ## delete DIRECTORY\t >> " + right + L"\\gone");
+    Add(L"[-" + left + L"\\sub\t >> " + right + L"\\sub");
+    Add(Label(left + L"\\sub", right + L"\\sub"));
+    Add(L"+-in.txt\t >> ");
+
+    ExecutionSummary s = Run();
+    EXPECT_EQ(s.errors, 0);
+    EXPECT_EQ(s.deletedFiles, 1);
+    EXPECT_EQ(s.deletedDirs, 1);
+    EXPECT_EQ(tree.ReadFile(L"R\\new.txt"), "new");
+    EXPECT_EQ(tree.ReadFile(L"R\\upd.txt"), "newer");
+    EXPECT_EQ(tree.ReadFile(L"R\\sub\\in.txt"), "in");
+    EXPECT_FALSE(tree.Exists(L"R\\off.txt"));
+    EXPECT_FALSE(tree.Exists(L"R\\surplus.txt"));
+    EXPECT_FALSE(tree.Exists(L"R\\gone"));
+    for (int i : {2, 3, 5, 6, 7, 9}) {
+        EXPECT_EQ(app.todo.Get(i)[1], L'>') << i;
+        EXPECT_EQ(app.todo.GetState(i), LineState::Disabled) << i;
+    }
+    EXPECT_EQ(app.todo.Get(4), L"+-off.txt\t >> ");
+    EXPECT_EQ(app.execTotals.CopiedFiles, 3);
+    EXPECT_EQ(app.execTotals.CopiedBytes, 3.0 + 5 + 2);
+    EXPECT_TRUE(Reported(L"  +copy: " + left + L"\\new.txt > " + right + L"\\new.txt"));
+    EXPECT_TRUE(Reported(L"  *delete F: " + right + L"\\surplus.txt"));
+    EXPECT_TRUE(Reported(L"  $delete D: " + right + L"\\gone"));
+    EXPECT_TRUE(Reported(L"  [create D: " + right + L"\\sub"));
+    EXPECT_EQ(app.report.lines.back().rfind(L"#=100%, Copy: 3, Bytes: 10, Time: 0:00, Esc=BREAK", 0), 0u)
+        << app.report.lines.back();
+    EXPECT_EQ(app.todo.Get(app.todo.Count() - 1), kExecDoneLine);
+    EXPECT_EQ(host.status[1].rfind(L"# EXEC done! Del. files: 1,  dirs 1,  Time: 0:00:0", 0), 0u) << host.status[1];
+    EXPECT_EQ(host.LastColour(), PanelColour::Done);
+    EXPECT_EQ(host.pages, std::vector<Page>{Page::Report});
+    EXPECT_EQ(host.caption, L" Fendra - test.bal");
+    EXPECT_FALSE(app.run.BusyFlag);
+    EXPECT_TRUE(s.retryScriptPath.empty());
+
+    // A second run finds nothing left to do.
+    size_t reportSize = app.report.lines.size();
+    int count = app.todo.Count();
+    s = Run();
+    EXPECT_EQ(s.deletedFiles + s.deletedDirs + s.errors, 0);
+    EXPECT_EQ(app.execTotals.CopiedFiles, 0);
+    EXPECT_EQ(app.todo.Count(), count + 1);
+    EXPECT_EQ(app.todo.Get(count), kExecDoneLine);
+    EXPECT_EQ(app.report.lines.size(), reportSize + 1);  // only the summary line
+}
+
+TEST_F(ExecuteTest, ReverseLinesCopyRightToLeft) {
+    tree.WriteFile(L"L\\a.txt", "left");
+    tree.WriteFile(L"R\\a.txt", "right");
+    Add(Label(left, right));
+    Add(L"+ a.txt\t >> a.txt", LineState::Reverse);
+    Add(L"[-" + left + L"\\made\t >> " + right + L"\\made", LineState::Reverse);
+    Run();
+    EXPECT_EQ(tree.ReadFile(L"L\\a.txt"), "right");
+    EXPECT_EQ(app.todo.Get(1), L"+<a.txt\t >> a.txt");
+    EXPECT_TRUE(tree.Exists(L"R\\made"));
+    EXPECT_EQ(app.todo.Get(2)[1], L'>');
+}
+
+TEST_F(ExecuteTest, ProtectedTargetQuestion) {
+    struct Case {
+        const char* name;
+        int quietLevel;
+        std::vector<int> answers;
+        int questions;
+        bool firstCopied, secondCopied;
+    } cases[] = {
+        {"No", 0, {kAnswerNo, kAnswerNo}, 2, false, false},
+        {"Yes then No", 0, {kAnswerYes, kAnswerNo}, 2, true, false},
+        {"All", 0, {kAnswerAll}, 1, true, true},
+        {"quiet", 1, {}, 0, false, false},
+        {"unattended", 2, {}, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTree t;
+        PrepareState(app, t);
+        app.todo.Clear();
+        app.report.Clear();
+        app.run.QuietLevel = c.quietLevel;
+        host = ScriptedHost();
+        host.answers.assign(c.answers.begin(), c.answers.end());
+        std::wstring l = t.Path(L"L"), r = t.Path(L"R");
+        t.WriteFile(L"L\\ro.txt", "new1");
+        t.WriteFile(L"L\\hid.txt", "new2");
+        t.WriteFile(L"R\\ro.txt", "old1");
+        t.WriteFile(L"R\\hid.txt", "old2");
+        t.SetAttributes(L"R\\ro.txt", FILE_ATTRIBUTE_READONLY);
+        t.SetAttributes(L"R\\hid.txt", FILE_ATTRIBUTE_HIDDEN);
+        Add(Label(l, r));
+        Add(L"+ ro.txt\t >> ro.txt");
+        Add(L"+ hid.txt\t >> hid.txt");
+        Add(L"*!## delete SRC (move)\t >> " + l + L"\\hid.txt");
+        ExecutionSummary s = Run();
+
+        auto choices = Choices();
+        ASSERT_EQ(static_cast<int>(choices.size()), c.questions);
+        if (c.questions > 0) {
+            EXPECT_EQ(choices[0], L" *Read-only file*  \r\n\r\n" + r + L"\\ro.txt\r\n\r\nOverwrite this file anyway ?");
+            EXPECT_EQ(host.prompts[0].buttons, kButtonYes | kButtonNo | kButtonAll);
+        }
+        if (c.questions > 1)
+            EXPECT_EQ(choices[1].rfind(L" *SYSTEM OR HIDDEN FILE*  \r\n\r\n" + r + L"\\hid.txt", 0), 0u);
+        EXPECT_EQ(t.ReadFile(L"R\\ro.txt"), c.firstCopied ? "new1" : "old1");
+        EXPECT_EQ(t.ReadFile(L"R\\hid.txt"), c.secondCopied ? "new2" : "old2");
+        // The source of a move whose copy did not happen stays.
+        EXPECT_EQ(t.Exists(L"L\\hid.txt"), !c.secondCopied);
+        if (c.quietLevel == 0) {
+            // A No leaves the copy line untouched.
+            EXPECT_EQ(app.todo.GetState(1), c.firstCopied ? LineState::Disabled : LineState::Enabled);
+            EXPECT_EQ(s.errors, 0);
+        } else {
+            EXPECT_TRUE(Reported(L"ERROR - File access denied: " + r + L"\\ro.txt"));
+            EXPECT_TRUE(Reported(L"ERROR - File access denied: " + r + L"\\hid.txt"));
+            EXPECT_EQ(s.errors, 2);
+            EXPECT_EQ(host.LastColour(), PanelColour::Alert);
+            EXPECT_TRUE(s.retryScriptPath.empty());
+            EXPECT_EQ(app.todo.GetState(1), LineState::Disabled);
+        }
+        t.SetAttributes(L"R\\ro.txt", FILE_ATTRIBUTE_NORMAL);
+        t.SetAttributes(L"R\\hid.txt", FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+// A source held by another program fails with status 6; the answers decide
+// how the walk goes on.
+TEST_F(ExecuteTest, CopyErrorAnswers) {
+    std::wstring held = tree.WriteFile(L"L\\held.txt", "held");
+    tree.WriteFile(L"L\\free.txt", "free");
+    tree.WriteFile(L"L\\held2.txt", "held2");
+    auto build = [&] {
+        app.todo.Clear();
+        app.report.Clear();
+        DeleteFileW(tree.Path(L"R\\free.txt").c_str());
+        Add(Label(left, right));
+        Add(L"+-held.txt\t >> ");
+        Add(L"*!## delete SRC (move)\t >> " + held);
+        Add(L"+-held2.txt\t >> ");
+        Add(L"+-free.txt\t >> ");
+    };
+    HeldFile hold(held);
+    HeldFile hold2(tree.Path(L"L\\held2.txt"));
+    ASSERT_TRUE(hold.ok() && hold2.ok());
+    const std::wstring message = L"ERROR - File sharing violation " + held;
+    {
+        SCOPED_TRACE("Abort");
+        build();
+        host = ScriptedHost();
+        host.answers = {kAnswerAbort};
+        ExecutionSummary s = Run();
+        ASSERT_EQ(Choices().size(), 1u);
+        EXPECT_EQ(Choices()[0], message + L"\r\n\r\n(All = Ignore all but try to copy by console later)");
+        EXPECT_EQ(host.prompts[0].buttons, kButtonAbort | kButtonRetry | kButtonIgnore | kButtonAll);
+        EXPECT_TRUE(app.run.BreakFlag);
+        EXPECT_EQ(host.status[1], L" # Breaked #");
+        EXPECT_EQ(app.todo.GetState(1), LineState::Enabled);   // the walk ended on it
+        EXPECT_EQ(app.todo.GetState(2), LineState::Disabled);  // the move never deletes its source
+        EXPECT_FALSE(tree.Exists(L"R\\free.txt"));
+        EXPECT_TRUE(PathExists(held));
+        EXPECT_EQ(s.errors, 1);
+        EXPECT_EQ(host.LastColour(), PanelColour::Alert);
+    }
+    {
+        SCOPED_TRACE("Ignore");
+        build();
+        host = ScriptedHost();
+        host.answers = {kAnswerIgnore, kAnswerIgnore};
+        ExecutionSummary s = Run();
+        EXPECT_EQ(Choices().size(), 2u);
+        EXPECT_TRUE(Reported(message));
+        EXPECT_TRUE(tree.Exists(L"R\\free.txt"));
+        EXPECT_TRUE(PathExists(held));
+        EXPECT_EQ(s.errors, 2);
+        EXPECT_FALSE(app.run.BreakFlag);
+        EXPECT_TRUE(s.retryScriptPath.empty());
+    }
+    {
+        SCOPED_TRACE("All");
+        build();
+        host = ScriptedHost();
+        host.answers = {kAnswerAll};
+        ExecutionSummary s = Run();
+        EXPECT_EQ(Choices().size(), 1u);
+        EXPECT_TRUE(tree.Exists(L"R\\free.txt"));
+        ASSERT_EQ(s.retryScriptLines.size(), 5u);
+        EXPECT_EQ(s.retryScriptLines[0], L"PAUSE Try copy from DOS after you close FENDRA (Enter/ Ctrl-C)");
+        EXPECT_EQ(s.retryScriptLines[1], L"COPY \"" + held + L"\"   \"" + right + L"\\held.txt\"");
+        EXPECT_EQ(s.retryScriptLines[2],
+                  L"COPY \"" + tree.Path(L"L\\held2.txt") + L"\"   \"" + right + L"\\held2.txt\"");
+        EXPECT_EQ(s.retryScriptLines[3], L"PAUSE ");
+        EXPECT_EQ(s.retryScriptLines[4], L"DEL  \"" + s.retryScriptPath + L"\"");
+        std::wstring name = s.retryScriptPath.substr(tree.Root().size() + 1);
+        EXPECT_EQ(name.rfind(L"$do", 0), 0u);
+        EXPECT_EQ(name.substr(name.size() - 4), L".bat");
+        int n = std::stoi(name.substr(3, name.size() - 7));
+        EXPECT_TRUE(n >= 0 && n < 9999);
+        EXPECT_EQ(std::to_wstring(n), name.substr(3, name.size() - 7));
+        EXPECT_TRUE(PathExists(held));
+    }
+    {
+        SCOPED_TRACE("Retry carries out the same line again");
+        build();
+        struct ReleasingHost : ScriptedHost {
+            HeldFile* lock = nullptr;
+            int AskChoice(ChoiceKind kind, unsigned buttons, std::wstring_view text) override {
+                if (lock) lock->Release();
+                return ScriptedHost::AskChoice(kind, buttons, text);
+            }
+        } releasing;
+        releasing.lock = &hold;
+        releasing.answers = {kAnswerRetry, kAnswerIgnore};
+        ExecutionSummary s = ExecListButton1Click(app, releasing, ExecSender::ManualExecuteButton);
+        EXPECT_EQ(tree.ReadFile(L"R\\held.txt"), "held");
+        EXPECT_EQ(app.todo.Get(1)[1], L'>');
+        // The copy succeeded on Retry, so the move's deletion went ahead.
+        EXPECT_FALSE(PathExists(held));
+        EXPECT_EQ(s.errors, 2);  // the first try and the other held file
+    }
+}
+
+TEST_F(ExecuteTest, EscBetweenLinesAndDuringACopy) {
+    tree.WriteFileOfSize(L"L\\big.bin", 25 * 1024 * 1024);
+    tree.WriteFile(L"L\\after.txt", "after");
+    Add(Label(left, right));
+    Add(L"+-big.bin\t >> ");
+    Add(L"+-after.txt\t >> ");
+    // First call: the walk's pump at line 0; second: the copy at 10 MiB.
+    host.onProcessMessages = [&](int call) {
+        if (call == 2) BreakRequest(app, host);
+    };
+    ExecutionSummary s = Run();
+    EXPECT_TRUE(app.run.BreakFlag);
+    EXPECT_FALSE(tree.Exists(L"R\\big.bin"));
+    EXPECT_FALSE(tree.Exists(L"R\\after.txt"));
+    EXPECT_EQ(app.todo.GetState(1), LineState::Enabled);
+    EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Info).at(0),
+              L"Copy interrupted: \r\n\r\n" + right + L"\\big.bin");
+    EXPECT_EQ(host.status[1], L" # Breaked #");
+    EXPECT_EQ(s.errors, 0);
+    EXPECT_EQ(host.LastColour(), PanelColour::Alert);
+}
+
+TEST_F(ExecuteTest, TargetDriveThatDisappearsEndsTheWalk) {
+    TestTree stick(L"R:\\fendra-exec");
+    tree.WriteFile(L"L\\one.txt", "1");
+    tree.WriteFile(L"L\\two.txt", "2");
+    Add(Label(left, stick.Root()));
+    Add(L"+-one.txt\t >> ");
+    Add(L"+-two.txt\t >> ");
+    VanishingDrive drive(L'R');
+    host.onProcessMessages = [&](int call) {
+        if (call == 1) drive.Remove();
+    };
+    ExecutionSummary s = Run();
+    ASSERT_TRUE(drive.gone());
+    drive.Restore();
+    EXPECT_TRUE(s.driveNotReady);
+    EXPECT_TRUE(Reported(L"ERROR - Drive not ready now R:\\"));
+    EXPECT_FALSE(app.run.BreakFlag);
+    EXPECT_NE(host.status[1], L" # Breaked #");
+    EXPECT_EQ(app.todo.GetState(1), LineState::Enabled);
+    EXPECT_EQ(app.todo.GetState(2), LineState::Enabled);
+    EXPECT_EQ(s.errors, 1);
+    EXPECT_FALSE(stick.Exists(L"one.txt"));
+}
+
+TEST_F(ExecuteTest, FullDiskReportsAndTheListGoesOn) {
+    if (!SmallDriveReady()) GTEST_SKIP() << "F: is not the small test filesystem (mount not allowed here)";
+    TestTree full(L"F:\\fendra-exec");
+    tree.WriteFileOfSize(L"L\\big.bin", 6 * 1024 * 1024);
+    tree.WriteFile(L"L\\small.txt", "small");
+    full.WriteFile(L"big.bin", "kept");
+    Add(Label(left, full.Root()));
+    Add(L"+ big.bin\t >> big.bin");
+    Add(L"+-small.txt\t >> ");
+    host.answers = {kAnswerIgnore};
+    ExecutionSummary s = Run();
+    EXPECT_EQ(Choices().at(0).rfind(L"ERROR - Unable to write file: " + full.Path(L"big.bin"), 0), 0u);
+    EXPECT_EQ(full.ReadFile(L"big.bin"), "kept");
+    EXPECT_EQ(full.ReadFile(L"small.txt"), "small");
+    EXPECT_EQ(s.errors, 1);
+
+    // Abort keeps the old copy as well.
+    app.todo.Clear();
+    Add(Label(left, full.Root()));
+    Add(L"+ big.bin\t >> big.bin");
+    host.answers = {kAnswerAbort};
+    Run();
+    EXPECT_EQ(full.ReadFile(L"big.bin"), "kept");
+}
+
+TEST_F(ExecuteTest, VerifyFailureIsReported) {
+    app.options.VerifyCopy = true;
+    tree.WriteFileOfSize(L"L\\big.bin", 25 * 1024 * 1024, 'v');
+    Add(Label(left, right));
+    Add(L"+-big.bin\t >> ");
+    // The copy changes under the verification's feet.
+    host.onProcessMessages = [&](int) {
+        if (host.status[1].rfind(L"Verify WAIT", 0) == 0) tree.WriteFile(L"R\\big.bin", "tampered");
+    };
+    host.answers = {kAnswerIgnore};
+    ExecutionSummary s = Run();
+    EXPECT_TRUE(Reported(L"ERROR - Verify copy fails: " + right + L"\\big.bin"));
+    EXPECT_EQ(s.errors, 1);
+}
+
+TEST_F(ExecuteTest, DeleteFileLines) {
+    tree.WriteFile(L"R\\ro.txt", "ro");
+    tree.SetAttributes(L"R\\ro.txt", FILE_ATTRIBUTE_READONLY);
+    tree.WriteFile(L"L\\moved.txt", "secret");
+    Add(Label(left, right));
+    Add(L"* ## delete file\t >> ro.txt");
+    Add(L"* ## delete file\t >> vanished.txt");
+    Add(L"*!## SHREAD SRC (move)\t >> " + left + L"\\moved.txt");
+    host.answers = {kAnswerNo};
+    ExecutionSummary s = Run();
+    EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Question).at(0),
+              L"Delete system/ hidden/ read-only file ?\r\n\r\n" + right + L"\\ro.txt");
+    EXPECT_EQ(host.prompts[0].style, kStyleYesNoCancelExclamation);
+    EXPECT_TRUE(tree.Exists(L"R\\ro.txt"));
+    EXPECT_TRUE(Reported(L"ERROR - Unable to delete file: " + right + L"\\ro.txt"));
+    EXPECT_EQ(app.todo.Get(2), L"* ## delete file\t >> vanished.txt");  // no mark, no report
+    EXPECT_EQ(app.todo.GetState(2), LineState::Disabled);
+    EXPECT_FALSE(tree.Exists(L"L\\moved.txt"));
+    EXPECT_TRUE(Reported(L"  *delete F: " + left + L"\\moved.txt"));
+    EXPECT_EQ(FilesMatching(left, L"$*.tmp").size(), 0u);
+    EXPECT_EQ(s.errors, 1);
+    EXPECT_EQ(s.deletedFiles, 1);
+
+    // Cancel breaks off.
+    app.todo.Clear();
+    Add(Label(left, right));
+    Add(L"* ## delete file\t >> ro.txt");
+    host.answers = {kAnswerCancel};
+    Run();
+    EXPECT_TRUE(app.run.BreakFlag);
+    EXPECT_TRUE(tree.Exists(L"R\\ro.txt"));
+    tree.SetAttributes(L"R\\ro.txt", FILE_ATTRIBUTE_NORMAL);
+}
+
+// A shred that renamed the file but could not overwrite it has not deleted it.
+TEST_F(ExecuteTest, UnfinishedShredIsAFailure) {
+    std::wstring path = tree.WriteFile(L"L\\busy.txt", "secret");
+    Add(Label(left, right));
+    Add(L"*!## SHREAD SRC (move)\t >> " + path);
+    HeldFile held(path, FILE_SHARE_READ | FILE_SHARE_DELETE);
+    ASSERT_TRUE(held.ok());
+    ExecutionSummary s = Run();
+    EXPECT_EQ(s.deletedFiles, 0);
+    EXPECT_EQ(s.errors, 1);
+    auto leftOver = FilesMatching(left, L"$*.tmp");
+    ASSERT_EQ(leftOver.size(), 1u);
+    EXPECT_TRUE(Reported(L"ERROR - Unable to delete file: " + path + L" (left as " + left + L"\\" + leftOver[0] + L")"));
+}
+
+TEST_F(ExecuteTest, DeleteDirectoryLines) {
+    tree.WriteFile(L"R\\full\\f.txt", "f");
+    Add(Label(left, right));
+    Add(L"$ ## delete DIRECTORY\t >> " + right + L"\\full");
+    app.options.DelNonEmptyDirsMirror = false;
+    ExecutionSummary s = Run();
+    EXPECT_TRUE(tree.Exists(L"R\\full\\f.txt"));
+    EXPECT_TRUE(Reported(L"ERROR - option not set to allow del.Dir: " + right + L"\\full"));
+    EXPECT_EQ(app.todo.GetState(1), LineState::Disabled);
+    EXPECT_EQ(app.todo.Get(1)[1], L' ');
+    EXPECT_EQ(s.errors, 0);
+    EXPECT_EQ(host.LastColour(), PanelColour::Done);
+
+    app.todo.SetState(1, LineState::Enabled);
+    app.options.DelNonEmptyDirsMirror = true;
+    s = Run();
+    EXPECT_FALSE(tree.Exists(L"R\\full"));
+    EXPECT_EQ(s.deletedDirs, 1);
+}
+
+TEST_F(ExecuteTest, CreateDirectoryFailureStops) {
+    tree.WriteFile(L"R\\file", "a file where a folder should go");
+    tree.WriteFile(L"L\\x.txt", "x");
+    Add(Label(left, right));
+    Add(L"[-" + left + L"\\file\\sub\t >> " + right + L"\\file\\sub");
+    Add(L"+-x.txt\t >> ");
+    ExecutionSummary s = Run();
+    EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Error),
+              std::vector<std::wstring>{L"ERROR create dir: " + right + L"\\file\\sub"});
+    EXPECT_TRUE(app.run.BreakFlag);
+    EXPECT_FALSE(tree.Exists(L"R\\x.txt"));
+    EXPECT_EQ(app.todo.GetState(1), LineState::Enabled);
+    EXPECT_EQ(s.errors, 1);
+}
+
+TEST_F(ExecuteTest, BatchModeStartsAboveTheNewBlock) {
+    tree.WriteFile(L"L\\a.txt", "a");
+    tree.WriteFile(L"L\\b.txt", "b");
+    Add(L"# == first - job one", LineState::Disabled);
+    Add(Label(left, right), LineState::Disabled);
+    Add(L"+-a.txt\t >> ", LineState::Disabled);  // done by an earlier line
+    Add(L"# == second - job two", LineState::Disabled);
+    Add(Label(left, right));
+    Add(L"+-b.txt\t >> ");
+    app.run.StartTime = GetTickCount64();
+    ExecutionSummary s = Run(ExecSender::Program);
+    EXPECT_TRUE(s.started);
+    EXPECT_FALSE(tree.Exists(L"R\\a.txt"));
+    EXPECT_TRUE(tree.Exists(L"R\\b.txt"));
+    EXPECT_EQ(app.todo.Count(), 6);  // no "EXEC done" line in batch form
+    EXPECT_EQ(host.status[0].rfind(L"6 Lines, Copy: 1, Bytes: 1, Time: 0:00, Esc=BREAK", 0), 0u) << host.status[0];
+    EXPECT_EQ(host.progress.front(), 66);  // walk began at line 3 (index), the job header
+    EXPECT_EQ(host.caption, L" Fendra - test.bal");
+}
+
+TEST_F(ExecuteTest, JobHeaderSetsTheCaption) {
+    struct CaptionHost : ScriptedHost {
+        std::vector<std::wstring> captions;
+        void SetCaption(std::wstring_view text) override { captions.emplace_back(text); }
+    } h;
+    Add(L"# == D:\\x > E:\\y - /u job", LineState::Disabled);
+    Add(L"# == no dash here", LineState::Disabled);
+    ExecListButton1Click(app, h, ExecSender::ManualExecuteButton);
+    ASSERT_GE(h.captions.size(), 3u);
+    EXPECT_EQ(h.captions[0], L" Fendra - - /u job");
+    EXPECT_EQ(h.captions[1], L" Fendra - # == no dash here");
+}
+
+TEST_F(ExecuteTest, LongPathsAndTrailingDotNamesAreExecuted) {
+    std::wstring deep = right;
+    while (deep.size() < 300) deep += L"\\a-rather-long-folder-name";
+    tree.WriteFile(L"L\\f.txt", "f");
+    std::wstring deepLeft = left;
+    Add(Label(left, deep));
+    Add(L"[-" + left + L"\t >> " + deep);
+    Add(L"+-f.txt\t >> ");
+    // A folder ending in a blank and one ending in a dot (a blank at the end
+    // of a line would be trimmed as part of the line format).
+    std::wstring odd = right + L"\\odd. \\sub.";
+    Add(Label(left, odd));
+    Add(L"[-" + left + L"\t >> " + odd);
+    Add(L"+ f.txt\t >> name ends.");
+    ExecutionSummary s = Run();
+    EXPECT_EQ(s.errors, 0);
+    EXPECT_TRUE(PathExists(deep + L"\\f.txt"));
+    EXPECT_TRUE(PathExists(L"\\\\?\\" + odd + L"\\name ends."));
+    EXPECT_FALSE(PathExists(right + L"\\odd"));
+    RemoveTreeForTesting(L"\\\\?\\" + right + L"\\odd. ");
+}
+
+// The retry script names exactly its files, whatever their names: run by the
+// command processor, it copies each source onto its own target and nothing
+// else.
+TEST_F(ExecuteTest, RetryScriptCopiesExactlyTheNamedFiles) {
+    const wchar_t* names[] = {
+        L"100% sure %PATH% & co.txt",
+        L"r\x00E9sum\x00E9.txt",                    // accents, which the ANSI and OEM code pages place apart
+        L"\x03A9-\x0444\x0430\x0439\x043B.txt",  // Greek and Cyrillic: in neither code page
+    };
+    for (const wchar_t* name : names) {
+        SCOPED_TRACE(testing::Message() << (&name - names));
+        TestTree t;
+        t.WriteFile(std::wstring(L"src\\") + name, "exact");
+        // Files a "?" wildcard or an expanded variable would also take.
+        t.WriteFile(L"src\\X-abcd.txt", "decoy");
+        t.WriteFile(L"src\\rXsumX.txt", "decoy");
+        t.WriteFile(L"src\\100 sure  & co.txt", "decoy");
+        t.MakeDir(L"dst");
+        RetryScript script;
+        script.Begin();
+        script.AddCopy(t.Path(std::wstring(L"src\\") + name), t.Path(std::wstring(L"dst\\") + name));
+        std::wstring path = script.Finish(t.Root());
+        std::string bytes = script.Encode();
+        EXPECT_EQ(bytes.find("CHCP"), std::string::npos);
+        EXPECT_EQ(bytes.rfind("PAUSE Try copy from DOS after you close FENDRA (Enter/ Ctrl-C)\r\n", 0), 0u);
+        {
+            HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+            DWORD w = 0;
+            WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &w, nullptr);
+            CloseHandle(h);
+        }
+        SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+        HANDLE nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa,
+                                 OPEN_EXISTING, 0, nullptr);
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        si.dwFlags = STARTF_USESTDHANDLES;
+        si.hStdInput = si.hStdOutput = si.hStdError = nul;
+        PROCESS_INFORMATION pi{};
+        std::wstring cmd = L"cmd.exe /s /c \"\"" + path + L"\"\"";
+        ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, t.Root().c_str(), &si, &pi));
+        EXPECT_EQ(WaitForSingleObject(pi.hProcess, 60000), WAIT_OBJECT_0);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+        CloseHandle(nul);
+        EXPECT_EQ(t.ReadFile(std::wstring(L"dst\\") + name), "exact");
+        EXPECT_EQ(FilesMatching(t.Path(L"dst"), L"*.txt").size(), 1u);
+        EXPECT_FALSE(PathExists(path));  // the script deleted itself
+    }
+
+    // A name no short form can stand for (a target of another name in a
+    // folder that is not there): only UTF-8 can say it.
+    RetryScript script;
+    script.Begin();
+    script.AddCopy(L"C:\\nowhere\\\x03A9.txt", L"C:\\nowhere\\\x0444.txt");
+    script.Finish(L"C:\\temp");
+    std::string bytes = script.Encode();
+    EXPECT_NE(bytes.find("\r\nCHCP 65001 >NUL\r\nCOPY \"C:\\nowhere\\\xCE\xA9.txt\"   \"C:\\nowhere\\\xD1\x84.txt\"\r\n"),
+              std::string::npos);
+}
+
+}  // namespace
