@@ -1,0 +1,114 @@
+// Starts the real fendra.exe and drives it through window messages.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/test_tree.h"
+
+namespace {
+
+// fendra.exe of this build: the tests live in <build>\tests.
+std::wstring BuiltProgram() {
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring path = self;
+    path.resize(path.find_last_of(L'\\'));  // ...\tests
+    path.resize(path.find_last_of(L'\\'));  // build folder
+    return path + L"\\fendra.exe";
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+std::wstring TextOf(HWND window) {
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+struct Search {
+    DWORD processId;
+    HWND found;
+};
+
+HWND FindMainWindow(DWORD processId) {
+    Search s{processId, nullptr};
+    EnumWindows(
+        [](HWND w, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(p);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            if (pid == s->processId && IsWindowVisible(w) &&
+                TextOf(w) == L" Fendra - backup and synchronization tool ") {
+                s->found = w;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+HWND FindChild(HWND parent, const wchar_t* className) {
+    HWND child = nullptr;
+    while ((child = FindWindowExW(parent, child, nullptr, nullptr)))
+        if (_wcsicmp(ClassOf(child).c_str(), className) == 0) return child;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(MainWindow, OpensWithItsFrameAndClosesOnRequest) {
+    // A portable copy in a folder of its own, so its settings file is ours:
+    // no version check on close.
+    TestTree folder;
+    const std::wstring program = folder.Path(L"fendra.exe");
+    ASSERT_TRUE(CopyFileW(BuiltProgram().c_str(), program.c_str(), FALSE)) << BuiltProgram();
+    folder.WriteFile(L"Fendra.ini", "[Fendra]\r\nCheckUpdate=0\r\n");
+
+    std::wstring commandLine = L"\"" + program + L"\"";
+    STARTUPINFOW si{sizeof(si)};
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               folder.Root().c_str(), &si, &pi));
+    CloseHandle(pi.hThread);
+
+    HWND window = nullptr;
+    for (int waited = 0; waited < 30000 && !window; waited += 50) {
+        window = FindMainWindow(pi.dwProcessId);
+        if (!window) Sleep(50);
+    }
+    ASSERT_TRUE(window) << "no main window";
+
+    HWND status = FindChild(window, STATUSCLASSNAMEW);
+    HWND progress = FindChild(window, PROGRESS_CLASSW);
+    HWND list = FindChild(window, L"ListBox");
+    EXPECT_TRUE(status);
+    EXPECT_TRUE(progress);
+    EXPECT_TRUE(list);
+    if (status) {
+        // Two panels; the first tells how to break a run.
+        EXPECT_EQ(SendMessageW(status, SB_GETPARTS, 0, 0), 2);
+        const std::wstring hint = L" F1=HELP.  When executing press Esc to break";
+        EXPECT_EQ(LOWORD(SendMessageW(status, SB_GETTEXTLENGTHW, 0, 0)), hint.size());
+    }
+    if (progress) {
+        RECT r{};
+        GetClientRect(progress, &r);
+        EXPECT_EQ(r.bottom, 6);
+    }
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 15000), WAIT_OBJECT_0);
+    DWORD exitCode = 99;
+    GetExitCodeProcess(pi.hProcess, &exitCode);
+    EXPECT_EQ(exitCode, 0u);
+    if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+    CloseHandle(pi.hProcess);
+}
