@@ -1,0 +1,293 @@
+#include "preview/preview_run.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <limits>
+#include <optional>
+
+#include "preview/batch_line_builder.h"
+#include "preview/preview_texts.h"
+#include "preview/walk.h"
+#include "preview/walk_filters.h"
+#include "system/file_time.h"
+#include "system/network_location.h"
+#include "system/paths.h"
+#include "system/special_folders.h"
+#include "system/text_helpers.h"
+
+namespace {
+
+constexpr std::wstring_view kTwoLineBreaks = L"\r\n\r\n";
+
+std::wstring_view TrimBlanks(std::wstring_view s) {
+    while (!s.empty() && s.front() == L' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == L' ') s.remove_suffix(1);
+    return s;
+}
+
+// A whole number as the size fields hold it: an optional sign and decimal
+// digits, nothing else; an empty text is no number.
+std::optional<std::int64_t> ParseWholeNumber(std::wstring_view text) {
+    text = TrimBlanks(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == L'-' || text.front() == L'+')) {
+        negative = text.front() == L'-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) return std::nullopt;
+    std::int64_t value = 0;
+    for (wchar_t c : text) {
+        if (c < L'0' || c > L'9') return std::nullopt;
+        if (value > (std::numeric_limits<std::int64_t>::max() - (c - L'0')) / 10) return std::nullopt;
+        value = value * 10 + (c - L'0');
+    }
+    return negative ? -value : value;
+}
+
+std::optional<std::int64_t> ParseDay(std::wstring_view text) {
+    std::optional<Date> date = ParseShortDate(TrimBlanks(text));
+    if (!date) return std::nullopt;
+    return DaysFromCivil(*date);
+}
+
+// "X(#)\rest" of a path: its drive letter and the path from its fourth
+// character on, as a folder below the other side.
+std::wstring WithSourcePath(const std::wstring& base, const std::wstring& path) {
+    std::wstring out = AddTrailingBackslash(base);
+    if (!path.empty()) out += path.front();
+    out += L"(#)\\";
+    if (path.size() > 3) out.append(path, 3, std::wstring::npos);
+    return out;
+}
+
+bool AskOkCancel(Host& host, std::wstring_view text, int style) { return host.AskQuestion(text, style) != kAnswerCancel; }
+
+// Warnings and notes of the run itself: list lines outside any block.
+void AddNote(AppState& app, std::wstring_view text) { app.todo.Add(std::wstring(text), LineState::Disabled); }
+
+struct ModeSwitchRule {
+    bool JobSettings::*field;
+    std::initializer_list<CopyMode> modes;
+    std::wstring_view warning;
+};
+
+void SwitchOffUnfitSwitches(AppState& app) {
+    using M = CopyMode;
+    const ModeSwitchRule rules[] = {
+        {&JobSettings::ExistDirsOnly, {M::DatedBackup, M::EraseSource}, preview_text::kExistDirsNotUsable},
+        {&JobSettings::NewDirsOnly, {M::DatedBackup, M::EraseSource, M::Mirror}, preview_text::kNewDirsNotUsable},
+        {&JobSettings::NewFilesOnly, {M::EraseSource, M::Restore}, preview_text::kNewFilesNotUsable},
+        {&JobSettings::ExistFilesOnly, {M::EraseSource, M::Restore}, preview_text::kExistFilesNotUsable},
+        {&JobSettings::KeepOldVersion, {M::Synchronize, M::EraseSource, M::Mirror, M::Restore},
+         preview_text::kKeepOldNotUsable},
+    };
+    for (const ModeSwitchRule& rule : rules) {
+        bool& on = app.job.*rule.field;
+        if (!on) continue;
+        for (CopyMode m : rule.modes) {
+            if (m != app.job.Mode) continue;
+            AddNote(app, rule.warning);
+            on = false;
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+std::wstring ElapsedClockText(std::uint64_t milliseconds) {
+    std::uint64_t s = milliseconds / 1000;
+    wchar_t buf[48];
+    std::swprintf(buf, 48, L"%llu:%02llu:%02llu", static_cast<unsigned long long>(s / 3600),
+                  static_cast<unsigned long long>(s / 60 % 60), static_cast<unsigned long long>(s % 60));
+    return buf;
+}
+
+std::wstring ThousandsText(double value) {
+    wchar_t digits[64];
+    std::swprintf(digits, 64, L"%.0f", value);
+    std::wstring_view d(digits);
+    std::wstring sign;
+    if (d.starts_with(L'-')) {
+        sign = L"-";
+        d.remove_prefix(1);
+    }
+    wchar_t separator[8] = L",";
+    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_STHOUSAND, separator, 8) == 0) separator[0] = L',', separator[1] = 0;
+    std::wstring out = sign;
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        if (i > 0 && (d.size() - i) % 3 == 0) out += separator;
+        out += d[i];
+    }
+    return out;
+}
+
+std::wstring DatedDirName(AppState& app, const DateTime& time) {
+    int& item = app.options.DirDateNameFormat;
+    if (item <= 0 || item >= static_cast<int>(kDatedNameItems.size())) item = 1;
+    return FormatDateTime(kDatedNameItems[item].substr(2), time);
+}
+
+void MakeListButton1Click(AppState& app, Host& host, Sender sender) {
+    JobSettings& job = app.job;
+    RunState& run = app.run;
+    const bool manual = sender == Sender::Button;
+
+    // 1-2. A manual preview starts afresh from the two panes.
+    if (manual) {
+        if (run.BusyFlag) return;
+        app.previewTotals = {};
+        job.OldVersionStamp = L'@';
+        job.SourceDir = host.PaneFolder(Side::Left);
+        job.TargetDir = host.PaneFolder(Side::Right);
+        run.StartTime = GetTickCount64();
+        ClearListButton1Click(app, host, Sender::Program);
+        app.report.Clear();
+        host.ReportChanged();
+        run.DatedDirName = DatedDirName(app, NowLocal());
+    }
+
+    // 3-4. The job header; it also tidies the job's texts.
+    Add2BatchButton1Click(app, host, Sender::Program);
+    run.ReverseFlag = false;
+
+    // 5. Excluding everything would list nothing; the exclusion is dropped.
+    if (job.ExcludeFileMasks.find(L"*.*") != std::wstring::npos) {
+        job.ExcludeFileMasks.clear();
+        AddNote(app, preview_text::kCanceledExcludeAll);
+        host.StateChanged();
+    }
+
+    // 6-7. Date and size bounds.
+    WalkContext ctx(app, host);
+    auto stopWithError = [&](std::wstring_view text, bool& filter) {
+        run.BusyFlag = false;
+        run.BreakFlag = true;
+        host.ShowError(text);
+        filter = false;
+        host.StateChanged();
+    };
+    if (job.DateFilter) {
+        std::optional<std::int64_t> from = ParseDay(job.DateFrom);
+        std::optional<std::int64_t> to = from ? ParseDay(job.DateTo) : std::nullopt;
+        if (!from || !to) return stopWithError(preview_text::kBadDate, job.DateFilter);
+        ctx.ranges.dateFilter = true;
+        ctx.ranges.fromDay = *from;
+        ctx.ranges.toDay = *to;
+    }
+    if (job.SizeFilter) {
+        std::optional<std::int64_t> from = ParseWholeNumber(job.SizeFromKB);
+        std::optional<std::int64_t> to = from ? ParseWholeNumber(job.SizeToKB) : std::nullopt;
+        if (!from || !to) return stopWithError(preview_text::kBadNumber, job.SizeFilter);
+        ctx.ranges.sizeFilter = true;
+        ctx.ranges.fromKB = *from;
+        ctx.ranges.toKB = *to;
+    }
+
+    // 8. Show what was written so far.
+    host.ListChanged();
+
+    // 9-10. Directions: a restore copies from the backup back to the source.
+    const bool restore = job.Mode == CopyMode::Restore;
+    std::wstring source = restore ? job.TargetDir : job.SourceDir;
+    std::wstring target = restore ? job.SourceDir : job.TargetDir;
+    if (manual && job.IncludeSourcePath) {
+        if (restore) {
+            source = WithSourcePath(source, target);
+        } else {
+            target = WithSourcePath(target, source);
+        }
+    }
+
+    // 11. Network locations; the test has told the user why it failed.
+    if (manual) {
+        if (TestNetworkLocation(source, host, run.BreakFlag) == Unreachable) return;
+        if (TestNetworkLocation(target, host, run.BreakFlag) == Unreachable) return;
+    }
+
+    // 12. A missing source is no error; the walk finds nothing there.
+    if (!IsDirectory(source)) AddNote(app, std::wstring(preview_text::kSourceMissing) + source);
+
+    // 13-16. Questions before dangerous jobs.
+    const std::wstring windows = UpperCase(WindowsFolder());
+    if (run.QuietLevel == 0 && (UpperCase(target).starts_with(windows) || UpperCase(source).starts_with(windows))) {
+        if (!AskOkCancel(host, preview_text::kWindowsDanger, kStyleOkCancelStop)) return;
+    }
+    if (job.DeleteSource != DeleteSourceState::Off || job.Mode == CopyMode::EraseSource) {
+        if (IsDirectoryEmpty(source)) {
+            job.DeleteSource = DeleteSourceState::Off;
+            host.StateChanged();
+            return;
+        }
+        std::wstring question = std::wstring(preview_text::kSourceDataLost) + std::wstring(kTwoLineBreaks) + source;
+        if (!AskOkCancel(host, question, kStyleOkCancelExclamation)) {
+            job.DeleteSource = DeleteSourceState::Off;
+            host.StateChanged();
+            return;
+        }
+    }
+    if (job.Mode == CopyMode::EraseSource && source.size() < 4) {
+        std::wstring question = std::wstring(preview_text::kEraseRoot) + std::wstring(kTwoLineBreaks) + source;
+        if (!AskOkCancel(host, question, kStyleOkCancelExclamation)) return;
+    }
+    if (job.Mode == CopyMode::Mirror) {
+        if (UpperCase(LastComponent(source)) != UpperCase(LastComponent(target))) {
+            AddNote(app, preview_text::kMirrorWarningLine);
+        }
+        if (target.size() < 4 && run.QuietLevel == 0) {
+            std::wstring question =
+                std::wstring(preview_text::kMirrorRootQuestion) + std::wstring(kTwoLineBreaks) + target;
+            if (!AskOkCancel(host, question, kStyleOkCancelQuestion)) return;
+        }
+    }
+
+    // 17. The dated backup goes into a folder of its own below the target.
+    if (job.Mode == CopyMode::DatedBackup) target = StripTrailingBackslash(target) + L"\\[" + run.DatedDirName + L"]";
+
+    // 18. Switches that do not fit the mode.
+    SwitchOffUnfitSwitches(app);
+    host.StateChanged();
+
+    // 19-21. The walk.
+    if (manual) run.BusyFlag = true;
+    ctx.IncludedRoot.clear();
+    ctx.WalkDepth = 0;
+    if (job.Bidirectional) {
+        if (job.Mode != CopyMode::Synchronize && job.Mode != CopyMode::Update) {
+            host.ShowError(preview_text::kNotBidirectional);
+            run.BusyFlag = false;
+            return;
+        }
+        WalkDirectory(ctx, source, target);
+        const int separator =
+            app.todo.Add(std::wstring(preview_text::kReverseSeparator) + target + L" > " + source, LineState::Disabled);
+        ctx.IncludedRoot.clear();
+        run.ReverseFlag = true;
+        if (!run.BreakFlag) WalkDirectory(ctx, target, source);
+        run.ReverseFlag = false;
+        if (separator == app.todo.Count() - 1) app.todo.Delete(separator);
+    } else {
+        WalkDirectory(ctx, source, target);
+    }
+
+    // 22-24. Summary.
+    if (manual) {
+        run.BusyFlag = false;
+        run.Colour = PanelColour::Listed;
+        host.SetPanelColour(PanelColour::Listed);
+        host.SetStatus(StatusPanel::Second,
+                       std::wstring(preview_text::kListDone) + ElapsedClockText(GetTickCount64() - run.StartTime));
+    }
+    host.SetStatus(StatusPanel::First, std::to_wstring(app.todo.Count()) + std::wstring(preview_text::kSummaryLines) +
+                                           std::to_wstring(app.previewTotals.CopyCount) +
+                                           std::wstring(preview_text::kSummaryBytes) +
+                                           ThousandsText(app.previewTotals.ByteTotal) +
+                                           std::wstring(preview_text::kSummaryExecute));
+    if (run.BreakFlag) {
+        run.Colour = PanelColour::Alert;
+        host.SetPanelColour(PanelColour::Alert);
+        host.SetStatus(StatusPanel::Second, preview_text::kBroken);
+    }
+    host.ListChanged();
+}

@@ -1,0 +1,35 @@
+// The preview run: checks the job, asks before dangerous jobs, writes the job
+// header, walks the trees so that the comparison fills the to-do list, and
+// shows the summary.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "system/date_time.h"
+#include "todo/app_state.h"
+
+// Items of the dated-name list; the format is the item text from its third
+// character on. Item 0 is a caption and stands for item 1.
+inline constexpr std::array<std::wstring_view, 7> kDatedNameItems = {
+    L"Backup [Date] dir. name", L"1-yyyy-mm-dd_hh-nn-ss", L"2-yyyy-mm-dd_hh-nn", L"3-yyyy-mm-dd_hh",
+    L"4-yyyy-mm-dd",            L"5-yyyy-mm",             L"6-yyyy",
+};
+
+// The name of the dated backup folder for `time`, in the format the option
+// selects. Moves the option from item 0 (or no selection) to item 1.
+std::wstring DatedDirName(AppState& app, const DateTime& time);
+
+// The preview. Sender::Button: a manual preview that starts from an empty
+// list and report, takes the folders of the two panes and holds the
+// BusyFlag while it walks. The window runs the busy guard before it calls
+// this; a start while the BusyFlag is set is refused here without a word.
+// Sender::Program: the batch form, which appends to the list of the batch
+// pass, keeps the running totals and leaves the BusyFlag to the pass.
+void MakeListButton1Click(AppState& app, Host& host, Sender sender);
+
+// "h:nn:ss" of a duration in milliseconds (hours without a leading zero).
+std::wstring ElapsedClockText(std::uint64_t milliseconds);
+// Whole number with the user's thousands separator, no decimals.
+std::wstring ThousandsText(double value);

@@ -1,0 +1,349 @@
+#include "preview/preview_run.h"
+
+#include "preview_fixture.h"
+#include "system/special_folders.h"
+
+namespace {
+
+class PreviewRunTest : public PreviewFixture {
+public:
+    PreviewRunTest() {
+        host.panes[0] = src.Root();
+        host.panes[1] = dst.Root();
+        app.job.SourceDir = src.Root();
+        app.job.TargetDir = dst.Root();
+        app.job.DateFrom = L"1/1/2020";
+        app.job.DateTo = L"12/31/2020";
+    }
+
+    void Manual() { MakeListButton1Click(app, host, Sender::Button); }
+    void Batch() { MakeListButton1Click(app, host, Sender::Program); }
+
+    std::vector<std::wstring> Questions() const { return host.PromptTexts(ScriptedHost::Prompt::Question); }
+    std::vector<std::wstring> Errors() const { return host.PromptTexts(ScriptedHost::Prompt::Error); }
+};
+
+TEST_F(PreviewRunTest, ManualPreviewListsAndSummarises) {
+    src.WriteFileOfSize(L"a.txt", 1500);
+    src.WriteFileOfSize(L"Sub\\b.txt", 2000);
+    app.todo.Add(L"left over from before");
+    app.report.lines.push_back(L"old report");
+    app.run.BreakFlag = true;  // a break of the previous job is forgotten
+    app.previewTotals.CopyCount = 7;
+
+    Manual();
+
+    std::vector<std::wstring> lines = Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines.front().starts_with(L"D # == Update - ")) << testing::PrintToString(lines.front());
+    EXPECT_TRUE(HasLine(L"E " + CopyLine(L"+-", L"a.txt", false)));
+    EXPECT_TRUE(HasLine(L"E " + CopyLine(L"+-", L"b.txt", false)));
+    EXPECT_FALSE(HasLine(L"D left over from before"));
+    EXPECT_EQ(app.previewTotals.CopyCount, 2);
+    EXPECT_EQ(host.status[0], std::to_wstring(app.todo.Count()) + L"  Lines, Copy: 2,  Bytes: 3,500, Now [Execute]");
+    EXPECT_EQ(host.status[1], L"# LIST done!  Time: 0:00:00");
+    EXPECT_EQ(host.LastColour(), PanelColour::Listed);
+    EXPECT_FALSE(app.run.BusyFlag);
+    EXPECT_FALSE(app.run.BreakFlag);
+    EXPECT_EQ(app.job.OldVersionStamp, L'@');
+}
+
+TEST_F(PreviewRunTest, ABusyProgramRefusesASecondManualPreview) {
+    src.WriteFile(L"a.txt", "x");
+    app.run.BusyFlag = true;
+    app.todo.Add(L"list of the running job");
+    Manual();
+    EXPECT_EQ(Lines(), std::vector<std::wstring>{L"D list of the running job"});
+}
+
+TEST_F(PreviewRunTest, BatchPreviewAppendsAndKeepsTheRunningTotals) {
+    src.WriteFileOfSize(L"a.txt", 10);
+    app.todo.Add(L"# earlier line of the pass");
+    app.previewTotals = {3, 300};
+    host.status[1] = L"untouched";
+    Batch();
+    EXPECT_EQ(app.todo.Get(0), L"# earlier line of the pass");
+    EXPECT_TRUE(app.todo.Get(1).starts_with(L"# == Update - "));
+    EXPECT_EQ(app.previewTotals.CopyCount, 4);
+    EXPECT_EQ(app.previewTotals.ByteTotal, 310);
+    EXPECT_EQ(host.status[1], L"untouched");
+    EXPECT_EQ(host.status[0], std::to_wstring(app.todo.Count()) + L"  Lines, Copy: 4,  Bytes: 310, Now [Execute]");
+}
+
+TEST_F(PreviewRunTest, ExcludingAllFilesIsCanceled) {
+    src.WriteFile(L"a.bak", "x");
+    src.WriteFile(L"b.txt", "x");
+    app.job.ExcludeFileMasks = L"*.BAK,*.*";
+    Batch();
+    EXPECT_EQ(app.job.ExcludeFileMasks, L"");
+    ASSERT_GE(app.todo.Count(), 2);
+    EXPECT_EQ(Render(app.todo, 1), L"D #-WARNING: Canceled Exclude all files *.*");
+    EXPECT_TRUE(HasLine(L"E " + CopyLine(L"+-", L"a.bak", false)));
+}
+
+TEST_F(PreviewRunTest, BadDatesAndSizesStopWithTheirMessage) {
+    struct Case {
+        const char* what;
+        bool dateFilter;
+        const wchar_t *dateFrom, *dateTo;
+        bool sizeFilter;
+        const wchar_t *sizeFrom, *sizeTo;
+        const wchar_t* message;
+    } cases[] = {
+        {"not a date", true, L"someday", L"12/31/2020", false, L"0", L"0", L"Bad date given"},
+        {"bad to-date", true, L"1/1/2020", L"13/45/2020", false, L"0", L"0", L"Bad date given"},
+        {"day-first date", true, L"31.12.2020", L"12/31/2020", false, L"0", L"0", L"Bad date given"},
+        {"empty size to-field", false, L"", L"", true, L"10", L"", L"Bad number given"},
+        {"size with a unit", false, L"", L"", true, L"10kb", L"20", L"Bad number given"},
+    };
+    src.WriteFile(L"a.txt", "x");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.prompts.clear();
+        app.todo.Clear();
+        app.run.BreakFlag = false;
+        app.job.DateFilter = c.dateFilter;
+        app.job.DateFrom = c.dateFrom;
+        app.job.DateTo = c.dateTo;
+        app.job.SizeFilter = c.sizeFilter;
+        app.job.SizeFromKB = c.sizeFrom;
+        app.job.SizeToKB = c.sizeTo;
+        Manual();
+        EXPECT_EQ(Errors(), std::vector<std::wstring>{c.message});
+        EXPECT_EQ(app.todo.Count(), 1);  // the header only
+        EXPECT_TRUE(app.run.BreakFlag);
+        EXPECT_FALSE(app.run.BusyFlag);
+        EXPECT_FALSE(app.job.DateFilter);
+        EXPECT_FALSE(app.job.SizeFilter);
+    }
+}
+
+TEST_F(PreviewRunTest, DateAndSizeFiltersSelectFiles) {
+    src.WriteFileOfSize(L"in.txt", 15 * 1024);
+    src.SetLocalWriteTime(L"in.txt", 2020, 12, 31, 23, 59, 0);
+    src.WriteFileOfSize(L"late.txt", 15 * 1024);
+    src.SetLocalWriteTime(L"late.txt", 2021, 1, 1, 0, 0, 0);
+    src.WriteFileOfSize(L"big.txt", 20 * 1024);
+    src.SetLocalWriteTime(L"big.txt", 2020, 6, 1, 12, 0, 0);
+    app.job.DateFilter = true;
+    app.job.DateFrom = L" 1/1/2020 ";
+    app.job.SizeFilter = true;
+    app.job.SizeFromKB = L"10";
+    app.job.SizeToKB = L"20";
+    Manual();
+    EXPECT_TRUE(HasLine(L"E " + CopyLine(L"+-", L"in.txt", false)));
+    EXPECT_FALSE(HasLine(L"E " + CopyLine(L"+-", L"late.txt", false)));
+    EXPECT_FALSE(HasLine(L"E " + CopyLine(L"+-", L"big.txt", false)));
+}
+
+TEST_F(PreviewRunTest, MirrorWarnsWhenTheLastFoldersDiffer) {
+    TestTree work(src.Path(L"Work")), backup(dst.Path(L"Backup")), sameName(dst.Path(L"WORK"));
+    app.job.Mode = CopyMode::Mirror;
+    const std::wstring warning = L"D #-WARNING: MIRRORING WILL DELETE SURPLUS TARGET DIRS AND FILES!";
+    host.panes[0] = work.Root();
+    host.panes[1] = backup.Root();
+    Manual();
+    EXPECT_TRUE(HasLine(warning));
+    host.panes[1] = sameName.Root();
+    Manual();
+    EXPECT_FALSE(HasLine(warning));
+    EXPECT_TRUE(Questions().empty());
+}
+
+TEST_F(PreviewRunTest, MirrorOntoADriveRootAsksUnlessQuiet) {
+    src.WriteFile(L"a.txt", "x");
+    app.job.Mode = CopyMode::Mirror;
+    host.panes[1] = L"T:\\";
+    host.answers = {kAnswerCancel};
+    Manual();
+    EXPECT_EQ(Questions(), std::vector<std::wstring>{L"MIRRORING WILL DELETE SURPLUS TARGET DIRS AND FILES IN: \r\n\r\nT:\\"});
+    EXPECT_EQ(host.prompts.back().style, kStyleOkCancelQuestion);
+    EXPECT_FALSE(HasLine(L"E " + CopyLine(L"+-", L"a.txt", false)));  // cancelled: no walk
+
+    host.prompts.clear();
+    app.run.QuietLevel = 1;
+    Manual();
+    EXPECT_TRUE(Questions().empty());
+    EXPECT_TRUE(HasLine(L"E " + CopyLine(L"+-", L"a.txt", false)));
+}
+
+TEST_F(PreviewRunTest, SourceDataLossIsAskedWhateverTheQuietLevel) {
+    src.WriteFile(L"a.txt", "x");
+    app.run.QuietLevel = 2;
+    app.job.DeleteSource = DeleteSourceState::Delete;
+    host.answers = {kAnswerCancel};
+    Batch();
+    EXPECT_EQ(Questions(), std::vector<std::wstring>{L"WARNING: Source data will be lost ?\r\n\r\n" + src.Root()});
+    EXPECT_EQ(host.prompts.back().style, kStyleOkCancelExclamation);
+    EXPECT_EQ(app.job.DeleteSource, DeleteSourceState::Off);
+    EXPECT_EQ(app.todo.Count(), 1);
+
+    // OK: the move is listed.
+    host.prompts.clear();
+    app.todo.Clear();
+    app.job.DeleteSource = DeleteSourceState::Delete;
+    host.answers = {kAnswerOk};
+    Batch();
+    EXPECT_TRUE(HasLine(L"E *!## delete SRC (move)\t >> " + src.Path(L"a.txt")));
+
+    // An empty source: nothing to lose, nothing to do, no question.
+    TestTree empty(src.Path(L"Empty"));
+    app.job.SourceDir = empty.Root();
+    app.job.DeleteSource = DeleteSourceState::Delete;
+    host.prompts.clear();
+    app.todo.Clear();
+    Batch();
+    EXPECT_TRUE(Questions().empty());
+    EXPECT_EQ(app.job.DeleteSource, DeleteSourceState::Off);
+    EXPECT_EQ(app.todo.Count(), 1);
+}
+
+TEST_F(PreviewRunTest, ErasingADriveRootAsksTwice) {
+    TestTree onDrive(L"T:\\erase-root-test");
+    onDrive.WriteFile(L"x.txt", "x");
+    app.job.Mode = CopyMode::EraseSource;
+    app.job.SourceDir = L"T:\\";
+    host.answers = {kAnswerOk, kAnswerCancel};
+    Batch();
+    EXPECT_EQ(Questions(), (std::vector<std::wstring>{L"WARNING: Source data will be lost ?\r\n\r\nT:\\",
+                                                      L"WARNING: ERASE SOURCE <ROOT> FILES ?\r\n\r\nT:\\"}));
+    EXPECT_EQ(app.todo.Count(), 1);
+}
+
+TEST_F(PreviewRunTest, WindowsFolderIsDangerousUnlessQuiet) {
+    app.job.SourceDir = WindowsFolder() + L"\\Fonts";
+    host.answers = {kAnswerCancel};
+    Batch();
+    EXPECT_EQ(Questions(), std::vector<std::wstring>{L"DANGER -Process Windows directory ?"});
+    EXPECT_EQ(host.prompts.back().style, kStyleOkCancelStop);
+    EXPECT_EQ(app.todo.Count(), 1);
+
+    host.prompts.clear();
+    app.run.QuietLevel = 1;
+    app.job.SourceDir = src.Root();
+    app.job.TargetDir = WindowsFolder() + L"\\fendra-never-written";
+    app.job.Mode = CopyMode::Update;
+    host.answers = {kAnswerCancel};
+    Batch();
+    EXPECT_TRUE(Questions().empty());
+}
+
+TEST_F(PreviewRunTest, MissingSourceIsNotedAndListsNothing) {
+    app.job.SourceDir = src.Path(L"nowhere");
+    Batch();
+    EXPECT_EQ(Lines().size(), 2u);
+    EXPECT_EQ(Render(app.todo, 1), L"D #-INFO: Directory not exists  " + src.Path(L"nowhere"));
+}
+
+TEST_F(PreviewRunTest, SwitchesThatDoNotFitTheModeAreSwitchedOff) {
+    struct Case {
+        CopyMode mode;
+        bool JobSettings::*field;
+        const wchar_t* warning;  // nullptr: the switch fits the mode
+    } cases[] = {
+        {CopyMode::DatedBackup, &JobSettings::ExistDirsOnly, L"#-WARNING: Exist dirs Only - not usable in this mode!"},
+        {CopyMode::Update, &JobSettings::ExistDirsOnly, nullptr},
+        {CopyMode::Mirror, &JobSettings::NewDirsOnly, L"#-WARNING: New dirs Only - not usable in this mode!"},
+        {CopyMode::Restore, &JobSettings::NewFilesOnly, L"#-WARNING: New Files Only - not usable in this mode!"},
+        {CopyMode::Mirror, &JobSettings::NewFilesOnly, nullptr},
+        {CopyMode::Restore, &JobSettings::ExistFilesOnly, L"#-WARNING: Exist. Files Only - not usable in this mode!"},
+        {CopyMode::Synchronize, &JobSettings::KeepOldVersion, L"#-WARNING: Keep old version - not usable in this mode!"},
+        {CopyMode::Update, &JobSettings::KeepOldVersion, nullptr},
+    };
+    src.WriteFile(L"a.txt", "x");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(++n);
+        app.job = JobSettings{};
+        app.job.SourceDir = src.Root();
+        app.job.TargetDir = dst.Root();
+        app.job.Mode = c.mode;
+        app.job.Bidirectional = c.mode == CopyMode::Synchronize;
+        app.job.*c.field = true;
+        app.todo.Clear();
+        Batch();
+        EXPECT_EQ(app.job.*c.field, c.warning == nullptr);
+        if (c.warning) {
+            EXPECT_TRUE(HasLine(std::wstring(L"D ") + c.warning));
+        }
+    }
+}
+
+TEST_F(PreviewRunTest, SynchronizeRunsBothWaysAndDropsAnUnusedSeparator) {
+    app.job.Mode = CopyMode::Synchronize;
+    app.job.Bidirectional = true;
+    src.WriteFile(L"a.txt", "x");
+    dst.MakeDir(L"");
+    Batch();
+    const std::wstring separator = L"D # == <<<<<<<<<<< - " + dst.Root() + L" > " + src.Root();
+    EXPECT_FALSE(HasLine(separator));
+    EXPECT_FALSE(app.run.ReverseFlag);
+
+    dst.WriteFile(L"b.txt", "y");
+    app.todo.Clear();
+    Batch();
+    std::vector<std::wstring> lines = Lines();
+    auto sep = std::find(lines.begin(), lines.end(), separator);
+    ASSERT_NE(sep, lines.end());
+    std::vector<std::wstring> after(sep + 1, lines.end());
+    EXPECT_EQ(after, (std::vector<std::wstring>{L"E =|" + dst.Root() + L"\t >> " + src.Root(),
+                                                L"E +-b.txt\t >>>"}));
+    EXPECT_TRUE(std::find(lines.begin(), sep, L"E " + CopyLine(L"+-", L"a.txt", false)) != sep);
+}
+
+TEST_F(PreviewRunTest, OnlyUpdateAndSynchronizeGoBothWays) {
+    src.WriteFile(L"a.txt", "x");
+    app.job.Mode = CopyMode::Mirror;
+    app.job.Bidirectional = true;
+    Manual();
+    EXPECT_EQ(Errors(), std::vector<std::wstring>{L"This Mode is not <> Bidirectional !"});
+    EXPECT_FALSE(app.run.BusyFlag);
+    EXPECT_FALSE(HasLine(L"E " + CopyLine(L"+-", L"a.txt", false)));
+}
+
+TEST_F(PreviewRunTest, DatedBackupWritesBelowTheDatedFolder) {
+    app.options.DirDateNameFormat = 0;
+    EXPECT_EQ(DatedDirName(app, {2010, 5, 4, 13, 22, 10}), L"2010-05-04_13-22-10");
+    EXPECT_EQ(app.options.DirDateNameFormat, 1);
+    const wchar_t* expected[] = {L"", L"2010-05-04_13-22-10", L"2010-05-04_13-22", L"2010-05-04_13", L"2010-05-04",
+                                 L"2010-05", L"2010"};
+    for (int item = 1; item <= 6; ++item) {
+        app.options.DirDateNameFormat = item;
+        EXPECT_EQ(DatedDirName(app, {2010, 5, 4, 13, 22, 10}), expected[item]);
+    }
+
+    src.WriteFile(L"a.txt", "x");
+    app.job.Mode = CopyMode::DatedBackup;
+    app.run.DatedDirName = L"2010-05-04_13-22-10";
+    Batch();
+    std::wstring dated = dst.Root() + L"\\[2010-05-04_13-22-10]";
+    EXPECT_TRUE(HasLine(L"E =[" + src.Root() + L"\t >> " + dated));
+    EXPECT_TRUE(HasLine(L"E [-" + src.Root() + L"\t >> " + dated));
+}
+
+TEST_F(PreviewRunTest, IncludeSourcePathPutsTheSourceBelowTheTarget) {
+    src.WriteFile(L"a.txt", "x");
+    app.job.IncludeSourcePath = true;
+    Manual();
+    std::wstring below = dst.Root() + L"\\" + src.Root().substr(0, 1) + L"(#)\\" + src.Root().substr(3);
+    EXPECT_TRUE(HasLine(L"E =[" + src.Root() + L"\t >> " + below));
+
+    // A restore reads from there back into the source folder.
+    app.job.Mode = CopyMode::Restore;
+    TestTree backup(below);
+    backup.WriteFile(L"r.txt", "x");
+    Manual();
+    EXPECT_TRUE(HasLine(L"E =[" + below + L"\t >> " + src.Root()));
+    EXPECT_TRUE(HasLine(L"E " + CopyLine(L"+-", L"r.txt", false)));
+}
+
+TEST_F(PreviewRunTest, SelfCopyBreaksAndShowsTheAlert) {
+    host.panes[1] = src.Root();
+    Manual();
+    EXPECT_EQ(Errors(), std::vector<std::wstring>{L"File(s) cannot be copied to themselves!"});
+    EXPECT_EQ(host.LastColour(), PanelColour::Alert);
+    EXPECT_EQ(host.status[1], L" # Breaked #");
+    EXPECT_FALSE(app.run.BusyFlag);
+}
+
+}  // namespace
