@@ -23,10 +23,13 @@ std::string ToCodePage(UINT codePage, std::wstring_view text) {
     if (text.empty()) return {};
     const bool utf8 = codePage == CP_UTF8;
     BOOL usedDefault = FALSE;
-    int size = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+    // No best fit: a character the code page cannot hold becomes "?", not a
+    // look-alike that names another file.
+    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    int size = WideCharToMultiByte(codePage, flags, text.data(), static_cast<int>(text.size()), nullptr, 0,
                                    utf8 ? nullptr : "?", utf8 ? nullptr : &usedDefault);
     std::string bytes(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size,
+    WideCharToMultiByte(codePage, flags, text.data(), static_cast<int>(text.size()), bytes.data(), size,
                         utf8 ? nullptr : "?", utf8 ? nullptr : &usedDefault);
     return bytes;
 }

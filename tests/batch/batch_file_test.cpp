@@ -65,7 +65,9 @@ TEST(BatchFile, SaveWritesTheRememberedEncodingUnicodeOrAscii) {
         BatchText back;
         ASSERT_TRUE(ReadBatchFile(path, back).ok());
         EXPECT_EQ(back.encoding, c.readBack);
-        if (c.lossless) EXPECT_EQ(back.lines, kLines);
+        if (c.lossless) {
+            EXPECT_EQ(back.lines, kLines);
+        }
         EXPECT_EQ(back.lines.size(), kLines.size());
     }
     EXPECT_FALSE(tree.Exists(L"job.bal.$$$"));

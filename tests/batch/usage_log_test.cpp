@@ -41,9 +41,15 @@ TEST(UsageLog, TextAndOverdueRule) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         (void)settings.DeleteSection(section);
-        if (c.date) ASSERT_TRUE(settings.WriteString(section, kKeyLastExecDate, c.date).ok());
-        if (c.interval) ASSERT_TRUE(settings.WriteString(section, kKeyWarnDaysAgo, c.interval).ok());
-        if (c.kilobytes) ASSERT_TRUE(settings.WriteString(section, kKeyTotCopykByte, c.kilobytes).ok());
+        if (c.date) {
+            ASSERT_TRUE(settings.WriteString(section, kKeyLastExecDate, c.date).ok());
+        }
+        if (c.interval) {
+            ASSERT_TRUE(settings.WriteString(section, kKeyWarnDaysAgo, c.interval).ok());
+        }
+        if (c.kilobytes) {
+            ASSERT_TRUE(settings.WriteString(section, kKeyTotCopykByte, c.kilobytes).ok());
+        }
         std::wstring text = UsageText(settings, job, kToday, c.altLook);
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(IsOverdueUsageText(text), text.find(L"OVERDUE") != std::wstring::npos);

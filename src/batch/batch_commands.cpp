@@ -1,0 +1,313 @@
+#include "batch/batch_commands.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "batch/usage_log.h"
+#include "exec/execute.h"
+#include "system/ini_file.h"
+#include "system/launch.h"
+#include "system/text_helpers.h"
+#include "todo/todo_list.h"
+
+namespace {
+
+constexpr wchar_t kBusyQuestion[] =
+    L"Fendra is busy !\r\n\r\ndo you want to let it finish job ?\r\n\r\nYes = continue (recommended), No = Break.";
+constexpr wchar_t kSleepCountdown[] = L"Going to Sleep (Esc to abort) ... ";
+constexpr wchar_t kSuspendProgram[] = L"rundll32.exe";
+constexpr wchar_t kSuspendArguments[] = L"Powrprof.dll,SetSuspendState";
+constexpr int kSleepSeconds = 30;
+
+bool BusyGuard(AppState& app, Host& host) {
+    if (!app.run.BusyFlag) return false;
+    if (host.AskQuestion(kBusyQuestion, kStyleYesNoExclamation) == kAnswerYes) return true;
+    app.run.BreakFlag = true;
+    app.run.BusyFlag = false;
+    app.run.CopyCancel = -1;
+    app.run.ChecksumAbort = 1;
+    host.SetBusyCursor(false);
+    return true;
+}
+
+std::wstring FolderOfPath(std::wstring_view path) {
+    size_t slash = path.find_last_of(L'\\');
+    if (slash == std::wstring_view::npos) return {};
+    if (slash == 2 && path.size() > 1 && path[1] == L':') return std::wstring(path.substr(0, 3));
+    return std::wstring(path.substr(0, slash));
+}
+
+std::wstring FileNameOfPath(std::wstring_view path) {
+    size_t slash = path.find_last_of(L"\\/");
+    return std::wstring(slash == std::wstring_view::npos ? path : path.substr(slash + 1));
+}
+
+// The system's own words for an error code.
+std::wstring SystemErrorText(std::uint32_t error) {
+    wchar_t* buffer = nullptr;
+    DWORD size = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text = size && buffer ? std::wstring(buffer, size) : L"Error " + std::to_wstring(error);
+    if (buffer) LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
+    return text;
+}
+
+void ReportFileError(Host& host, const std::wstring& path, std::uint32_t error) {
+    host.ShowError(path + L"\r\n\r\n" + SystemErrorText(error));
+}
+
+bool LoadIntoEditor(AppState& app, Host& host, const std::wstring& path) {
+    BatchText text;
+    if (BatchFileStatus status = ReadBatchFile(path, text); !status.ok()) {
+        ReportFileError(host, path, status.error);
+        return false;
+    }
+    app.batch.lines = std::move(text.lines);
+    app.batch.encoding = text.encoding;
+    return true;
+}
+
+}  // namespace
+
+bool ReadBatchFileIntoScript(AppState& app, const std::wstring& path) {
+    BatchText text;
+    if (!ReadBatchFile(path, text).ok()) return false;
+    app.batch.lines = std::move(text.lines);
+    app.batch.encoding = text.encoding;
+    return true;
+}
+
+namespace {
+
+bool FitsAnsiCodePage(const std::vector<std::wstring>& lines) {
+    for (const auto& line : lines) {
+        if (line.empty()) continue;
+        BOOL usedDefault = FALSE;
+        if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, line.data(), static_cast<int>(line.size()), nullptr, 0,
+                                nullptr, &usedDefault) <= 0 ||
+            usedDefault)
+            return false;
+    }
+    return true;
+}
+
+void RefreshUsageCaption(AppState& app, Host& host) { host.SetCaption(BatchCaption(app)); }
+
+void LogUse(AppState& app, Host& host) {
+    if (!UsageLoggingOn(app.options)) return;
+    if (!app.run.BreakFlag) {
+        IniFile settings(app.run.SettingsFile);
+        if (!WriteUsage(settings, app.run.DefaultBatchFile, kRecordUse, TodayLocal(), app.execTotals.CopiedBytes).ok())
+            AddReportLine(app, L"#-WARNING: usage not logged in " + app.run.SettingsFile);
+    }
+    RefreshUsageCaption(app, host);
+}
+
+}  // namespace
+
+std::wstring BatchCaption(const AppState& app) {
+    std::wstring caption = kCaptionPrefix + app.run.DefaultBatchFile;
+    if (UsageLoggingOn(app.options)) {
+        IniFile settings(app.run.SettingsFile);
+        caption += L"  " + UsageText(settings, app.run.DefaultBatchFile, TodayLocal(), app.options.AltLook);
+    }
+    return caption;
+}
+
+void SetCurrentBatchFile(AppState& app, Host& host, const std::wstring& path) {
+    app.run.DefaultBatchFile = path;
+    std::wstring folder = FolderOfPath(path);
+    if (!folder.empty()) app.run.DataFolder = folder;
+    host.SetCaption(BatchCaption(app));
+    host.StateChanged();  // the batch file list shows the DataFolder with the file selected
+    if (UsageLoggingOn(app.options) && app.options.AltLook == 1) mnUsageDetailsList1Click(app, host, TodayLocal());
+}
+
+bool NewBatchButton1Click(AppState& app, Host& host, BatchSender sender) {
+    (void)sender;
+    if (BusyGuard(app, host)) return false;
+    app.batch.lines = {kNewBatchLine};
+    app.run.DefaultBatchFile = app.run.DataFolder + L"\\" + kNewBatchFileName;
+    ClearListButton1Click(app, host, Sender::Program);
+    SetCurrentBatchFile(app, host, app.run.DefaultBatchFile);
+    return true;
+}
+
+bool SaveBatchFile(AppState& app, Host& host, const std::wstring& path, BatchFileType type) {
+    app.run.DefaultBatchFile = path;
+    if (BatchFileStatus status = WriteBatchFile(path, app.batch.lines, app.batch.encoding, type); !status.ok()) {
+        ReportFileError(host, path, status.error);
+        return false;
+    }
+    SetCurrentBatchFile(app, host, app.run.DefaultBatchFile);
+    return true;
+}
+
+bool LoadBatchFiles(AppState& app, Host& host, const std::vector<std::wstring>& paths, const std::wstring& listFolder) {
+    bool loaded = false;
+    if (paths.size() == 1) {
+        // A file that cannot be read leaves the editor and the current file
+        // as they were.
+        if (!LoadIntoEditor(app, host, paths[0])) return false;
+        app.run.DefaultBatchFile = paths[0];
+        loaded = true;
+    } else if (paths.size() > 1) {
+        std::vector<std::pair<std::wstring, BatchText>> files;
+        for (const auto& path : paths) {
+            BatchText text;
+            if (BatchFileStatus status = ReadBatchFile(path, text); !status.ok()) {
+                ReportFileError(host, path, status.error);
+                return false;
+            }
+            files.emplace_back(path, std::move(text));
+        }
+        // The editor keeps its encoding: the merged text has no file of its own.
+        app.batch.lines = MergeBatchFiles(files);
+        app.run.DefaultBatchFile = listFolder + L"\\" + kMergedBatchFileName;
+        loaded = true;
+    }
+    if (loaded) ClearListButton1Click(app, host, Sender::Program);
+    SetCurrentBatchFile(app, host, app.run.DefaultBatchFile);
+    return loaded;
+}
+
+bool BALFileListBox1Click(AppState& app, Host& host, const std::wstring& path) {
+    if (BusyGuard(app, host) || path.empty()) return false;
+    if (!LoadIntoEditor(app, host, path)) return false;
+    app.run.DefaultBatchFile = path;
+    ClearListButton1Click(app, host, Sender::Program);
+    SetCurrentBatchFile(app, host, path);
+    host.SetStatus(StatusPanel::Second, EncodingName(app.batch.encoding));
+    return true;
+}
+
+BatchPassResult MakeBatchListBtn1Click(AppState& app, Host& host) {
+    app.report.Clear();
+    host.ReportChanged();
+    BatchPassResult result = RunBatch(app, host, BatchMode::List);
+    if (result.started) {
+        app.run.Colour = app.run.BreakFlag ? PanelColour::Alert : PanelColour::Listed;
+        host.SetPanelColour(app.run.Colour);
+    }
+    return result;
+}
+
+void ExecBatchListBtn1Click(AppState& app, Host& host, bool sleepWhenDone) {
+    if (BusyGuard(app, host)) return;
+    ExecListButton1Click(app, host, ExecSender::BatchExecuteButton);
+    LogUse(app, host);
+    if (sleepWhenDone) SleepWhenDone(app, host);
+}
+
+BatchPassResult BatchRunBtn1Click(AppState& app, Host& host, BatchSender sender, bool sleepWhenDone) {
+    if (sender == BatchSender::Button) {
+        app.report.Clear();
+        host.ReportChanged();
+    }
+    BatchPassResult result = RunBatch(app, host, BatchMode::Run);
+    if (!result.started) return result;
+    LogUse(app, host);
+    app.todo.Add(kRunDoneNote);
+    host.ListChanged(app.todo.Count() - 6);
+    if (sender == BatchSender::Button && sleepWhenDone) SleepWhenDone(app, host);
+    return result;
+}
+
+void SleepWhenDone(AppState& app, Host& host) {
+    app.run.BreakFlag = false;
+    for (int n = kSleepSeconds; n >= 1; --n) {
+        host.ShowWait(kSleepCountdown + std::to_wstring(n));
+        // One second in small steps, so that Esc is seen at once.
+        const ULONGLONG end = GetTickCount64() + 1000;
+        while (GetTickCount64() < end && !app.run.BreakFlag) {
+            host.ProcessMessages();
+            Sleep(50);
+        }
+        if (app.run.BreakFlag) break;
+    }
+    host.CloseWait();
+    if (!app.run.BreakFlag) OpenWithShell(kSuspendProgram, kSuspendArguments);
+}
+
+void mnRunOverdueJobs1Click(AppState& app, Host& host) {
+    if (host.AskQuestion(kOverdueQuestion, kStyleYesNoQuestion) != kAnswerYes) return;
+    app.report.Clear();
+    host.ReportChanged();
+    const std::wstring folder = app.run.DataFolder;
+    const std::vector<std::wstring> names = ListBatchFiles(folder);
+    IniFile settings(app.run.SettingsFile);
+    for (const auto& name : names) {
+        const std::wstring path = folder + L"\\" + name;
+        if (!IsOverdueUsageText(UsageText(settings, path, TodayLocal(), app.options.AltLook))) continue;
+        if (!LoadIntoEditor(app, host, path)) continue;
+        ClearListButton1Click(app, host, Sender::Program);
+        AddReportLine(app, L"\r\n# **** FILE: " + path);
+        SetCurrentBatchFile(app, host, path);
+        BatchRunBtn1Click(app, host, BatchSender::Program, false);
+        if (app.run.BreakFlag) break;
+        Sleep(500);
+    }
+    app.run.DataFolder = folder;
+    mnUsageDetailsList1Click(app, host, TodayLocal());
+}
+
+std::wstring UnattendedReportPath(const AppState& app) {
+    std::wstring name = FileNameOfPath(app.run.DefaultBatchFile);
+    if (size_t dot = name.rfind(L'.'); dot != std::wstring::npos) name.resize(dot);
+    return app.run.DataFolder + L"\\" + name + L".txt";
+}
+
+BatchFileStatus SaveReportText(const std::wstring& path, const std::vector<std::wstring>& lines) {
+    // The report's lines may hold line breaks of their own; each becomes a
+    // line of the text file.
+    std::vector<std::wstring> split;
+    for (const auto& line : lines) {
+        std::vector<std::wstring> parts = SplitTextLines(line);
+        if (parts.empty()) parts.emplace_back();
+        for (auto& part : parts) split.push_back(std::move(part));
+    }
+    // The ANSI code page as is usual for the report; a report naming files the
+    // code page cannot hold is written as UTF-8 (with its mark) instead, so
+    // that no name in it turns into question marks.
+    return WriteBatchFile(path, split, FitsAnsiCodePage(split) ? TextEncoding::Ansi : TextEncoding::Utf8,
+                          BatchFileType::Remembered);
+}
+
+int UnattendedExitCode(const BatchPassResult& result) {
+    if (!result.started || result.broken) return 2;
+    return (result.skippedLines > 0 || result.errors > 0) ? 1 : 0;
+}
+
+bool RunSecondArgument(AppState& app, Host& host, std::wstring_view argument) {
+    if (app.batch.lines.empty()) {
+        if (argument.substr(0, 2) == L"/R") {
+            app.run.ExitCode = 2;
+            host.CloseMainWindow();
+        }
+        return false;
+    }
+    if (argument == L"/l") {
+        MakeBatchListBtn1Click(app, host);
+        return true;
+    }
+    if (argument == L"/r") {
+        BatchRunBtn1Click(app, host, BatchSender::Button, false);
+        return true;
+    }
+    if (argument.substr(0, 2) != L"/R") return false;
+    app.run.QuietLevel = 2;
+    host.MinimizeApplication();
+    BatchPassResult result = BatchRunBtn1Click(app, host, BatchSender::Button, false);
+    app.run.ExitCode = UnattendedExitCode(result);
+    if (argument.size() >= 3 && argument[2] == L's') {
+        const std::wstring reportPath = UnattendedReportPath(app);
+        if (BatchFileStatus status = SaveReportText(reportPath, app.report.lines); !status.ok()) {
+            // Nobody is there to read a box; the exit code tells it.
+            app.run.ExitCode = std::max(app.run.ExitCode, 1);
+        }
+    }
+    host.CloseMainWindow();
+    return true;
+}

@@ -1,0 +1,387 @@
+#include "batch/batch_interpreter.h"
+
+#include <windows.h>
+
+#include "batch/batch_syntax.h"
+#include "exec/execute.h"
+#include "preview/preview_run.h"
+#include "system/drives.h"
+#include "system/file_time.h"
+#include "system/network_location.h"
+#include "system/paths.h"
+#include "system/special_folders.h"
+#include "todo/todo_list.h"
+
+namespace {
+
+constexpr wchar_t kBusyQuestion[] =
+    L"Fendra is busy !\r\n\r\ndo you want to let it finish job ?\r\n\r\nYes = continue (recommended), No = Break.";
+constexpr wchar_t kInvalidLineQuestion[] = L"Invalid batch line: \r\n\r\n";
+constexpr wchar_t kSkipAndContinue[] = L"\r\n\r\nSkip and continue ?";
+constexpr wchar_t kDrivePromptCaption[] = L"Specify drive letter for ?:";
+constexpr wchar_t kDriveNotReady[] = L"Breaked - drive not ready or unknown: ";
+constexpr wchar_t kProcessLine[] = L"Process line: \r\n\r\n";
+constexpr wchar_t kSourceDriveNotReady[] = L"#-SKIPPED: Source drive not ready :  ";
+constexpr wchar_t kTargetDriveNotReady[] = L"#-SKIPPED: Target drive not ready :  ";
+constexpr wchar_t kRestoreMissing[] = L"Restore location not exists (skipped) ";
+constexpr wchar_t kSourceNotFoundQuestion[] = L"Source Directory not found: \r\n\r\n";
+constexpr wchar_t kSourceNotFoundTail[] = L"\r\n\r\n(No=Skip line)\r\n\r\nCreate directory ?";
+constexpr wchar_t kSourceNotFoundNote[] = L"#-# WARNING: Source Directory not found: ";
+constexpr wchar_t kCreateTargetQuestion[] = L"Create Target directory now: \r\n\r\n(No=Create later, Cancel=Skip)\r\n\r\n";
+constexpr wchar_t kCannotCreateTarget[] = L"#-# ERROR: Unable to create Target Dir: ";
+constexpr wchar_t kAccessDenied[] = L"(access denied?): ";
+constexpr wchar_t kNewTarget[] = L"#-New Target Directory: ";
+constexpr wchar_t kSkipCreateTarget[] = L"#-# WARNING Skip create Target Directory: ";
+
+// The busy guard: true refuses the start (after offering to break the
+// running job).
+bool BusyGuard(AppState& app, Host& host) {
+    if (!app.run.BusyFlag) return false;
+    if (host.AskQuestion(kBusyQuestion, kStyleYesNoExclamation) == kAnswerYes) return true;
+    app.run.BreakFlag = true;
+    app.run.BusyFlag = false;
+    app.run.CopyCancel = -1;
+    app.run.ChecksumAbort = 1;
+    host.SetBusyCursor(false);
+    return true;
+}
+
+std::wstring TodayShortDate() {
+    wchar_t text[64] = {};
+    if (GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, text, 64, nullptr) <= 0) return {};
+    return text;
+}
+
+BatchSyntaxEnvironment SyntaxEnvironment(const AppState& app) {
+    BatchSyntaxEnvironment env;
+    env.ExeFolder = app.run.ExeFolder;
+    env.DefaultBackupDir = app.run.DefaultBackupDir;
+    env.TempFolder = app.run.TempFolder;
+    env.driveNames = &app.driveNames;
+    env.MyDocumentsFolder = [] { return MyDocumentsFolder(); };
+    env.UserProfileFolder = [] { return UserProfileFolder(); };
+    env.ProgramFilesFolder = [] { return ProgramFilesFolder(); };
+    env.TodayShortDate = TodayShortDate;
+    env.FolderExists = [](const std::wstring& path) { return IsDirectory(path); };
+    return env;
+}
+
+bool ContainsBar(const std::vector<std::wstring>& lines) {
+    for (const auto& line : lines)
+        if (line.find(L'|') != std::wstring::npos) return true;
+    return false;
+}
+
+// One pass; the line loop's state beside the directive state.
+class BatchPass {
+public:
+    BatchPass(AppState& app, Host& host, BatchMode mode)
+        : app_(app), host_(host), mode_(mode), env_(SyntaxEnvironment(app)) {}
+
+    BatchPassResult Run();
+
+private:
+    enum class Next { Line, Stop };
+
+    Next ProcessLine(const std::wstring& raw);
+    // A note line in the to-do list. The report of an unattended run is its
+    // only record, so there every warning note reaches it too.
+    void Note(const std::wstring& text, bool toReport = false) {
+        app_.todo.Add(text);
+        if (toReport || (app_.run.QuietLevel == 2 && text.rfind(L"#-", 0) == 0)) AddReportLine(app_, text);
+    }
+    Next Skip() {
+        ++result_.skippedLines;
+        return Next::Line;
+    }
+    Next Break() {
+        app_.run.BreakFlag = true;
+        return Next::Stop;
+    }
+    // Drive-not-ready handling of the source and target checks.
+    Next DriveNotReady(const std::wstring& note);
+    void EndSteps();
+
+    AppState& app_;
+    Host& host_;
+    BatchMode mode_;
+    BatchSyntaxEnvironment env_;
+    BatchDirectives directives_;
+    int sourceCreateAnswer_ = kAnswerNo;
+    DateTime batchStartTime_;
+    int savedDateFormat_ = 0;
+    BatchPassResult result_;
+};
+
+BatchPassResult BatchPass::Run() {
+    if (BusyGuard(app_, host_)) return result_;
+    if (app_.batch.lines.empty()) {
+        host_.ShowInfo(kBatchEmpty);
+        return result_;
+    }
+    result_.started = true;
+    batchStartTime_ = NowLocal();
+    app_.run.StartTime = GetTickCount64();
+    ClearListButton1Click(app_, host_, Sender::Program);
+    // The script may be edited while the pass pumps messages; the pass reads
+    // the lines it started with.
+    const std::vector<std::wstring> lines = app_.batch.lines;
+    if (ContainsBar(lines))
+        FillDriveListButton1Click(app_.driveNames);
+    else
+        app_.driveNames.Clear();
+    app_.job.IncludeSourcePath = false;
+    app_.previewTotals = {};
+    app_.execTotals = {};
+    app_.run.BusyFlag = true;
+    savedDateFormat_ = app_.options.DirDateNameFormat;
+    host_.SetBusyCursor(true);
+    host_.ProcessMessages();
+
+    for (const auto& line : lines) {
+        if (ProcessLine(line) == Next::Stop) break;
+    }
+    EndSteps();
+    return result_;
+}
+
+BatchPass::Next BatchPass::DriveNotReady(const std::wstring& note) {
+    app_.todo.Add(note);
+    ++result_.skippedLines;
+    if (app_.run.QuietLevel != 0) {
+        AddReportLine(app_, note);
+        return Next::Line;
+    }
+    if (host_.AskQuestion(note, kStyleOkCancelExclamation) == kAnswerOk) return Next::Line;
+    app_.run.BreakFlag = true;
+    return Next::Stop;
+}
+
+BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
+    std::wstring line = TrimBatchText(raw);
+    if (IsReverseDirective(line)) {
+        directives_.BatchReverse = true;
+        Note(kNoteReverse + line);
+        return Next::Line;
+    }
+    if (IsEndDirective(line)) {
+        Note(kNoteBatchEnded + line);
+        return Next::Stop;
+    }
+    if (IsBatchComment(line)) return Next::Line;
+    if (IsReplacementDirective(line)) {
+        directives_.ReplacePair = ParseDirectivePair(line, L"=>");
+        Note(ReplaceNote(directives_.ReplacePair));
+        return Next::Line;
+    }
+    ApplyReplacementRule(directives_, line);
+    if (IsSwapDirective(line)) {
+        directives_.SwapPair = ParseDirectivePair(line, L"<>");
+        Note(SwapNote(directives_.SwapPair));
+        return Next::Line;
+    }
+    ApplySwapRule(directives_, line);
+    if (auto missing = ResolveDriveCodes(line, env_)) {
+        Note(kNoteDriveNotFound + *missing + L"|", true);
+        return Skip();
+    }
+    if (IsDriveDirective(line)) {
+        directives_.DefinedDrive = std::wstring(1, line[2]);
+        Note(DefinedDriveNote(line[2]));
+        return Next::Line;
+    }
+    ResolveFolderCodes(line, env_);
+
+    if (!IsWellFormedCommandLine(line)) {
+        if (host_.AskQuestion(kInvalidLineQuestion + line + kSkipAndContinue, kStyleOkCancelStop) == kAnswerOk)
+            return Skip();
+        ++result_.skippedLines;
+        return Break();
+    }
+
+    if (line.find(L"?:") != std::wstring::npos) {
+        if (directives_.DefinedDrive.empty()) {
+            directives_.DefinedDrive = std::wstring(1, app_.run.RemovableDrive);
+            auto answer = host_.InputQuery(kDrivePromptCaption, directives_.DefinedDrive, directives_.DefinedDrive);
+            if (!answer) return Break();
+            directives_.DefinedDrive = *answer;
+        }
+        if (directives_.DefinedDrive.empty() || !DriveReady(directives_.DefinedDrive + L":\\")) {
+            host_.ShowError(kDriveNotReady + directives_.DefinedDrive + L":\\");
+            return Break();
+        }
+        app_.run.RemovableDrive = directives_.DefinedDrive[0];
+        ResolveDrivePromptCode(line, directives_.DefinedDrive);
+    }
+
+    OptionsSplit split = SplitOptions(line);
+    if (split.HasOptions) host_.SetStatus(StatusPanel::Second, line);
+    if (AsksBeforeProcessing(split.OptionsPart)) {
+        int answer = host_.AskQuestion(kProcessLine + split.CommandPart + L"   /" + split.OptionsPart,
+                                       kStyleYesNoCancelQuestion);
+        if (answer == kAnswerNo) return Skip();
+        if (answer != kAnswerYes) return Break();
+    }
+    ApplyTargetShortcuts(split.CommandPart);
+
+    if (mode_ == BatchMode::Run) {
+        for (int i = 0; i < app_.todo.Count(); ++i)
+            if (app_.todo.GetState(i) != LineState::Disabled) app_.todo.SetState(i, LineState::Disabled);
+        app_.run.Colour = PanelColour::Idle;
+        host_.SetPanelColour(PanelColour::Idle);
+    }
+
+    DecodedOptions decoded = DecodeOptions(split.OptionsPart, app_.job, env_);
+    if (decoded.error) {
+        host_.ShowError(*decoded.error);
+        return Skip();
+    }
+    app_.options.DirDateNameFormat = decoded.DirDateNameFormat;
+    app_.run.DatedDirName = DatedDirName(app_, batchStartTime_);
+    if (!decoded.FilterSummary.empty()) Note(kNoteFilters + decoded.FilterSummary);
+    ApplyDirectionRule(split.CommandPart, directives_.BatchReverse, app_.job.Mode);
+
+    JobSplit job = SplitJob(split.CommandPart);
+    if (job.status == JobSplit::Status::SignTooEarly) {
+        host_.ShowError(job.ErrorText);
+        return Skip();
+    }
+    if (job.SourcePath.size() >= 2 && job.SourcePath[1] == L':' && !DriveReady(job.SourcePath.substr(0, 3)))
+        return DriveNotReady(kSourceDriveNotReady + job.SourcePath.substr(0, 3));
+    if (job.MaskWarning) Note(*job.MaskWarning);
+    if (job.status == JobSplit::Status::BadPaths) {
+        host_.ShowError(job.ErrorText);
+        Note(kNoteSkipped + job.ErrorText);
+        return Skip();
+    }
+    app_.job.IncludeFileMasks = job.Mask;
+    const std::wstring& source = job.SourceFolder;
+    std::wstring target = job.Target;
+
+    if (TestNetworkLocation(source, host_, app_.run.BreakFlag) == Unreachable ||
+        TestNetworkLocation(target, host_, app_.run.BreakFlag) == Unreachable)
+        return Skip();
+
+    if (app_.job.Mode == CopyMode::Restore && !IsDirectory(target)) {
+        std::wstring text = kRestoreMissing + target;
+        host_.ShowError(text);
+        Note(kNoteSkipped + text);
+        return Skip();
+    }
+    if (app_.job.Mode == CopyMode::EraseSource) target = EraseSourceTarget(env_);
+    if (target.size() >= 2 && target[1] == L':' && !DriveReady(target.substr(0, 3)))
+        return DriveNotReady(kTargetDriveNotReady + target.substr(0, 3));
+
+    if (!IsDirectory(source)) {
+        if (app_.run.QuietLevel == 2) {
+            sourceCreateAnswer_ = kAnswerYes;
+        } else if (sourceCreateAnswer_ != kAnswerNoToAll) {
+            sourceCreateAnswer_ =
+                host_.AskChoice(ChoiceKind::Warning, kButtonYes | kButtonNo | kButtonAbort | kButtonNoToAll,
+                                kSourceNotFoundQuestion + source + kSourceNotFoundTail);
+        }
+        if (sourceCreateAnswer_ == kAnswerYes) (void)CreateDirectoryPath(source);
+        if (!IsDirectory(source)) {
+            Note(kSourceNotFoundNote + source);
+            ++result_.skippedLines;
+            if (sourceCreateAnswer_ == kAnswerAbort) return Break();
+            return Next::Line;
+        }
+        host_.RefreshPanes();
+    }
+
+    if (target == kNulTarget) {
+        // "(nul)" names no folder; only an erase-source line may write it.
+        Note(kSkipCreateTarget + target);
+        return Skip();
+    }
+    if (!IsDirectory(target)) {
+        int answer = kAnswerNo;
+        if (app_.run.QuietLevel == 0)
+            answer = host_.AskChoice(ChoiceKind::Confirmation, kButtonYes | kButtonNo | kButtonCancel | kButtonAbort,
+                                     kCreateTargetQuestion + target);
+        if (answer == kAnswerYes) {
+            (void)CreateDirectoryPath(target);
+            if (!IsDirectory(target)) {
+                Note(kCannotCreateTarget + std::wstring(target.rfind(L"\\\\", 0) == 0 ? kAccessDenied : L"") + target);
+                return Skip();
+            }
+            host_.RefreshPanes();
+        } else if (answer == kAnswerNo) {
+            Note(kNewTarget + target);
+        } else {
+            Note(kSkipCreateTarget + target);
+            ++result_.skippedLines;
+            if (answer == kAnswerAbort) return Break();
+            return Next::Line;
+        }
+    }
+
+    app_.job.SourceDir = WithRootBackslash(source);
+    app_.job.TargetDir = WithRootBackslash(target);
+    MakeListButton1Click(app_, host_, Sender::Program);
+    if (mode_ == BatchMode::Run && !app_.run.BreakFlag) {
+        host_.SetStatus(StatusPanel::First, split.CommandPart);
+        ExecutionSummary summary = ExecListButton1Click(app_, host_, ExecSender::Program);
+        result_.errors += summary.errors;
+        host_.ListChanged();
+    }
+    return app_.run.BreakFlag ? Next::Stop : Next::Line;
+}
+
+void BatchPass::EndSteps() {
+    host_.SetBusyCursor(false);
+    ResetJobFilters(app_, host_);
+    app_.options.DirDateNameFormat = savedDateFormat_;
+    app_.run.BusyFlag = false;
+
+    const int topLine = app_.todo.Count() - 5;
+    if (mode_ == BatchMode::List) {
+        bool warnings = false;
+        for (const auto& reported : app_.report.lines)
+            if (reported.rfind(L"#-", 0) == 0) warnings = true;
+        if (warnings) {
+            app_.todo.Add(kThereAreWarnings);
+            host_.ListChanged(app_.todo.Count() - 5);
+            host_.ShowReportTab();
+        } else {
+            host_.ListChanged(topLine);
+        }
+    } else {
+        host_.ListChanged(topLine);
+    }
+
+    result_.broken = app_.run.BreakFlag;
+    if (app_.run.BreakFlag) {
+        host_.SetStatus(StatusPanel::Second, kBatchBreaked);
+    } else {
+        host_.SetStatus(StatusPanel::Second, std::wstring(L"# BATCH ") + (mode_ == BatchMode::List ? L"LIST" : L"RUN") +
+                                                 L" done! " + L" Time: " +
+                                                 ElapsedClockText(GetTickCount64() - app_.run.StartTime));
+        AddReportLine(app_, L"#=" + host_.StatusText(StatusPanel::First));
+    }
+    host_.ReportChanged();
+    host_.StateChanged();
+}
+
+}  // namespace
+
+BatchPassResult RunBatch(AppState& app, Host& host, BatchMode mode) { return BatchPass(app, host, mode).Run(); }
+
+void ResetJobFilters(AppState& app, Host& host) {
+    JobSettings& job = app.job;
+    job.DateFilter = false;
+    job.SizeFilter = false;
+    job.ExcludeFileMasks.clear();
+    job.IncludeDirs.clear();
+    job.ExcludeDirs.clear();
+    job.DeleteSource = DeleteSourceState::Off;
+    job.KeepOldVersion = false;
+    job.NewFilesOnly = false;
+    job.ExistFilesOnly = false;
+    job.ExistDirsOnly = false;
+    job.NewDirsOnly = false;
+    job.IncludeSourcePath = false;
+    job.OldVersionStamp = L'@';
+    host.StateChanged();
+}

@@ -1,0 +1,194 @@
+// The Batch page's commands on the state: current file, New, Load, Save,
+// the runs with the usage log, the sleep countdown and the command line.
+#include "batch/batch_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "batch/usage_log.h"
+#include "support/scripted_host.h"
+#include "support/test_tree.h"
+#include "system/ini_file.h"
+
+namespace {
+
+class CommandHost : public ScriptedHost {
+public:
+    std::wstring StatusText(StatusPanel panel) override { return status[panel == StatusPanel::First ? 0 : 1]; }
+    void MinimizeApplication() override { minimized = true; }
+    void CloseMainWindow() override { closed = true; }
+    bool minimized = false;
+    bool closed = false;
+};
+
+class BatchCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app.run.ExeFolder = tree.Path(L"prog");
+        app.run.TempFolder = tree.Path(L"temp");
+        app.run.DataFolder = tree.Path(L"data");
+        app.run.SettingsFile = tree.Path(L"data\\Fendra.ini");
+        app.run.DefaultBatchFile = tree.Path(L"data\\Fendra.bal");
+        tree.MakeDir(L"data");
+        tree.MakeDir(L"temp");
+        tree.WriteFile(L"src\\a.txt", std::string(1536000, 'a'));
+    }
+    std::wstring Job(const std::wstring& options) const {
+        return tree.Path(L"src\\*.* > ") + tree.Path(L"dst") + L" " + options;
+    }
+
+    TestTree tree;
+    AppState app;
+    CommandHost host;
+};
+
+TEST_F(BatchCommandsTest, NewLoadSaveAndTheCurrentFile) {
+    app.batch.lines = {L"old text"};
+    EXPECT_TRUE(NewBatchButton1Click(app, host, BatchSender::Button));
+    EXPECT_EQ(app.batch.lines, std::vector<std::wstring>{kNewBatchLine});
+    EXPECT_EQ(app.run.DefaultBatchFile, tree.Path(L"data\\New.bal"));
+    EXPECT_EQ(host.caption, L" Fendra - " + tree.Path(L"data\\New.bal"));
+    EXPECT_FALSE(tree.Exists(L"data\\New.bal"));
+
+    // A UTF-8 file comes back as UTF-8 and makes its folder the DataFolder.
+    tree.WriteFile(L"jobs\\u.bal", "\xEF\xBB\xBF# \xC3\xA4\r\nline2");
+    ASSERT_TRUE(LoadBatchFiles(app, host, {tree.Path(L"jobs\\u.bal")}, app.run.DataFolder));
+    EXPECT_EQ(app.batch.lines, (std::vector<std::wstring>{L"# \u00e4", L"line2"}));
+    EXPECT_EQ(app.run.DataFolder, tree.Path(L"jobs"));
+    ASSERT_TRUE(SaveBatchFile(app, host, tree.Path(L"jobs\\v.bal"), BatchFileType::Remembered));
+    EXPECT_EQ(tree.ReadFile(L"jobs\\v.bal"), "\xEF\xBB\xBF# \xC3\xA4\r\nline2\r\n");
+    EXPECT_EQ(app.run.DefaultBatchFile, tree.Path(L"jobs\\v.bal"));
+
+    // A file that cannot be read changes nothing.
+    host.prompts.clear();
+    EXPECT_FALSE(LoadBatchFiles(app, host, {tree.Path(L"jobs\\gone.bal")}, app.run.DataFolder));
+    EXPECT_EQ(app.batch.lines.size(), 2u);
+    EXPECT_EQ(app.run.DefaultBatchFile, tree.Path(L"jobs\\v.bal"));
+    EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Error).size(), 1u);
+
+    // Several files merge into multi.bal, which is not written.
+    tree.WriteFile(L"jobs\\b.bal", "b1\r\n##\r\nb2");
+    ASSERT_TRUE(LoadBatchFiles(app, host, {tree.Path(L"jobs\\u.bal"), tree.Path(L"jobs\\b.bal")}, tree.Path(L"jobs")));
+    EXPECT_EQ(app.batch.lines, (std::vector<std::wstring>{L"", L"# **** FILE: " + tree.Path(L"jobs\\u.bal"), L"# \u00e4",
+                                                         L"line2", L"", L"# **** FILE: " + tree.Path(L"jobs\\b.bal"), L"b1",
+                                                         L"b2"}));
+    EXPECT_EQ(app.run.DefaultBatchFile, tree.Path(L"jobs\\multi.bal"));
+    EXPECT_FALSE(tree.Exists(L"jobs\\multi.bal"));
+
+    // Opening from the list tells the encoding.
+    ASSERT_TRUE(BALFileListBox1Click(app, host, tree.Path(L"jobs\\b.bal")));
+    EXPECT_EQ(app.batch.lines, (std::vector<std::wstring>{L"b1", L"##", L"b2"}));
+    EXPECT_EQ(host.status[1].rfind(L"ANSI", 0), 0u);
+}
+
+TEST_F(BatchCommandsTest, NewWhileBusyKeepsTheEditor) {
+    app.run.BusyFlag = true;
+    app.batch.lines = {L"keep"};
+    host.answers = {kAnswerYes};
+    EXPECT_FALSE(NewBatchButton1Click(app, host, BatchSender::Button));
+    EXPECT_EQ(app.batch.lines, std::vector<std::wstring>{L"keep"});
+    EXPECT_EQ(host.prompts.size(), 1u);
+}
+
+TEST_F(BatchCommandsTest, BatchRunLogsTheUseUnlessBroken) {
+    app.options.SaveLastExecDate = 1;
+    app.batch.lines = {Job(L"/u")};
+    host.answers = {kAnswerYes};  // create the target now
+    BatchPassResult r = BatchRunBtn1Click(app, host, BatchSender::Button, false);
+    EXPECT_FALSE(r.broken);
+    EXPECT_TRUE(tree.Exists(L"dst\\a.txt"));
+    IniFile settings(app.run.SettingsFile);
+    const std::wstring section = UsageSection(app.run.DefaultBatchFile);
+    EXPECT_EQ(settings.ReadString(section, kKeyTotCopykByte, L""), L"1,500");
+    EXPECT_EQ(app.todo.Get(app.todo.Count() - 1), kRunDoneNote);
+    EXPECT_NE(host.caption.find(L" days ago)/int.0  kB: 1,500"), std::wstring::npos) << host.caption;
+
+    // Esc during the next run: the log keeps the old values.
+    ASSERT_TRUE(settings.WriteString(section, kKeyTotCopykByte, L"7").ok());
+    tree.WriteFile(L"src\\b.txt", "b");
+    host.onProcessMessages = [this](int) { app.run.BreakFlag = true; };
+    r = BatchRunBtn1Click(app, host, BatchSender::Button, false);
+    EXPECT_TRUE(r.broken);
+    EXPECT_EQ(settings.ReadString(section, kKeyTotCopykByte, L""), L"7");
+    EXPECT_NE(host.caption.find(L"kB: 7"), std::wstring::npos);
+    EXPECT_EQ(app.todo.Get(app.todo.Count() - 1), kRunDoneNote);
+}
+
+TEST_F(BatchCommandsTest, SleepCountdownEndsOnEsc) {
+    host.onProcessMessages = [this](int call) {
+        if (call == 3) app.run.BreakFlag = true;
+    };
+    SleepWhenDone(app, host);
+    EXPECT_EQ(host.waitTexts.front(), L"Going to Sleep (Esc to abort) ... 30");
+    EXPECT_EQ(host.waitOpen, 0);
+    EXPECT_TRUE(app.run.BreakFlag);
+}
+
+TEST_F(BatchCommandsTest, UnattendedRunSavesTheReportAndSetsTheExitCode) {
+    app.options.MakeReport = true;
+    app.batch.lines = {Job(L"/u"), L"c:\\*.* > q:\\nowhere /u"};
+    ASSERT_TRUE(RunSecondArgument(app, host, L"/Rs"));
+    EXPECT_TRUE(host.minimized);
+    EXPECT_TRUE(host.closed);
+    EXPECT_TRUE(host.prompts.empty());
+    EXPECT_EQ(app.run.QuietLevel, 2);
+    EXPECT_TRUE(tree.Exists(L"dst\\a.txt"));
+    EXPECT_EQ(app.run.ExitCode, 1);  // the second line was skipped
+    std::string report = tree.ReadFile(L"data\\Fendra.txt");
+    EXPECT_NE(report.find("#-SKIPPED: Target drive not ready :  q:\\\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("#="), std::string::npos);
+
+    struct Case {
+        const wchar_t* argument;
+        bool runs;
+    };
+    for (const Case c : {Case{L"/L", false}, Case{L"/rs", false}, Case{L"/Rx", true}, Case{L"", false}}) {
+        SCOPED_TRACE(c.argument);
+        host.closed = false;
+        tree.WriteFile(L"data\\Fendra.txt", "old");
+        EXPECT_EQ(RunSecondArgument(app, host, c.argument), c.runs);
+        EXPECT_EQ(host.closed, c.runs);
+        EXPECT_EQ(tree.ReadFile(L"data\\Fendra.txt"), "old");  // only "s" saves
+    }
+    app.batch.lines.clear();
+    EXPECT_FALSE(RunSecondArgument(app, host, L"/R"));
+}
+
+TEST_F(BatchCommandsTest, ExitCodes) {
+    EXPECT_EQ(UnattendedExitCode({true, false, 0, 0}), 0);
+    EXPECT_EQ(UnattendedExitCode({true, false, 1, 0}), 1);
+    EXPECT_EQ(UnattendedExitCode({true, false, 0, 3}), 1);
+    EXPECT_EQ(UnattendedExitCode({true, true, 0, 0}), 2);
+    EXPECT_EQ(UnattendedExitCode({false, false, 0, 0}), 2);
+}
+
+TEST_F(BatchCommandsTest, ReportKeepsNamesOutsideTheCodePage) {
+    ASSERT_TRUE(SaveReportText(tree.Path(L"r1.txt"), {L"# caf\u00e9", L"\r\n# **** FILE: x"}).ok());
+    EXPECT_EQ(tree.ReadFile(L"r1.txt"), "# caf\xE9\r\n\r\n# **** FILE: x\r\n");
+    ASSERT_TRUE(SaveReportText(tree.Path(L"r2.txt"), {L"# \u0416"}).ok());
+    EXPECT_EQ(tree.ReadFile(L"r2.txt"), "\xEF\xBB\xBF# \xD0\x96\r\n");
+}
+
+TEST_F(BatchCommandsTest, OverdueJobsRunAfterTheQuestion) {
+    app.options.SaveLastExecDate = 2;
+    app.run.DataFolder = tree.Path(L"data");
+    auto narrow = [](const std::wstring& w) { return std::string(w.begin(), w.end()); };  // ASCII paths
+    tree.WriteFile(L"data\\due.bal", narrow(tree.Path(L"src\\*.* > ") + tree.Path(L"due") + L" /u"));
+    tree.WriteFile(L"data\\fresh.bal", narrow(tree.Path(L"src\\*.* > ") + tree.Path(L"fresh") + L" /u"));
+    IniFile settings(app.run.SettingsFile);
+    ASSERT_TRUE(settings.WriteString(UsageSection(tree.Path(L"data\\due.bal")), kKeyLastExecDate, L"2000-01-01").ok());
+    ASSERT_TRUE(settings.WriteString(UsageSection(tree.Path(L"data\\due.bal")), kKeyWarnDaysAgo, L"7").ok());
+    ASSERT_TRUE(settings.WriteString(UsageSection(tree.Path(L"data\\fresh.bal")), kKeyWarnDaysAgo, L"7").ok());
+
+    host.answers = {kAnswerNo};
+    mnRunOverdueJobs1Click(app, host);
+    EXPECT_FALSE(tree.Exists(L"due"));
+
+    host.answers = {kAnswerYes, kAnswerYes};  // run them; create the target
+    mnRunOverdueJobs1Click(app, host);
+    EXPECT_TRUE(tree.Exists(L"due\\a.txt"));
+    EXPECT_FALSE(tree.Exists(L"fresh"));
+    EXPECT_EQ(app.todo.Get(0), kUsageListHeader);
+    EXPECT_FALSE(IsOverdueUsageText(UsageText(settings, tree.Path(L"data\\due.bal"), TodayLocal(), 0)));
+}
+
+}  // namespace

@@ -1,0 +1,312 @@
+// Batch passes over real folder trees, with the person at the window
+// scripted: questions, the drive prompt, "list" against "run", breaks.
+#include "batch/batch_interpreter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/scripted_host.h"
+#include "support/test_tree.h"
+#include "system/paths.h"
+
+namespace {
+
+class PassHost : public ScriptedHost {
+public:
+    std::wstring StatusText(StatusPanel panel) override { return status[panel == StatusPanel::First ? 0 : 1]; }
+    void ShowReportTab() override { reportTabShown = true; }
+    bool reportTabShown = false;
+};
+
+class BatchPassTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app.run.ExeFolder = tree.Path(L"prog");
+        app.run.TempFolder = tree.Path(L"temp");
+        app.run.DefaultBackupDir = tree.Path(L"backup");
+        app.run.DataFolder = tree.Root();
+        app.run.SettingsFile = tree.Path(L"Fendra.ini");
+        app.options.DirDateNameFormat = 4;
+        tree.WriteFile(L"src\\a.txt", "alpha");
+        tree.WriteFile(L"src\\sub\\b.txt", "beta");
+        tree.WriteFile(L"src2\\c.txt", "gamma");
+        tree.MakeDir(L"temp");
+    }
+
+    // A script line over the tree: "{src}" and "{root}" stand for tree paths.
+    std::wstring L_(std::wstring text) const {
+        for (size_t at; (at = text.find(L"{root}")) != std::wstring::npos;) text.replace(at, 6, tree.Root());
+        return text;
+    }
+    void Script(std::initializer_list<std::wstring> lines) {
+        app.batch.lines.clear();
+        for (const auto& line : lines) app.batch.lines.push_back(L_(line));
+    }
+    bool TodoHas(std::wstring_view prefix) const {
+        for (int i = 0; i < app.todo.Count(); ++i)
+            if (app.todo.Get(i).rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+    int TodoCount(std::wstring_view prefix) const {
+        int n = 0;
+        for (int i = 0; i < app.todo.Count(); ++i)
+            if (app.todo.Get(i).rfind(prefix, 0) == 0) ++n;
+        return n;
+    }
+    bool ReportHas(std::wstring_view prefix) const {
+        return std::any_of(app.report.lines.begin(), app.report.lines.end(),
+                           [&](const std::wstring& l) { return l.rfind(prefix, 0) == 0; });
+    }
+
+    TestTree tree;
+    AppState app;
+    PassHost host;
+};
+
+TEST_F(BatchPassTest, EmptyScriptAndCommentsOnly) {
+    RunBatch(app, host, BatchMode::List);
+    EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Info), std::vector<std::wstring>{kBatchEmpty});
+
+    Script({L"# only a note", L"", L"ab"});
+    app.options.MakeReport = true;  // "#=" lines are kept only then
+    BatchPassResult r = RunBatch(app, host, BatchMode::List);
+    EXPECT_TRUE(r.started);
+    EXPECT_EQ(host.status[1].rfind(L"# BATCH LIST done!  Time: 0:00:", 0), 0u) << host.status[1];
+    ASSERT_FALSE(app.report.lines.empty());
+    EXPECT_EQ(app.report.lines.back().rfind(L"#=", 0), 0u);
+    EXPECT_FALSE(app.run.BusyFlag);
+}
+
+TEST_F(BatchPassTest, RunCopiesLineByLineAndListOnlyPreviews) {
+    Script({L"{root}\\src\\*.* > {root}\\dst /us", L"{root}\\src2\\*.* > {root}\\dst2 /u"});
+    host.answers = {kAnswerNo, kAnswerNo};  // create targets later
+    RunBatch(app, host, BatchMode::List);
+    EXPECT_EQ(TodoCount(L"# == "), 2);
+    EXPECT_FALSE(tree.Exists(L"dst\\a.txt"));
+    EXPECT_TRUE(TodoHas(L"#-New Target Directory: " + tree.Path(L"dst")));
+
+    host.answers = {kAnswerNo, kAnswerNo};
+    BatchPassResult r = RunBatch(app, host, BatchMode::Run);
+    EXPECT_EQ(r.skippedLines, 0);
+    EXPECT_FALSE(r.broken);
+    EXPECT_EQ(tree.ReadFile(L"dst\\sub\\b.txt"), "beta");
+    EXPECT_EQ(tree.ReadFile(L"dst2\\c.txt"), "gamma");
+    EXPECT_EQ(TodoCount(L"# == "), 2);
+    EXPECT_EQ(host.status[1].rfind(L"# BATCH RUN done!", 0), 0u) << host.status[1];
+    // Only the last block may still be active after a run; earlier ones were disabled.
+    const int lastHeader = [&] {
+        int at = -1;
+        for (int i = 0; i < app.todo.Count(); ++i)
+            if (app.todo.Get(i).rfind(L"# == ", 0) == 0) at = i;
+        return at;
+    }();
+    for (int i = 0; i < lastHeader; ++i) EXPECT_EQ(app.todo.GetState(i), LineState::Disabled) << i;
+    EXPECT_EQ(app.execTotals.CopiedFiles, 3);
+}
+
+TEST_F(BatchPassTest, EndLineStopsThePassWithoutABreak) {
+    Script({L"{root}\\src2\\*.* > {root}\\src2copy /u", L"  ## end here", L"{root}\\src\\*.* > {root}\\never /u"});
+    host.answers = {kAnswerYes};
+    RunBatch(app, host, BatchMode::Run);
+    EXPECT_TRUE(tree.Exists(L"src2copy\\c.txt"));
+    EXPECT_FALSE(tree.Exists(L"never"));
+    EXPECT_EQ(app.todo.Get(app.todo.Count() - 1), L"# BATCH ENDED: ## end here");
+    EXPECT_EQ(host.status[1].rfind(L"# BATCH RUN done!", 0), 0u);
+    EXPECT_EQ(host.prompts.size(), 1u);  // only the create-target question
+}
+
+TEST_F(BatchPassTest, DrivePromptOncePerPassAndDefinedDrive) {
+    // T: is a ready test drive; the prompt proposes the removable drive.
+    TestTree onT(L"T:\\fendra-batch-test");
+    onT.WriteFile(L"in\\x.txt", "x");
+    onT.MakeDir(L"out1");
+    onT.MakeDir(L"out2");
+    app.run.RemovableDrive = L'r';
+    Script({L"?:\\fendra-batch-test\\in\\*.* > ?:\\fendra-batch-test\\out1 /u",
+            L"?:\\fendra-batch-test\\in\\*.* > ?:\\fendra-batch-test\\out2 /u"});
+    host.inputs = {std::wstring(L"t")};
+    RunBatch(app, host, BatchMode::Run);
+    ASSERT_EQ(host.PromptTexts(ScriptedHost::Prompt::Input), std::vector<std::wstring>{L"Specify drive letter for ?:|r|r"});
+    EXPECT_TRUE(onT.Exists(L"out1\\x.txt"));
+    EXPECT_TRUE(onT.Exists(L"out2\\x.txt"));
+    EXPECT_EQ(app.run.RemovableDrive, L't');
+
+    host.prompts.clear();
+    Script({L"?=T", L"?:\\fendra-batch-test\\in\\*.* > ?:\\fendra-batch-test\\out1 /u"});
+    RunBatch(app, host, BatchMode::List);
+    EXPECT_TRUE(host.prompts.empty());
+    EXPECT_TRUE(TodoHas(L"# DEFINED DRIVE ?=T"));
+
+    // A drive without a medium breaks the pass.
+    Script({L"?:\\x\\*.* > {root}\\dst /u", L"{root}\\src\\*.* > {root}\\dst /u"});
+    host.inputs = {std::wstring(L"q")};
+    BatchPassResult r = RunBatch(app, host, BatchMode::List);
+    EXPECT_TRUE(r.broken);
+    EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Error), std::vector<std::wstring>{L"Breaked - drive not ready or unknown: q:\\"});
+    EXPECT_EQ(host.status[1], kBatchBreaked);
+    EXPECT_EQ(TodoCount(L"# == "), 0);
+
+    // Cancelling the prompt breaks as well, without a message.
+    host.prompts.clear();
+    host.inputs = {std::nullopt};
+    EXPECT_TRUE(RunBatch(app, host, BatchMode::List).broken);
+    EXPECT_TRUE(host.PromptTexts(ScriptedHost::Prompt::Error).empty());
+}
+
+TEST_F(BatchPassTest, UnattendedCreatesSourcesAndLeavesTargetsToTheExecution) {
+    app.run.QuietLevel = 2;
+    Script({L"{root}\\newsrc\\*.* > {root}\\out /u", L"{root}\\src\\*.* > {root}\\out2 /us",
+            L"q:\\data\\*.* > {root}\\out3 /u", L"{root}\\src\\*.* > q:\\x /u"});
+    BatchPassResult r = RunBatch(app, host, BatchMode::Run);
+    EXPECT_TRUE(host.prompts.empty());
+    EXPECT_TRUE(IsDirectory(tree.Path(L"newsrc")));
+    EXPECT_TRUE(TodoHas(L"#-New Target Directory: " + tree.Path(L"out2")));
+    EXPECT_EQ(tree.ReadFile(L"out2\\sub\\b.txt"), "beta");
+    EXPECT_TRUE(ReportHas(L"#-SKIPPED: Source drive not ready :  q:\\"));
+    EXPECT_TRUE(ReportHas(L"#-SKIPPED: Target drive not ready :  q:\\"));
+    EXPECT_TRUE(ReportHas(L"#-New Target Directory: "));
+    EXPECT_EQ(r.skippedLines, 2);
+    EXPECT_FALSE(r.broken);
+}
+
+TEST_F(BatchPassTest, QuietOptionStillAsksForSourcesButNotForTargets) {
+    app.run.QuietLevel = 1;
+    Script({L"{root}\\gone\\*.* > {root}\\out /u", L"{root}\\gone2\\*.* > {root}\\out /u",
+            L"{root}\\src2\\*.* > {root}\\out /u"});
+    host.answers = {kAnswerNoToAll};
+    BatchPassResult r = RunBatch(app, host, BatchMode::List);
+    ASSERT_EQ(host.prompts.size(), 1u);
+    EXPECT_EQ(host.prompts[0].text, L"Source Directory not found: \r\n\r\n" + tree.Path(L"gone") +
+                                        L"\r\n\r\n(No=Skip line)\r\n\r\nCreate directory ?");
+    EXPECT_EQ(TodoCount(L"#-# WARNING: Source Directory not found: "), 2);
+    EXPECT_TRUE(TodoHas(L"#-New Target Directory: "));
+    EXPECT_EQ(r.skippedLines, 2);
+    EXPECT_FALSE(IsDirectory(tree.Path(L"gone")));
+}
+
+TEST_F(BatchPassTest, SourceAndTargetAnswersAbortCancelAndYes) {
+    tree.MakeDir(L"out");
+    Script({L"{root}\\gone\\*.* > {root}\\out /u", L"{root}\\src2\\*.* > {root}\\made\\deep /u",
+            L"{root}\\src2\\*.* > {root}\\skipped /u", L"{root}\\src2\\*.* > {root}\\aborted /u",
+            L"{root}\\src\\*.* > {root}\\never /u"});
+    host.answers = {kAnswerYes, kAnswerYes, kAnswerCancel, kAnswerAbort};
+    BatchPassResult r = RunBatch(app, host, BatchMode::List);
+    EXPECT_TRUE(IsDirectory(tree.Path(L"gone")));
+    EXPECT_TRUE(IsDirectory(tree.Path(L"made\\deep")));
+    EXPECT_TRUE(TodoHas(L"#-# WARNING Skip create Target Directory: " + tree.Path(L"skipped")));
+    EXPECT_TRUE(TodoHas(L"#-# WARNING Skip create Target Directory: " + tree.Path(L"aborted")));
+    EXPECT_TRUE(r.broken);
+    EXPECT_EQ(host.prompts.size(), 4u);
+    EXPECT_EQ(host.prompts[1].text,
+              L"Create Target directory now: \r\n\r\n(No=Create later, Cancel=Skip)\r\n\r\n" + tree.Path(L"made\\deep"));
+}
+
+TEST_F(BatchPassTest, AskLetterNoSkipsTheLineAndCancelBreaks) {
+    tree.MakeDir(L"o1");
+    tree.MakeDir(L"o2");
+    Script({L"{root}\\src\\*.* > {root}\\o1 /uy", L"{root}\\src2\\*.* > {root}\\o2 /u"});
+    host.answers = {kAnswerNo};
+    BatchPassResult r = RunBatch(app, host, BatchMode::Run);
+    EXPECT_FALSE(tree.Exists(L"o1\\a.txt"));
+    EXPECT_TRUE(tree.Exists(L"o2\\c.txt"));
+    EXPECT_EQ(host.prompts[0].style, kStyleYesNoCancelQuestion);
+    EXPECT_EQ(host.prompts[0].text, L"Process line: \r\n\r\n" + tree.Path(L"src\\*.* > ") + tree.Path(L"o1") + L"   /uy");
+    EXPECT_EQ(r.skippedLines, 1);
+
+    host.answers = {kAnswerCancel};
+    EXPECT_TRUE(RunBatch(app, host, BatchMode::Run).broken);
+    EXPECT_FALSE(tree.Exists(L"o1\\a.txt"));
+}
+
+TEST_F(BatchPassTest, DatedBackupsOfOnePassShareOneStampAndTheUserFormatComesBack) {
+    tree.MakeDir(L"dated");
+    Script({L"{root}\\src\\*.* > {root}\\dated /d1", L"{root}\\src2\\*.* > {root}\\dated /d1s"});
+    // Let the clock move on by more than a second between the two lines.
+    bool slept = false;
+    host.onProcessMessages = [&](int) {
+        if (!slept && app.todo.Count() > 0 && app.todo.Get(0).rfind(L"# == ", 0) == 0) {
+            slept = true;
+            Sleep(1100);
+        }
+    };
+    RunBatch(app, host, BatchMode::Run);
+    std::vector<std::wstring> stamps;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(tree.Path(L"dated\\[*").c_str(), &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    do stamps.emplace_back(data.cFileName);
+    while (FindNextFileW(find, &data));
+    FindClose(find);
+    ASSERT_EQ(stamps.size(), 1u);
+    EXPECT_EQ(stamps[0].size(), 21u);  // "[yyyy-mm-dd_hh-nn-ss]"
+    EXPECT_TRUE(tree.Exists(L"dated\\" + stamps[0] + L"\\a.txt"));
+    EXPECT_TRUE(tree.Exists(L"dated\\" + stamps[0] + L"\\c.txt"));
+    EXPECT_EQ(app.options.DirDateNameFormat, 4);
+}
+
+TEST_F(BatchPassTest, FiltersAreNeutralAfterThePass) {
+    tree.MakeDir(L"f");
+    Script({L"{root}\\src\\*.* > {root}\\f /unrpqv2 k=[*.tmp] f=[sub] g=[x] z=[0-10]"});
+    RunBatch(app, host, BatchMode::List);
+    EXPECT_TRUE(TodoHas(L"# FILTERS: #f.size=0 - 10 #excl.files=*.tmp #incl.dirs=sub #excl.dirs=x"));
+    EXPECT_FALSE(app.job.SizeFilter);
+    EXPECT_TRUE(app.job.ExcludeFileMasks.empty() && app.job.IncludeDirs.empty() && app.job.ExcludeDirs.empty());
+    EXPECT_FALSE(app.job.NewFilesOnly || app.job.ExistFilesOnly || app.job.ExistDirsOnly || app.job.NewDirsOnly ||
+                 app.job.KeepOldVersion);
+    EXPECT_EQ(app.job.OldVersionStamp, L'@');
+    EXPECT_EQ(app.job.SourceDir, tree.Path(L"src"));
+}
+
+TEST_F(BatchPassTest, BadLinesAreReportedAndTouchNothing) {
+    tree.MakeDir(L"out");
+    Script({L"|NOSUCHNAME|\\x\\*.* > {root}\\out /ux", L"{root}\\src\\*.* > {root}\\out /u t=[_1/1/2020] x",
+            L"{root}\\src\\*.* > {root}\\out /u z=[5] x", L"{root}\\src\\*.* > out /ux",
+            L"{root}\\src\\*.* > {root}\\restoregone /o", L"garbage line", L"{root}\\src2\\*.* > {root}\\out /u"});
+    host.answers = {kAnswerOk};
+    BatchPassResult r = RunBatch(app, host, BatchMode::Run);
+    EXPECT_EQ(r.skippedLines, 6);
+    EXPECT_FALSE(r.broken);
+    EXPECT_TRUE(tree.Exists(L"src\\a.txt"));
+    EXPECT_FALSE(tree.Exists(L"out\\a.txt"));
+    EXPECT_TRUE(tree.Exists(L"out\\c.txt"));
+    const auto errors = host.PromptTexts(ScriptedHost::Prompt::Error);
+    ASSERT_EQ(errors.size(), 4u);
+    EXPECT_EQ(errors[0], L"Skipped - No date given:  u t=[_1/1/2020] x");
+    EXPECT_EQ(errors[1], L"Skipped - Invalid size on:  u z=[5] x");
+    EXPECT_EQ(errors[2], L"Invalid batch line paths  " + tree.Path(L"src\\*.* > out"));
+    EXPECT_EQ(errors[3], L"Restore location not exists (skipped) " + tree.Path(L"restoregone"));
+    EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Question),
+              std::vector<std::wstring>{L"Invalid batch line: \r\n\r\ngarbage line\r\n\r\nSkip and continue ?"});
+    EXPECT_TRUE(ReportHas(L"#-SKIPPED: DRIVE NOT FOUND |NOSUCHNAME|"));
+    EXPECT_TRUE(TodoHas(L"#-SKIPPED: Invalid batch line paths  "));
+    EXPECT_TRUE(TodoHas(L"#-SKIPPED: Restore location not exists (skipped) "));
+}
+
+TEST_F(BatchPassTest, ListWithWarningsEndsWithTheWarningNote) {
+    Script({L"|NOSUCHNAME|\\x\\*.* > {root}\\out /u", L"{root}\\src2\\*.* > {root}\\src /u"});
+    RunBatch(app, host, BatchMode::List);
+    EXPECT_EQ(app.todo.Get(app.todo.Count() - 1), kThereAreWarnings);
+    EXPECT_TRUE(host.reportTabShown);
+}
+
+TEST_F(BatchPassTest, ReverseAndReplacementDirectivesApplyToLaterLines) {
+    tree.WriteFile(L"back\\r.txt", "restored");
+    Script({L"$SRCX=>{root}\\src", L"<=>", L"SRCX\\*.* > {root}\\back /u"});
+    host.answers = {};
+    RunBatch(app, host, BatchMode::Run);
+    EXPECT_EQ(tree.ReadFile(L"src\\r.txt"), "restored");
+    EXPECT_TRUE(TodoHas(L"# REVERSE: <=>"));
+    EXPECT_TRUE(TodoHas(L"# REPLACE: SRCX => " + tree.Path(L"src")));
+}
+
+TEST_F(BatchPassTest, BusyPassIsRefused) {
+    app.run.BusyFlag = true;
+    Script({L"{root}\\src\\*.* > {root}\\o /u"});
+    host.answers = {kAnswerYes};
+    EXPECT_FALSE(RunBatch(app, host, BatchMode::Run).started);
+    EXPECT_TRUE(app.run.BusyFlag);
+    EXPECT_FALSE(tree.Exists(L"o"));
+}
+
+}  // namespace
