@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "batch/batch_commands.h"
 #include "system/paths.h"
 
 namespace {
@@ -94,11 +95,14 @@ void ApplyFirstArgument(AppState& app, ShellState& shell, std::wstring_view argu
 }
 
 void ApplySecondArgument(AppState& app, ShellState& shell, Host& host, std::wstring_view argument) {
-    (void)app;
-    (void)host;
+    // Forms "/l" and "/r" act only when the editor holds lines; "/R" with
+    // nothing to run still ends an unattended start.
+    if (app.batch.lines.empty() && argument.substr(0, 2) != L"/R") return;
     shell.secondArgument = std::wstring(argument);
     shell.hasSecondArgument = !argument.empty();
-    // "/l" previews the batch, "/r" runs it, "/R" runs it unattended
-    // (QuietLevel 2, minimised, report saved with "/Rs", then closes): those
-    // runs are started here, with app.batch holding the lines to run.
+    // The window activates again whenever a prompt closes; the run the
+    // command line asks for starts once, at the first activation.
+    if (shell.secondArgumentApplied) return;
+    shell.secondArgumentApplied = true;
+    RunSecondArgument(app, host, argument);
 }

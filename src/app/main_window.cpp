@@ -456,3 +456,21 @@ void MainWindow::ProcessMessages() {
     }
     pumping_ = false;
 }
+
+std::wstring MainWindow::StatusText(StatusPanel panel) {
+    if (!status_) return {};
+    const WPARAM part = panel == StatusPanel::First ? 0 : 1;
+    const LRESULT length = SendMessageW(status_, SB_GETTEXTLENGTHW, part, 0);
+    std::wstring text(LOWORD(length) + 1, L'\0');
+    SendMessageW(status_, SB_GETTEXTW, part, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(wcslen(text.c_str()));
+    return text;
+}
+
+void MainWindow::MinimizeApplication() {
+    if (hwnd_) ShowWindow(hwnd_, SW_MINIMIZE);
+}
+
+void MainWindow::CloseMainWindow() {
+    if (hwnd_) PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+}

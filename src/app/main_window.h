@@ -55,6 +55,9 @@ public:
     void StateChanged() override;
     std::wstring PaneFolder(Side side) override;
     void ProcessMessages() override;
+    std::wstring StatusText(StatusPanel panel) override;
+    void MinimizeApplication() override;
+    void CloseMainWindow() override;
 
 private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -34,4 +34,8 @@ struct ShellState {
     // The second argument, kept for the batch run it starts.
     std::wstring secondArgument;
     bool hasSecondArgument = false;
+    // The batch run of the second argument and the overdue check of start-up
+    // run at the first activation only.
+    bool secondArgumentApplied = false;
+    bool usageCheckDone = false;
 };

@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include "app/command_line.h"
+#include "batch/batch_commands.h"
+#include "batch/usage_log.h"
 #include "system/drives.h"
 #include "system/paths.h"
 #include "system/special_folders.h"
@@ -171,7 +173,9 @@ void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics&
 
     // The batch file, when present, replaces the editor's lines (also a batch
     // line from the command line) when the batch files module loads it.
-    if (FileExists(app.run.DefaultBatchFile) || !app.batch.lines.empty())
+    if (FileExists(app.run.DefaultBatchFile) && ReadBatchFileIntoScript(app, app.run.DefaultBatchFile))
+        shell.shownPage = Page::Batch;
+    else if (!app.batch.lines.empty())
         shell.shownPage = Page::Batch;
     else if (haveSettings)
         shell.shownPage = Page::Manual;
@@ -197,9 +201,23 @@ void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics&
 
 void FormActivate(AppState& app, ShellState& shell, Host& host) {
     if (!app.batch.lines.empty()) {
-        // Making DefaultBatchFile the current batch file (caption, list
-        // selection, usage) belongs to the batch files module.
-        if (shell.arguments.size() >= 2) ApplySecondArgument(app, shell, host, shell.arguments[1]);
+        SetCurrentBatchFile(app, host, app.run.DefaultBatchFile);
+    }
+    // With an empty editor only an unattended run acts: it ends the program.
+    if (shell.arguments.size() >= 2) ApplySecondArgument(app, shell, host, shell.arguments[1]);
+    // The usage list and the overdue jobs at start-up; once, not at every
+    // activation, or each closing prompt would replace the to-do list.
+    if (UsageLoggingOn(app.options) && shell.arguments.size() < 2 && !shell.usageCheckDone) {
+        shell.usageCheckDone = true;
+        mnUsageDetailsList1Click(app, host, TodayLocal());
+        bool overdue = false;
+        for (int i = 0; i < app.todo.Count(); ++i)
+            if (app.todo.Get(i).rfind(L"#-", 0) == 0) overdue = true;
+        if (overdue && app.options.SaveLastExecDate == 2) {
+            shell.shownPage = Page::Batch;
+            host.ShowPage(Page::Batch);
+            mnRunOverdueJobs1Click(app, host);
+        }
     }
 }
 
