@@ -10,6 +10,7 @@
 
 #include "support/scripted_host.h"
 #include "system/dialog_builder.h"
+#include "system/in_range.h"
 #include "system/launch.h"
 #include "system/wait_window.h"
 
@@ -328,4 +329,9 @@ TEST(RunProgram, StartsAProgramGivenWithItsDriveFromItsFolder) {
     EXPECT_EQ(_wcsicmp(now, (std::wstring(system) + L"\\").c_str()) == 0 || _wcsicmp(now, system) == 0, true)
         << now;
     SetCurrentDirectoryW(before);
+}
+
+TEST(InRange, IncludesBothEdges) {
+    static_assert(InRange(5, 5, 10) && InRange(10, 5, 10) && InRange(7, 5, 10));
+    static_assert(!InRange(4, 5, 10) && !InRange(11, 5, 10) && !InRange(5, 6, 4));
 }
