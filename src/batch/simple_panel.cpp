@@ -1,0 +1,66 @@
+#include "batch/simple_panel.h"
+
+#include "batch/batch_commands.h"
+#include "batch/batch_syntax.h"
+#include "system/text_helpers.h"
+#include "todo/todo_list.h"
+
+namespace {
+
+bool IsDriveOrNetworkPath(const std::wstring& path) {
+    return (path.size() >= 2 && path[1] == L':') || path.rfind(L"\\\\", 0) == 0;
+}
+
+std::wstring LastComponent(const std::wstring& path) {
+    std::wstring trimmed = path;
+    while (trimmed.size() > 3 && trimmed.back() == L'\\') trimmed.pop_back();
+    size_t slash = trimmed.find_last_of(L'\\');
+    return slash == std::wstring::npos ? trimmed : trimmed.substr(slash + 1);
+}
+
+}  // namespace
+
+bool RunSimplePanel(AppState& app, Host& host, SimplePanelFields& fields, wchar_t letter) {
+    ClearListButton1Click(app, host, Sender::Program);
+    for (std::wstring* field : {&fields.backSource, &fields.backTarget, &fields.syncSource, &fields.syncTarget})
+        *field = TrimBatchText(*field);
+    host.StateChanged();
+
+    const bool backPage = letter == L'u' || letter == L'o';
+    std::wstring source = backPage ? fields.backSource : fields.syncSource;
+    std::wstring target = WithRootBackslash(backPage ? fields.backTarget : fields.syncTarget);
+    if (!IsDriveOrNetworkPath(source) || !IsDriveOrNetworkPath(target)) {
+        host.ShowInfo(kWrongDirectories);
+        return false;
+    }
+
+    std::wstring target2 = target;
+    if (app.options.SimpleIncSrcPath && backPage) {
+        if (source.size() >= 4 && !EqualsNoCase(LastComponent(source), LastComponent(target))) {
+            target2 = AddTrailingBackslash(target) + L"===";
+        } else {
+            // A drive root, or the same last name on both sides, would give a
+            // useless target folder.
+            app.options.SimpleIncSrcPath = false;
+            host.StateChanged();
+            host.ShowWait(kIncludeSourcePathOff);
+        }
+    }
+    std::wstring letters(1, letter);
+    if (backPage ? fields.backSubdirs : fields.syncSubdirs) letters += L's';
+
+    if (!app.run.BusyFlag) {
+        NewBatchButton1Click(app, host, BatchSender::Program);
+        app.batch.lines.push_back(std::wstring(L"# ") + (backPage ? kSimpleBackCaption : kSimpleSyncCaption));
+        app.batch.lines.push_back(AddTrailingBackslash(source) + L"*.* > " + target2 + L"  /" + letters);
+        host.StateChanged();
+    }
+    MakeBatchListBtn1Click(app, host);
+    bool executeEnabled = false;
+    if (!app.run.BreakFlag) {
+        host.SetStatus(StatusPanel::Second, kSimpleDoneHint);
+        executeEnabled = true;
+    }
+    host.CloseWait();
+    return executeEnabled;
+}
