@@ -1,0 +1,101 @@
+// The real fendra.exe run unattended from the command line, as the task
+// scheduler starts it: a copy of the program in a fresh folder (its own
+// settings file there), a .bal file, "/Rs", and then the target tree, the
+// saved report, the usage section and the exit code.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "support/test_tree.h"
+#include "system/ini_file.h"
+
+namespace {
+
+std::wstring BuiltProgram() {
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring path = self;
+    path.resize(path.find_last_of(L'\\'));  // ...\tests
+    path.resize(path.find_last_of(L'\\'));  // the build folder
+    return path + L"\\fendra.exe";
+}
+
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }  // ASCII paths
+
+class UnattendedRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(CopyFileW(BuiltProgram().c_str(), tree.Path(L"fendra.exe").c_str(), FALSE))
+            << "build fendra.exe first: " << Narrow(BuiltProgram());
+        IniFile settings(tree.Path(L"Fendra.ini"));
+        ASSERT_TRUE(settings.WriteInt(L"Fendra", L"SaveLastExecDate", 1).ok());
+        ASSERT_TRUE(settings.WriteBool(L"Fendra", L"MakeReport", true).ok());
+        ASSERT_TRUE(settings.WriteBool(L"Fendra", L"CheckUpdate", false).ok());
+        tree.WriteFileOfSize(L"src\\big.bin", 300 * 1024);
+        tree.WriteFile(L"src\\sub\\small.txt", "small");
+    }
+
+    // Runs the program with the arguments; the exit code, or -1 when it did
+    // not end within the time limit (it is then ended).
+    int Run(const std::wstring& arguments) {
+        std::wstring command = L"\"" + tree.Path(L"fendra.exe") + L"\" " + arguments;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, tree.Root().c_str(), &startup,
+                            &process))
+            return -2;
+        DWORD code = static_cast<DWORD>(-1);
+        if (WaitForSingleObject(process.hProcess, 120000) == WAIT_OBJECT_0) {
+            GetExitCodeProcess(process.hProcess, &code);
+        } else {
+            TerminateProcess(process.hProcess, 99);
+            WaitForSingleObject(process.hProcess, 10000);
+        }
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        return static_cast<int>(code);
+    }
+
+    TestTree tree;
+};
+
+TEST_F(UnattendedRunTest, CopiesSavesTheReportLogsTheUseAndExitsClean) {
+    tree.WriteFile(L"jobs\\daily.bal", "# daily backup\r\n" + Narrow(tree.Path(L"src\\*.* > ")) +
+                                           Narrow(tree.Path(L"out\\=")) + " /us\r\n");
+    EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\daily.bal") + L"\" /Rs"), 0);
+    EXPECT_EQ(tree.ReadFile(L"out\\src\\sub\\small.txt"), "small");
+    EXPECT_TRUE(tree.Exists(L"out\\src\\big.bin"));
+
+    std::string report = tree.ReadFile(L"jobs\\daily.txt");
+    EXPECT_NE(report.find("# == Update - "), std::string::npos) << report;
+    EXPECT_NE(report.find("\r\n#="), std::string::npos) << report;
+
+    IniFile settings(tree.Path(L"Fendra.ini"));
+    const std::wstring section = tree.Path(L"jobs\\daily.bal").substr(2);
+    EXPECT_EQ(settings.ReadString(section, L"TotCopykByte", L""), L"300");
+    EXPECT_EQ(settings.ReadString(section, L"LastExecDate", L"").size(), 10u);
+}
+
+TEST_F(UnattendedRunTest, SkippedLineGivesExitCodeOneAndIsInTheReport) {
+    tree.WriteFile(L"jobs\\weekly.bal", Narrow(tree.Path(L"src\\*.* > ")) + Narrow(tree.Path(L"out")) +
+                                            " /us\r\nq:\\data\\*.* > " + Narrow(tree.Path(L"out2")) + " /u\r\n");
+    EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\weekly.bal") + L"\" /Rs"), 1);
+    EXPECT_TRUE(tree.Exists(L"out\\sub\\small.txt"));
+    EXPECT_NE(tree.ReadFile(L"jobs\\weekly.txt").find("#-SKIPPED: Source drive not ready :  q:\\"), std::string::npos);
+}
+
+TEST_F(UnattendedRunTest, BatchLineArgumentAndMissingBatchFile) {
+    // A batch line as the first argument is a one-line batch; without "s" no report.
+    EXPECT_EQ(Run(L"\"" + tree.Path(L"src\\*.* > ") + tree.Path(L"line") + L" /u\" /R"), 0);
+    EXPECT_TRUE(tree.Exists(L"line\\big.bin"));
+    EXPECT_FALSE(tree.Exists(L"line\\sub"));
+    EXPECT_FALSE(tree.Exists(L"Fendra.txt"));
+
+    // Nothing to run: the program still ends, and says so.
+    EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\missing.bal") + L"\" /Rs"), 2);
+}
+
+}  // namespace
