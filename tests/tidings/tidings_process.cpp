@@ -43,12 +43,10 @@ HWND VisibleWindowOf(DWORD processId) {
 
 // The message text is the static control that is not the icon.
 BOOL CALLBACK FindTextStatic(HWND child, LPARAM param) {
-    if (ClassOf(child) == L"Static" && (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) {
-        std::wstring text = WindowText(child);
-        if (!text.empty()) {
-            *reinterpret_cast<std::wstring*>(param) = text;
-            return FALSE;
-        }
+    if (ClassOf(child) == L"Static" && (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON &&
+        GetWindowTextLengthW(child) > 0) {
+        *reinterpret_cast<HWND*>(param) = child;
+        return FALSE;
     }
     return TRUE;
 }
@@ -188,7 +186,12 @@ std::optional<MessageBoxSeen> TidingsProcess::WaitForBox(std::chrono::millisecon
             MessageBoxSeen box;
             box.window = window;
             box.caption = WindowText(window);
-            EnumChildWindows(window, FindTextStatic, reinterpret_cast<LPARAM>(&box.text));
+            HWND textControl = nullptr;
+            EnumChildWindows(window, FindTextStatic, reinterpret_cast<LPARAM>(&textControl));
+            if (textControl) {
+                box.text = WindowText(textControl);
+                box.textShownAsIs = (GetWindowLongW(textControl, GWL_STYLE) & SS_NOPREFIX) != 0;
+            }
             box.hasOk = VisibleButton(window, IDOK);
             box.hasCancel = VisibleButton(window, IDCANCEL);
             box.topmost = (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;

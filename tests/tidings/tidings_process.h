@@ -21,6 +21,7 @@ struct MessageBoxSeen {
     HWND window = nullptr;
     std::wstring caption;
     std::wstring text;
+    bool textShownAsIs = false;  // "&" is drawn, not taken for a mnemonic
     bool hasOk = false;
     bool hasCancel = false;
     bool topmost = false;

@@ -114,13 +114,15 @@ TEST_F(TidingsRun, OffersANewerVersionAndCancelOpensNothing) {
     ShellBrowser browser;
     WriteIni(Config());
     // The answer names another page; only the configured one may ever be opened.
-    Publish("ver=2.60.0.b\r\nmsg=Faster previews, see " + server_.BaseUrl() + "/from-answer\r\nfile=fendra-2.60.0.b.zip\r\n");
+    Publish("ver=2.60.0.b\r\nmsg=Faster previews & more, see " + server_.BaseUrl() +
+            "/from-answer\r\nfile=fendra-2.60.0.b.zip\r\n");
 
     MessageBoxSeen box = RunAndAnswer(L"", IDCANCEL);
     EXPECT_EQ(box.caption, kCaption);
     EXPECT_EQ(box.text, Utf8ToWide("There is NEW VERSION available :   \r\n\r\nremote ver: 2.60.0.b.\r\n\r\n"
-                                   "your ver: 2.60.0.a.\r\n\r\nFaster previews, see " + server_.BaseUrl() +
+                                   "your ver: 2.60.0.a.\r\n\r\nFaster previews & more, see " + server_.BaseUrl() +
                                    "/from-answer\r\n\r\nDownload the new version now ?\r\n\r\nfendra-2.60.0.b.zip"));
+    EXPECT_TRUE(box.textShownAsIs);
     EXPECT_TRUE(box.hasOk);
     EXPECT_TRUE(box.hasCancel);
     EXPECT_TRUE(box.topmost);
