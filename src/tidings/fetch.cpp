@@ -64,10 +64,11 @@ std::optional<std::string> FetchText(const std::wstring& address, const FetchLim
     if (!connection) return std::nullopt;
     SetTimeouts(connection.get(), limits);
 
-    // Always from the server, never from a cache; and no dialogs, cookies or
-    // stored logins: the check may run unseen when Fendra closes.
+    // Always from the server, never from a cache; no dialogs or cookies, as
+    // the check may run unseen when Fendra closes. Automatic logins stay on:
+    // a company proxy may need them.
     DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_NO_CACHE_WRITE |
-                  INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_AUTH;
+                  INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_COOKIES;
     if (parts->secure) flags |= INTERNET_FLAG_SECURE;
     UniqueInternetHandle request(
         HttpOpenRequestW(connection.get(), L"GET", parts->object.c_str(), nullptr, nullptr, nullptr, flags, 0));

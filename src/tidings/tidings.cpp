@@ -30,7 +30,8 @@ void RunTidings(bool silent) {
                 OpenDownloadPage(config->urlDown);
             break;
         case Notice::NoUpdate:
-            ShowNoUpdate(NoticeCaption(config->verFile), NoUpdateText(PublishedTextToUtf8(published.ver), config->verNow));
+            ShowNoUpdate(NoticeCaption(config->verFile),
+                         NoUpdateText(PublishedTextToUtf8(published.ver), config->verNow));
             break;
         case Notice::NotFound:
             ShowNotFound(NotFoundCaption(), std::string(kNotFoundText));

@@ -81,7 +81,8 @@ TEST(Fetch, NamesItselfAndAlwaysAsksTheServer) {
     LocalHttpServer server;
     // The server invites caching; every check must still reach it.
     server.Serve("/v.ver", HttpReply{200, "ver=2.61\r\n",
-                                     "Cache-Control: public, max-age=86400\r\nLast-Modified: Mon, 01 Jan 2024 00:00:00 GMT\r\n"});
+                                     "Cache-Control: public, max-age=86400\r\n"
+                                     "Last-Modified: Mon, 01 Jan 2024 00:00:00 GMT\r\n"});
     ASSERT_EQ(FetchText(Address(server, "/v.ver")), "ver=2.61\r\n");
     server.Serve("/v.ver", HttpReply{200, "ver=2.62\r\n"});
     EXPECT_EQ(FetchText(Address(server, "/v.ver")), "ver=2.62\r\n");

@@ -73,10 +73,12 @@ protected:
         ASSERT_TRUE(CopyFileW(BuiltTidingsExe().c_str(), exe_.c_str(), FALSE)) << "no built tidings.exe";
     }
 
-    Ini Config() const { return Ini{"2.60.0.a", "Fendra", server_.BaseUrl() + "/tidings/", server_.BaseUrl() + kDownloadTarget}; }
+    Ini Config() const {
+        return Ini{"2.60.0.a", "Fendra", server_.BaseUrl() + "/tidings/", server_.BaseUrl() + kDownloadTarget};
+    }
 
     void WriteIni(const Ini& ini) {
-        tree_.WriteFile(ini_, "; written by the test\r\n[Check]\r\nver_now=" + ini.verNow + "\r\nver_file=" + ini.verFile +
+        tree_.WriteFile(ini_, "[Check]\r\nver_now=" + ini.verNow + "\r\nver_file=" + ini.verFile +
                                   "\r\nurl_file=" + ini.urlFile + "\r\nurl_down=" + ini.urlDown + "\r\n");
     }
 
