@@ -262,10 +262,12 @@ TEST_F(BatchPassTest, BadLinesAreReportedAndTouchNothing) {
     tree.MakeDir(L"out");
     Script({L"|NOSUCHNAME|\\x\\*.* > {root}\\out /ux", L"{root}\\src\\*.* > {root}\\out /u t=[_1/1/2020] x",
             L"{root}\\src\\*.* > {root}\\out /u z=[5] x", L"{root}\\src\\*.* > out /ux",
-            L"{root}\\src\\*.* > {root}\\restoregone /o", L"garbage line", L"{root}\\src2\\*.* > {root}\\out /u"});
+            L"{root}\\src\\*.* > {root}\\restoregone /o", L"garbage line", L"{root}\\src\\*.* > (nul) /ux",
+            L"{root}\\src2\\*.* > {root}\\out /u"});
     host.answers = {kAnswerOk};
     BatchPassResult r = RunBatch(app, host, BatchMode::Run);
-    EXPECT_EQ(r.skippedLines, 6);
+    EXPECT_EQ(r.skippedLines, 7);
+    EXPECT_TRUE(TodoHas(L"#-# WARNING Skip create Target Directory: (nul)"));
     EXPECT_FALSE(r.broken);
     EXPECT_TRUE(tree.Exists(L"src\\a.txt"));
     EXPECT_FALSE(tree.Exists(L"out\\a.txt"));
