@@ -166,7 +166,7 @@ TidingsProcess::TidingsProcess(const std::wstring& exe, const std::wstring& argu
     if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &info))
         throw std::runtime_error("cannot start tidings.exe");
-    CloseHandle(info.hThread);
+    UniqueKernelObject thread(info.hThread);
     process_.reset(info.hProcess);
     processId_ = info.dwProcessId;
 }
