@@ -101,15 +101,21 @@ int CompareFileTimes(std::uint32_t sourcePacked, std::uint32_t targetPacked, boo
     return d > 0 ? 1 : -1;
 }
 
-CompareResult CompareFile(AppState& app, std::uint32_t sourcePacked, std::uint64_t sourceSize,
-                          const std::wstring& targetPath, const FoundEntry* target, bool ignoreDaylight,
-                          DirectoryBlock& block) {
+CompareResult CompareFile(AppState& app, const FILETIME& sourceTime, std::uint64_t sourceSize,
+                          const std::wstring& targetFolder, const std::wstring& name, const FoundEntry* target,
+                          bool ignoreDaylight, DirectoryBlock& block) {
     if (!target || target->IsDirectory()) return CompareResult::TargetMissing;
-    int order = CompareFileTimes(sourcePacked, ComparablePackedTime(target->lastWrite), ignoreDaylight);
+    // Equal file times pack equally; only differing ones need the packing.
+    int order = 0;
+    if (Ticks(sourceTime) != Ticks(target->lastWrite)) {
+        order = CompareFileTimes(ComparablePackedTime(sourceTime), ComparablePackedTime(target->lastWrite),
+                                 ignoreDaylight);
+    }
     if (order == 0) return sourceSize == target->size ? CompareResult::Same : CompareResult::SameTimeOtherSize;
     if (order > 0) {
         if (target->attributes & kProtectedAttributes) {
-            AddBlockLine(app, block, Concat(preview_text::kOverwriteProtected, targetPath), LineState::Disabled);
+            AddBlockLine(app, block, Concat(preview_text::kOverwriteProtected, targetFolder, L"\\", name),
+                         LineState::Disabled);
         }
         return CompareResult::SourceNewer;
     }
@@ -202,22 +208,20 @@ void CompareDirectoryPair(WalkContext& ctx, std::wstring left, std::wstring righ
         if (!DateFilterPasses(ctx.ranges, lastWrite) || !SizeFilterPasses(ctx.ranges, size)) return;
 
         block.CurrentFileSize = size;
-        const std::wstring sourcePath = Concat(left, L"\\", name);
+        auto sourcePath = [&] { return Concat(left, L"\\", name); };
         if (behaviour == Behaviour::EraseSource) {
-            AddBlockLine(app, block, Concat(preview_text::kEraseSource, sourcePath), LineState::Enabled);
+            AddBlockLine(app, block, Concat(preview_text::kEraseSource, sourcePath()), LineState::Enabled);
             return;
         }
 
         CompareResult result = CompareResult::TargetMissing;
-        std::wstring targetPath;
         if (targetExists) {
-            targetPath = Concat(right, L"\\", name);
-            result = CompareFile(app, ComparablePackedTime(lastWrite), size, targetPath, target->Find(name),
-                                 options.IgnoreNTFSDaylight, block);
+            result = CompareFile(app, lastWrite, size, right, name, target->Find(name), options.IgnoreNTFSDaylight,
+                                 block);
         }
         if (options.CompareFileContent && result == CompareResult::Same && !app.run.ReverseFlag && size > 0 &&
             !job.NewFilesOnly) {
-            result = CompareContents(ctx, block, sourcePath, targetPath, name, size);
+            result = CompareContents(ctx, block, sourcePath(), Concat(right, L"\\", name), name, size);
         }
 
         const bool sameTime = result == CompareResult::Same || result == CompareResult::SameTimeOtherSize ||
@@ -266,9 +270,9 @@ void CompareDirectoryPair(WalkContext& ctx, std::wstring left, std::wstring righ
         if (copyState) AddBlockLine(app, block, std::move(copyLine), copyState);
 
         if (wantsMove && job.DeleteSource == DeleteSourceState::Delete) {
-            AddBlockLine(app, block, Concat(preview_text::kMoveDelete, sourcePath), LineState::Enabled);
+            AddBlockLine(app, block, Concat(preview_text::kMoveDelete, sourcePath()), LineState::Enabled);
         } else if (wantsMove && job.DeleteSource == DeleteSourceState::Shred) {
-            AddBlockLine(app, block, Concat(preview_text::kMoveShred, sourcePath), LineState::Enabled);
+            AddBlockLine(app, block, Concat(preview_text::kMoveShred, sourcePath()), LineState::Enabled);
         }
     };
 

@@ -22,13 +22,13 @@ std::uint32_t ComparablePackedTime(const FILETIME& utc);
 // hour give or take 2 units. Returns <0 target newer, 0 equal, >0 source newer.
 int CompareFileTimes(std::uint32_t sourcePacked, std::uint32_t targetPacked, bool ignoreDaylight);
 
-// Compares one source file with the target file `targetPath`, whose search
-// entry (nullptr when the target holds no file of that name) comes from the
-// target listing. Writes the overwrite warning for a protected target that
-// the source would replace.
-CompareResult CompareFile(AppState& app, std::uint32_t sourcePacked, std::uint64_t sourceSize,
-                          const std::wstring& targetPath, const FoundEntry* target, bool ignoreDaylight,
-                          DirectoryBlock& block);
+// Compares one source file with the target file `name` in `targetFolder`,
+// whose search entry (nullptr when the target holds no file of that name)
+// comes from the target listing. Writes the overwrite warning for a
+// protected target that the source would replace.
+CompareResult CompareFile(AppState& app, const FILETIME& sourceTime, std::uint64_t sourceSize,
+                          const std::wstring& targetFolder, const std::wstring& name, const FoundEntry* target,
+                          bool ignoreDaylight, DirectoryBlock& block);
 
 // Lines for the directory pair (left, right) and include mask number
 // `maskIndex` (from 1). `excludeList` is upper case and trimmed.

@@ -20,6 +20,7 @@ void DirectoryListing::Clear() {
     error_ = 0;
     entries_.clear();
     byName_.clear();
+    indexed_ = false;
 }
 
 bool DirectoryListing::Read(const std::wstring& folder) {
@@ -43,13 +44,16 @@ bool DirectoryListing::Read(const std::wstring& folder) {
         entries_.clear();
         return false;
     }
-    byName_.reserve(entries_.size());
-    for (std::size_t i = 0; i < entries_.size(); ++i) byName_.emplace(UpperCase(entries_[i].name), i);
     return true;
 }
 
 const FoundEntry* DirectoryListing::Find(std::wstring_view name) const {
-    if (byName_.empty()) return nullptr;
+    if (entries_.empty()) return nullptr;
+    if (!indexed_) {
+        byName_.reserve(entries_.size());
+        for (std::size_t i = 0; i < entries_.size(); ++i) byName_.emplace(UpperCase(entries_[i].name), i);
+        indexed_ = true;
+    }
     auto it = byName_.find(UpperCase(name));
     return it == byName_.end() ? nullptr : &entries_[it->second];
 }

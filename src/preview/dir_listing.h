@@ -63,7 +63,9 @@ private:
     bool listed_ = false;
     DWORD error_ = 0;
     std::vector<FoundEntry> entries_;
-    std::unordered_map<std::wstring, std::size_t> byName_;
+    // Built on the first lookup: a listing that is only walked needs none.
+    mutable std::unordered_map<std::wstring, std::size_t> byName_;
+    mutable bool indexed_ = false;
 };
 
 // ---- template implementation ----

@@ -39,6 +39,7 @@ bool IsDirectoryEmpty(const std::wstring& path) {
 }
 
 bool FileExcluded(std::wstring_view fileName, std::wstring_view excludeList) {
+    if (excludeList.empty()) return false;
     std::size_t dot = fileName.rfind(L'.');
     if (dot == std::wstring_view::npos) return false;
     std::wstring upperName = UpperCase(fileName);
