@@ -20,8 +20,6 @@ constexpr wchar_t kShredWait[] = L"Shread WAIT.... +";
 constexpr wchar_t kBreaked[] = L" # Breaked #";
 constexpr wchar_t kMoveSourceDeletion[] = L"*!## ";
 constexpr wchar_t kShredMarker[] = L"SHREAD";
-constexpr wchar_t kBusyQuestion[] =
-    L"Fendra is busy !\r\n\r\ndo you want to let it finish job ?\r\n\r\nYes = continue (recommended), No = Break.";
 constexpr DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                       FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
@@ -48,18 +46,6 @@ bool MakeFolderPath(const std::wstring& path) {
 // keeps answering it for a removed drive link): the root must still be there.
 bool TargetDriveReady(const std::wstring& root) {
     return DriveReady(root) && GetFileAttributesW(root.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// Asks before a second operation starts while one runs; true refuses.
-bool BusyGuard(AppState& app, Host& host) {
-    if (!app.run.BusyFlag) return false;
-    if (host.AskQuestion(kBusyQuestion, kStyleYesNoExclamation) == kAnswerYes) return true;
-    app.run.BreakFlag = true;
-    app.run.BusyFlag = false;
-    app.run.CopyCancel = -1;
-    app.run.ChecksumAbort = 1;
-    host.SetBusyCursor(false);
-    return true;
 }
 
 std::wstring CopyErrorText(int status, const std::wstring& source, const std::wstring& target,
@@ -118,7 +104,7 @@ private:
 ExecutionSummary Execution::Run() {
     button_ = sender_ != ExecSender::Program;
     if (button_) {
-        if (BusyGuard(app_, host_)) return summary_;
+        if (app_.run.BusyFlag) return summary_;  // the window asked the busy guard already
         app_.execTotals = {};
         app_.run.StartTime = GetTickCount64();
         if (app_.todo.Empty()) {

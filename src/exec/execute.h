@@ -16,7 +16,7 @@ struct ExecutionSummary {
     int deletedFiles = 0;
     int deletedDirs = 0;
     int errors = 0;
-    bool started = false;           // false when the busy guard or an empty list refused
+    bool started = false;           // false when a running job or an empty list refused
     bool driveNotReady = false;     // the walk ended at a target drive that was gone
     std::wstring retryScriptPath;   // the console script written and started, if any
     std::vector<std::wstring> retryScriptLines;
@@ -28,5 +28,7 @@ inline constexpr wchar_t kExecDoneLine[] = L"# == EXEC done!";
 // Walks the list once and carries out every Enabled or Reverse line: creates
 // folders, copies, deletes (to the recycle bin, or shredding for "SHREAD"
 // lines), marks and disables the lines it passed, reports every action and
-// failure, and asks about protected targets and failed copies.
+// failure, and asks about protected targets and failed copies. The window
+// runs the busy guard before a button start; a start while the BusyFlag is
+// set is refused here without a word.
 ExecutionSummary ExecListButton1Click(AppState& app, Host& host, ExecSender sender);
