@@ -3,11 +3,11 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "batch/batch_syntax.h"
 #include "exec/delete.h"
 #include "system/file_time.h"
+#include "system/number_format.h"
 #include "system/text_helpers.h"
 #include "system/unique_handle.h"
 #include "todo/todo_list.h"
@@ -74,31 +74,13 @@ bool IsOverdueUsageText(std::wstring_view usageText) {
     return at != std::wstring_view::npos && at >= 1;
 }
 
-std::wstring FormatThousands(double value) {
-    std::wstring digits = std::to_wstring(static_cast<long long>(std::llround(value)));
-    wchar_t separator[8] = L",";
-    wchar_t decimal[8] = L".";
-    GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_STHOUSAND, separator, 8);
-    GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, decimal, 8);
-    NUMBERFMTW format{};
-    format.NumDigits = 0;
-    format.LeadingZero = 1;
-    format.Grouping = 3;
-    format.lpDecimalSep = decimal;
-    format.lpThousandSep = separator;
-    format.NegativeOrder = 1;
-    wchar_t out[64] = {};
-    if (GetNumberFormatEx(LOCALE_NAME_USER_DEFAULT, 0, digits.c_str(), &format, out, 64) <= 0) return digits;
-    return out;
-}
-
 IniWriteStatus WriteUsage(IniFile& settings, std::wstring_view batchFile, std::wstring_view value, const Date& today,
                           double copiedBytes) {
     const std::wstring section = UsageSection(batchFile);
     if (value != kRecordUse) return settings.WriteString(section, kKeyWarnDaysAgo, TrimBatchText(value));
     IniWriteStatus status = settings.WriteString(section, kKeyLastExecDate, FormatDateTime(L"yyyy-mm-dd", {today.year, today.month, today.day}));
     if (!status.ok()) return status;
-    return settings.WriteString(section, kKeyTotCopykByte, FormatThousands(copiedBytes / 1024.0));
+    return settings.WriteString(section, kKeyTotCopykByte, RoundedNumberText(copiedBytes / 1024.0));
 }
 
 std::wstring UsageListLine(std::wstring_view fileName, std::wstring_view usageText) {

@@ -34,9 +34,6 @@ bool IsOverdueUsageText(std::wstring_view usageText);
 IniWriteStatus WriteUsage(IniFile& settings, std::wstring_view batchFile, std::wstring_view value, const Date& today,
                           double copiedBytes);
 
-// A whole number with the user locale's thousands separator ("1,500").
-std::wstring FormatThousands(double value);
-
 // "# " + name right-aligned in 15 + "   " + usage text; "#-" when overdue.
 std::wstring UsageListLine(std::wstring_view fileName, std::wstring_view usageText);
 

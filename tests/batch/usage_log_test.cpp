@@ -68,8 +68,8 @@ TEST(UsageLog, RecordedUseSharesTheSectionAcrossDriveLetters) {
     EXPECT_EQ(UsageText(settings, L"T:\\jobs\\a.bal", Date{2024, 3, 21}, 0),
               L"2024-03-13 (8 days ago)/int.7  >OVERDUE DAYS: 1  kB: 1,500");
     EXPECT_EQ(UsageSection(L"\\\\srv\\jobs\\a.bal"), L"srv\\jobs\\a.bal");
-    EXPECT_EQ(FormatThousands(5.0 * 1024 * 1024 * 1024 * 1024 / 1024), L"5,368,709,120");
-    EXPECT_EQ(FormatThousands(0), L"0");
+    ASSERT_TRUE(WriteUsage(settings, L"R:\\big.bal", L"@", kToday, 5.0 * 1024 * 1024 * 1024 * 1024).ok());
+    EXPECT_EQ(settings.ReadString(L"\\big.bal", kKeyTotCopykByte, L""), L"5,368,709,120");
 }
 
 TEST(UsageLog, UsageListShowsEveryBatchFileOfTheDataFolder) {
