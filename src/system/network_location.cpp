@@ -1,5 +1,6 @@
 #include "system/network_location.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -22,10 +23,10 @@ constexpr wchar_t kNotReady[] = L"LAN location not ready or denied: ";
 
 // Asks IsDirectory on a helper thread, so that a server that does not answer
 // cannot freeze the window: the caller pumps messages while it waits, and
-// gives up at the deadline or on a break. An abandoned query finishes (or
+// gives up on a break or at the deadline, if there is one. An abandoned query finishes (or
 // dies with the process) on its own; it only touches its shared state.
 std::optional<bool> IsDirectoryBounded(const std::wstring& path, Host& host, const bool& breakFlag,
-                                       std::chrono::steady_clock::time_point deadline) {
+                                       std::optional<std::chrono::steady_clock::time_point> deadline) {
     struct Shared {
         std::mutex mutex;
         std::condition_variable done;
@@ -46,12 +47,13 @@ std::optional<bool> IsDirectoryBounded(const std::wstring& path, Host& host, con
     for (;;) {
         {
             std::unique_lock lock(shared->mutex);
-            const auto slice = std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
+            auto slice = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+            if (deadline) slice = std::min(*deadline, slice);
             if (shared->done.wait_until(lock, slice, [&] { return shared->result.has_value(); })) {
                 return shared->result;
             }
         }
-        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        if (deadline && std::chrono::steady_clock::now() >= *deadline) return std::nullopt;
         host.ProcessMessages();
         if (breakFlag) return std::nullopt;
     }
@@ -87,7 +89,10 @@ NetworkLocationState TestNetworkLocation(std::wstring_view path, Host& host, boo
     }
 
     host.ShowWait(std::wstring(kWaitText) + std::wstring(path));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    if (timeoutMs != kNetworkTestNoTimeout) {
+        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    }
     NetworkLocationState result = Unreachable;
     const std::optional<bool> folder = IsDirectoryBounded(std::wstring(path), host, breakFlag, deadline);
     if (folder.value_or(false)) {

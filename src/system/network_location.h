@@ -13,10 +13,11 @@ enum NetworkLocationState : int {
     Reachable = 2,    // the folder exists
 };
 
-// How long one test may wait for the network before the location counts as
-// not reachable. A server that is down can keep a plain query blocked for
-// half a minute or more; the window stays alive meanwhile.
-inline constexpr unsigned kNetworkTestTimeoutMs = 15000;
+// A test waits for the system's own answer however long it takes (a sleeping
+// server can take a while to wake; cutting it short would skip a job on a
+// share that is there). The window stays alive meanwhile and Esc ends the
+// wait. A caller may still pass a limit in milliseconds.
+inline constexpr unsigned kNetworkTestNoTimeout = 0;
 
 // "\\server\share" of a UNC path: the text in front of the fourth backslash of
 // the path with a trailing backslash; empty when there are fewer than four.
@@ -25,6 +26,7 @@ inline constexpr unsigned kNetworkTestTimeoutMs = 15000;
 // Tests a UNC path. May ask whether to go on with a location on this computer
 // (Cancel sets `breakFlag`), shows the wait window while testing, and tells the
 // user itself when the share is not reachable. `breakFlag` is also watched
-// while waiting for the network, so Esc ends the wait (result Unreachable).
+// while waiting for the network, so Esc ends the wait (result Unreachable), as
+// does a `timeoutMs` other than kNetworkTestNoTimeout.
 [[nodiscard]] NetworkLocationState TestNetworkLocation(std::wstring_view path, Host& host, bool& breakFlag,
-                                                      unsigned timeoutMs = kNetworkTestTimeoutMs);
+                                                      unsigned timeoutMs = kNetworkTestNoTimeout);

@@ -79,19 +79,23 @@ TEST(NetworkLocation, APathOnThisComputerAsksFirst) {
     const std::wstring question =
         L"LAN location is on this computer: \r\n\r\n" + path + L"\r\n\r\nContinue ?";
 
-    ScriptedHost cancel;
-    cancel.answers = {kAnswerCancel};
-    bool breakFlag = false;
-    EXPECT_EQ(TestNetworkLocation(path, cancel, breakFlag), Unreachable);
-    EXPECT_TRUE(breakFlag);
-    ASSERT_EQ(cancel.prompts.size(), 1u);
-    EXPECT_EQ(cancel.prompts[0].text, question);
-    EXPECT_EQ(cancel.prompts[0].style, kStyleOkCancelExclamation);
-    EXPECT_TRUE(cancel.waitTexts.empty());
+    // Cancel, and a box closed without an answer, stop at once.
+    for (int answer : {kAnswerCancel, kAnswerNone}) {
+        SCOPED_TRACE(answer);
+        ScriptedHost cancel;
+        cancel.answers = {answer};
+        bool breakFlag = false;
+        EXPECT_EQ(TestNetworkLocation(path, cancel, breakFlag), Unreachable);
+        EXPECT_TRUE(breakFlag);
+        ASSERT_EQ(cancel.prompts.size(), 1u);
+        EXPECT_EQ(cancel.prompts[0].text, question);
+        EXPECT_EQ(cancel.prompts[0].style, kStyleOkCancelExclamation);
+        EXPECT_TRUE(cancel.waitTexts.empty());
+    }
 
     ScriptedHost ok;
     ok.answers = {kAnswerOk};
-    breakFlag = false;
+    bool breakFlag = false;
     EXPECT_EQ(TestNetworkLocation(path, ok, breakFlag, 5000), Unreachable);  // asked, then tested
     EXPECT_FALSE(breakFlag);
     EXPECT_EQ(ok.PromptTexts(ScriptedHost::Prompt::Question), std::vector<std::wstring>{question});
