@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 #include "system/unique_handle.h"
 
@@ -50,6 +51,17 @@ std::optional<AddressParts> SplitAddress(const std::wstring& address) {
     return result;
 }
 
+// Content-Length, read as text: not every WinINet gives it as a 64-bit number.
+std::optional<unsigned long long> AnnouncedLength(HINTERNET request) {
+    wchar_t text[32] = {};
+    DWORD size = sizeof text;
+    if (!HttpQueryInfoW(request, HTTP_QUERY_CONTENT_LENGTH, text, &size, nullptr)) return std::nullopt;
+    wchar_t* end = nullptr;
+    unsigned long long length = std::wcstoull(text, &end, 10);
+    if (end == text) return std::nullopt;
+    return length;
+}
+
 }  // namespace
 
 std::optional<std::string> FetchText(const std::wstring& address, const FetchLimits& limits) {
@@ -84,16 +96,21 @@ std::optional<std::string> FetchText(const std::wstring& address, const FetchLim
         status != HTTP_STATUS_OK)
         return std::nullopt;
 
+    // A connection that breaks mid-way leaves a cut text that could pass for
+    // an older version ("ver=2.6" of "ver=2.61"): no answer is the truthful result.
+    std::optional<unsigned long long> announced = AnnouncedLength(request.get());
+
     std::string body;
     std::size_t received = 0;
     char piece[kPieceSize];
     while (received < limits.maxBytes) {
         DWORD want = static_cast<DWORD>(std::min<std::size_t>(kPieceSize, limits.maxBytes - received));
         DWORD got = 0;
-        // A connection that breaks mid-way leaves a cut text that could pass
-        // for an older version: no answer at all is the truthful result.
         if (!InternetReadFile(request.get(), piece, want, &got)) return std::nullopt;
-        if (got == 0) break;
+        if (got == 0) {
+            if (announced && received < *announced) return std::nullopt;
+            break;
+        }
         received += got;
         const void* zero = std::memchr(piece, '\0', got);
         body.append(piece, zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - piece) : got);

@@ -55,6 +55,24 @@ TEST(Fetch, AnythingButAnOkAnswerIsNoAnswer) {
     EXPECT_FALSE(FetchText(L"not an address").has_value());
 }
 
+TEST(Fetch, AnAnswerCutShortIsNoAnswer) {
+    // "ver=2.6" of "ver=2.61.0.a" would pass for an older version.
+    LocalHttpServer server;
+    HttpReply cut{200, "ver=2.6"};
+    cut.declaredLength = 100;
+    server.Serve("/v.ver", cut);
+    EXPECT_FALSE(FetchText(Address(server, "/v.ver")).has_value());
+}
+
+TEST(Fetch, FollowsARedirectOfTheServer) {
+    // A moved version file keeps working for installed copies.
+    LocalHttpServer server;
+    server.Serve("/old/Fendra.ver", HttpReply{301, "", "Location: " + server.BaseUrl() + "/new/Fendra.ver\r\n"});
+    server.Serve("/new/Fendra.ver", HttpReply{200, "ver=2.61\r\n"});
+    EXPECT_EQ(FetchText(Address(server, "/old/Fendra.ver")), "ver=2.61\r\n");
+    EXPECT_EQ(server.CountOf("/new/Fendra.ver"), 1);
+}
+
 TEST(Fetch, AServerThatIsDownFailsAtOnce) {
     FetchLimits patient;
     patient.connectTimeoutMs = 60000;

@@ -36,6 +36,7 @@ SOCKET BindLoopback(unsigned short* port) {
 const char* Reason(int status) {
     switch (status) {
         case 200: return "OK";
+        case 301: return "Moved Permanently";
         case 404: return "Not Found";
         case 500: return "Internal Server Error";
         default: return "Status";
@@ -136,7 +137,7 @@ void LocalHttpServer::Handle(SOCKET client) {
         }
     }
     std::string answer = "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) +
-                         "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(reply.body.size()) +
+                         "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(reply.declaredLength ? reply.declaredLength : reply.body.size()) +
                          "\r\nConnection: close\r\n" + reply.extraHeaders + "\r\n";
     if (request.method != "HEAD") answer += reply.body;
     SendAll(client, answer);

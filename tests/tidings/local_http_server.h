@@ -18,6 +18,7 @@ struct HttpReply {
     std::string body;
     std::string extraHeaders;  // whole lines, each ended by "\r\n"
     bool answer = true;        // false: read the request, then say nothing until the server stops
+    std::size_t declaredLength = 0;  // Content-Length to announce when not the body's own (a cut answer)
 };
 
 struct HttpRequest {
