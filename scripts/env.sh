@@ -18,10 +18,11 @@ WINESERVER=/usr/lib/wine/wineserver
 export WINE WINESERVER
 # Test drives (letter, folder name, Wine drive type, volume label). A letter
 # listed with type "none" is left without a link: a drive that is not ready.
+# One label is in mixed case: the program must read labels in upper case.
 FENDRA_TEST_DRIVES=(
   "t:fixed:hd:FENDRA_T"
   "r:removable:floppy:STICK"
-  "s:second:hd:BACKUP2"
+  "s:second:hd:Backup2"
   "q:none:none:"
 )
 export FENDRA_TEST_DRIVE_ROOT="$BUILD_DIR/testdrives"

@@ -7,7 +7,7 @@
 #include <string>
 
 // The test drives of the test runner: T: fixed "FENDRA_T", R: removable
-// "STICK", S: fixed "BACKUP2", Q: without a link (not ready).
+// "STICK", S: fixed "Backup2" (read as BACKUP2), Q: without a link (not ready).
 TEST(DriveReady, KnowsMountedRootsWithoutAsking) {
     struct Case {
         const wchar_t* path;
