@@ -1,5 +1,7 @@
 #include "tidings_process.h"
 
+#include <shellapi.h>
+
 #include <stdexcept>
 #include <vector>
 
@@ -157,7 +159,20 @@ std::wstring BuiltTidingsExe() {
     return path + L"\\tidings.exe";
 }
 
-TidingsProcess::TidingsProcess(const std::wstring& exe, const std::wstring& arguments) {
+TidingsProcess::TidingsProcess(const std::wstring& exe, const std::wstring& arguments, Start how) {
+    if (how == Start::ThroughShell) {
+        SHELLEXECUTEINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+        info.lpVerb = L"open";
+        info.lpFile = exe.c_str();
+        info.lpParameters = arguments.empty() ? nullptr : arguments.c_str();
+        info.nShow = SW_SHOWNORMAL;
+        if (!ShellExecuteExW(&info) || !info.hProcess) throw std::runtime_error("the shell did not start tidings.exe");
+        process_.reset(info.hProcess);
+        processId_ = GetProcessId(info.hProcess);
+        return;
+    }
     std::wstring commandLine = L"\"" + exe + L"\"";
     if (!arguments.empty()) commandLine += L" " + arguments;
     STARTUPINFOW startup{};

@@ -30,8 +30,10 @@ struct MessageBoxSeen {
 
 class TidingsProcess {
 public:
-    // Starts exe with the arguments (appended after the quoted program path).
-    TidingsProcess(const std::wstring& exe, const std::wstring& arguments);
+    enum class Start { Direct, ThroughShell };
+    // Starts exe with the arguments (appended after the quoted program path),
+    // directly or, as Fendra does, through the shell in a normal window.
+    TidingsProcess(const std::wstring& exe, const std::wstring& arguments, Start how = Start::Direct);
     TidingsProcess(const TidingsProcess&) = delete;
     TidingsProcess& operator=(const TidingsProcess&) = delete;
     // Ends a process a failed test left behind.

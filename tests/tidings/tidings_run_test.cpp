@@ -85,8 +85,9 @@ protected:
     void Publish(const std::string& body, int status = 200) { server_.Serve(kVersionTarget, HttpReply{status, body}); }
 
     // Runs the program, expects one box, presses the button and checks the clean end.
-    MessageBoxSeen RunAndAnswer(const std::wstring& arguments, int button) {
-        TidingsProcess run(exe_, arguments);
+    MessageBoxSeen RunAndAnswer(const std::wstring& arguments, int button,
+                                TidingsProcess::Start how = TidingsProcess::Start::Direct) {
+        TidingsProcess run(exe_, arguments, how);
         std::optional<MessageBoxSeen> box = run.WaitForBox();
         if (!box) {
             ADD_FAILURE() << "no message box appeared";
@@ -99,8 +100,8 @@ protected:
     }
 
     // Runs the program and expects it to end on its own without showing anything.
-    void RunSilently(const std::wstring& arguments) {
-        TidingsProcess run(exe_, arguments);
+    void RunSilently(const std::wstring& arguments, TidingsProcess::Start how = TidingsProcess::Start::Direct) {
+        TidingsProcess run(exe_, arguments, how);
         std::optional<DWORD> code = run.WaitForExit();
         EXPECT_EQ(code, std::optional<DWORD>(0));
         EXPECT_FALSE(run.SawWindow()) << "a window appeared";
@@ -211,6 +212,19 @@ TEST_F(TidingsRun, NoVersionInfoIsReportedOnlyWhenAsked) {
     }
     // Only the run with a configuration but an address running folder and name together asked for this.
     EXPECT_EQ(server_.CountOf("/tidingsFendra.ver"), 1);
+}
+
+TEST_F(TidingsRun, StartedThroughTheShellAsFendraStartsIt) {
+    WriteIni(Config());
+    Publish("ver=2.60.0.a\r\n");
+    // On close, with "/@": nothing to say.
+    RunSilently(L"/@", TidingsProcess::Start::ThroughShell);
+    EXPECT_EQ(server_.CountOf(kVersionTarget), 1);
+    // From the "now" link, without an argument: always an answer.
+    MessageBoxSeen box = RunAndAnswer(L"", IDOK, TidingsProcess::Start::ThroughShell);
+    EXPECT_EQ(box.caption, kCaption);
+    EXPECT_FALSE(box.hasCancel);
+    EXPECT_EQ(server_.CountOf(kVersionTarget), 2);
 }
 
 TEST_F(TidingsRun, FindsItsConfigurationInAFolderWithAnyName) {
