@@ -13,23 +13,10 @@
 
 namespace {
 
-constexpr wchar_t kBusyQuestion[] =
-    L"Fendra is busy !\r\n\r\ndo you want to let it finish job ?\r\n\r\nYes = continue (recommended), No = Break.";
 constexpr wchar_t kSleepCountdown[] = L"Going to Sleep (Esc to abort) ... ";
 constexpr wchar_t kSuspendProgram[] = L"rundll32.exe";
 constexpr wchar_t kSuspendArguments[] = L"Powrprof.dll,SetSuspendState";
 constexpr int kSleepSeconds = 30;
-
-bool BusyGuard(AppState& app, Host& host) {
-    if (!app.run.BusyFlag) return false;
-    if (host.AskQuestion(kBusyQuestion, kStyleYesNoExclamation) == kAnswerYes) return true;
-    app.run.BreakFlag = true;
-    app.run.BusyFlag = false;
-    app.run.CopyCancel = -1;
-    app.run.ChecksumAbort = 1;
-    host.SetBusyCursor(false);
-    return true;
-}
 
 std::wstring FolderOfPath(std::wstring_view path) {
     size_t slash = path.find_last_of(L'\\');
@@ -127,7 +114,7 @@ void SetCurrentBatchFile(AppState& app, Host& host, const std::wstring& path) {
 
 bool NewBatchButton1Click(AppState& app, Host& host, BatchSender sender) {
     (void)sender;
-    if (BusyGuard(app, host)) return false;
+    if (BatchBusyGuard(app, host)) return false;
     app.batch.lines = {kNewBatchLine};
     app.run.DefaultBatchFile = app.run.DataFolder + L"\\" + kNewBatchFileName;
     ClearListButton1Click(app, host, Sender::Program);
@@ -174,7 +161,7 @@ bool LoadBatchFiles(AppState& app, Host& host, const std::vector<std::wstring>& 
 }
 
 bool BALFileListBox1Click(AppState& app, Host& host, const std::wstring& path) {
-    if (BusyGuard(app, host) || path.empty()) return false;
+    if (BatchBusyGuard(app, host) || path.empty()) return false;
     if (!LoadIntoEditor(app, host, path)) return false;
     app.run.DefaultBatchFile = path;
     ClearListButton1Click(app, host, Sender::Program);
@@ -195,7 +182,7 @@ BatchPassResult MakeBatchListBtn1Click(AppState& app, Host& host) {
 }
 
 void ExecBatchListBtn1Click(AppState& app, Host& host, bool sleepWhenDone) {
-    if (BusyGuard(app, host)) return;
+    if (BatchBusyGuard(app, host)) return;
     ExecListButton1Click(app, host, ExecSender::BatchExecuteButton);
     LogUse(app, host);
     if (sleepWhenDone) SleepWhenDone(app, host);

@@ -33,8 +33,6 @@ constexpr wchar_t kAccessDenied[] = L"(access denied?): ";
 constexpr wchar_t kNewTarget[] = L"#-New Target Directory: ";
 constexpr wchar_t kSkipCreateTarget[] = L"#-# WARNING Skip create Target Directory: ";
 
-// The busy guard: true refuses the start (after offering to break the
-// running job).
 bool BusyGuard(AppState& app, Host& host) {
     if (!app.run.BusyFlag) return false;
     if (host.AskQuestion(kBusyQuestion, kStyleYesNoExclamation) == kAnswerYes) return true;
@@ -365,6 +363,8 @@ void BatchPass::EndSteps() {
 }
 
 }  // namespace
+
+bool BatchBusyGuard(AppState& app, Host& host) { return BusyGuard(app, host); }
 
 BatchPassResult RunBatch(AppState& app, Host& host, BatchMode mode) { return BatchPass(app, host, mode).Run(); }
 
