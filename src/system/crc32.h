@@ -20,6 +20,10 @@ void Crc32Update(const std::uint8_t* bytes, std::size_t count, std::uint32_t& cr
 inline constexpr std::size_t kCrc32BlockSize = 32768;
 inline constexpr int kCrc32BlocksPerMessagePump = 320;
 
+// A system error number as the 16-bit status cell holds it. An error whose
+// low 16 bits are all zero would read as success; it becomes -1 instead.
+[[nodiscard]] std::int16_t Crc32Status(std::uint32_t error);
+
 // The CRC-32 of a whole file, read in 32 KiB blocks.
 //   crc:    the checksum; 0 when the file could not be opened, the complement
 //           of the partial register when the run stopped early.

@@ -7,21 +7,16 @@
 #include "system/paths.h"
 #include "system/unique_handle.h"
 
-namespace {
-
-// Error codes travel in a 16-bit cell; never let a failure read as success.
-std::int16_t StatusOf(DWORD error) {
+std::int16_t Crc32Status(std::uint32_t error) {
     const auto status = static_cast<std::int16_t>(error);
     return (status == 0 && error != 0) ? std::int16_t{-1} : status;
 }
-
-}  // namespace
 
 void FileCrc32(std::wstring_view path, std::uint32_t& crc, std::int64_t& size, std::int16_t& status, Host& host) {
     crc = 0xFFFFFFFFu;
     UniqueFileHandle file(CreateFileW(ExtendedPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    status = file ? std::int16_t{0} : StatusOf(GetLastError());
+    status = file ? std::int16_t{0} : Crc32Status(GetLastError());
     if (file) {
         auto buffer = std::make_unique<std::uint8_t[]>(kCrc32BlockSize);
         size = 0;
@@ -30,7 +25,7 @@ void FileCrc32(std::wstring_view path, std::uint32_t& crc, std::int64_t& size, s
         do {
             got = 0;
             const BOOL read = ReadFile(file.get(), buffer.get(), static_cast<DWORD>(kCrc32BlockSize), &got, nullptr);
-            status = read ? std::int16_t{0} : StatusOf(GetLastError());
+            status = read ? std::int16_t{0} : Crc32Status(GetLastError());
             if (status == 0 && got > 0) {
                 Crc32Update(buffer.get(), got, crc);
                 size += got;

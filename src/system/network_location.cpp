@@ -70,13 +70,16 @@ std::wstring ShareOfUncPath(std::wstring_view path) {
     return {};
 }
 
+bool IsOnComputer(std::wstring_view path, std::wstring_view computer) {
+    // A plain prefix test, as users know it: PC also matches \\PC2\... An
+    // unknown computer name must not make every share "this computer".
+    return !computer.empty() && StartsWithNoCase(path, L"\\\\" + std::wstring(computer));
+}
+
 NetworkLocationState TestNetworkLocation(std::wstring_view path, Host& host, bool& breakFlag, unsigned timeoutMs) {
     if (path.size() < 2 || path[0] != L'\\' || path[1] != L'\\') return NotNetwork;
 
-    // A plain prefix test, as users know it: PC also matches \\PC2\... An
-    // unknown computer name must not make every share "this computer".
-    const std::wstring computer = ComputerName();
-    if (!computer.empty() && StartsWithNoCase(path, L"\\\\" + computer)) {
+    if (IsOnComputer(path, ComputerName())) {
         std::wstring question = kOnThisComputer;
         question += L"\r\n\r\n";
         question += path;

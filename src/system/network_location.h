@@ -23,6 +23,11 @@ inline constexpr unsigned kNetworkTestNoTimeout = 0;
 // the path with a trailing backslash; empty when there are fewer than four.
 [[nodiscard]] std::wstring ShareOfUncPath(std::wstring_view path);
 
+// Whether a UNC path lies on the computer named `computer`: a plain prefix
+// test without case ("PC" also matches "\\pc2\..."). An unknown (empty) name
+// matches nothing.
+[[nodiscard]] bool IsOnComputer(std::wstring_view path, std::wstring_view computer);
+
 // Tests a UNC path. May ask whether to go on with a location on this computer
 // (Cancel sets `breakFlag`), shows the wait window while testing, and tells the
 // user itself when the share is not reachable. `breakFlag` is also watched

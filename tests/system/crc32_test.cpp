@@ -100,6 +100,24 @@ TEST(FileCrc32, UnreadableFilesGiveTheSystemErrorAndNoChecksum) {
     }
 }
 
+TEST(FileCrc32, AnErrorNumberNeverReadsAsSuccessInTheSixteenBitStatus) {
+    struct Case {
+        std::uint32_t error;
+        std::int16_t status;
+    } cases[] = {
+        {0, 0},
+        {ERROR_ACCESS_DENIED, 5},
+        {ERROR_SHARING_VIOLATION, 32},
+        {0x00010000u, -1},  // would wrap to 0
+        {0x80070000u, -1},
+        {0x00010005u, 5},   // still a failure
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(Crc32Status(c.error), c.status);
+    }
+}
+
 TEST(FileCrc32, LetsMessagesRunEveryTenMebibytesAndStopsOnABreak) {
     TestTree tree;
     constexpr std::size_t kTenMiB = kCrc32BlockSize * kCrc32BlocksPerMessagePump;

@@ -69,6 +69,24 @@ TEST(NetworkLocation, AnExistingFolderIsReachableWithoutAMessage) {
     EXPECT_EQ(host.waitOpen, 0);
 }
 
+TEST(NetworkLocation, ThisComputerIsAPlainPrefixOfTheServerName) {
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* computer;
+        bool onIt;
+    } cases[] = {
+        {L"\\\\pc\\share", L"PC", true},
+        {L"\\\\PC2\\share", L"pc", true},  // a plain prefix test
+        {L"\\\\server\\share", L"PC", false},
+        {L"\\\\server\\share", L"", false},  // an unknown name is no computer at all
+        {L"\\\\", L"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::wstring(c.path) + L" on " + c.computer);
+        EXPECT_EQ(IsOnComputer(c.path, c.computer), c.onIt);
+    }
+}
+
 TEST(NetworkLocation, APathOnThisComputerAsksFirst) {
     const std::wstring computer = ComputerName();
     ASSERT_FALSE(computer.empty());
