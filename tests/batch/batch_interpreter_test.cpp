@@ -312,3 +312,21 @@ TEST_F(BatchPassTest, BusyPassIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BatchPassTest, EraseSourceLineTakesTheBackupOrTempFolderAsTarget) {
+    Script({L"{root}\\src2\\*.txt > (nul) /e"});
+    host.answers = {kAnswerCancel};  // the preview's "source data will be lost" question
+    RunBatch(app, host, BatchMode::List);
+    EXPECT_EQ(app.job.TargetDir, tree.Path(L"temp"));
+    EXPECT_EQ(app.job.Mode, CopyMode::EraseSource);
+
+    tree.MakeDir(L"backup");
+    host.answers = {kAnswerCancel};
+    RunBatch(app, host, BatchMode::List);
+    EXPECT_EQ(app.job.TargetDir, tree.Path(L"backup"));
+    EXPECT_TRUE(tree.Exists(L"src2\\c.txt"));
+}
+
+}  // namespace
