@@ -81,6 +81,9 @@ TEST(ShortDatePattern, ParsesDatesInTheLocalesOrder) {
         {L"4. 5. 2010", L"d. M. yyyy", Date{2010, 5, 4}},
         {L"4/5/10", L"d/M/yy", Date{2010, 5, 4}},
         {L"4/5/99", L"d/M/yy", Date{1999, 5, 4}},
+        {L"4/5/49", L"d/M/yy", Date{2049, 5, 4}},      // two digits lie in 1950..2049
+        {L"4/5/50", L"d/M/yy", Date{1950, 5, 4}},
+        {L"4/5/10", L"d/M/yyyy", Date{2010, 5, 4}},    // short year in a long pattern too
         {L"2/29/2012", L"M/d/yyyy", Date{2012, 2, 29}},
         {L"2/29/2011", L"M/d/yyyy", std::nullopt},   // no such day
         {L"13/1/2010", L"M/d/yyyy", std::nullopt},
