@@ -118,9 +118,15 @@ std::wstring ShortDateToday(int daysBack) {
 }
 
 void FormCreate(AppState& app, ShellState& shell, std::wstring_view exeFolder) {
-    app.run.ExeFolder = WithoutTrailingBackslash(std::wstring(exeFolder));
+    // One trailing backslash goes, also from a drive root (E: for a program
+    // at the root of E:), so that appending a backslash and a name is clean.
+    auto withoutOneBackslash = [](std::wstring_view path) {
+        if (!path.empty() && path.back() == L'\\') path.remove_suffix(1);
+        return std::wstring(path);
+    };
+    app.run.ExeFolder = withoutOneBackslash(exeFolder);
     std::wstring temp = SystemTempPath();
-    if (!temp.empty()) app.run.TempFolder = WithoutTrailingBackslash(temp);
+    if (!temp.empty()) app.run.TempFolder = withoutOneBackslash(temp);
 
     DataFolderChoice data = ChooseDataFolder(app.run.ExeFolder);
     app.run.DataFolder = data.folder;

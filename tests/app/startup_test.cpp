@@ -69,6 +69,12 @@ TEST(FormCreate, DerivesThePathsFromTheDataFolder) {
     auto from = ParseDateInPattern(app.job.DateFrom, L"M/d/yyyy");
     ASSERT_TRUE(to && from) << app.job.DateTo << L" " << app.job.DateFrom;
     EXPECT_EQ(DaysFromCivil(*to) - DaysFromCivil(*from), 365);
+
+    // A program at a drive root: the root's backslash goes too.
+    AppState atRoot;
+    FormCreate(atRoot, shell, L"T:\\");
+    EXPECT_EQ(atRoot.run.ExeFolder, L"T:");
+    EXPECT_EQ(atRoot.run.SettingsFile, L"T:\\Fendra.ini");
 }
 
 TEST(FormShow, ResetsTheRunAndChoosesTheStartPage) {
@@ -164,17 +170,18 @@ TEST(BackupDir, StaysOnlyOnASuitableDriveWhenItExists) {
 }
 
 TEST(FormActivate, KeepsTheSecondArgumentOnlyWithBatchLines) {
+    // "/x" asks for no run, so only the keeping shows.
     AppState app;
     ShellState shell;
     ScriptedHost host;
-    shell.arguments = {L"daily.bal", L"/r"};
+    shell.arguments = {L"daily.bal", L"/x"};
     FormActivate(app, shell, host);
     EXPECT_FALSE(shell.hasSecondArgument);
 
     app.batch.lines = {L"C:\\a > D:\\b /u"};
     FormActivate(app, shell, host);
     EXPECT_TRUE(shell.hasSecondArgument);
-    EXPECT_EQ(shell.secondArgument, L"/r");
+    EXPECT_EQ(shell.secondArgument, L"/x");
 }
 
 TEST(PanelColour, PlainLookShowsEveryStateNeutral) {
