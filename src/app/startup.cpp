@@ -206,9 +206,9 @@ void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics&
 }
 
 void FormActivate(AppState& app, ShellState& shell, Host& host) {
-    if (!app.batch.lines.empty()) {
-        SetCurrentBatchFile(app, host, app.run.DefaultBatchFile);
-    }
+    // Not while a pass runs: at AltLook 1 making the file current lists the
+    // usage, which would replace the pass's to-do list when a prompt closes.
+    if (!app.batch.lines.empty() && !app.run.BusyFlag) SetCurrentBatchFile(app, host, app.run.DefaultBatchFile);
     // With an empty editor only an unattended run acts: it ends the program.
     if (shell.arguments.size() >= 2) ApplySecondArgument(app, shell, host, shell.arguments[1]);
     // The usage list and the overdue jobs at start-up; once, not at every
