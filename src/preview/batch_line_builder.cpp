@@ -49,8 +49,17 @@ void ApplyTargetShortcut(std::wstring_view source, std::wstring& target) {
     // length + 3, which is where it ends the target.
     const std::size_t found = FindNoCase(target, rest);
     if (found != std::wstring::npos && found + 1 >= 3 && found + rest.size() == target.size()) {
-        target = target.substr(0, found + 1) + L"==";
-        return;
+        if (!source.starts_with(L"\\\\")) {
+            target = target.substr(0, found + 1) + L"==";
+            return;
+        }
+        // A network source's rest (srv\share\dir) has no leading backslash:
+        // "\==" stands for it only where a backslash precedes it, and the cut
+        // goes before it, or the line would name a folder such as "s==".
+        if (target[found - 1] == L'\\') {
+            target = target.substr(0, found) + L"==";
+            return;
+        }
     }
     const std::wstring_view sourceName = LastComponent(source);
     const std::wstring_view targetName = LastComponent(target);

@@ -251,6 +251,10 @@ TEST_F(AddToBatch, TargetShortcutsWithSubstSpecDirs) {
         {L"C:\\work\\docs", L"D:\\backup\\papers", L"C:\\work\\docs\\*.* > D:\\backup\\papers  /u"},
         {L"C:\\\u00c4rger", L"D:\\b\\\u00e4RGER", L"C:\\\u00c4rger\\*.* > D:\\b\\==  /u"},
         {L"C:\\x\\\u00c4rger", L"D:\\b\\\u00e4RGER", L"C:\\x\\\u00c4rger\\*.* > D:\\b\\=  /u"},
+        // a network source: "\==" stands for srv\share\docs after a backslash
+        {L"\\\\srv\\share\\docs", L"D:\\backup\\srv\\share\\docs", L"\\\\srv\\share\\docs\\*.* > D:\\backup\\==  /u"},
+        {L"\\\\srv\\share\\docs", L"\\\\nas\\b\\SRV\\share\\docs", L"\\\\srv\\share\\docs\\*.* > \\\\nas\\b\\==  /u"},
+        {L"\\\\srv\\share\\docs", L"D:\\xsrv\\share\\docs", L"\\\\srv\\share\\docs\\*.* > D:\\xsrv\\share\\=  /u"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.right)));
