@@ -209,6 +209,27 @@ TEST_F(BlockReport, AltLookWritesNamesUnpadded) {
     EXPECT_EQ(app.report.lines[2], L"*  old.tmp");
 }
 
+// A copy line the long-path option disables is reported like any Disabled
+// line (not at all), and its warning stays out of the report too.
+TEST_F(BlockReport, ALineSkippedForItsLengthIsNotReported) {
+    app.options.SkipLongPaths = true;
+    app.job.KeepOldVersion = true;
+    const std::wstring left = tree.Path(L"src");
+    const std::wstring right = L"D:\\" + std::wstring(250, L'r');
+    DirectoryBlock block{left, right, 1, app.previewTotals};
+    block.CurrentFileSize = 99;
+    AddBlockLine(app, block, L"+ " + std::wstring(20, L'n') + L" >> " + std::wstring(20, L'n'), E);
+    AddBlockLine(app, block, L"+ a.txt >> a.txt", E);
+    EXPECT_EQ(app.report.lines,
+              (std::vector<std::wstring>{L"", L"[" + left + L"  >  " + right + L"]",
+                                         L"+@" + std::wstring(16, L' ') + L"a.txt 2010-05-06 07:08:08     1,234 > ?"}));
+    EXPECT_EQ(app.todo.Get(0), L"#-VVV WARNING: Path too long: +@" + std::wstring(20, L'n') + L" >> " +
+                                   std::wstring(20, L'n'));
+    EXPECT_EQ(States(app.todo), (std::vector<LineState>{D, E, D, E}));
+    EXPECT_EQ(app.previewTotals.CopyCount, 1);
+    EXPECT_EQ(app.previewTotals.ByteTotal, 99.0);
+}
+
 TEST(FileInfo, TimeAndSizeOfFilesAndFoldersOfAnyKind) {
     TestTree tree;
     const std::wstring unicode = L"\u00c4rger \u65e5\u672c \u0411.txt";
