@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "batch/batch_commands.h"
 #include "batch/batch_syntax.h"
 #include "exec/delete.h"
 #include "system/file_time.h"
@@ -132,5 +133,8 @@ bool mnDeleteBatchFile1Click(AppState& app, Host& host, const std::wstring& sele
     if (selectedFile.empty()) return false;
     if (host.AskChoice(ChoiceKind::Confirmation, kButtonYes | kButtonNo, kDeleteQuestion + selectedFile) != kAnswerYes)
         return false;
-    return DeleteToRecycleBin(selectedFile);
+    const bool deleted = DeleteToRecycleBin(selectedFile);
+    // The list is read again; the current file and the editor stay.
+    SetCurrentBatchFile(app, host, app.run.DefaultBatchFile);
+    return deleted;
 }

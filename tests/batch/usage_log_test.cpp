@@ -119,8 +119,12 @@ TEST(UsageLog, IntervalPromptAndDeleteAskFirst) {
     host.answers = {kAnswerNo, kAnswerYes};
     EXPECT_FALSE(mnDeleteBatchFile1Click(app, host, file));
     EXPECT_TRUE(tree.Exists(L"job.bal"));
+    app.run.DefaultBatchFile = file;
+    app.batch.lines = {L"still here"};
     EXPECT_TRUE(mnDeleteBatchFile1Click(app, host, file));
     EXPECT_FALSE(tree.Exists(L"job.bal"));
+    EXPECT_EQ(app.run.DefaultBatchFile, file);
+    EXPECT_EQ(app.batch.lines, std::vector<std::wstring>{L"still here"});
     EXPECT_EQ(host.prompts.back().text, L"Delete\r\n\r\n" + file);
 }
 
