@@ -20,7 +20,10 @@ std::string FindValue(std::string_view text, std::string_view key) {
     std::size_t at = text.find(marker);
     if (at == std::string_view::npos) return {};
     std::size_t start = at + marker.size();
-    std::size_t end = text.find('\r', start);
+    // A value ends at its carriage return; a bare line feed ends it too, so a
+    // version file published with Unix line ends still reads right instead of
+    // running into the next entries.
+    std::size_t end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) return {};
     return TrimBlanksAndControls(text.substr(start, end - start));
 }

@@ -29,7 +29,7 @@ TEST(VersionFile, ParsesEntriesByTheirFirstOccurrence) {
         {"no ver entry: an error page", "<html><body>404 Not Found</body></html>", "", "", ""},
         {"empty body", "", "", "", ""},
         {"key without a value", "ver=\r\nfile=f\r\n", "", "f", ""},
-        {"a line feed alone does not end a value", "ver=2.61\nfile=f\n", "2.61\nfile=f", "f", ""},
+        {"a line feed alone ends a value too (Unix line ends)", "ver=2.61\nfile=f\n", "2.61", "f", ""},
         {"key text without '='", "ver 2.61\r\n", "", "", ""},
         {"value may hold '='", "msg=a=b\r\n", "", "", "a=b"},
         {"8-bit text passes unchanged", "msg=Sch\xf6n \xc3\xa9t\xc3\xa9\r\n", "", "", "Sch\xf6n \xc3\xa9t\xc3\xa9"},
