@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "app/startup.h"
 #include "system/drives.h"
 #include "system/ini_file.h"
 #include "system/paths.h"
@@ -90,7 +91,7 @@ void ReadSettings(AppState& app, ShellState& shell, Host& host, const WindowMetr
     const std::wstring& path = app.run.SettingsFile;
     if (DWORD error = ReadableError(path); error != 0) {
         if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
-            host.ShowError(kReadFailedText + path + L"\r\n\r\n" + SystemErrorText(error));
+            ReportStartupError(app, shell, host, kReadFailedText + path + L"\r\n\r\n" + SystemErrorText(error));
         return;
     }
     const IniFile ini(path);

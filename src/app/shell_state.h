@@ -29,6 +29,9 @@ struct ShellState {
 
     // Arguments after the program name, as the system split them.
     std::vector<std::wstring> arguments;
+    // The command line asks for an unattended run ("/R..."): nobody is there
+    // to close a message box, so start-up problems go to the report instead.
+    bool unattendedStart = false;
     // A folder argument opened the left pane: LastDir is not applied.
     bool folderFromCommandLine = false;
     // The second argument, kept for the batch run it starts.

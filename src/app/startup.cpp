@@ -140,10 +140,23 @@ void FormCreate(AppState& app, ShellState& shell, std::wstring_view exeFolder) {
     shell.rightPaneFolder = shell.leftPaneFolder;
 }
 
+void ReportStartupError(AppState& app, const ShellState& shell, Host& host, std::wstring_view text) {
+    if (!shell.unattendedStart) {
+        host.ShowError(text);
+        return;
+    }
+    std::wstring line = L"#-WARNING: ";
+    line += text;
+    for (wchar_t& c : line)
+        if (c == L'\r' || c == L'\n') c = L' ';
+    AddReportLine(app, line);
+}
+
 void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics& metrics) {
     shell.testPageVisible = IsDebuggerPresent() != FALSE;
+    shell.unattendedStart = shell.arguments.size() >= 2 && shell.arguments[1].rfind(L"/R", 0) == 0;
     if (!IsDirectory(app.run.DataFolder))
-        host.ShowError(kDataFolderFailedText + app.run.DataFolder);
+        ReportStartupError(app, shell, host, kDataFolderFailedText + app.run.DataFolder);
 
     ApplyFirstArgument(app, shell, shell.arguments.empty() ? std::wstring_view() : shell.arguments[0]);
 

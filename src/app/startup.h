@@ -61,6 +61,10 @@ void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics&
 // file is made current and the second argument applied.
 void FormActivate(AppState& app, ShellState& shell, Host& host);
 
+// Tells a start-up problem: a message box, or in an unattended start a
+// "#-WARNING: " line of the report, which is kept and saved with it.
+void ReportStartupError(AppState& app, const ShellState& shell, Host& host, std::wstring_view text);
+
 // The to-do panel's frame colour for the look variant: AltLook 1 shows every
 // state in the neutral colour.
 [[nodiscard]] PanelColour ShownPanelColour(PanelColour colour, int altLook);

@@ -133,17 +133,29 @@ TEST(FormShow, ResetsTheRunAndChoosesTheStartPage) {
     }
 }
 
-TEST(FormShow, AMissingDataFolderIsReported) {
-    AppState app;
-    ShellState shell;
-    ScriptedHost host;
-    TestTree exe;
-    FormCreate(app, shell, exe.Root());
-    app.run.DataFolder = exe.Path(L"vanished");
-    FormShow(app, shell, host, kMetrics);
-    auto errors = host.PromptTexts(ScriptedHost::Prompt::Error);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], kDataFolderFailedText + exe.Path(L"vanished"));
+TEST(FormShow, AMissingDataFolderIsReportedInABoxOrInTheUnattendedReport) {
+    for (bool unattended : {false, true}) {
+        SCOPED_TRACE(unattended);
+        AppState app;
+        ShellState shell;
+        ScriptedHost host;
+        TestTree exe;
+        FormCreate(app, shell, exe.Root());
+        app.run.DataFolder = exe.Path(L"vanished");
+        if (unattended) shell.arguments = {L"", L"/Rs"};
+        FormShow(app, shell, host, kMetrics);
+        const std::wstring text = kDataFolderFailedText + exe.Path(L"vanished");
+        auto errors = host.PromptTexts(ScriptedHost::Prompt::Error);
+        if (unattended) {
+            // Nobody could close a box: the run goes on and its report tells.
+            EXPECT_TRUE(errors.empty());
+            EXPECT_NE(std::find(app.report.lines.begin(), app.report.lines.end(), L"#-WARNING: " + text),
+                      app.report.lines.end());
+        } else {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0], text);
+        }
+    }
 }
 
 TEST(BackupDir, StaysOnlyOnASuitableDriveWhenItExists) {
