@@ -113,6 +113,22 @@ TEST_F(BatchCommandsTest, BatchRunLogsTheUseUnlessBroken) {
     EXPECT_EQ(app.todo.Get(app.todo.Count() - 1), kRunDoneNote);
 }
 
+TEST_F(BatchCommandsTest, PreviewThenExecuteLogsTheUse) {
+    app.options.SaveLastExecDate = 1;
+    tree.MakeDir(L"dst");
+    app.batch.lines = {Job(L"/u")};
+    BatchPassResult r = MakeBatchListBtn1Click(app, host);
+    EXPECT_TRUE(r.started);
+    EXPECT_EQ(app.run.Colour, PanelColour::Listed);
+    EXPECT_FALSE(tree.Exists(L"dst\\a.txt"));
+    IniFile settings(app.run.SettingsFile);
+    EXPECT_FALSE(settings.MaybeReadString(UsageSection(app.run.DefaultBatchFile), kKeyLastExecDate));
+
+    ExecBatchListBtn1Click(app, host, false);
+    EXPECT_TRUE(tree.Exists(L"dst\\a.txt"));
+    EXPECT_EQ(settings.ReadString(UsageSection(app.run.DefaultBatchFile), kKeyTotCopykByte, L""), L"1,500");
+}
+
 TEST_F(BatchCommandsTest, SleepCountdownEndsOnEsc) {
     host.onProcessMessages = [this](int call) {
         if (call == 3) app.run.BreakFlag = true;
