@@ -1,0 +1,136 @@
+// The main window in the test process: its Host side on real controls.
+#include "app/main_window.h"
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include "support/test_tree.h"
+#include "system/wait_window.h"
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static const bool controls = [] {
+            INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
+            return InitCommonControlsEx(&icc) != FALSE;
+        }();
+        ASSERT_TRUE(controls);
+        ASSERT_TRUE(window.Create(tree.Root(), {}));
+        window.Show(SW_SHOWNORMAL);
+        window.ProcessMessages();
+    }
+
+    void TearDown() override {
+        // The main window ends the message loop when it goes; this process
+        // goes on with the next test.
+        if (window.Handle()) DestroyWindow(window.Handle());
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+    }
+
+    HWND Child(const wchar_t* className) const {
+        return FindWindowExW(window.Handle(), nullptr, className, nullptr);
+    }
+
+    TestTree tree;  // the program folder: a portable copy without settings
+    MainWindow window;
+};
+
+std::wstring StatusPanelText(HWND status, int part) {
+    wchar_t text[256] = {};
+    SendMessageW(status, SB_GETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, EscWhilePumpingBreaksTheRunAndClosesTheWaitWindow) {
+    AppState& app = window.State();
+    window.ShowWait(L"0:01  10 kB\tcopying");
+    ASSERT_TRUE(FindWindowW(L"FendraWaitWindow", nullptr));
+    PostMessageW(window.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    window.ProcessMessages();
+    EXPECT_TRUE(app.run.BreakFlag);
+    EXPECT_EQ(app.run.CopyCancel, -1);
+    EXPECT_EQ(app.run.ChecksumAbort, 1);
+    EXPECT_FALSE(FindWindowW(L"FendraWaitWindow", nullptr));
+    EXPECT_FALSE(window.CloseWait());
+}
+
+TEST_F(MainWindowTest, NoWaitWindowInAnUnattendedRun) {
+    window.State().run.QuietLevel = 2;
+    window.ShowWait(L"caption\tlabel");
+    EXPECT_FALSE(FindWindowW(L"FendraWaitWindow", nullptr));
+    EXPECT_FALSE(window.CloseWait());
+}
+
+TEST_F(MainWindowTest, StatusBarHasTwoPanelsTheFirstAt21FortiethsOfTheWidth) {
+    HWND status = Child(STATUSCLASSNAMEW);
+    ASSERT_TRUE(status);
+    window.SetStatus(StatusPanel::First, L"left folder");
+    window.SetStatus(StatusPanel::Second, L" * SAVED * C:\\x\\Fendra.ini");
+    EXPECT_EQ(StatusPanelText(status, 0), L"left folder");
+    EXPECT_EQ(StatusPanelText(status, 1), L" * SAVED * C:\\x\\Fendra.ini");
+    int parts[4] = {};
+    ASSERT_EQ(SendMessageW(status, SB_GETPARTS, 4, reinterpret_cast<LPARAM>(parts)), 2);
+    RECT client{};
+    GetClientRect(window.Handle(), &client);
+    EXPECT_EQ(parts[0], client.right * 21 / 40);
+
+    // Resizing keeps the proportion.
+    SetWindowPos(window.Handle(), nullptr, 0, 0, 1000, 700, SWP_NOMOVE | SWP_NOZORDER);
+    GetClientRect(window.Handle(), &client);
+    SendMessageW(status, SB_GETPARTS, 4, reinterpret_cast<LPARAM>(parts));
+    EXPECT_EQ(parts[0], client.right * 21 / 40);
+    EXPECT_EQ(window.State().options.FormWidth, client.right);
+}
+
+TEST_F(MainWindowTest, ThePanelFrameShowsTheListState) {
+    HWND list = Child(L"ListBox");
+    ASSERT_TRUE(list);
+    RECT r{};
+    GetWindowRect(list, &r);
+    POINT inFrame{r.left - 2, r.top + 10};
+    ScreenToClient(window.Handle(), &inFrame);
+    auto frameColour = [&] {
+        RedrawWindow(window.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        HDC dc = GetDC(window.Handle());
+        COLORREF c = GetPixel(dc, inFrame.x, inFrame.y);
+        ReleaseDC(window.Handle(), dc);
+        return c;
+    };
+    struct Case {
+        PanelColour colour;
+        int altLook;
+        COLORREF expected;
+    };
+    const Case cases[] = {
+        {PanelColour::Idle, 0, GetSysColor(COLOR_BTNFACE)},
+        {PanelColour::Listed, 0, GetSysColor(COLOR_HIGHLIGHT)},
+        {PanelColour::Alert, 0, RGB(255, 136, 34)},
+        {PanelColour::Done, 0, RGB(72, 72, 72)},
+        {PanelColour::Alert, 1, GetSysColor(COLOR_BTNFACE)},
+        {PanelColour::Done, 1, GetSysColor(COLOR_BTNFACE)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.colour) * 10 + c.altLook);
+        window.State().options.AltLook = c.altLook;
+        window.SetPanelColour(c.colour);
+        EXPECT_EQ(window.State().run.Colour, c.colour);
+        EXPECT_EQ(frameColour(), c.expected);
+    }
+}
+
+TEST_F(MainWindowTest, TheProgressBarIsSixPixelsHighAndTakesPercentages) {
+    HWND progress = Child(PROGRESS_CLASSW);
+    ASSERT_TRUE(progress);
+    RECT r{};
+    GetClientRect(progress, &r);
+    EXPECT_EQ(r.bottom, 6);
+    window.SetProgress(42);
+    EXPECT_EQ(SendMessageW(progress, PBM_GETPOS, 0, 0), 42);
+}
