@@ -134,3 +134,27 @@ TEST_F(MainWindowTest, TheProgressBarIsSixPixelsHighAndTakesPercentages) {
     window.SetProgress(42);
     EXPECT_EQ(SendMessageW(progress, PBM_GETPOS, 0, 0), 42);
 }
+
+TEST(MainWindowSizes, StoredSizesAreAppliedWithinTheScreen) {
+    TestTree tree;
+    tree.WriteFile(L"Fendra.ini", "[Fendra]\r\nFormWidth=900\r\nFormHeight=700\r\nBatchHeight=100\r\nCheckUpdate=0\r\n");
+    {
+        MainWindow window;
+        ASSERT_TRUE(window.Create(tree.Root(), {}));
+        window.Show(SW_SHOWNORMAL);
+        RECT client{}, outer{};
+        GetClientRect(window.Handle(), &client);
+        GetWindowRect(window.Handle(), &outer);
+        EXPECT_EQ(client.right, 900);
+        EXPECT_EQ(outer.bottom - outer.top, 700);
+        EXPECT_EQ(window.State().options.BatchHeight, 266);
+        // Centred on the screen's work area.
+        RECT work{};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        EXPECT_NEAR((outer.left + outer.right) / 2, (work.left + work.right) / 2, 1);
+        DestroyWindow(window.Handle());
+    }
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+}
