@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
 #include <string>
 
 TEST(TextBetween, TakesTheTextBetweenTheFirstOpenAndTheNextClose) {
@@ -88,6 +90,81 @@ TEST(Replace, AReplacementThatFeedsItselfThroughItsNeighboursChangesNothing) {
     std::wstring text = L"aabb";
     ReplaceAll(L"ab", L"a", text);
     EXPECT_EQ(text, L"aa");
+}
+
+namespace {
+
+// The replacers written out the slow, plain way: search again from the very
+// start after every replacement; nothing when the run does not end.
+bool SameLetter(wchar_t a, wchar_t b, bool noCase) {
+    return noCase ? UpperCaseChar(a) == UpperCaseChar(b) : a == b;
+}
+
+std::size_t PlainFind(const std::wstring& text, const std::wstring& search, std::size_t from, bool noCase) {
+    for (std::size_t i = from; i + search.size() <= text.size(); ++i) {
+        std::size_t k = 0;
+        while (k < search.size() && SameLetter(text[i + k], search[k], noCase)) ++k;
+        if (k == search.size()) return i;
+    }
+    return std::wstring::npos;
+}
+
+std::optional<std::wstring> PlainReplaceAll(const std::wstring& search, const std::wstring& replacement,
+                                            std::wstring text, bool noCase) {
+    if (search.empty() || PlainFind(replacement, search, 0, noCase) != std::wstring::npos) return text;
+    for (int steps = 0; steps < 20000 && text.size() < 20000; ++steps) {
+        const std::size_t at = PlainFind(text, search, 0, noCase);
+        if (at == std::wstring::npos) return text;
+        text.replace(at, search.size(), replacement);
+    }
+    return std::nullopt;
+}
+
+std::wstring PlainSwap(const std::wstring& a, const std::wstring& b, std::wstring text) {
+    if (a.empty() || b.empty()) return text;
+    for (std::size_t scan = 0;;) {
+        const std::size_t atA = PlainFind(text, a, scan, true), atB = PlainFind(text, b, scan, true);
+        if (atA == std::wstring::npos && atB == std::wstring::npos) return text;
+        const bool first = atA <= atB;
+        const std::size_t at = first ? atA : atB;
+        text.replace(at, (first ? a : b).size(), first ? b : a);
+        scan = at + (first ? b : a).size();
+    }
+}
+
+}  // namespace
+
+// Many small random cases against the plain forms above, so that the fast
+// restart point and the case folding cannot drift from them.
+TEST(Replace, AgreesWithThePlainAlgorithmOnRandomTexts) {
+    std::mt19937 random(20101);
+    const auto word = [&random](std::size_t maxLength) {
+        static constexpr wchar_t kLetters[] = L"abAB:";
+        std::wstring w(std::uniform_int_distribution<std::size_t>(0, maxLength)(random), L'a');
+        for (wchar_t& c : w) c = kLetters[std::uniform_int_distribution<int>(0, 4)(random)];
+        return w;
+    };
+    int compared = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const std::wstring search = word(3), replacement = word(4), original = word(12);
+        const bool noCase = i % 2 == 1;
+        const std::optional<std::wstring> expected = PlainReplaceAll(search, replacement, original, noCase);
+        std::wstring text = original;
+        if (noCase) ReplaceAllNoCase(search, replacement, text);
+        else ReplaceAll(search, replacement, text);
+        if (expected) {
+            ++compared;
+            ASSERT_EQ(text, *expected) << "search " << testing::PrintToString(search) << " by "
+                                       << testing::PrintToString(replacement) << " in "
+                                       << testing::PrintToString(original) << (noCase ? " without case" : "");
+        } else {
+            ASSERT_EQ(text, original) << "a run without end leaves the text as it was";
+        }
+        std::wstring swapped = original;
+        SwapAllNoCase(search, replacement, swapped);
+        ASSERT_EQ(swapped, PlainSwap(search, replacement, original));
+    }
+    EXPECT_GT(compared, 15000);  // the table really exercised finished runs
 }
 
 TEST(Replace, LongTextsStayFast) {
