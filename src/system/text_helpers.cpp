@@ -37,6 +37,8 @@ std::size_t FindNoCase(std::wstring_view text, std::wstring_view search, std::si
 }
 
 std::wstring TextBetween(std::wstring_view text, std::wstring_view open, std::wstring_view close) {
+    // An empty delimiter is found nowhere, like every empty search text here.
+    if (open.empty() || close.empty()) return {};
     const std::size_t start = text.find(open);
     if (start == std::wstring_view::npos) return {};
     const std::wstring_view rest = text.substr(start + open.size());

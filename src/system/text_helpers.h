@@ -24,7 +24,7 @@
 [[nodiscard]] std::size_t FindNoCase(std::wstring_view text, std::wstring_view search, std::size_t from = 0);
 
 // The part after the first `open` and before the next `close`; empty when
-// either is missing.
+// either is missing or empty.
 [[nodiscard]] std::wstring TextBetween(std::wstring_view text, std::wstring_view open, std::wstring_view close);
 
 // Replaces the first occurrence of `search` (without case). An empty search

@@ -20,6 +20,8 @@ TEST(TextBetween, TakesTheTextBetweenTheFirstOpenAndTheNextClose) {
         {L"||x", L"|", L"|", L""},              // empty between
         {L"[a]b]", L"[", L"]", L"a"},           // the first close after open
         {L"x]y[z]", L"[", L"]", L"z"},          // a close before open does not count
+        {L"a|b|c", L"", L"|", L""},             // an empty delimiter is found nowhere
+        {L"a|b|c", L"|", L"", L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
