@@ -267,12 +267,18 @@ void CompareDirectoryPair(WalkContext& ctx, std::wstring left, std::wstring righ
         }
         // Update with a newer target: no copy line, but the move still
         // deletes the source, whose newer version the target holds.
-        if (copyState) AddBlockLine(app, block, std::move(copyLine), copyState);
+        LineState moveState = LineState::Enabled;
+        if (copyState) {
+            std::optional<int> copy = AddBlockLine(app, block, std::move(copyLine), copyState);
+            // A copy listed disabled (a path too long to be skipped) must not
+            // be followed by the deletion of its only source.
+            if (copy && app.todo.GetState(*copy) != LineState::Enabled) moveState = LineState::Disabled;
+        }
 
         if (wantsMove && job.DeleteSource == DeleteSourceState::Delete) {
-            AddBlockLine(app, block, Concat(preview_text::kMoveDelete, sourcePath()), LineState::Enabled);
+            AddBlockLine(app, block, Concat(preview_text::kMoveDelete, sourcePath()), moveState);
         } else if (wantsMove && job.DeleteSource == DeleteSourceState::Shred) {
-            AddBlockLine(app, block, Concat(preview_text::kMoveShred, sourcePath()), LineState::Enabled);
+            AddBlockLine(app, block, Concat(preview_text::kMoveShred, sourcePath()), moveState);
         }
     };
 

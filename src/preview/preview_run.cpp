@@ -243,7 +243,12 @@ void MakeListButton1Click(AppState& app, Host& host, Sender sender) {
     }
 
     // 17. The dated backup goes into a folder of its own below the target.
-    if (job.Mode == CopyMode::DatedBackup) target = StripTrailingBackslash(target) + L"\\[" + run.DatedDirName + L"]";
+    if (job.Mode == CopyMode::DatedBackup) {
+        // A batch pass names the folder once for all its lines; a caller
+        // that did not is given the time of this run rather than "[]".
+        if (run.DatedDirName.empty()) run.DatedDirName = DatedDirName(app, NowLocal());
+        target = StripTrailingBackslash(target) + L"\\[" + run.DatedDirName + L"]";
+    }
 
     // 18. Switches that do not fit the mode.
     SwitchOffUnfitSwitches(app);

@@ -3,6 +3,7 @@
 #include "preview/walk.h"
 #include "preview_fixture.h"
 #include "system/date_time.h"
+#include "system/paths.h"
 
 namespace {
 
@@ -205,6 +206,24 @@ TEST_F(CompareTest, UpdateSwitchesAndMoveLines) {
         }
         EXPECT_EQ(Compare(dir), row.expected);
     }
+}
+
+TEST_F(CompareTest, SkippedLongCopyKeepsItsSource) {
+    app.job.Mode = CopyMode::Update;
+    app.job.DeleteSource = DeleteSourceState::Delete;
+    app.options.SkipLongPaths = true;
+    const std::wstring name = std::wstring(250, L'k') + L".txt";
+    src.MakeDir(L"lp");
+    dst.MakeDir(L"lp");
+    std::wstring path = ExtendedPath(src.Path(L"lp\\" + name));
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    CloseHandle(h);
+    std::vector<std::wstring> lines = Compare(L"lp");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[0].starts_with(L"D #-VVV WARNING: Path too long: "));
+    EXPECT_EQ(lines[1], Line('D', CopyLine(L"+-", name, false)));
+    EXPECT_EQ(lines[2], L"D *!## delete SRC (move)\t >> " + src.Path(L"lp\\" + name));
 }
 
 TEST_F(CompareTest, TimeToleranceOnRealFiles) {

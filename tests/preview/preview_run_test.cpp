@@ -319,6 +319,14 @@ TEST_F(PreviewRunTest, DatedBackupWritesBelowTheDatedFolder) {
     std::wstring dated = dst.Root() + L"\\[2010-05-04_13-22-10]";
     EXPECT_TRUE(HasLine(L"E =[" + src.Root() + L"\t >> " + dated));
     EXPECT_TRUE(HasLine(L"E [-" + src.Root() + L"\t >> " + dated));
+
+    // Without a name from the batch pass the run names the folder itself.
+    app.run.DatedDirName.clear();
+    app.options.DirDateNameFormat = 1;
+    app.todo.Clear();
+    Batch();
+    EXPECT_EQ(app.run.DatedDirName.size(), 19u);
+    EXPECT_TRUE(HasLine(L"E [-" + src.Root() + L"\t >> " + dst.Root() + L"\\[" + app.run.DatedDirName + L"]"));
 }
 
 TEST_F(PreviewRunTest, IncludeSourcePathPutsTheSourceBelowTheTarget) {
