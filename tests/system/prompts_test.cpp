@@ -9,6 +9,7 @@
 #include <set>
 
 #include "support/scripted_host.h"
+#include "support/test_tree.h"
 #include "system/dialog_builder.h"
 #include "system/in_range.h"
 #include "system/launch.h"
@@ -334,4 +335,20 @@ TEST(RunProgram, StartsAProgramGivenWithItsDriveFromItsFolder) {
 TEST(InRange, IncludesBothEdges) {
     static_assert(InRange(5, 5, 10) && InRange(10, 5, 10) && InRange(7, 5, 10));
     static_assert(!InRange(4, 5, 10) && !InRange(11, 5, 10) && !InRange(5, 6, 4));
+}
+
+TEST(RunProgram, AProgramOutsideTheAnsiCodePageStillStarts) {
+    // The legacy call would get "?" for these letters and miss the program.
+    wchar_t before[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, before);
+    wchar_t system[MAX_PATH];
+    GetSystemDirectoryW(system, MAX_PATH);
+    TestTree tree;
+    tree.MakeDir(L"日本");
+    const std::wstring program = tree.Path(L"日本\\cmd.exe");
+    ASSERT_TRUE(CopyFileW((std::wstring(system) + L"\\cmd.exe").c_str(), program.c_str(), FALSE));
+    ScriptedHost host;
+    EXPECT_GE(RunProgram(host, L"\"" + program + L"\"", L"/c exit 0"), 32u);
+    EXPECT_TRUE(host.prompts.empty());
+    SetCurrentDirectoryW(before);
 }
