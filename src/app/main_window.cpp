@@ -1,7 +1,9 @@
 #include "app/main_window.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "app/run_flags.h"
@@ -19,6 +21,8 @@ constexpr int kDesignClientHeight = 418;
 constexpr int kProgressHeight = 6;
 constexpr int kPageAreaHeight = 266;
 constexpr int kSplitterHeight = 3;
+// A splitter dropped above this goes back to the standard page height.
+constexpr int kSplitterMinimum = 30;
 constexpr int kPanelFrame = 5;
 constexpr int kHelpPageReserve = 52;
 constexpr int kWindowFontHeight = 13;
@@ -175,7 +179,27 @@ LRESULT MainWindow::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         case WM_ACTIVATE:
             OnActivate(wParam, lParam);
             break;
+        case WM_LBUTTONDOWN:
+            OnSplitterButton(true, GET_Y_LPARAM(lParam));
+            return 0;
+        case WM_MOUSEMOVE:
+            if (draggingSplitter_) {
+                // Follow the mouse; the rules apply when the button is released.
+                splitterPageHeight_ = std::max(1, GET_Y_LPARAM(lParam) - Scale(kProgressHeight));
+                Layout();
+            }
+            return 0;
+        case WM_LBUTTONUP:
+            OnSplitterButton(false, GET_Y_LPARAM(lParam));
+            return 0;
+        case WM_CAPTURECHANGED:
+            draggingSplitter_ = false;
+            return 0;
         case WM_SETCURSOR:
+            if (LOWORD(lParam) == HTCLIENT && !busyCursor_ && (draggingSplitter_ || OverSplitter())) {
+                SetCursor(LoadCursorW(nullptr, IDC_SIZENS));
+                return TRUE;
+            }
             if (busyCursor_ && LOWORD(lParam) == HTCLIENT) {
                 SetCursor(LoadCursorW(nullptr, IDC_WAIT));
                 return TRUE;
@@ -258,6 +282,7 @@ void MainWindow::RebuildFonts() {
 }
 
 int MainWindow::PageAreaHeight(int clientHeight) const {
+    if (splitterPageHeight_ > 0) return splitterPageHeight_;
     switch (shell_.shownPage) {
         case Page::Batch: return app_.options.BatchHeight;
         case Page::Help: return clientHeight - Scale(kHelpPageReserve);
@@ -289,6 +314,38 @@ void MainWindow::Layout() {
     const int listHeight = (panelBottom - panelTop) - 2 * frame;
     MoveWindow(list_, frame, panelTop + frame, listWidth > 0 ? listWidth : 0, listHeight > 0 ? listHeight : 0, TRUE);
     InvalidateRect(hwnd_, &panelRect_, TRUE);
+}
+
+int MainWindow::SplitterTop() const { return panelRect_.top - Scale(kSplitterHeight); }
+
+bool MainWindow::OverSplitter() const {
+    POINT p{};
+    GetCursorPos(&p);
+    ScreenToClient(hwnd_, &p);
+    return p.y >= SplitterTop() && p.y < panelRect_.top;
+}
+
+void MainWindow::OnSplitterButton(bool down, int y) {
+    if (down) {
+        if (y < SplitterTop() || y >= panelRect_.top) return;
+        draggingSplitter_ = true;
+        SetCapture(hwnd_);
+        return;
+    }
+    if (!draggingSplitter_) return;
+    draggingSplitter_ = false;
+    ReleaseCapture();
+    // The splitter's top is the page area's lower edge.
+    int height = y - Scale(kProgressHeight);
+    if (y < Scale(kSplitterMinimum)) height = Scale(kPageAreaHeight);
+    if (height < Scale(kPageAreaHeight)) height = Scale(kPageAreaHeight);
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    const int most = client.bottom - Scale(kProgressHeight) - Scale(kSplitterHeight);
+    if (height > most) height = most;
+    splitterPageHeight_ = height;
+    if (shell_.shownPage == Page::Batch) app_.options.BatchHeight = height;
+    Layout();
 }
 
 void MainWindow::OnSize() {
@@ -419,6 +476,7 @@ void MainWindow::SetBusyCursor(bool busy) {
 
 void MainWindow::ShowPage(Page page) {
     shell_.shownPage = page;
+    splitterPageHeight_ = 0;  // each page has its own height again
     Layout();
 }
 

@@ -72,6 +72,10 @@ private:
     void OnDrawItem(const DRAWITEMSTRUCT* draw);
     // Keys the window sees before its controls; true when handled.
     bool PreviewKey(const MSG& msg);
+    // The splitter between the page area and the to-do panel.
+    void OnSplitterButton(bool down, int y);
+    [[nodiscard]] int SplitterTop() const;
+    [[nodiscard]] bool OverSplitter() const;
 
     void Layout();
     void RebuildFonts();
@@ -97,4 +101,7 @@ private:
     bool activatedOnce_ = false;
     bool pumping_ = false;
     int listItemHeight_ = 16;
+    // Page area height set by the splitter until the next page change; 0: none.
+    int splitterPageHeight_ = 0;
+    bool draggingSplitter_ = false;
 };

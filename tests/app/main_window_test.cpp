@@ -135,6 +135,36 @@ TEST_F(MainWindowTest, TheProgressBarIsSixPixelsHighAndTakesPercentages) {
     EXPECT_EQ(SendMessageW(progress, PBM_GETPOS, 0, 0), 42);
 }
 
+TEST_F(MainWindowTest, TheSplitterSetsTheBatchHeightButNeverBelowTheStandardPage) {
+    HWND list = Child(L"ListBox");
+    ASSERT_TRUE(list);
+    window.ShowPage(Page::Batch);
+    auto panelTop = [&] {
+        RECT r{};
+        GetWindowRect(list, &r);
+        POINT p{r.left, r.top};
+        ScreenToClient(window.Handle(), &p);
+        return p.y - 5;  // the list sits inside the 5-pixel frame
+    };
+    auto drag = [&](int from, int to) {
+        SendMessageW(window.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, from));
+        SendMessageW(window.Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(10, to));
+        SendMessageW(window.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(10, to));
+    };
+    const int top = panelTop();
+    EXPECT_EQ(top, 6 + 266 + 3);  // progress bar, page area, splitter
+    drag(top - 2, top - 2 + 100);
+    EXPECT_EQ(window.State().options.BatchHeight, top - 2 + 100 - 6);
+    EXPECT_EQ(panelTop(), 6 + window.State().options.BatchHeight + 3);
+
+    drag(panelTop() - 1, 10);  // to the very top: back to the standard height
+    EXPECT_EQ(window.State().options.BatchHeight, 266);
+
+    // A press outside the splitter moves nothing.
+    drag(100, 300);
+    EXPECT_EQ(window.State().options.BatchHeight, 266);
+}
+
 TEST(MainWindowSizes, StoredSizesAreAppliedWithinTheScreen) {
     TestTree tree;
     tree.WriteFile(L"Fendra.ini", "[Fendra]\r\nFormWidth=900\r\nFormHeight=700\r\nBatchHeight=100\r\nCheckUpdate=0\r\n");
