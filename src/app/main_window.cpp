@@ -193,7 +193,8 @@ LRESULT MainWindow::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             OnSplitterButton(false, GET_Y_LPARAM(lParam));
             return 0;
         case WM_CAPTURECHANGED:
-            draggingSplitter_ = false;
+            // Capture taken away mid-drag: settle where the splitter stands.
+            if (draggingSplitter_) OnSplitterButton(false, Scale(kProgressHeight) + splitterPageHeight_);
             return 0;
         case WM_SETCURSOR:
             if (LOWORD(lParam) == HTCLIENT && !busyCursor_ && (draggingSplitter_ || OverSplitter())) {
@@ -334,7 +335,7 @@ void MainWindow::OnSplitterButton(bool down, int y) {
     }
     if (!draggingSplitter_) return;
     draggingSplitter_ = false;
-    ReleaseCapture();
+    if (GetCapture() == hwnd_) ReleaseCapture();
     // The splitter's top is the page area's lower edge.
     int height = y - Scale(kProgressHeight);
     if (y < Scale(kSplitterMinimum)) height = Scale(kPageAreaHeight);
