@@ -7,8 +7,9 @@
 #   bare     a bare Win32 walk of both trees under Wine (the floor for any
 #            Windows program)
 #   rsync    native rsync -a of the same pair (the platform's reference)
-# Times are wall-clock seconds of the whole process, Wine start included; each
-# tool runs BENCH_REPS times (default 3) and the best run counts. Then the
+# Times are wall-clock seconds of the whole process, Wine start included; the
+# tools take turns for BENCH_REPS rounds (default 3) and each one's best run
+# counts. Then the
 # memory of a to-do list of 1,000,000 lines.
 # BENCH_DIR: where the trees go (default: $BUILD_DIR/bench-data).
 set -euo pipefail
@@ -52,31 +53,33 @@ SRC="$(win "$WORK/src")"
 DST="$(win "$WORK/dst")"
 echo "trees: $(find "$WORK/src" -type f | wc -l) files, $(find "$WORK/src" -type d | wc -l) folders per side"
 
-# best_of NAME COMMAND...: runs the command REPS times, prints its last output
-# line, and leaves the best wall time in BEST.
-best_of() {
-  local name="$1"; shift
-  BEST=""
-  local i start end t out
-  for i in $(seq 1 "$REPS"); do
-    start=$(date +%s.%N)
-    out="$("$@" 2>&1 | tail -1 | tr -d '\r')"
-    end=$(date +%s.%N)
-    t=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')
-    if [ -z "$BEST" ] || awk -v t="$t" -v b="$BEST" 'BEGIN { exit !(t < b) }'; then BEST=$t; fi
-  done
-  printf '  %-7s %s\n' "$name" "$out"
+# The machine may be shared: the contenders take turns, one run each per
+# round, so that they meet the same load; the best run of each counts.
+# timed VAR COMMAND...: runs the command, keeps its last output line in
+# LAST_OUT and the wall time in seconds in VAR when it is the best so far.
+timed() {
+  local var="$1"; shift
+  local start end t
+  start=$(date +%s.%N)
+  LAST_OUT="$("$@" 2>&1 | tail -1 | tr -d '\r')"
+  end=$(date +%s.%N)
+  t=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')
+  if [ -z "${!var:-}" ] || awk -v t="$t" -v b="${!var}" 'BEGIN { exit !(t < b) }'; then printf -v "$var" '%s' "$t"; fi
+  printf '    %-7s %7.2f s  %s\n' "${var#T_}" "$t" "$LAST_OUT"
 }
 
-echo "runs (best of $REPS):"
-best_of fendra "$WINE" "$BENCH_BIN/preview_bench.exe" preview "$SRC" "$DST" u; T_FENDRA=$BEST
-best_of xcopy "$WINE" xcopy "$SRC" "$DST" /E /D /Y /Q /I; T_XCOPY=$BEST
-best_of bare "$WINE" "$BENCH_BIN/bare_walk.exe" "$SRC" "$DST"; T_BARE=$BEST
-best_of rsync rsync -a "$WORK/src/" "$WORK/dst/"; T_RSYNC=$BEST
+T_FENDRA="" T_XCOPY="" T_BARE="" T_RSYNC=""
+for round in $(seq 1 "$REPS"); do
+  echo "  round $round:"
+  timed T_FENDRA "$WINE" "$BENCH_BIN/preview_bench.exe" preview "$SRC" "$DST" u
+  timed T_BARE "$WINE" "$BENCH_BIN/bare_walk.exe" "$SRC" "$DST"
+  timed T_XCOPY "$WINE" xcopy "$SRC" "$DST" /E /D /Y /Q /I
+  timed T_RSYNC rsync -a "$WORK/src/" "$WORK/dst/"
+done
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 echo
-printf '%-28s %8s\n' "contender" "seconds"
+printf '%-28s %8s\n' "contender" "best s"
 printf '%-28s %8.2f\n' "fendra preview (Update)" "$T_FENDRA"
 printf '%-28s %8.2f\n' "xcopy /E /D /Y /Q /I (Wine)" "$T_XCOPY"
 printf '%-28s %8.2f\n' "bare two-tree walk (Wine)" "$T_BARE"
