@@ -96,6 +96,23 @@ TEST_F(WalkTest, FileExistsAnyAndIsDirectoryEmpty) {
     src.SetAttributes(L"h.txt", FILE_ATTRIBUTE_NORMAL);
 }
 
+TEST_F(WalkTest, ListingAnswersAsTheSystemsOwnSearchDoes) {
+    for (const wchar_t* f : {L"Ärger.TXT", L"mixed Case.doc", L"ß-straße.txt", L"Ωmega.txt"}) src.WriteFile(f, "x");
+    src.MakeDir(L"Folder");
+    DirectoryListing listing;
+    ASSERT_TRUE(listing.Read(src.Root()));
+    for (const wchar_t* q : {L"ärger.txt", L"ÄRGER.TXT", L"MIXED CASE.DOC", L"ß-STRASSE.txt", L"ß-STRAßE.TXT",
+                             L"ωMEGA.TXT", L"folder", L"nothing.txt", L"mixed"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(q).size()));
+        WIN32_FIND_DATAW d;
+        HANDLE h = FindFirstFileW(src.Path(q).c_str(), &d);
+        const bool systemFinds = h != INVALID_HANDLE_VALUE;
+        if (systemFinds) FindClose(h);
+        EXPECT_EQ(listing.Find(q) != nullptr, systemFinds);
+        EXPECT_EQ(listing.HasFile(q), FileExistsAny(src.Path(q)));
+    }
+}
+
 // ---- the walk over real trees ----
 
 TEST_F(WalkTest, IncludeDirectoriesUseTheListAndThePlainPrefix) {
