@@ -42,12 +42,6 @@ bool MakeFolderPath(const std::wstring& path) {
     return CreateDirectoryW(ExecPath(path).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
-// The volume query alone misses a drive that went away during the run (Wine
-// keeps answering it for a removed drive link): the root must still be there.
-bool TargetDriveReady(const std::wstring& root) {
-    return DriveReady(root) && GetFileAttributesW(root.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 std::wstring CopyErrorText(int status, const std::wstring& source, const std::wstring& target,
                            const std::wstring& note) {
     switch (status) {
@@ -87,6 +81,7 @@ private:
     CopyOutcome CopyFile(int q, const std::wstring& line);
     void DisableMoveSourceDeletion(int q);
     void ShowProgress(int q);
+    bool TargetDriveReady(const std::wstring& root);
 
     AppState& app_;
     Host& host_;
@@ -99,7 +94,27 @@ private:
     int overwriteAnswer_ = kAnswerNo;
     int errorAnswer_ = kAnswerRetry;
     std::wstring progressText_;
+    std::wstring readyRoot_;  // the last target root whose volume answered
 };
+
+// Before every copy. The volume query costs a round trip to the system's
+// mount manager, so it is asked once per target root of the run; that the
+// root is still there is asked every time, which also catches a drive that
+// went away (Wine keeps answering the volume query for a removed drive).
+bool Execution::TargetDriveReady(const std::wstring& root) {
+    DWORD previousMode = 0;
+    SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previousMode);  // no "insert a disk" box
+    DWORD rootAttributes = GetFileAttributesW(root.c_str());
+    SetThreadErrorMode(previousMode, nullptr);
+    if (rootAttributes == INVALID_FILE_ATTRIBUTES) {
+        readyRoot_.clear();
+        return false;
+    }
+    if (SamePathNoCase(root, readyRoot_)) return true;
+    if (!DriveReady(root)) return false;
+    readyRoot_ = root;
+    return true;
+}
 
 ExecutionSummary Execution::Run() {
     button_ = sender_ != ExecSender::Program;

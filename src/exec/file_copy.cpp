@@ -37,10 +37,11 @@ int TargetStatusFor(DWORD error) {
 // those of a direct copy: a read-only, hidden or system file or a folder is
 // refused with "access denied", a file held open by another program with a
 // sharing violation.
-DWORD TargetRefusal(const std::wstring& target) {
+DWORD TargetRefusal(const std::wstring& target, bool& exists) {
     std::wstring path = ExecPath(target);
     DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return ERROR_SUCCESS;
+    exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (!exists) return ERROR_SUCCESS;
     if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
                       FILE_ATTRIBUTE_SYSTEM))
         return ERROR_ACCESS_DENIED;
@@ -127,13 +128,27 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
                                                     : kCopySourceUnreadable;
         return;
     }
-    if (DWORD refusal = TargetRefusal(target); refusal != ERROR_SUCCESS) {
+    bool targetExists = false;
+    if (DWORD refusal = TargetRefusal(target, targetExists); refusal != ERROR_SUCCESS) {
         status = TargetStatusFor(refusal);
         return;
     }
+    // The file being written, removed on every failure: the target itself
+    // when there is none yet (nothing to protect, and no rename to pay for),
+    // else a temporary file beside it.
     std::wstring temporary;
     DWORD createError = 0;
-    UniqueFileHandle out = CreateTemporaryBeside(target, temporary, createError);
+    UniqueFileHandle out;
+    if (!targetExists) {
+        out.reset(CreateFileW(ExecPath(target).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        if (out)
+            temporary = target;
+        else
+            createError = GetLastError();
+    }
+    if (!out && (targetExists || createError == ERROR_FILE_EXISTS))
+        out = CreateTemporaryBeside(target, temporary, createError);
     if (!out) {
         status = TargetStatusFor(createError);
         return;
@@ -181,7 +196,8 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
         RemoveTemporary(temporary);
         return;
     }
-    if (!MoveFileExW(ExecPath(temporary).c_str(), ExecPath(target).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    if (temporary != target &&
+        !MoveFileExW(ExecPath(temporary).c_str(), ExecPath(target).c_str(), MOVEFILE_REPLACE_EXISTING)) {
         status = TargetStatusFor(GetLastError());
         RemoveTemporary(temporary);
         return;
@@ -209,35 +225,41 @@ void CompleteCopy(AppState& app, Host& host, const std::wstring& source, const s
 
 void CopyDateAndAttributes(AppState& app, const std::wstring& source, const std::wstring& target,
                            bool copyAttributes, int offsetMinutes) {
-    UniqueFileHandle in(CreateFileW(ExecPath(source).c_str(), GENERIC_READ,
+    UniqueFileHandle in(CreateFileW(ExecPath(source).c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!in) return;
-    std::wstring targetPath = ExecPath(target);
-    UniqueFileHandle out(CreateFileW(targetPath.c_str(), FILE_WRITE_ATTRIBUTES,
+    UniqueFileHandle out(CreateFileW(ExecPath(target).c_str(), FILE_WRITE_ATTRIBUTES,
                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!out) return;
-    if (copyAttributes) {
-        BY_HANDLE_FILE_INFORMATION info;
-        if (GetFileInformationByHandle(in.get(), &info))
-            SetFileAttributesW(targetPath.c_str(), info.dwFileAttributes & kSettableAttributes);
-    }
-    FILETIME writeUtc, writeLocal;
+    // The basic information, not GetFileInformationByHandle: that one also
+    // asks for the volume's serial number, a costly query per file.
+    FILE_BASIC_INFO sourceInfo{};
+    bool haveInfo = GetFileInformationByHandleEx(in.get(), FileBasicInfo, &sourceInfo, sizeof sourceInfo) != FALSE;
+    // Zero times in the basic information leave those times unchanged.
+    FILE_BASIC_INFO change{};
+    if (copyAttributes && haveInfo) change.FileAttributes = sourceInfo.FileAttributes & kSettableAttributes;
+    if (change.FileAttributes == 0 && copyAttributes && haveInfo) change.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+
+    FILETIME writeUtc{static_cast<DWORD>(sourceInfo.LastWriteTime.QuadPart & 0xFFFFFFFF),
+                      static_cast<DWORD>(static_cast<std::uint64_t>(sourceInfo.LastWriteTime.QuadPart) >> 32)};
+    FILETIME writeLocal;
     WORD date = 0, time = 0;
-    if (!GetFileTime(in.get(), nullptr, nullptr, &writeUtc) || !FileTimeToLocalFileTime(&writeUtc, &writeLocal) ||
-        !FileTimeToDosDateTime(&writeLocal, &date, &time)) {
-        app.todo.Add(kWrongSourceDate + source);
-        return;
-    }
     FILETIME packed, shifted, utc;
-    if (!DosDateTimeToFileTime(date, time, &packed)) return;
-    shifted = FromTicks(Ticks(packed) + offsetMinutes * kTicksPerMinute);
-    if (offsetMinutes != 0) {
+    bool haveTime = haveInfo && FileTimeToLocalFileTime(&writeUtc, &writeLocal) &&
+                    FileTimeToDosDateTime(&writeLocal, &date, &time);
+    if (!haveTime) {
+        app.todo.Add(kWrongSourceDate + source);
+    } else if (DosDateTimeToFileTime(date, time, &packed)) {
+        shifted = FromTicks(Ticks(packed) + offsetMinutes * kTicksPerMinute);
         // The shifted time is packed again, as any time the program keeps.
-        if (!FileTimeToDosDateTime(&shifted, &date, &time) || !DosDateTimeToFileTime(date, time, &shifted)) return;
+        bool packedAgain = offsetMinutes == 0 ||
+                           (FileTimeToDosDateTime(&shifted, &date, &time) && DosDateTimeToFileTime(date, time, &shifted));
+        if (packedAgain && LocalFileTimeToFileTime(&shifted, &utc)) change.LastWriteTime.QuadPart = Ticks(utc);
     }
-    if (LocalFileTimeToFileTime(&shifted, &utc)) SetFileTime(out.get(), nullptr, nullptr, &utc);
+    if (change.FileAttributes != 0 || change.LastWriteTime.QuadPart != 0)
+        SetFileInformationByHandle(out.get(), FileBasicInfo, &change, sizeof change);
 }
 
 bool GetFileTimes(const std::wstring& path, LocalFileTimes& times) {

@@ -37,12 +37,24 @@ protected:
     std::wstring left, right;
 };
 
-TEST_F(ExecuteTest, EmptyListChangesNothing) {
+TEST_F(ExecuteTest, EmptyListOrRunningJobChangesNothing) {
     ExecutionSummary s = Run();
     EXPECT_FALSE(s.started);
     EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Info), std::vector<std::wstring>{kNothingToDo});
     EXPECT_EQ(app.todo.Count(), 0);
     EXPECT_FALSE(app.run.BusyFlag);
+
+    // A button start while another job runs leaves everything to that job.
+    tree.WriteFile(L"L\\a.txt", "a");
+    Add(Label(left, right));
+    Add(L"+-a.txt\t >> ");
+    app.run.BusyFlag = true;
+    app.execTotals.CopiedFiles = 7;
+    s = Run();
+    EXPECT_FALSE(s.started);
+    EXPECT_FALSE(tree.Exists(L"R\\a.txt"));
+    EXPECT_EQ(app.execTotals.CopiedFiles, 7);
+    EXPECT_TRUE(app.run.BusyFlag);
 }
 
 TEST_F(ExecuteTest, CarriesOutEveryLineTypeAndMarksWhatItDid) {

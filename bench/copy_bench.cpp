@@ -1,0 +1,122 @@
+// Copies a folder tree, for the copy benchmark:
+//   copy_bench fendra <source> <target>   preview and execute an Update job
+//   copy_bench win32  <source> <target>   a bare loop of CopyFileW, the floor
+//                                         for a Windows program
+// Prints the elapsed milliseconds and the number of files copied.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <string>
+
+#include "exec/execute.h"
+#include "exec/file_copy.h"
+#include "preview/preview_run.h"
+#include "system/host.h"
+#include "todo/app_state.h"
+#include "todo/todo_list.h"
+
+namespace {
+
+// The person at the window agrees to everything and sees nothing.
+class QuietHost : public Host {
+public:
+    QuietHost(std::wstring left, std::wstring right) : left_(std::move(left)), right_(std::move(right)) {}
+    std::wstring PaneFolder(Side side) override { return side == Side::Left ? left_ : right_; }
+    void ShowInfo(std::wstring_view) override {}
+    void ShowError(std::wstring_view text) override { std::fwprintf(stderr, L"error: %.*ls\n", int(text.size()), text.data()); }
+    int AskQuestion(std::wstring_view, int) override { return kAnswerYes; }
+    int AskChoice(ChoiceKind, unsigned, std::wstring_view) override { return kAnswerIgnore; }
+    std::optional<std::wstring> InputQuery(std::wstring_view, std::wstring_view, std::wstring_view v) override {
+        return std::wstring(v);
+    }
+    void ShowWait(std::wstring_view) override {}
+    bool CloseWait() override { return false; }
+    void SetStatus(StatusPanel, std::wstring_view) override {}
+    void SetProgress(int) override {}
+    void SetPanelColour(PanelColour) override {}
+    void ProcessMessages() override {}
+
+private:
+    std::wstring left_, right_;
+};
+
+long long CopyTreeWin32(const std::wstring& source, const std::wstring& target) {
+    CreateDirectoryW(target.c_str(), nullptr);
+    long long files = 0;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileExW((source + L"\\*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                   FIND_FIRST_EX_LARGE_FETCH);
+    if (find == INVALID_HANDLE_VALUE) return 0;
+    do {
+        std::wstring name = data.cFileName;
+        if (name == L"." || name == L"..") continue;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            files += CopyTreeWin32(source + L"\\" + name, target + L"\\" + name);
+        else if (CopyFileW((source + L"\\" + name).c_str(), (target + L"\\" + name).c_str(), FALSE))
+            ++files;
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return files;
+}
+
+// Copies the tree file by file with the executor's copy alone ("copyonly")
+// or with its completion as well ("complete"), to see where the time goes.
+long long CopyTreeParts(AppState& app, Host& host, const std::wstring& source, const std::wstring& target, bool complete) {
+    CreateDirectoryW(target.c_str(), nullptr);
+    long long files = 0;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileExW((source + L"\\*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                   FIND_FIRST_EX_LARGE_FETCH);
+    if (find == INVALID_HANDLE_VALUE) return 0;
+    do {
+        std::wstring name = data.cFileName;
+        if (name == L"." || name == L"..") continue;
+        std::wstring from = source + L"\\" + name, to = target + L"\\" + name;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            files += CopyTreeParts(app, host, from, to, complete);
+            continue;
+        }
+        CopyFileWithProgress(app, host, from, to, app.run.CopyCancel);
+        if (complete && app.run.CopyCancel == 0) CompleteCopy(app, host, from, to, app.run.CopyCancel);
+        if (app.run.CopyCancel == 0) ++files;
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return files;
+}
+
+}  // namespace
+
+int main() {
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (argc != 4) {
+        std::fwprintf(stderr, L"usage: copy_bench fendra|win32 <source> <target>\n");
+        return 2;
+    }
+    std::wstring mode = argv[1], source = argv[2], target = argv[3];
+    ULONGLONG start = GetTickCount64();
+    long long files = 0;
+    int errors = 0;
+    if (mode == L"win32") {
+        files = CopyTreeWin32(source, target);
+    } else if (mode == L"copyonly" || mode == L"complete") {
+        AppState app;
+        QuietHost host(source, target);
+        files = CopyTreeParts(app, host, source, target, mode == L"complete");
+    } else {
+        AppState app;
+        QuietHost host(source, target);
+        app.run.TempFolder = L"C:\\windows\\temp";
+        app.job.SourceDir = source;
+        app.job.TargetDir = target;
+        app.job.Mode = CopyMode::Update;
+        MakeListButton1Click(app, host, Sender::Button);
+        std::fwprintf(stderr, L"preview %llu ms, %d lines\n", GetTickCount64() - start, app.todo.Count());
+        ExecutionSummary summary = ExecListButton1Click(app, host, ExecSender::ManualExecuteButton);
+        files = app.execTotals.CopiedFiles;
+        errors = summary.errors;
+    }
+    std::wprintf(L"%llu ms, %lld files, %d errors\n", GetTickCount64() - start, files, errors);
+    return errors == 0 ? 0 : 1;
+}
