@@ -264,7 +264,7 @@ BatchFileStatus SaveReportText(const std::wstring& path, const std::vector<std::
 
 int UnattendedExitCode(const BatchPassResult& result) {
     if (!result.started || result.broken) return 2;
-    return (result.skippedLines > 0 || result.errors > 0) ? 1 : 0;
+    return (result.skippedLines > 0 || result.errors > 0 || result.createdSources > 0) ? 1 : 0;
 }
 
 bool RunSecondArgument(AppState& app, Host& host, std::wstring_view argument) {

@@ -65,7 +65,8 @@ std::wstring UnattendedReportPath(const AppState& app);
 BatchFileStatus SaveReportText(const std::wstring& path, const std::vector<std::wstring>& lines);
 
 // The process exit code of an unattended run: 0 every line ran without
-// error, 1 errors or skipped lines, 2 the run was broken off.
+// error, 1 errors, skipped lines or source folders that had to be made,
+// 2 the run was broken off.
 int UnattendedExitCode(const BatchPassResult& result);
 
 // Forms "/l", "/r" and "/R[s]" of the second argument (case-sensitive),

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "batch/batch_syntax.h"
 #include "system/paths.h"
 #include "system/unique_handle.h"
 
@@ -199,8 +200,8 @@ std::vector<std::wstring> MergeBatchFiles(const std::vector<std::pair<std::wstri
         merged.emplace_back();
         merged.push_back(kMergedFileNote + path);
         for (const auto& line : text.lines) {
-            size_t first = line.find_first_not_of(L' ');
-            if (first != std::wstring::npos && line.compare(first, 2, L"##") == 0) continue;
+            // Blanks as the interpreter trims them, tabs included.
+            if (TrimBatchText(line).starts_with(L"##")) continue;
             merged.push_back(line);
         }
     }

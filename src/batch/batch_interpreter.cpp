@@ -267,12 +267,21 @@ BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
         return Skip();
     }
     if (app_.job.Mode == CopyMode::EraseSource) target = EraseSourceTarget(env_);
+    if (target == kNulTarget) {
+        // "(nul)" names no folder; only an erase-source line may write it.
+        // Tested before the source checks, so a line skipped here neither
+        // asks for nor creates its source folder.
+        Note(kSkipCreateTarget + target);
+        return Skip();
+    }
     if (target.size() >= 2 && target[1] == L':' && !DriveReady(target.substr(0, 3)))
         return DriveNotReady(kTargetDriveNotReady + target.substr(0, 3));
 
     if (!IsDirectory(source)) {
         if (app_.run.QuietLevel == 2) {
-            sourceCreateAnswer_ = kAnswerYes;
+            // Nobody is asked; an empty new source would make a mirror line
+            // delete the whole target, so that one line is skipped instead.
+            sourceCreateAnswer_ = app_.job.Mode == CopyMode::Mirror ? kAnswerNo : kAnswerYes;
         } else if (sourceCreateAnswer_ != kAnswerNoToAll) {
             sourceCreateAnswer_ =
                 host_.AskChoice(ChoiceKind::Warning, kButtonYes | kButtonNo | kButtonAbort | kButtonNoToAll,
@@ -285,14 +294,11 @@ BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
             if (sourceCreateAnswer_ == kAnswerAbort) return Break();
             return Next::Line;
         }
+        // The job ran, but on a folder that was not there: not a clean run.
+        if (app_.run.QuietLevel == 2) ++result_.createdSources;
         host_.RefreshPanes();
     }
 
-    if (target == kNulTarget) {
-        // "(nul)" names no folder; only an erase-source line may write it.
-        Note(kSkipCreateTarget + target);
-        return Skip();
-    }
     if (!IsDirectory(target)) {
         int answer = kAnswerNo;
         if (app_.run.QuietLevel == 0)

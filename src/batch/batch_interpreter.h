@@ -20,6 +20,7 @@ struct BatchPassResult {
     bool broken = false;   // the pass ended with the BreakFlag set
     int skippedLines = 0;  // command lines that were not carried out
     int errors = 0;        // failed operations of the executions
+    int createdSources = 0;  // missing source folders made without asking (unattended)
 };
 
 BatchPassResult RunBatch(AppState& app, Host& host, BatchMode mode);

@@ -2,6 +2,8 @@
 // the runs with the usage log, the sleep countdown and the command line.
 #include "batch/batch_commands.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include "batch/usage_log.h"
@@ -175,6 +177,51 @@ TEST_F(BatchCommandsTest, ExitCodes) {
     EXPECT_EQ(UnattendedExitCode({true, false, 0, 3}), 1);
     EXPECT_EQ(UnattendedExitCode({true, true, 0, 0}), 2);
     EXPECT_EQ(UnattendedExitCode({false, false, 0, 0}), 2);
+    EXPECT_EQ(UnattendedExitCode({true, false, 0, 0, 1}), 1);  // a source folder had to be made
+}
+
+TEST_F(BatchCommandsTest, UnattendedExitCodeOfEachWayARunEnds) {
+    struct Case {
+        const char* what;
+        std::wstring line;
+        int answer;       // for a question the run still asks
+        bool lockSource;  // the source file is held open by another program
+        bool esc;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"clean", Job(L"/u"), 0, false, false, 0},
+        {"copy error", Job(L"/u"), 0, true, false, 1},
+        {"line declined", Job(L"/uy"), kAnswerNo, false, false, 1},
+        {"missing source made", tree.Path(L"nosrc\\*.* > ") + tree.Path(L"dst") + L" /u", 0, false, false, 1},
+        {"drive not ready", L"q:\\data\\*.* > " + tree.Path(L"dst") + L" /u", 0, false, false, 1},
+        {"Esc", Job(L"/u"), 0, false, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveTreeForTesting(tree.Path(L"dst"));
+        RemoveTreeForTesting(tree.Path(L"nosrc"));
+        app.run.QuietLevel = 0;
+        app.run.ExitCode = 0;
+        app.batch.lines = {c.line};
+        host.prompts.clear();
+        host.answers.clear();
+        if (c.answer) host.answers = {c.answer};
+        host.onProcessMessages = [&](int n) {
+            if (c.esc && n >= 2) {
+                app.run.BreakFlag = true;
+                app.run.CopyCancel = -1;
+            }
+        };
+        HANDLE lock = c.lockSource ? CreateFileW(tree.Path(L"src\\a.txt").c_str(), GENERIC_READ, 0, nullptr,
+                                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
+                                   : INVALID_HANDLE_VALUE;
+        ASSERT_TRUE(RunSecondArgument(app, host, L"/R"));
+        if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
+        EXPECT_EQ(app.run.ExitCode, c.exitCode);
+        EXPECT_EQ(host.prompts.size(), c.answer ? 1u : 0u);
+    }
+    host.onProcessMessages = nullptr;
 }
 
 TEST_F(BatchCommandsTest, ReportKeepsNamesOutsideTheCodePage) {

@@ -95,7 +95,7 @@ TEST(BatchFile, ReadAndWriteFailuresAreReportedAndKeepTheOldFile) {
 TEST(BatchFile, MergedLoadMarksEachFileAndDropsEndLines) {
     std::vector<std::pair<std::wstring, BatchText>> files = {
         {L"C:\\j\\a.bal", {{L"a1"}, TextEncoding::Ansi}},
-        {L"C:\\j\\b.bal", {{L"b1", L"  ## stop", L"b2", L"#-x"}, TextEncoding::Utf8}},
+        {L"C:\\j\\b.bal", {{L"b1", L"  ## stop", L"\t## tab", L"b2", L"#-x"}, TextEncoding::Utf8}},
         {L"C:\\j\\c.bal", {{}, TextEncoding::Utf16LE}},
     };
     const std::vector<std::wstring> expected = {L"",   L"# **** FILE: C:\\j\\a.bal", L"a1", L"", L"# **** FILE: C:\\j\\b.bal",

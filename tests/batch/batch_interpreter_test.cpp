@@ -330,3 +330,37 @@ TEST_F(BatchPassTest, EraseSourceLineTakesTheBackupOrTempFolderAsTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BatchPassTest, NulTargetLineNeitherAsksForNorCreatesItsSource) {
+    Script({L"{root}\\ghost\\*.* > (nul) /u"});
+    for (int quiet : {0, 2}) {
+        SCOPED_TRACE(quiet);
+        app.run.QuietLevel = quiet;
+        host.prompts.clear();
+        BatchPassResult r = RunBatch(app, host, BatchMode::Run);
+        EXPECT_TRUE(host.prompts.empty());
+        EXPECT_FALSE(IsDirectory(tree.Path(L"ghost")));
+        EXPECT_EQ(r.skippedLines, 1);
+        EXPECT_TRUE(TodoHas(L"#-# WARNING Skip create Target Directory: (nul)"));
+    }
+}
+
+TEST_F(BatchPassTest, UnattendedMirrorWithAMissingSourceKeepsItsTarget) {
+    app.run.QuietLevel = 2;
+    tree.WriteFile(L"mirror\\keep.txt", "precious");
+    Script({L"{root}\\gone\\*.* > {root}\\mirror /ms", L"{root}\\made\\*.* > {root}\\out /us"});
+    BatchPassResult r = RunBatch(app, host, BatchMode::Run);
+    EXPECT_TRUE(host.prompts.empty());
+    EXPECT_EQ(tree.ReadFile(L"mirror\\keep.txt"), "precious");
+    EXPECT_FALSE(IsDirectory(tree.Path(L"gone")));
+    EXPECT_TRUE(ReportHas(L"#-# WARNING: Source Directory not found: " + tree.Path(L"gone")));
+    EXPECT_EQ(r.skippedLines, 1);
+    // Other modes still get their source made, and the run is not clean.
+    EXPECT_TRUE(IsDirectory(tree.Path(L"made")));
+    EXPECT_EQ(r.createdSources, 1);
+    EXPECT_FALSE(r.broken);
+}
+
+}  // namespace
