@@ -183,8 +183,13 @@ BatchPassResult MakeBatchListBtn1Click(AppState& app, Host& host) {
 
 void ExecBatchListBtn1Click(AppState& app, Host& host, bool sleepWhenDone) {
     if (BatchBusyGuard(app, host)) return;
-    ExecListButton1Click(app, host, ExecSender::BatchExecuteButton);
-    LogUse(app, host);
+    const ExecutionSummary summary = ExecListButton1Click(app, host, ExecSender::BatchExecuteButton);
+    // "Nothing to do" ran nothing: recording a use would clear an overdue
+    // reminder without a backup having been made.
+    if (summary.started)
+        LogUse(app, host);
+    else
+        RefreshUsageCaption(app, host);
     if (sleepWhenDone) SleepWhenDone(app, host);
 }
 

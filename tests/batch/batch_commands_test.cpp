@@ -119,11 +119,17 @@ TEST_F(BatchCommandsTest, PreviewThenExecuteLogsTheUse) {
     app.options.SaveLastExecDate = 1;
     tree.MakeDir(L"dst");
     app.batch.lines = {Job(L"/u")};
+    IniFile settings(app.run.SettingsFile);
+    // Execute B on an empty list does nothing, so no use is recorded.
+    ExecBatchListBtn1Click(app, host, false);
+    EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Info).size(), 1u);  // "Nothing to do"
+    EXPECT_FALSE(settings.MaybeReadString(UsageSection(app.run.DefaultBatchFile), kKeyLastExecDate));
+    EXPECT_EQ(host.caption.rfind(kCaptionPrefix, 0), 0u);
+
     BatchPassResult r = MakeBatchListBtn1Click(app, host);
     EXPECT_TRUE(r.started);
     EXPECT_EQ(app.run.Colour, PanelColour::Listed);
     EXPECT_FALSE(tree.Exists(L"dst\\a.txt"));
-    IniFile settings(app.run.SettingsFile);
     EXPECT_FALSE(settings.MaybeReadString(UsageSection(app.run.DefaultBatchFile), kKeyLastExecDate));
 
     ExecBatchListBtn1Click(app, host, false);
