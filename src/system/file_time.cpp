@@ -25,7 +25,12 @@ DateTime FromSystemTime(const SYSTEMTIME& st) {
 std::optional<std::uint32_t> PackedLocalTime(const FILETIME& utc) {
     FILETIME local{};
     WORD date = 0, time = 0;
-    if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToDosDateTime(&local, &date, &time)) return std::nullopt;
+    if (!FileTimeToLocalFileTime(&utc, &local)) return std::nullopt;
+    // Some systems' FileTimeToDosDateTime wraps a year outside 1980..2107 into
+    // the 7-bit field instead of failing; the range is checked here first.
+    SYSTEMTIME st{};
+    if (!FileTimeToSystemTime(&local, &st) || st.wYear < 1980 || st.wYear > 2107) return std::nullopt;
+    if (!FileTimeToDosDateTime(&local, &date, &time)) return std::nullopt;
     return (static_cast<std::uint32_t>(date) << 16) | time;
 }
 

@@ -46,6 +46,28 @@ TEST(FileTime, PacksAFilesWriteTimeAsTheSearchReportsIt) {
     EXPECT_FALSE(FileTimeFromLocal({2010, 2, 30}).has_value());
 }
 
+// The packed form holds the years 1980 to 2107 only; a time outside them has
+// no packed value instead of a wrapped one.
+TEST(FileTime, PacksOnlyTheYearsThePackedFormHolds) {
+    struct Case {
+        FILETIME utc;
+        std::optional<std::uint32_t> packed;
+    };
+    const Case cases[] = {
+        {Utc(1975, 6, 15, 12, 0, 0), std::nullopt},
+        {Utc(1979, 12, 31, 23, 59, 59), std::nullopt},
+        {Utc(1601, 1, 2, 0, 0, 0), std::nullopt},
+        {Utc(1980, 1, 1, 0, 0, 0), PackDosDateTime({1980, 1, 1, 0, 0, 0})},
+        {Utc(2107, 12, 31, 23, 59, 58), PackDosDateTime({2107, 12, 31, 23, 59, 58})},
+        {Utc(2108, 1, 1, 0, 0, 0), std::nullopt},
+        {Utc(2300, 3, 1, 8, 0, 0), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Ticks(c.utc));
+        EXPECT_EQ(PackedLocalTime(c.utc), c.packed);
+    }
+}
+
 TEST(FileTime, ShortDatesFollowTheUsersLocale) {
     EXPECT_EQ(ShortDateFormat(), L"M/d/yyyy");
     EXPECT_EQ(FormatShortDate({2010, 1, 5}), L"1/5/2010");
