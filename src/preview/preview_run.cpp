@@ -51,16 +51,6 @@ std::optional<std::int64_t> ParseDay(std::wstring_view text) {
     return DaysFromCivil(*date);
 }
 
-// "X(#)\rest" of a path: its drive letter and the path from its fourth
-// character on, as a folder below the other side.
-std::wstring WithSourcePath(const std::wstring& base, const std::wstring& path) {
-    std::wstring out = AddTrailingBackslash(base);
-    if (!path.empty()) out += path.front();
-    out += L"(#)\\";
-    if (path.size() > 3) out.append(path, 3, std::wstring::npos);
-    return out;
-}
-
 bool AskOkCancel(Host& host, std::wstring_view text, int style) { return host.AskQuestion(text, style) != kAnswerCancel; }
 
 // Warnings and notes of the run itself: list lines outside any block.
@@ -95,6 +85,21 @@ void SwitchOffUnfitSwitches(AppState& app) {
 }
 
 }  // namespace
+
+std::wstring WithSourcePath(const std::wstring& base, const std::wstring& path) {
+    std::wstring out = AddTrailingBackslash(base);
+    // A network path has no drive letter: "\\server\share\dir" goes below
+    // "(#)" whole, server name included, instead of losing its first letter.
+    if (path.starts_with(L"\\\\")) {
+        out += L"(#)\\";
+        out.append(path, 2, std::wstring::npos);
+        return out;
+    }
+    if (!path.empty()) out += path.front();
+    out += L"(#)\\";
+    if (path.size() > 3) out.append(path, 3, std::wstring::npos);
+    return out;
+}
 
 std::wstring ElapsedClockText(std::uint64_t milliseconds) {
     std::uint64_t s = milliseconds / 1000;

@@ -29,6 +29,11 @@ std::wstring DatedDirName(AppState& app, const DateTime& time);
 // pass, keeps the running totals and leaves the BusyFlag to the pass.
 void MakeListButton1Click(AppState& app, Host& host, Sender sender);
 
+// The other side's folder for a job that keeps the source path: base + the
+// drive letter + "(#)" + the path after "X:\"; a network path goes below
+// "(#)" with its server and share.
+std::wstring WithSourcePath(const std::wstring& base, const std::wstring& path);
+
 // "h:nn:ss" of a duration in milliseconds (hours without a leading zero).
 std::wstring ElapsedClockText(std::uint64_t milliseconds);
 // Whole number with the user's thousands separator, no decimals.

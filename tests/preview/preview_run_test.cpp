@@ -345,6 +345,25 @@ TEST_F(PreviewRunTest, IncludeSourcePathPutsTheSourceBelowTheTarget) {
     EXPECT_TRUE(HasLine(L"E " + CopyLine(L"+-", L"r.txt", false)));
 }
 
+TEST(WithSourcePath, KeepsTheWholeSourcePathBelowTheOtherSide) {
+    struct Case {
+        const wchar_t* base;
+        const wchar_t* path;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {L"D:\\Backup", L"C:\\Work\\Docs", L"D:\\Backup\\C(#)\\Work\\Docs"},
+        {L"D:\\", L"C:\\Work", L"D:\\C(#)\\Work"},
+        {L"D:\\Backup\\", L"C:\\", L"D:\\Backup\\C(#)\\"},
+        // A network source keeps its server name whole.
+        {L"D:\\Backup", L"\\\\server\\share\\Docs", L"D:\\Backup\\(#)\\server\\share\\Docs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(WithSourcePath(c.base, c.path), c.expected);
+    }
+}
+
 TEST_F(PreviewRunTest, SelfCopyBreaksAndShowsTheAlert) {
     host.panes[1] = src.Root();
     Manual();
