@@ -1,5 +1,5 @@
-// The busy guard that keeps a second operation (or closing) from starting
-// while one runs, the BreakRequest of the Esc key, and closing.
+// Closing the window (the busy guard and the BreakRequest live with the
+// engine state, in todo/busy_guard.h).
 #pragma once
 
 #include <string>
@@ -7,17 +7,7 @@
 
 #include "system/host.h"
 #include "todo/app_state.h"
-
-inline constexpr wchar_t kBusyQuestion[] =
-    L"Fendra is busy !\r\n\r\ndo you want to let it finish job ?\r\n\r\nYes = continue (recommended), No = Break.";
-
-// False when idle. When busy, asks whether to let the job finish: Yes keeps
-// it running, No breaks it off (the next attempt finds the program idle).
-// Either way returns true, which the caller treats as a refusal.
-[[nodiscard]] bool BusyGuard(AppState& app, Host& host);
-
-// Esc: asks the running operation to stop and closes the wait window.
-void BreakRequest(AppState& app, Host& host);
+#include "todo/busy_guard.h"
 
 struct CloseDecision {
     bool allowed = false;

@@ -9,6 +9,7 @@
 #include "system/ini_file.h"
 #include "system/launch.h"
 #include "system/text_helpers.h"
+#include "todo/busy_guard.h"
 #include "todo/todo_list.h"
 
 namespace {
@@ -114,7 +115,7 @@ void SetCurrentBatchFile(AppState& app, Host& host, const std::wstring& path) {
 
 bool NewBatchButton1Click(AppState& app, Host& host, BatchSender sender) {
     (void)sender;
-    if (BatchBusyGuard(app, host)) return false;
+    if (BusyGuard(app, host)) return false;
     app.batch.lines = {kNewBatchLine};
     app.run.DefaultBatchFile = app.run.DataFolder + L"\\" + kNewBatchFileName;
     ClearListButton1Click(app, host, Sender::Program);
@@ -161,7 +162,7 @@ bool LoadBatchFiles(AppState& app, Host& host, const std::vector<std::wstring>& 
 }
 
 bool BALFileListBox1Click(AppState& app, Host& host, const std::wstring& path) {
-    if (BatchBusyGuard(app, host) || path.empty()) return false;
+    if (BusyGuard(app, host) || path.empty()) return false;
     if (!LoadIntoEditor(app, host, path)) return false;
     app.run.DefaultBatchFile = path;
     ClearListButton1Click(app, host, Sender::Program);
@@ -182,7 +183,7 @@ BatchPassResult MakeBatchListBtn1Click(AppState& app, Host& host) {
 }
 
 void ExecBatchListBtn1Click(AppState& app, Host& host, bool sleepWhenDone) {
-    if (BatchBusyGuard(app, host)) return;
+    if (BusyGuard(app, host)) return;
     const ExecutionSummary summary = ExecListButton1Click(app, host, ExecSender::BatchExecuteButton);
     // "Nothing to do" ran nothing: recording a use would clear an overdue
     // reminder without a backup having been made.

@@ -10,12 +10,11 @@
 #include "system/network_location.h"
 #include "system/paths.h"
 #include "system/special_folders.h"
+#include "todo/busy_guard.h"
 #include "todo/todo_list.h"
 
 namespace {
 
-constexpr wchar_t kBusyQuestion[] =
-    L"Fendra is busy !\r\n\r\ndo you want to let it finish job ?\r\n\r\nYes = continue (recommended), No = Break.";
 constexpr wchar_t kInvalidLineQuestion[] = L"Invalid batch line: \r\n\r\n";
 constexpr wchar_t kSkipAndContinue[] = L"\r\n\r\nSkip and continue ?";
 constexpr wchar_t kDrivePromptCaption[] = L"Specify drive letter for ?:";
@@ -33,16 +32,6 @@ constexpr wchar_t kAccessDenied[] = L"(access denied?): ";
 constexpr wchar_t kNewTarget[] = L"#-New Target Directory: ";
 constexpr wchar_t kSkipCreateTarget[] = L"#-# WARNING Skip create Target Directory: ";
 
-bool BusyGuard(AppState& app, Host& host) {
-    if (!app.run.BusyFlag) return false;
-    if (host.AskQuestion(kBusyQuestion, kStyleYesNoExclamation) == kAnswerYes) return true;
-    app.run.BreakFlag = true;
-    app.run.BusyFlag = false;
-    app.run.CopyCancel = -1;
-    app.run.ChecksumAbort = 1;
-    host.SetBusyCursor(false);
-    return true;
-}
 
 std::wstring TodayShortDate() {
     wchar_t text[64] = {};
@@ -370,7 +359,6 @@ void BatchPass::EndSteps() {
 
 }  // namespace
 
-bool BatchBusyGuard(AppState& app, Host& host) { return BusyGuard(app, host); }
 
 BatchPassResult RunBatch(AppState& app, Host& host, BatchMode mode) { return BatchPass(app, host, mode).Run(); }
 

@@ -25,10 +25,6 @@ struct BatchPassResult {
 
 BatchPassResult RunBatch(AppState& app, Host& host, BatchMode mode);
 
-// The busy guard of the batch commands: false when idle; when busy it asks
-// whether to let the running job finish (Yes) or break it (No) and returns
-// true, which refuses the start.
-bool BatchBusyGuard(AppState& app, Host& host);
 
 // Puts the manual panel's filters back to neutral values.
 void ResetJobFilters(AppState& app, Host& host);

@@ -12,9 +12,11 @@
 #include "preview/walk_filters.h"
 #include "system/file_time.h"
 #include "system/network_location.h"
+#include "system/number_format.h"
 #include "system/paths.h"
 #include "system/special_folders.h"
 #include "system/text_helpers.h"
+#include "todo/busy_guard.h"
 
 namespace {
 
@@ -109,24 +111,6 @@ std::wstring ElapsedClockText(std::uint64_t milliseconds) {
     return buf;
 }
 
-std::wstring ThousandsText(double value) {
-    wchar_t digits[64];
-    std::swprintf(digits, 64, L"%.0f", value);
-    std::wstring_view d(digits);
-    std::wstring sign;
-    if (d.starts_with(L'-')) {
-        sign = L"-";
-        d.remove_prefix(1);
-    }
-    wchar_t separator[8] = L",";
-    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_STHOUSAND, separator, 8) == 0) separator[0] = L',', separator[1] = 0;
-    std::wstring out = sign;
-    for (std::size_t i = 0; i < d.size(); ++i) {
-        if (i > 0 && (d.size() - i) % 3 == 0) out += separator;
-        out += d[i];
-    }
-    return out;
-}
 
 std::wstring DatedDirName(AppState& app, const DateTime& time) {
     int& item = app.options.DirDateNameFormat;
@@ -141,7 +125,7 @@ void MakeListButton1Click(AppState& app, Host& host, Sender sender) {
 
     // 1-2. A manual preview starts afresh from the two panes.
     if (manual) {
-        if (run.BusyFlag) return;
+        if (BusyGuard(app, host)) return;
         app.previewTotals = {};
         job.OldVersionStamp = L'@';
         job.SourceDir = host.PaneFolder(Side::Left);
@@ -292,7 +276,7 @@ void MakeListButton1Click(AppState& app, Host& host, Sender sender) {
     host.SetStatus(StatusPanel::First, std::to_wstring(app.todo.Count()) + std::wstring(preview_text::kSummaryLines) +
                                            std::to_wstring(app.previewTotals.CopyCount) +
                                            std::wstring(preview_text::kSummaryBytes) +
-                                           ThousandsText(app.previewTotals.ByteTotal) +
+                                           RoundedNumberText(app.previewTotals.ByteTotal) +
                                            std::wstring(preview_text::kSummaryExecute));
     if (run.BreakFlag) {
         run.Colour = PanelColour::Alert;

@@ -36,5 +36,3 @@ std::wstring WithSourcePath(const std::wstring& base, const std::wstring& path);
 
 // "h:nn:ss" of a duration in milliseconds (hours without a leading zero).
 std::wstring ElapsedClockText(std::uint64_t milliseconds);
-// Whole number with the user's thousands separator, no decimals.
-std::wstring ThousandsText(double value);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "system/number_format.h"
 #include "system/paths.h"
 #include "todo/app_state.h"
 
@@ -184,22 +185,6 @@ std::wstring getDirR(AppState& app, std::wstring_view line, int index) {
 
 // ---- FileInfoText ---------------------------------------------------------
 
-namespace {
-
-std::wstring GroupThousands(std::uint64_t value) {
-    wchar_t separator[8] = L",";
-    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_STHOUSAND, separator, 8) == 0) wcscpy(separator, L",");
-    std::wstring digits = std::to_wstring(value);
-    std::wstring text;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) text += separator;
-        text += digits[i];
-    }
-    return text;
-}
-
-}  // namespace
-
 std::wstring FileInfoText(std::wstring_view path) {
     WIN32_FIND_DATAW data{};
     const std::wstring query = ExtendedPath(path);
@@ -219,7 +204,7 @@ std::wstring FileInfoText(std::wstring_view path) {
     swprintf(stamp, 32, L"%04u-%02u-%02u %02u:%02u:%02u ", time.wYear, time.wMonth, time.wDay, time.wHour,
              time.wMinute, time.wSecond);
     const std::uint64_t size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    std::wstring sizeText = GroupThousands(size);
+    std::wstring sizeText = WholeNumberText(static_cast<std::int64_t>(size));
     std::wstring text(stamp);
     text += L' ';
     if (sizeText.size() < 8) text.append(8 - sizeText.size(), L' ');

@@ -48,12 +48,28 @@ TEST_F(PreviewRunTest, ManualPreviewListsAndSummarises) {
     EXPECT_EQ(app.job.OldVersionStamp, L'@');
 }
 
-TEST_F(PreviewRunTest, ABusyProgramRefusesASecondManualPreview) {
-    src.WriteFile(L"a.txt", "x");
-    app.run.BusyFlag = true;
-    app.todo.Add(L"list of the running job");
-    Manual();
-    EXPECT_EQ(Lines(), std::vector<std::wstring>{L"D list of the running job"});
+TEST_F(PreviewRunTest, ABusyProgramAsksAndRefusesASecondManualPreview) {
+    struct Case {
+        int answer;
+        bool breaks;  // No breaks the running job off
+    } cases[] = {{kAnswerYes, false}, {kAnswerNo, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        src.WriteFile(L"a.txt", "x");
+        app.todo.Clear();
+        app.run.BusyFlag = true;
+        app.run.BreakFlag = false;
+        app.todo.Add(L"list of the running job");
+        host.prompts.clear();
+        host.answers = {c.answer};
+        Manual();
+        EXPECT_EQ(Lines(), std::vector<std::wstring>{L"D list of the running job"});
+        ASSERT_EQ(host.prompts.size(), 1u);
+        EXPECT_EQ(host.prompts[0].style, kStyleYesNoExclamation);
+        EXPECT_TRUE(host.prompts[0].text.starts_with(L"Fendra is busy !"));
+        EXPECT_EQ(app.run.BreakFlag, c.breaks);
+        EXPECT_EQ(app.run.BusyFlag, !c.breaks);
+    }
 }
 
 TEST_F(PreviewRunTest, BatchPreviewAppendsAndKeepsTheRunningTotals) {
