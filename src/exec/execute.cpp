@@ -10,6 +10,7 @@
 #include "system/drives.h"
 #include "system/launch.h"
 #include "system/unique_handle.h"
+#include "todo/busy_guard.h"
 #include "todo/todo_list.h"
 
 namespace {
@@ -119,7 +120,7 @@ bool Execution::TargetDriveReady(const std::wstring& root) {
 ExecutionSummary Execution::Run() {
     button_ = sender_ != ExecSender::Program;
     if (button_) {
-        if (app_.run.BusyFlag) return summary_;  // the window asked the busy guard already
+        if (BusyGuard(app_, host_)) return summary_;
         app_.execTotals = {};
         app_.run.StartTime = GetTickCount64();
         if (app_.todo.Empty()) {

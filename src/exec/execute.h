@@ -28,7 +28,6 @@ inline constexpr wchar_t kExecDoneLine[] = L"# == EXEC done!";
 // Walks the list once and carries out every Enabled or Reverse line: creates
 // folders, copies, deletes (to the recycle bin, or shredding for "SHREAD"
 // lines), marks and disables the lines it passed, reports every action and
-// failure, and asks about protected targets and failed copies. The window
-// runs the busy guard before a button start; a start while the BusyFlag is
-// set is refused here without a word.
+// failure, and asks about protected targets and failed copies. A button
+// start first asks the busy guard.
 ExecutionSummary ExecListButton1Click(AppState& app, Host& host, ExecSender sender);

@@ -50,6 +50,7 @@ TEST_F(ExecuteTest, EmptyListOrRunningJobChangesNothing) {
     Add(L"+-a.txt\t >> ");
     app.run.BusyFlag = true;
     app.execTotals.CopiedFiles = 7;
+    host.answers = {kAnswerYes};  // let the running job finish
     s = Run();
     EXPECT_FALSE(s.started);
     EXPECT_FALSE(tree.Exists(L"R\\a.txt"));
