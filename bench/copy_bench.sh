@@ -8,7 +8,9 @@
 #   filesystem (the disk's sequential write rate).
 # Every timing includes a sync, so that data still in the page cache counts.
 # BENCH_DIR: where the files go (default: $BUILD_DIR/bench-copy);
-# BENCH_REPS: runs per tool, the best counts (default 2).
+# BENCH_REPS: runs per tool, the best counts (default 2);
+# COPY_BENCH_EXE: another build of copy_bench.exe, e.g. to measure a
+# previous version in the same conditions.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/../scripts/setup.sh"
@@ -24,7 +26,7 @@ trap '"$WINESERVER" -k 2>/dev/null || true' EXIT
 
 WORK="${BENCH_DIR:-$BUILD_DIR/bench-copy}"
 REPS="${BENCH_REPS:-2}"
-EXE="$BUILD_DIR/bench/copy_bench.exe"
+EXE="${COPY_BENCH_EXE:-$BUILD_DIR/bench/copy_bench.exe}"
 [ -f "$EXE" ] || EXE="$(find "$BUILD_DIR" -name copy_bench.exe | head -1)"
 mkdir -p "$WORK"
 win() { printf 'Z:%s' "$1" | tr / '\\'; }

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr DWORD kCopyBlock = 65536;
+constexpr DWORD kCopyChunk = 16 * kCopyBlock;  // per system call; 160 blocks are 10 chunks
 constexpr int kBlocksPerPump = 160;  // 10 MiB
 constexpr wchar_t kCopyInterrupted[] = L"Copy interrupted: \r\n\r\n";
 constexpr wchar_t kWrongSourceDate[] = L"#-ERROR - Wrong Source date: ";
@@ -92,13 +93,50 @@ FILETIME FromTicks(std::int64_t ticks) {
     return FILETIME{static_cast<DWORD>(ticks & 0xFFFFFFFF), static_cast<DWORD>(static_cast<std::uint64_t>(ticks) >> 32)};
 }
 
+// Local file time -> packed DOS date and time. Nothing outside 1980..2107:
+// some systems wrap such a year into the 7-bit field instead of refusing it.
+bool PackLocal(const FILETIME& local, WORD& date, WORD& time) {
+    SYSTEMTIME st{};
+    return FileTimeToSystemTime(&local, &st) && st.wYear >= 1980 && st.wYear <= 2107 &&
+           FileTimeToDosDateTime(&local, &date, &time);
+}
+
 // Local file time -> packed DOS form -> local -> UTC: the 2-second form in
-// which times are compared and kept.
+// which times are compared and kept. False for a time the form cannot hold.
 bool PackedLocalToUtc(const FILETIME& local, FILETIME& utc) {
     WORD date = 0, time = 0;
     FILETIME packedLocal;
-    return FileTimeToDosDateTime(&local, &date, &time) && DosDateTimeToFileTime(date, time, &packedLocal) &&
+    return PackLocal(local, date, time) && DosDateTimeToFileTime(date, time, &packedLocal) &&
            LocalFileTimeToFileTime(&packedLocal, &utc);
+}
+
+FILETIME AsFileTime(const LARGE_INTEGER& t) { return FromTicks(t.QuadPart); }
+
+// What CopyDateAndAttributes gives a target, worked out from the source's
+// basic information: attributes (when asked for) and the packed last-write
+// time shifted by offsetMinutes. Zero fields mean "leave unchanged";
+// dateReadable is false when the source's date cannot be packed.
+FILE_BASIC_INFO DateAndAttributesChange(const FILE_BASIC_INFO* source, bool copyAttributes, int offsetMinutes,
+                                        bool& dateReadable) {
+    FILE_BASIC_INFO change{};
+    dateReadable = false;
+    if (!source) return change;
+    if (copyAttributes) {
+        change.FileAttributes = source->FileAttributes & kSettableAttributes;
+        if (change.FileAttributes == 0) change.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    }
+    FILETIME writeUtc = AsFileTime(source->LastWriteTime);
+    FILETIME writeLocal, packed, shifted, utc;
+    WORD date = 0, time = 0;
+    dateReadable = FileTimeToLocalFileTime(&writeUtc, &writeLocal) && PackLocal(writeLocal, date, time);
+    if (dateReadable && DosDateTimeToFileTime(date, time, &packed)) {
+        shifted = FromTicks(Ticks(packed) + offsetMinutes * kTicksPerMinute);
+        // The shifted time is packed again, as any time the program keeps.
+        bool packedAgain = offsetMinutes == 0 ||
+                           (PackLocal(shifted, date, time) && DosDateTimeToFileTime(date, time, &shifted));
+        if (packedAgain && LocalFileTimeToFileTime(&shifted, &utc)) change.LastWriteTime.QuadPart = Ticks(utc);
+    }
+    return change;
 }
 
 std::wstring StampFormat(wchar_t marker) {
@@ -112,11 +150,51 @@ std::wstring StampFormat(wchar_t marker) {
     }
 }
 
+// The completion that CopyFileWithProgress already gave its last copy on the
+// still-open target handle, so that CompleteCopy need not open both files
+// again (two opens and closes per file are most of the cost of small files).
+struct EarlyCompletion {
+    bool valid = false;
+    bool wrongDate = false;
+    std::wstring source, target;
+};
+EarlyCompletion& LastCompletion() {
+    static EarlyCompletion completion;
+    return completion;
+}
+
+// Gives the open target what CompleteCopy would give it, from the source's
+// basic information taken before the copy. False when the source's date
+// could not be read (CompleteCopy then adds the note).
+bool CompleteOnHandle(const AppState& app, HANDLE out, const FILE_BASIC_INFO* source) {
+    bool dateReadable = false;
+    if (app.job.Subtract1h) {
+        FILE_BASIC_INFO change = DateAndAttributesChange(source, app.options.CopyFileAttrib, -60, dateReadable);
+        if (change.FileAttributes != 0 || change.LastWriteTime.QuadPart != 0)
+            SetFileInformationByHandle(out, FileBasicInfo, &change, sizeof change);
+        return dateReadable;
+    }
+    FILE_BASIC_INFO change = DateAndAttributesChange(source, app.options.CopyFileAttrib, 0, dateReadable);
+    if (app.options.SetNTCreationDate && source) {
+        FILETIME utc = AsFileTime(source->CreationTime), local, packed;
+        if (FileTimeToLocalFileTime(&utc, &local) && PackedLocalToUtc(local, packed))
+            change.CreationTime.QuadPart = Ticks(packed);
+        utc = AsFileTime(source->LastAccessTime);
+        if (FileTimeToLocalFileTime(&utc, &local) && PackedLocalToUtc(local, packed))
+            change.LastAccessTime.QuadPart = Ticks(packed);
+    }
+    if (change.FileAttributes != 0 || change.CreationTime.QuadPart != 0 || change.LastAccessTime.QuadPart != 0 ||
+        change.LastWriteTime.QuadPart != 0)
+        SetFileInformationByHandle(out, FileBasicInfo, &change, sizeof change);
+    return dateReadable;
+}
+
 }  // namespace
 
 void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source, const std::wstring& target,
                           int& status) {
     status = kCopyNothingDone;
+    LastCompletion().valid = false;
     if (SamePathNoCase(source, target)) return;
 
     UniqueFileHandle in(CreateFileW(ExecPath(source).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -128,38 +206,49 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
                                                     : kCopySourceUnreadable;
         return;
     }
-    bool targetExists = false;
-    if (DWORD refusal = TargetRefusal(target, targetExists); refusal != ERROR_SUCCESS) {
-        status = TargetStatusFor(refusal);
-        return;
-    }
     // The file being written, removed on every failure: the target itself
     // when there is none yet (nothing to protect, and no rename to pay for),
-    // else a temporary file beside it.
+    // else a temporary file beside it. Creating it straight away spares a
+    // look-up of the target in the common case of a new file.
     std::wstring temporary;
-    DWORD createError = 0;
-    UniqueFileHandle out;
-    if (!targetExists) {
-        out.reset(CreateFileW(ExecPath(target).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-        if (out)
-            temporary = target;
-        else
-            createError = GetLastError();
-    }
-    if (!out && (targetExists || createError == ERROR_FILE_EXISTS))
-        out = CreateTemporaryBeside(target, temporary, createError);
-    if (!out) {
-        status = TargetStatusFor(createError);
-        return;
+    UniqueFileHandle out(CreateFileW(ExecPath(target).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (out) {
+        temporary = target;
+    } else {
+        DWORD createError = GetLastError();
+        if (createError == ERROR_FILE_EXISTS || createError == ERROR_ALREADY_EXISTS) {
+            bool targetExists = false;
+            if (DWORD refusal = TargetRefusal(target, targetExists); refusal != ERROR_SUCCESS) {
+                status = TargetStatusFor(refusal);
+                return;
+            }
+            out = CreateTemporaryBeside(target, temporary, createError);
+        }
+        if (!out) {
+            status = TargetStatusFor(createError);
+            return;
+        }
     }
 
-    std::unique_ptr<char[]> buffer(new char[kCopyBlock]);
+    FILE_BASIC_INFO sourceInfo{};
+    bool haveSourceInfo =
+        GetFileInformationByHandleEx(in.get(), FileBasicInfo, &sourceInfo, sizeof sourceInfo) != FALSE;
+    LARGE_INTEGER sourceSize{};
+    if (!GetFileSizeEx(in.get(), &sourceSize)) sourceSize.QuadPart = 0;
+
+    // Progress and Esc go by 64 KiB blocks; the system calls move up to a
+    // chunk of several blocks at once, aligned so that the pump still comes
+    // after every 160th block. Small files get a buffer of one block.
+    DWORD bufferSize = sourceSize.QuadPart >= kCopyBlock ? kCopyChunk : kCopyBlock;
+    std::unique_ptr<char[]> buffer(new char[bufferSize]);
     std::uint64_t kilobytes = 0;
-    int blocks = 0;
+    std::uint64_t blocks = 0;
     for (;;) {
+        // Once Esc has been seen, one more block only.
+        DWORD request = status < 0 ? kCopyBlock : bufferSize;
         DWORD got = 0;
-        if (!ReadFile(in.get(), buffer.get(), kCopyBlock, &got, nullptr)) {
+        if (!ReadFile(in.get(), buffer.get(), request, &got, nullptr)) {
             in.reset();
             out.reset();
             RemoveTemporary(temporary);
@@ -182,7 +271,9 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
                 status = kCopyWriteFailed;
             return;
         }
-        if (++blocks % kBlocksPerPump == 0) {
+        std::uint64_t before = blocks;
+        blocks += got == 0 ? 1 : (got + kCopyBlock - 1) / kCopyBlock;
+        if (blocks / kBlocksPerPump != before / kBlocksPerPump) {
             host.ProcessMessages();
             host.ShowWait(CopyProgressText(app, kilobytes, target));
         }
@@ -190,6 +281,7 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
     }
     host.CloseWait();
     in.reset();
+    bool dateReadable = CompleteOnHandle(app, out.get(), haveSourceInfo ? &sourceInfo : nullptr);
     HANDLE raw = out.release();
     if (!CloseHandle(raw)) {
         status = static_cast<int>(GetLastError());
@@ -203,10 +295,19 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
         return;
     }
     status = kCopyDone;
+    EarlyCompletion& completion = LastCompletion();
+    completion.valid = true;
+    completion.wrongDate = !dateReadable;
+    completion.source = source;
+    completion.target = target;
 }
 
 void CompleteCopy(AppState& app, Host& host, const std::wstring& source, const std::wstring& target, int& status) {
-    if (app.job.Subtract1h) {
+    EarlyCompletion& completion = LastCompletion();
+    if (completion.valid && completion.source == source && completion.target == target) {
+        completion.valid = false;
+        if (completion.wrongDate) app.todo.Add(kWrongSourceDate + source);
+    } else if (app.job.Subtract1h) {
         CopyDateAndAttributes(app, source, target, app.options.CopyFileAttrib, -60);
     } else {
         LocalFileTimes times;
@@ -215,8 +316,10 @@ void CompleteCopy(AppState& app, Host& host, const std::wstring& source, const s
             UniqueFileHandle file(CreateFileW(ExecPath(target).c_str(), FILE_WRITE_ATTRIBUTES,
                                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                               FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-            if (file && PackedLocalToUtc(times.creation, creation) && PackedLocalToUtc(times.lastAccess, access))
-                SetFileTime(file.get(), &creation, &access, nullptr);
+            bool hasCreation = PackedLocalToUtc(times.creation, creation);
+            bool hasAccess = PackedLocalToUtc(times.lastAccess, access);
+            if (file && (hasCreation || hasAccess))
+                SetFileTime(file.get(), hasCreation ? &creation : nullptr, hasAccess ? &access : nullptr, nullptr);
         }
         CopyDateAndAttributes(app, source, target, app.options.CopyFileAttrib, 0);
     }
@@ -237,27 +340,10 @@ void CopyDateAndAttributes(AppState& app, const std::wstring& source, const std:
     // asks for the volume's serial number, a costly query per file.
     FILE_BASIC_INFO sourceInfo{};
     bool haveInfo = GetFileInformationByHandleEx(in.get(), FileBasicInfo, &sourceInfo, sizeof sourceInfo) != FALSE;
-    // Zero times in the basic information leave those times unchanged.
-    FILE_BASIC_INFO change{};
-    if (copyAttributes && haveInfo) change.FileAttributes = sourceInfo.FileAttributes & kSettableAttributes;
-    if (change.FileAttributes == 0 && copyAttributes && haveInfo) change.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-
-    FILETIME writeUtc{static_cast<DWORD>(sourceInfo.LastWriteTime.QuadPart & 0xFFFFFFFF),
-                      static_cast<DWORD>(static_cast<std::uint64_t>(sourceInfo.LastWriteTime.QuadPart) >> 32)};
-    FILETIME writeLocal;
-    WORD date = 0, time = 0;
-    FILETIME packed, shifted, utc;
-    bool haveTime = haveInfo && FileTimeToLocalFileTime(&writeUtc, &writeLocal) &&
-                    FileTimeToDosDateTime(&writeLocal, &date, &time);
-    if (!haveTime) {
-        app.todo.Add(kWrongSourceDate + source);
-    } else if (DosDateTimeToFileTime(date, time, &packed)) {
-        shifted = FromTicks(Ticks(packed) + offsetMinutes * kTicksPerMinute);
-        // The shifted time is packed again, as any time the program keeps.
-        bool packedAgain = offsetMinutes == 0 ||
-                           (FileTimeToDosDateTime(&shifted, &date, &time) && DosDateTimeToFileTime(date, time, &shifted));
-        if (packedAgain && LocalFileTimeToFileTime(&shifted, &utc)) change.LastWriteTime.QuadPart = Ticks(utc);
-    }
+    bool dateReadable = false;
+    FILE_BASIC_INFO change =
+        DateAndAttributesChange(haveInfo ? &sourceInfo : nullptr, copyAttributes, offsetMinutes, dateReadable);
+    if (!dateReadable) app.todo.Add(kWrongSourceDate + source);
     if (change.FileAttributes != 0 || change.LastWriteTime.QuadPart != 0)
         SetFileInformationByHandle(out.get(), FileBasicInfo, &change, sizeof change);
 }

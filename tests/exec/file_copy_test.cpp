@@ -256,4 +256,53 @@ TEST_F(FileCopyTest, LongPathsAndTrailingDotsAreCopiedAndDated) {
     }
 }
 
+// A date the packed form cannot hold (before 1980, after 2107) is never
+// wrapped into a wrong year: the copy keeps its own time and a note says why,
+// and SetFileTimes leaves just that time alone.
+TEST_F(FileCopyTest, DatesOutsideThePackedRangeAreNotWrapped) {
+    for (int year : {1975, 2110}) {
+        SCOPED_TRACE(year);
+        app.todo.Clear();
+        std::wstring source = tree.WriteFile(L"y\\s.txt", "x");
+        tree.SetLocalWriteTime(L"y\\s.txt", year, 6, 1, 12, 0, 0);
+        for (bool direct : {false, true}) {
+            std::wstring target = tree.Path(direct ? L"y\\direct.txt" : L"y\\copy.txt");
+            DeleteFileW(target.c_str());
+            if (direct) {
+                tree.WriteFile(L"y\\direct.txt", "x");
+                CopyDateAndAttributes(app, source, target, false, 0);
+            } else {
+                ASSERT_EQ(Copy(source, target), kCopyDone);
+                int status = 0;
+                CompleteCopy(app, host, source, target, status);
+                EXPECT_EQ(status, kCopyDone);
+            }
+            LocalFileTimes times;
+            ASSERT_TRUE(GetFileTimes(target, times));
+            SYSTEMTIME st;
+            FileTimeToSystemTime(&times.lastWrite, &st);
+            EXPECT_GE(st.wYear, 2020) << "the copy keeps the time it was written";
+        }
+        ASSERT_EQ(app.todo.Count(), 2);
+        EXPECT_EQ(app.todo.Get(0), L"#-ERROR - Wrong Source date: " + source);
+
+        std::wstring file = tree.WriteFile(L"y\\set.txt", "x");
+        tree.SetLocalWriteTime(L"y\\set.txt", 2001, 2, 3, 4, 5, 6);
+        SYSTEMTIME outside{static_cast<WORD>(year), 6, 0, 1, 12, 0, 0, 0}, inside{2005, 7, 0, 8, 9, 10, 12, 0};
+        LocalFileTimes wanted;
+        SystemTimeToFileTime(&inside, &wanted.creation);
+        SystemTimeToFileTime(&inside, &wanted.lastAccess);
+        SystemTimeToFileTime(&outside, &wanted.lastWrite);
+        EXPECT_TRUE(SetFileTimes(file, wanted));
+        LocalFileTimes got;
+        ASSERT_TRUE(GetFileTimes(file, got));
+        SYSTEMTIME write, access;
+        FileTimeToSystemTime(&got.lastWrite, &write);
+        FileTimeToSystemTime(&got.lastAccess, &access);
+        EXPECT_EQ(write.wYear, 2001);
+        EXPECT_EQ(write.wSecond, 6);
+        EXPECT_EQ(access.wYear, 2005);
+    }
+}
+
 }  // namespace
