@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "exec/delete.h"
 #include "exec/exec_path.h"
 #include "exec/file_copy.h"
@@ -21,6 +23,10 @@ constexpr wchar_t kShredWait[] = L"Shread WAIT.... +";
 constexpr wchar_t kBreaked[] = L" # Breaked #";
 constexpr wchar_t kMoveSourceDeletion[] = L"*!## ";
 constexpr wchar_t kShredMarker[] = L"SHREAD";
+constexpr wchar_t kNotAbsolute[] = L"ERROR - No folder for this line, not carried out: ";
+constexpr wchar_t kMoveSourceKept[] = L"ERROR - Source kept, its copy was not made: ";
+// FAT keeps write times in steps of two seconds.
+constexpr ULONGLONG kTimeTolerance = 2ULL * 10'000'000ULL;
 constexpr DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                       FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
@@ -33,6 +39,33 @@ bool IsExistingFile(const std::wstring& path) {
 bool IsExistingFolder(const std::wstring& path) {
     DWORD a = Attributes(path);
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+struct FileFacts {
+    ULONGLONG size = 0;
+    ULONGLONG written = 0;  // last-write time in 100 ns units
+};
+
+std::optional<FileFacts> FactsOfFile(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(ExecPath(path).c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    FileFacts facts;
+    facts.size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    facts.written = (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                    data.ftLastWriteTime.dwLowDateTime;
+    return facts;
+}
+
+// Whether target already holds what source holds: the same size and write
+// time, or (when allowed) a clearly newer version.
+bool TargetHoldsSource(const std::wstring& source, const std::wstring& target, bool newerWillDo) {
+    std::optional<FileFacts> s = FactsOfFile(source), t = FactsOfFile(target);
+    if (!s || !t) return false;
+    if (newerWillDo && t->written > s->written + kTimeTolerance) return true;
+    ULONGLONG apart = t->written > s->written ? t->written - s->written : s->written - t->written;
+    return apart <= kTimeTolerance && t->size == s->size;
 }
 
 bool MakeFolderPath(const std::wstring& path) {
@@ -81,6 +114,8 @@ private:
     void DeleteFile(int q, const std::wstring& line);
     CopyOutcome CopyFile(int q, const std::wstring& line);
     void DisableMoveSourceDeletion(int q);
+    bool MoveSourceMayGo(int q, const std::wstring& path);
+    bool RefusedAsRelative(const std::wstring& path);
     void ShowProgress(int q);
     bool TargetDriveReady(const std::wstring& root);
 
@@ -91,6 +126,7 @@ private:
     ExecutionSummary summary_;
     RetryScript script_;
     int label_ = -1;
+    int copiedLine_ = -1;  // the last copy line carried out in this execution
     int stop_ = 0;
     int overwriteAnswer_ = kAnswerNo;
     int errorAnswer_ = kAnswerRetry;
@@ -225,8 +261,18 @@ void Execution::ShowProgress(int q) {
     host_.SetProgress(percent);
 }
 
+// A name with no label above it would otherwise act on the program's
+// current folder.
+bool Execution::RefusedAsRelative(const std::wstring& path) {
+    if (IsAbsolutePart(path)) return false;
+    AddReportLine(app_, kNotAbsolute + path);
+    ++summary_.errors;
+    return true;
+}
+
 void Execution::CreateDirectory(int q, const std::wstring& line) {
     std::wstring path = getDirR(app_, line, q);
+    if (RefusedAsRelative(path) || RefusedAsRelative(getDirL(app_, line, q))) return;
     MakeFolderPath(path);
     if (IsExistingFolder(path)) {
         std::wstring source = getDirL(app_, line, q);
@@ -251,6 +297,7 @@ void Execution::CreateDirectory(int q, const std::wstring& line) {
 
 void Execution::DeleteDirectory(int q, const std::wstring& line) {
     std::wstring path = getDirR(app_, line, q);
+    if (RefusedAsRelative(path)) return;
     if (!IsExistingFolder(path)) return;
     bool allowed = IsFolderEmpty(path) || (app_.options.DelNonEmptyDirsMirror && path.size() > 3);
     if (!allowed) {
@@ -270,7 +317,13 @@ void Execution::DeleteDirectory(int q, const std::wstring& line) {
 
 void Execution::DeleteFile(int q, const std::wstring& line) {
     std::wstring path = getDirR(app_, line, label_);
+    if (RefusedAsRelative(path)) return;
     if (!IsExistingFile(path)) return;
+    if (line.starts_with(kMoveSourceDeletion) && !MoveSourceMayGo(q, path)) {
+        AddReportLine(app_, kMoveSourceKept + path);
+        ++summary_.errors;
+        return;
+    }
     int answer = kAnswerYes;
     if ((Attributes(path) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) &&
         app_.run.QuietLevel == 0) {
@@ -310,10 +363,34 @@ void Execution::DisableMoveSourceDeletion(int q) {
         app_.todo.SetState(q + 1, LineState::Disabled);
 }
 
+// The source of a move goes only when its copy was carried out in this
+// execution. A move line without a copy line of its own stands for a target
+// that already holds this version or a newer one; a copy carried out in an
+// earlier execution counts when the target still holds the same file.
+bool Execution::MoveSourceMayGo(int q, const std::wstring& path) {
+    const std::wstring above = app_.todo.Get(q - 1);
+    if (LineType(above) == kTypeCopy) {
+        std::wstring source = getDirL(app_, above, label_);
+        if (SamePathNoCase(source, path)) {
+            if (copiedLine_ == q - 1 && LineQualifier(above) == kQualifierExecuted) return true;
+            return LineQualifier(above) == kQualifierExecuted &&
+                   TargetHoldsSource(path, getDirR(app_, above, label_), false);
+        }
+    }
+    const std::wstring label = app_.todo.Get(label_);
+    if (!IsLabelLine(label) || !SamePathNoCase(LeftPart(label), FolderOf(path))) return false;
+    std::wstring target = JoinPath(RightPart(label), NameOf(path));
+    return IsAbsolutePart(target) && TargetHoldsSource(path, target, true);
+}
+
 Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
     const bool reverse = app_.todo.GetState(q) == LineState::Reverse;
     for (;;) {
         std::wstring left = getDirL(app_, line, label_), right = getDirR(app_, line, label_);
+        if (RefusedAsRelative(left) || RefusedAsRelative(right)) {
+            DisableMoveSourceDeletion(q);
+            return CopyOutcome::Next;
+        }
         const std::wstring& source = reverse ? right : left;
         const std::wstring& target = reverse ? left : right;
 
@@ -357,6 +434,7 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
 
         if (status == kCopyDone) {
             app_.todo.SetQualifier(q, reverse ? kQualifierExecutedReverse : kQualifierExecuted);
+            copiedLine_ = q;
             AddReportLine(app_, L"  +copy: " + source + L" > " + target);
             ++app_.execTotals.CopiedFiles;
             return CopyOutcome::Next;

@@ -383,6 +383,8 @@ TEST_F(ExecuteTest, DeleteFileLines) {
     tree.WriteFile(L"R\\ro.txt", "ro");
     tree.SetAttributes(L"R\\ro.txt", FILE_ATTRIBUTE_READONLY);
     tree.WriteFile(L"L\\moved.txt", "secret");
+    tree.WriteFile(L"R\\moved.txt", "secret");  // the move's copy is already there
+    tree.SetWriteTimeUtc(L"R\\moved.txt", tree.WriteTimeUtc(L"L\\moved.txt"));
     Add(Label(left, right));
     Add(L"* ## delete file\t >> ro.txt");
     Add(L"* ## delete file\t >> vanished.txt");
@@ -416,6 +418,8 @@ TEST_F(ExecuteTest, DeleteFileLines) {
 // A shred that renamed the file but could not overwrite it has not deleted it.
 TEST_F(ExecuteTest, UnfinishedShredIsAFailure) {
     std::wstring path = tree.WriteFile(L"L\\busy.txt", "secret");
+    tree.WriteFile(L"R\\busy.txt", "secret");  // the move's copy is already there
+    tree.SetWriteTimeUtc(L"R\\busy.txt", tree.WriteTimeUtc(L"L\\busy.txt"));
     Add(Label(left, right));
     Add(L"*!## SHREAD SRC (move)\t >> " + path);
     HeldFile held(path, FILE_SHARE_READ | FILE_SHARE_DELETE);
@@ -580,3 +584,96 @@ TEST_F(ExecuteTest, RetryScriptCopiesExactlyTheNamedFiles) {
 }
 
 }  // namespace
+
+// The source of a move goes only when the target holds it: copied in this
+// run, or already there from an earlier run or as a newer version.
+TEST_F(ExecuteTest, MoveDeletesItsSourceOnlyWhenTheTargetHoldsIt) {
+    enum class Target { Missing, Older, Same, Newer, OtherSize };
+    struct Case {
+        const char* name;
+        const wchar_t* copyLine;  // nullptr: the move line has no copy line of its own
+        LineState copyState;
+        Target target;
+        bool sourceGoes;
+    } cases[] = {
+        {"copied now", L"+-a.txt\t >> ", LineState::Enabled, Target::Missing, true},
+        {"copy disabled, no target", L"+-a.txt\t >> ", LineState::Disabled, Target::Missing, false},
+        {"copy disabled, older target", L"+ a.txt\t >> a.txt", LineState::Disabled, Target::Older, false},
+        {"copy disabled, newer target", L"+*a.txt\t >> a.txt", LineState::Disabled, Target::Newer, false},
+        {"copied in an earlier run", L"+>a.txt\t >> ", LineState::Disabled, Target::Same, true},
+        {"earlier run, target changed since", L"+>a.txt\t >> ", LineState::Disabled, Target::OtherSize, false},
+        {"no copy line, newer target", nullptr, LineState::Enabled, Target::Newer, true},
+        {"no copy line, same target", nullptr, LineState::Enabled, Target::Same, true},
+        {"no copy line, older target", nullptr, LineState::Enabled, Target::Older, false},
+        {"no copy line, no target", nullptr, LineState::Enabled, Target::Missing, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.todo.Clear();
+        app.report.Clear();
+        RemoveTreeForTesting(right);
+        tree.MakeDir(L"R");
+        const std::wstring source = tree.WriteFile(L"L\\a.txt", "source");
+        tree.SetLocalWriteTime(L"L\\a.txt", 2024, 5, 1, 12, 0, 0);
+        switch (c.target) {
+            case Target::Missing: break;
+            case Target::Older:
+                tree.WriteFile(L"R\\a.txt", "target");
+                tree.SetLocalWriteTime(L"R\\a.txt", 2023, 5, 1, 12, 0, 0);
+                break;
+            case Target::Same:
+            case Target::OtherSize:
+                tree.WriteFile(L"R\\a.txt", c.target == Target::Same ? "source" : "changed since");
+                tree.SetLocalWriteTime(L"R\\a.txt", 2024, 5, 1, 12, 0, 0);
+                break;
+            case Target::Newer:
+                tree.WriteFile(L"R\\a.txt", "newer!");
+                tree.SetLocalWriteTime(L"R\\a.txt", 2025, 5, 1, 12, 0, 0);
+                break;
+        }
+        Add(Label(left, right));
+        if (c.copyLine) Add(c.copyLine, c.copyState);
+        const int move = Add(L"*!## delete SRC (move)\t >> " + source);
+        ExecutionSummary s = Run();
+
+        EXPECT_EQ(!tree.Exists(L"L\\a.txt"), c.sourceGoes);
+        EXPECT_EQ(app.todo.GetState(move), LineState::Disabled);
+        if (c.sourceGoes) {
+            EXPECT_EQ(s.errors, 0);
+            EXPECT_EQ(s.deletedFiles, 1);
+        } else {
+            EXPECT_TRUE(Reported(L"ERROR - Source kept, its copy was not made: " + source));
+            EXPECT_EQ(s.errors, 1);
+            EXPECT_EQ(s.deletedFiles, 0);
+            EXPECT_EQ(app.todo.Get(move)[1], L'!');  // not marked as carried out
+        }
+    }
+}
+
+// A name with no label above it must not act on the program's current folder.
+TEST_F(ExecuteTest, LinesWithoutAFolderAreRefused) {
+    tree.MakeDir(L"cwd\\emptydir");
+    tree.WriteFile(L"cwd\\a.txt", "a");
+    tree.WriteFile(L"cwd\\victim.txt", "keep me");
+    wchar_t saved[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, saved);
+    ASSERT_TRUE(SetCurrentDirectoryW(tree.Path(L"cwd").c_str()));
+    Add(L"+-a.txt\t >> ");
+    Add(L"*!## delete SRC (move)\t >> a.txt");
+    Add(L"* ## delete file\t >> victim.txt");
+    Add(L"$ ## delete DIRECTORY\t >> emptydir");
+    Add(L"[-made\t >> made");
+    ExecutionSummary s = Run();
+    SetCurrentDirectoryW(saved);
+
+    EXPECT_EQ(tree.ReadFile(L"cwd\\a.txt"), "a");
+    EXPECT_EQ(tree.ReadFile(L"cwd\\victim.txt"), "keep me");
+    EXPECT_TRUE(tree.Exists(L"cwd\\emptydir"));
+    EXPECT_FALSE(tree.Exists(L"cwd\\made"));
+    for (const wchar_t* name : {L"a.txt", L"victim.txt", L"emptydir", L"made"})
+        EXPECT_TRUE(Reported(std::wstring(L"ERROR - No folder for this line, not carried out: ") + name)) << name;
+    EXPECT_EQ(s.errors, 4);  // the move line went with its refused copy
+    EXPECT_EQ(s.deletedFiles + s.deletedDirs, 0);
+    for (int i = 0; i < 5; ++i) EXPECT_NE(app.todo.Get(i)[1], L'>') << i;
+    EXPECT_EQ(host.LastColour(), PanelColour::Alert);
+}
