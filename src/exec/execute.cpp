@@ -378,7 +378,11 @@ bool Execution::MoveSourceMayGo(int q, const std::wstring& path) {
         }
     }
     const std::wstring label = app_.todo.Get(label_);
-    if (!IsLabelLine(label) || !SamePathNoCase(LeftPart(label), FolderOf(path))) return false;
+    auto bare = [](std::wstring_view folder) {  // "C:\" and "C:" name the same root
+        return folder.ends_with(L'\\') ? folder.substr(0, folder.size() - 1) : folder;
+    };
+    const std::wstring folder = FolderOf(path);
+    if (!IsLabelLine(label) || !SamePathNoCase(bare(LeftPart(label)), bare(folder))) return false;
     std::wstring target = JoinPath(RightPart(label), NameOf(path));
     return IsAbsolutePart(target) && TargetHoldsSource(path, target, true);
 }

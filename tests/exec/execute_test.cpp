@@ -174,8 +174,9 @@ TEST_F(ExecuteTest, ProtectedTargetQuestion) {
             EXPECT_EQ(choices[0], L" *Read-only file*  \r\n\r\n" + r + L"\\ro.txt\r\n\r\nOverwrite this file anyway ?");
             EXPECT_EQ(host.prompts[0].buttons, kButtonYes | kButtonNo | kButtonAll);
         }
-        if (c.questions > 1)
+        if (c.questions > 1) {
             EXPECT_EQ(choices[1].rfind(L" *SYSTEM OR HIDDEN FILE*  \r\n\r\n" + r + L"\\hid.txt", 0), 0u);
+        }
         EXPECT_EQ(t.ReadFile(L"R\\ro.txt"), c.firstCopied ? "new1" : "old1");
         EXPECT_EQ(t.ReadFile(L"R\\hid.txt"), c.secondCopied ? "new2" : "old2");
         // The source of a move whose copy did not happen stays.
@@ -676,4 +677,23 @@ TEST_F(ExecuteTest, LinesWithoutAFolderAreRefused) {
     EXPECT_EQ(s.deletedFiles + s.deletedDirs, 0);
     for (int i = 0; i < 5; ++i) EXPECT_NE(app.todo.Get(i)[1], L'>') << i;
     EXPECT_EQ(host.LastColour(), PanelColour::Alert);
+}
+
+// A move out of a drive root whose target already holds a newer version.
+TEST_F(ExecuteTest, MoveOutOfADriveRoot) {
+    for (const wchar_t* labelLeft : {L"T:", L"T:\\"}) {
+        SCOPED_TRACE(labelLeft);
+        app.todo.Clear();
+        const std::wstring source = L"T:\\fendra-move-root.txt";
+        std::ofstream("T:\\fendra-move-root.txt") << "old";
+        ASSERT_NE(GetFileAttributesW(source.c_str()), INVALID_FILE_ATTRIBUTES);
+        tree.WriteFile(L"R\\fendra-move-root.txt", "newer");
+        tree.SetWriteTimeUtc(L"R\\fendra-move-root.txt", FILETIME{0, 0x02000000});  // far later than now
+        Add(Label(labelLeft, right));
+        Add(L"*!## delete SRC (move)\t >> " + source);
+        ExecutionSummary s = Run();
+        EXPECT_EQ(GetFileAttributesW(source.c_str()), INVALID_FILE_ATTRIBUTES);
+        EXPECT_EQ(s.errors, 0);
+        DeleteFileW(source.c_str());
+    }
 }
