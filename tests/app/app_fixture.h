@@ -13,6 +13,7 @@
 #include "app/shell_state.h"
 #include "support/scripted_host.h"
 #include "support/test_tree.h"
+#include "support/wine_files.h"
 #include "todo/app_state.h"
 
 namespace app_test {
@@ -20,68 +21,6 @@ namespace app_test {
 // Window sizes of a typical first start: 730 x 640 client, 680 outer, on a
 // 1280 x 1024 screen.
 inline constexpr WindowMetrics kMetrics{730, 640, 680, 1280, 1024};
-
-template <typename Pred>
-bool PollFor(Pred pred, int milliseconds = 5000) {
-    for (int waited = 0; waited < milliseconds; waited += 20) {
-        if (pred()) return true;
-        Sleep(20);
-    }
-    return pred();
-}
-
-// The Linux path of a Windows path, from Wine's own export.
-inline std::string UnixPath(const std::wstring& path) {
-    using Fn = char*(CDECL*)(LPCWSTR);
-    auto fn = reinterpret_cast<Fn>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
-    if (!fn) return {};
-    char* p = fn(path.c_str());
-    if (!p) return {};
-    std::string out = p;
-    HeapFree(GetProcessHeap(), 0, p);
-    return out;
-}
-
-inline void RunUnixProgram(std::wstring commandLine) {
-    STARTUPINFOW si{sizeof(si)};
-    PROCESS_INFORMATION pi{};
-    if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-        WaitForSingleObject(pi.hProcess, 5000);
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
-    }
-}
-
-inline bool WritableNow(const std::wstring& path) {
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    CloseHandle(h);
-    return true;
-}
-
-// A file that refuses writing, renaming and deleting while the object lives.
-class ImmutableFile {
-public:
-    explicit ImmutableFile(std::wstring path) : path_(std::move(path)) {
-        Chattr(L"+i");
-        ok_ = PollFor([&] { return !WritableNow(path_); });
-    }
-    ~ImmutableFile() {
-        Chattr(L"-i");
-        PollFor([&] { return WritableNow(path_); });
-    }
-    [[nodiscard]] bool ok() const { return ok_; }
-
-private:
-    void Chattr(const wchar_t* flag) {
-        std::string unix = UnixPath(path_);
-        RunUnixProgram(L"Z:\\usr\\bin\\chattr " + std::wstring(flag) + L" \"" + std::wstring(unix.begin(), unix.end()) +
-                       L"\"");
-    }
-    std::wstring path_;
-    bool ok_ = false;
-};
 
 // The whole file as bytes.
 inline std::string ReadBytes(const std::wstring& path) {

@@ -14,6 +14,7 @@
 
 #include "support/scripted_host.h"
 #include "support/test_tree.h"
+#include "support/wine_files.h"
 #include "todo/app_state.h"
 #include "todo/todo_list.h"
 
@@ -25,18 +26,6 @@ inline std::wstring Env(const wchar_t* name) {
     return std::wstring(buf, n);
 }
 
-// The Linux path of a Windows path, from Wine's own export.
-inline std::string UnixPath(const std::wstring& path) {
-    using Fn = char*(CDECL*)(LPCWSTR);
-    auto fn = reinterpret_cast<Fn>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
-    if (!fn) return {};
-    char* p = fn(path.c_str());
-    if (!p) return {};
-    std::string out = p;
-    HeapFree(GetProcessHeap(), 0, p);
-    return out;
-}
-
 // The Windows (Z:) form of a Linux path.
 inline std::wstring FromUnix(const std::wstring& unixPath) {
     std::wstring out = L"Z:" + unixPath;
@@ -44,58 +33,6 @@ inline std::wstring FromUnix(const std::wstring& unixPath) {
         if (c == L'/') c = L'\\';
     return out;
 }
-
-// Starts a Linux program (Wine runs native binaries); does not report its
-// exit code, so callers poll for its effect.
-inline void StartUnixProgram(const std::wstring& commandLine) {
-    std::wstring cmd = commandLine;
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-        WaitForSingleObject(pi.hProcess, 5000);
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
-    }
-}
-
-template <typename Pred>
-bool PollFor(Pred pred, int milliseconds = 5000) {
-    for (int waited = 0; waited < milliseconds; waited += 20) {
-        if (pred()) return true;
-        Sleep(20);
-    }
-    return pred();
-}
-
-inline bool WritableNow(const std::wstring& path) {
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    CloseHandle(h);
-    return true;
-}
-
-// A file the system refuses to write, rename or delete (access denied), also
-// for root; writable again when the object goes.
-class ImmutableFile {
-public:
-    explicit ImmutableFile(std::wstring path) : path_(std::move(path)) {
-        std::string unix = UnixPath(path_);
-        StartUnixProgram(L"Z:\\usr\\bin\\chattr +i \"" + std::wstring(unix.begin(), unix.end()) + L"\"");
-        ok_ = PollFor([&] { return !WritableNow(path_); });
-    }
-    ~ImmutableFile() {
-        std::string unix = UnixPath(path_);
-        StartUnixProgram(L"Z:\\usr\\bin\\chattr -i \"" + std::wstring(unix.begin(), unix.end()) + L"\"");
-        PollFor([&] { return WritableNow(path_); });
-    }
-    [[nodiscard]] bool ok() const { return ok_; }
-
-private:
-    std::wstring path_;
-    bool ok_ = false;
-};
 
 inline constexpr wchar_t kHoldSwitch[] = L"--fendra-hold=";
 
@@ -176,12 +113,12 @@ public:
           saved_(link_ + L"-away") {}
     ~VanishingDrive() { Restore(); }
     void Remove() {
-        StartUnixProgram(L"Z:\\bin\\mv -T \"" + link_ + L"\" \"" + saved_ + L"\"");
+        RunUnixProgram(L"Z:\\bin\\mv -T \"" + link_ + L"\" \"" + saved_ + L"\"");
         gone_ = PollFor([&] { return GetFileAttributesW(root_.c_str()) == INVALID_FILE_ATTRIBUTES; });
     }
     void Restore() {
         if (!gone_) return;
-        StartUnixProgram(L"Z:\\bin\\mv -T \"" + saved_ + L"\" \"" + link_ + L"\"");
+        RunUnixProgram(L"Z:\\bin\\mv -T \"" + saved_ + L"\" \"" + link_ + L"\"");
         PollFor([&] { return GetFileAttributesW(root_.c_str()) != INVALID_FILE_ATTRIBUTES; });
         gone_ = false;
     }

@@ -1,0 +1,78 @@
+// Test helpers that reach past Windows into the Linux side that Wine runs on:
+// Linux paths, Linux programs, and files made to refuse writing (chattr +i,
+// which holds for root too, where the read-only attribute does not).
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <utility>
+
+// The Linux path of a Windows path, from Wine's own export.
+inline std::string UnixPath(const std::wstring& path) {
+    using Fn = char*(CDECL*)(LPCWSTR);
+    auto fn = reinterpret_cast<Fn>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+    if (!fn) return {};
+    char* p = fn(path.c_str());
+    if (!p) return {};
+    std::string out = p;
+    HeapFree(GetProcessHeap(), 0, p);
+    return out;
+}
+
+// Runs a Linux program (Wine starts native binaries) and waits up to 5 s; its
+// exit code is not reported, so callers poll for its effect.
+inline void RunUnixProgram(std::wstring commandLine) {
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        WaitForSingleObject(pi.hProcess, 5000);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+}
+
+template <typename Pred>
+bool PollFor(Pred pred, int milliseconds = 5000) {
+    for (int waited = 0; waited < milliseconds; waited += 20) {
+        if (pred()) return true;
+        Sleep(20);
+    }
+    return pred();
+}
+
+// Whether a file or folder can be opened for writing right now.
+inline bool WritableNow(const std::wstring& path) {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(h);
+    return true;
+}
+
+// A file the system refuses to write, rename or delete (access denied), also
+// for root; writable again when the object goes.
+class ImmutableFile {
+public:
+    explicit ImmutableFile(std::wstring path) : path_(std::move(path)) {
+        Chattr(L"+i");
+        ok_ = PollFor([&] { return !WritableNow(path_); });
+    }
+    ImmutableFile(const ImmutableFile&) = delete;
+    ImmutableFile& operator=(const ImmutableFile&) = delete;
+    ~ImmutableFile() {
+        Chattr(L"-i");
+        PollFor([&] { return WritableNow(path_); });
+    }
+    [[nodiscard]] bool ok() const { return ok_; }
+
+private:
+    void Chattr(const wchar_t* flag) {
+        std::string unix = UnixPath(path_);
+        RunUnixProgram(L"Z:\\usr\\bin\\chattr " + std::wstring(flag) + L" \"" + std::wstring(unix.begin(), unix.end()) +
+                       L"\"");
+    }
+    std::wstring path_;
+    bool ok_ = false;
+};
