@@ -91,3 +91,13 @@ ensure_wine_prefix() {
   printf '%s\n' FULLDISK >"$full/.windows-label"
   ln -sfn "$full" "$WINEPREFIX/dosdevices/f:"
 }
+
+# One wineserver for a whole run, with Wine's own services started now,
+# detached from the caller's output pipes (ctest would otherwise wait for them
+# to close their inherited stdout).
+start_wine_session() {
+  "$WINESERVER" -k 2>/dev/null || true
+  "$WINESERVER" -w 2>/dev/null || true
+  "$WINESERVER" -p
+  "$WINE" wineboot </dev/null >/dev/null 2>&1 || true
+}

@@ -19,11 +19,6 @@ trap cleanup EXIT
 ensure_display
 ensure_wine_prefix
 # One wineserver for the whole run: every test process attaches to it.
-"$WINESERVER" -k 2>/dev/null || true
-"$WINESERVER" -w 2>/dev/null || true
-"$WINESERVER" -p
-# Start Wine's own services now, detached from ctest's output pipes (ctest
-# would otherwise wait for them to close their inherited stdout).
-"$WINE" wineboot </dev/null >/dev/null 2>&1 || true
+start_wine_session
 cd "$BUILD_DIR"
 ctest --output-on-failure --timeout 1800 "$@"
