@@ -18,10 +18,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../scripts/env.sh"
 BUILD_TARGETS=copy_bench configure_and_build >/dev/null
 ensure_wine_prefix
-"$WINESERVER" -k 2>/dev/null || true
-"$WINESERVER" -w 2>/dev/null || true
-"$WINESERVER" -p
-"$WINE" wineboot </dev/null >/dev/null 2>&1 || true
+start_wine_session
 trap '"$WINESERVER" -k 2>/dev/null || true' EXIT
 
 WORK="${BENCH_DIR:-$BUILD_DIR/bench-copy}"

@@ -7,6 +7,7 @@
 #include "preview/preview_run.h"
 #include "system/drives.h"
 #include "system/file_time.h"
+#include "system/date_time.h"
 #include "system/network_location.h"
 #include "system/paths.h"
 #include "system/special_folders.h"

@@ -7,10 +7,11 @@
 #include "exec/delete.h"
 #include "exec/exec_path.h"
 #include "exec/file_copy.h"
-#include "exec/progress_text.h"
 #include "exec/retry_script.h"
+#include "system/date_time.h"
 #include "system/drives.h"
 #include "system/launch.h"
+#include "system/number_format.h"
 #include "system/unique_handle.h"
 #include "todo/busy_guard.h"
 #include "todo/todo_list.h"
@@ -222,7 +223,7 @@ ExecutionSummary Execution::Run() {
         app_.run.BusyFlag = false;
         host_.SetStatus(StatusPanel::Second, L"# EXEC done! Del. files: " + std::to_wstring(summary_.deletedFiles) +
                                                  L",  dirs " + std::to_wstring(summary_.deletedDirs) + L",  Time: " +
-                                                 ElapsedText(GetTickCount64() - app_.run.StartTime, true));
+                                                 ElapsedClockText(GetTickCount64() - app_.run.StartTime, true));
         AddReportLine(app_, L"#=" + progressText_);
     }
     if (app_.run.BreakFlag) {
@@ -255,8 +256,8 @@ void Execution::ShowProgress(int q) {
     int percent = count > 0 ? static_cast<int>(static_cast<long long>(q) * 100 / count) : 100;
     progressText_ = (button_ ? std::to_wstring(percent) + L"%, " : std::to_wstring(q) + L" Lines, ") + L"Copy: " +
                     std::to_wstring(app_.execTotals.CopiedFiles) + L", Bytes: " +
-                    GroupedNumber(app_.execTotals.CopiedBytes) + L", Time: " +
-                    ElapsedText(GetTickCount64() - app_.run.StartTime, false) + L", Esc=BREAK";
+                    RoundedNumberText(app_.execTotals.CopiedBytes) + L", Time: " +
+                    ElapsedClockText(GetTickCount64() - app_.run.StartTime, false) + L", Esc=BREAK";
     host_.SetStatus(StatusPanel::First, progressText_);
     host_.SetProgress(percent);
 }

@@ -5,12 +5,12 @@
 #include <random>
 
 #include "exec/exec_path.h"
-#include "todo/todo_list.h"
-#include "exec/progress_text.h"
 #include "system/crc32.h"
 #include "system/date_time.h"
 #include "system/file_time.h"
+#include "system/number_format.h"
 #include "system/unique_handle.h"
+#include "todo/todo_list.h"
 
 namespace {
 
@@ -81,8 +81,8 @@ void RemoveTemporary(const std::wstring& temporary) {
 }
 
 std::wstring CopyProgressText(const AppState& app, std::uint64_t kilobytes, const std::wstring& target) {
-    return L"[" + ElapsedText(GetTickCount64() - app.run.StartTime, true) + L"] - " +
-           GroupedNumber(app.execTotals.CopiedBytes) + L" - \t" + std::to_wstring(kilobytes / 1024) + L" MB - " +
+    return L"[" + ElapsedClockText(GetTickCount64() - app.run.StartTime, true) + L"] - " +
+           RoundedNumberText(app.execTotals.CopiedBytes) + L" - \t" + std::to_wstring(kilobytes / 1024) + L" MB - " +
            NameOf(target);
 }
 

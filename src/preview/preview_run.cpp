@@ -10,6 +10,7 @@
 #include "preview/preview_texts.h"
 #include "preview/walk.h"
 #include "preview/walk_filters.h"
+#include "system/date_time.h"
 #include "system/file_time.h"
 #include "system/network_location.h"
 #include "system/number_format.h"
@@ -101,14 +102,6 @@ std::wstring WithSourcePath(const std::wstring& base, const std::wstring& path) 
     out += L"(#)\\";
     if (path.size() > 3) out.append(path, 3, std::wstring::npos);
     return out;
-}
-
-std::wstring ElapsedClockText(std::uint64_t milliseconds) {
-    std::uint64_t s = milliseconds / 1000;
-    wchar_t buf[48];
-    std::swprintf(buf, 48, L"%llu:%02llu:%02llu", static_cast<unsigned long long>(s / 3600),
-                  static_cast<unsigned long long>(s / 60 % 60), static_cast<unsigned long long>(s % 60));
-    return buf;
 }
 
 

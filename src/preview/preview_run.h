@@ -34,5 +34,3 @@ void MakeListButton1Click(AppState& app, Host& host, Sender sender);
 // "(#)" with its server and share.
 std::wstring WithSourcePath(const std::wstring& base, const std::wstring& path);
 
-// "h:nn:ss" of a duration in milliseconds (hours without a leading zero).
-std::wstring ElapsedClockText(std::uint64_t milliseconds);

@@ -1,6 +1,7 @@
 #include "system/date_time.h"
 
 #include <array>
+#include <cstdio>
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -227,4 +228,14 @@ std::wstring FormatDateInPattern(const Date& date, std::wstring_view pattern) {
         i += n;
     }
     return out;
+}
+
+std::wstring ElapsedClockText(std::uint64_t milliseconds, bool withSeconds) {
+    const unsigned long long seconds = milliseconds / 1000;
+    wchar_t buf[48];
+    if (withSeconds)
+        std::swprintf(buf, 48, L"%llu:%02llu:%02llu", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    else
+        std::swprintf(buf, 48, L"%llu:%02llu", seconds / 3600, seconds / 60 % 60);
+    return buf;
 }

@@ -62,3 +62,7 @@ struct DateTime {
 [[nodiscard]] std::optional<Date> ParseDateInPattern(std::wstring_view text, std::wstring_view pattern);
 // Writes a date in such a pattern.
 [[nodiscard]] std::wstring FormatDateInPattern(const Date& date, std::wstring_view pattern);
+
+// Elapsed milliseconds as "h:nn:ss" (or "h:nn" without seconds); the hours
+// have no leading zero.
+[[nodiscard]] std::wstring ElapsedClockText(std::uint64_t milliseconds, bool withSeconds = true);

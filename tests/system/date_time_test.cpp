@@ -117,3 +117,22 @@ TEST(ShortDatePattern, WritesDatesThatReadBack) {
         EXPECT_EQ(ParseDateInPattern(c.text, c.pattern), (Date{2010, 1, 5}));
     }
 }
+
+TEST(ElapsedClockText, HoursWithoutLeadingZeroMinutesAndSecondsWithOne) {
+    struct Case {
+        std::uint64_t milliseconds;
+        bool withSeconds;
+        const wchar_t* text;
+    } cases[] = {
+        {0, true, L"0:00:00"},
+        {999, true, L"0:00:00"},
+        {61'000, true, L"0:01:01"},
+        {3'599'999, true, L"0:59:59"},
+        {36'000'000 + 7 * 60'000 + 5'000, true, L"10:07:05"},
+        {3'660'000, false, L"1:01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.milliseconds);
+        EXPECT_EQ(ElapsedClockText(c.milliseconds, c.withSeconds), c.text);
+    }
+}
