@@ -10,7 +10,6 @@
 #include <string>
 
 #include "exec/execute.h"
-#include "exec/file_copy.h"
 #include "preview/preview_run.h"
 #include "system/host.h"
 #include "todo/app_state.h"
@@ -60,31 +59,6 @@ long long CopyTreeWin32(const std::wstring& source, const std::wstring& target) 
     return files;
 }
 
-// Copies the tree file by file with the executor's copy alone ("copyonly")
-// or with its completion as well ("complete"), to see where the time goes.
-long long CopyTreeParts(AppState& app, Host& host, const std::wstring& source, const std::wstring& target, bool complete) {
-    CreateDirectoryW(target.c_str(), nullptr);
-    long long files = 0;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileExW((source + L"\\*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
-                                   FIND_FIRST_EX_LARGE_FETCH);
-    if (find == INVALID_HANDLE_VALUE) return 0;
-    do {
-        std::wstring name = data.cFileName;
-        if (name == L"." || name == L"..") continue;
-        std::wstring from = source + L"\\" + name, to = target + L"\\" + name;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            files += CopyTreeParts(app, host, from, to, complete);
-            continue;
-        }
-        CopyFileWithProgress(app, host, from, to, app.run.CopyCancel);
-        if (complete && app.run.CopyCancel == 0) CompleteCopy(app, host, from, to, app.run.CopyCancel);
-        if (app.run.CopyCancel == 0) ++files;
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    return files;
-}
-
 }  // namespace
 
 int main() {
@@ -100,10 +74,6 @@ int main() {
     int errors = 0;
     if (mode == L"win32") {
         files = CopyTreeWin32(source, target);
-    } else if (mode == L"copyonly" || mode == L"complete") {
-        AppState app;
-        QuietHost host(source, target);
-        files = CopyTreeParts(app, host, source, target, mode == L"complete");
     } else {
         AppState app;
         QuietHost host(source, target);

@@ -7,6 +7,7 @@
 
 #include "system/number_format.h"
 #include "system/paths.h"
+#include "system/unique_handle.h"
 #include "todo/app_state.h"
 
 // ---- ToDoList -------------------------------------------------------------
@@ -188,9 +189,9 @@ std::wstring getDirR(AppState& app, std::wstring_view line, int index) {
 std::wstring FileInfoText(std::wstring_view path) {
     WIN32_FIND_DATAW data{};
     const std::wstring query = ExtendedPath(path);
-    HANDLE find = FindFirstFileExW(query.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
-    if (find == INVALID_HANDLE_VALUE) return L"?";
-    FindClose(find);
+    const UniqueFindHandle find(
+        FindFirstFileExW(query.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
+    if (!find) return L"?";
 
     // Local time at the 2-second resolution of the packed date-time, as the
     // comparison sees it.
