@@ -13,15 +13,6 @@
 
 namespace {
 
-std::wstring BuiltProgram() {
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring path = self;
-    path.resize(path.find_last_of(L'\\'));  // ...\tests
-    path.resize(path.find_last_of(L'\\'));  // the build folder
-    return path + L"\\fendra.exe";
-}
-
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }  // ASCII paths
 
 class UnattendedRunTest : public ::testing::Test {

@@ -10,16 +10,6 @@
 
 namespace {
 
-// fendra.exe of this build: the tests live in <build>\tests.
-std::wstring BuiltProgram() {
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring path = self;
-    path.resize(path.find_last_of(L'\\'));  // ...\tests
-    path.resize(path.find_last_of(L'\\'));  // build folder
-    return path + L"\\fendra.exe";
-}
-
 std::wstring ClassOf(HWND window) {
     wchar_t name[64] = {};
     GetClassNameW(window, name, 64);

@@ -164,3 +164,12 @@ std::wstring WinePrefixDosDevicePath(wchar_t letter) {
         if (c == L'/') c = L'\\';
     return L"Z:" + prefix + L"\\dosdevices\\" + std::wstring(1, letter) + L":";
 }
+
+std::wstring BuiltProgram(const std::wstring& fileName) {
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring path = self;
+    path.resize(path.find_last_of(L'\\'));  // ...\tests
+    path.resize(path.find_last_of(L'\\'));  // the build folder
+    return path + L"\\" + fileName;
+}

@@ -44,3 +44,7 @@ void RemoveTreeForTesting(const std::wstring& path);
 // Windows path of a test drive's folder on the Linux side is not needed by
 // most tests; those that must remove or restore a drive link use these.
 std::wstring WinePrefixDosDevicePath(wchar_t letter);  // "Z:\...\dosdevices\x:" form of the link
+
+// A program of this build by its file name: the test executables live in
+// <build folder>\tests, the programs in the build folder itself.
+std::wstring BuiltProgram(const std::wstring& fileName = L"fendra.exe");
