@@ -9,6 +9,7 @@
 # Every timing includes a sync, so that data still in the page cache counts.
 # BENCH_DIR: where the files go (default: $BUILD_DIR/bench-copy);
 # BENCH_REPS: runs per tool, the best counts (default 2);
+# BENCH_SETS: which sets to run (default "small large");
 # COPY_BENCH_EXE: another build of copy_bench.exe, e.g. to measure a
 # previous version in the same conditions.
 set -euo pipefail
@@ -23,6 +24,7 @@ trap '"$WINESERVER" -k 2>/dev/null || true' EXIT
 
 WORK="${BENCH_DIR:-$BUILD_DIR/bench-copy}"
 REPS="${BENCH_REPS:-2}"
+SETS="${BENCH_SETS:-small large}"
 EXE="${COPY_BENCH_EXE:-$BUILD_DIR/bench/copy_bench.exe}"
 [ -f "$EXE" ] || EXE="$(find "$BUILD_DIR" -name copy_bench.exe | head -1)"
 mkdir -p "$WORK"
@@ -55,13 +57,29 @@ PY
   sync
 }
 
-# Seconds of one command, sync included; the target is removed first.
+# Takes the source files' data out of the page cache, so that every tool
+# reads them from the disk, as a backup does. Only their pages go: dropping
+# the whole cache would also make every Wine start read Wine from the disk,
+# which swamps the figures with noise that has nothing to do with copying.
+evict() {
+  python3 - "$1" <<'PY'
+import os, sys
+for folder, _, files in os.walk(sys.argv[1]):
+    for name in files:
+        fd = os.open(os.path.join(folder, name), os.O_RDONLY)
+        os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
+        os.close(fd)
+PY
+}
+
+# Seconds of one command, sync included; the target is removed first and the
+# source evicted from the cache.
 timed() {
-  local target="$1"
-  shift
+  local target="$1" source="$2"
+  shift 2
   rm -rf "$target"
   sync
-  echo 3 >/proc/sys/vm/drop_caches 2>/dev/null || true
+  evict "$source"
   local t0 t1
   t0=$(date +%s.%N)
   "$@" >/dev/null 2>&1 || echo "  (exit $? from $1 $2)" >&2
@@ -70,40 +88,65 @@ timed() {
   echo "$t0 $t1" | awk '{ printf "%.3f", $2 - $1 }'
 }
 
-best() {
-  local best="" t
-  for _ in $(seq 1 "$REPS"); do
-    t=$(timed "$@")
-    if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best="$t"; fi
-  done
-  echo "$best"
+# Rounds are interleaved (every tool once per round, and for the large set
+# dd too), because the disk's speed here drifts over minutes; each tool's
+# best round counts.
+declare -A BEST
+keep_best() {
+  local key="$1" t="$2"
+  if [ -z "${BEST[$key]:-}" ] || awk -v a="$t" -v b="${BEST[$key]}" 'BEGIN { exit !(a < b) }'; then
+    BEST[$key]="$t"
+  fi
+}
+
+# dd with fdatasync: the disk's sequential write rate, 1 GiB.
+time_dd() {
+  rm -f "$WORK/dd.bin"
+  sync
+  local t0 t1
+  t0=$(date +%s.%N)
+  dd if=/dev/zero of="$WORK/dd.bin" bs=1M count=1024 conv=fdatasync status=none
+  t1=$(date +%s.%N)
+  rm -f "$WORK/dd.bin"
+  echo "$t0 $t1" | awk '{ printf "%.3f", $2 - $1 }'
+}
+
+run_tools() {
+  local set="$1" src="$WORK/$1" dst="$WORK/out-$1"
+  keep_best "$set fendra" "$(timed "$dst" "$src" "$WINE" "$EXE" fendra "$(win "$src")" "$(win "$dst")")"
+  keep_best "$set win32" "$(timed "$dst" "$src" "$WINE" "$EXE" win32 "$(win "$src")" "$(win "$dst")")"
+  keep_best "$set xcopy" "$(timed "$dst" "$src" "$WINE" xcopy /E /D /Y /Q /I "$(win "$src")" "$(win "$dst")")"
+  keep_best "$set cp" "$(timed "$dst" "$src" cp -a "$src" "$dst")"
+  rm -rf "$dst"
 }
 
 run_set() {
-  local set="$1" src="$WORK/$1" dst="$WORK/out-$1"
-  T_FENDRA=$(best "$dst" "$WINE" "$EXE" fendra "$(win "$src")" "$(win "$dst")")
-  T_WIN32=$(best "$dst" "$WINE" "$EXE" win32 "$(win "$src")" "$(win "$dst")")
-  T_XCOPY=$(best "$dst" "$WINE" xcopy /E /D /Y /Q /I "$(win "$src")" "$(win "$dst")")
-  T_CP=$(best "$dst" cp -a "$src" "$dst")
-  rm -rf "$dst"
-  printf '%-6s  fendra %8.2f s   win32 loop %8.2f s   xcopy %8.2f s   cp -a %8.2f s\n' \
-    "$set" "$T_FENDRA" "$T_WIN32" "$T_XCOPY" "$T_CP"
-  awk -v f="$T_FENDRA" -v w="$T_WIN32" -v x="$T_XCOPY" -v c="$T_CP" -v s="$set" 'BEGIN {
+  local set="$1"
+  for _ in $(seq 1 "$REPS"); do
+    run_tools "$set"
+    # Twice a round: dd is the one figure all others are measured against.
+    if [ "$set" = large ]; then keep_best dd "$(time_dd)"; keep_best dd "$(time_dd)"; fi
+  done
+  local f="${BEST[$set fendra]}" w="${BEST[$set win32]}" x="${BEST[$set xcopy]}" c="${BEST[$set cp]}"
+  printf '%-6s  fendra %8.2f s   win32 loop %8.2f s   xcopy %8.2f s   cp -a %8.2f s\n' "$set" "$f" "$w" "$x" "$c"
+  awk -v f="$f" -v w="$w" -v x="$x" -v c="$c" -v s="$set" 'BEGIN {
     printf "%-6s  fendra/xcopy %.2fx   fendra/win32 loop %.2fx   fendra/cp -a %.2fx\n", s, f / x, f / w, f / c }'
 }
 
 make_sources
-echo "Copy benchmark in $WORK (best of $REPS, sync included; Wine $("$WINE" --version 2>/dev/null))"
-run_set small
-run_set large
+mkdir -p "$WORK/empty"
+echo "Copy benchmark in $WORK (best of $REPS interleaved rounds, sync included; Wine $("$WINE" --version 2>/dev/null))"
+for set in $SETS; do run_set "$set"; done
+case " $SETS " in *" large "*) ;; *) exit 0 ;; esac
 
-# The disk's sequential write rate on the same filesystem.
-rm -f "$WORK/dd.bin"
-sync
-t0=$(date +%s.%N)
-dd if=/dev/zero of="$WORK/dd.bin" bs=1M count=1024 conv=fdatasync status=none
-t1=$(date +%s.%N)
-rm -f "$WORK/dd.bin"
-T_DD=$(echo "$t0 $t1" | awk '{ printf "%.3f", $2 - $1 }')
-awk -v f="$T_FENDRA" -v d="$T_DD" 'BEGIN {
-  printf "large   dd fdatasync %.0f MiB/s, fendra %.0f MiB/s: %.0f %% of the disk rate\n", 1024 / d, 1024 / f, 100 * d / f }'
+# Throughput of the large set against the disk's rate. A Wine program pays a
+# fixed start-up (Wine, and for Fendra the preview and its pause before
+# executing) that is no part of moving data; it is measured on an empty
+# folder and shown apart, so both the whole-run and the copying rate appear.
+run_set empty >/dev/null
+awk -v f="${BEST[large fendra]}" -v e="${BEST[empty fendra]}" -v w="${BEST[large win32]}" \
+  -v we="${BEST[empty win32]}" -v c="${BEST[large cp]}" -v d="${BEST[dd]}" 'BEGIN {
+  printf "large   dd fdatasync %.0f MiB/s (best %.2f s)\n", 1024 / d, d
+  printf "large   fendra whole run %.0f MiB/s: %.0f %% of the disk rate\n", 1024 / f, 100 * d / f
+  printf "large   fendra copying %.0f MiB/s (start-up of %.2f s on an empty folder left out): %.0f %% of the disk rate\n", 1024 / (f - e), e, 100 * d / (f - e)
+  printf "large   win32 loop copying %.0f MiB/s: %.0f %%; cp -a %.0f MiB/s: %.0f %%\n", 1024 / (w - we), 100 * d / (w - we), 1024 / c, 100 * d / c }'
