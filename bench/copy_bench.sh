@@ -3,13 +3,17 @@
 #   Fendra (preview and execute of an Update job), xcopy /E /D /Y /Q /I under
 #   Wine, a bare Win32 CopyFileW loop under Wine (the floor for a Windows
 #   program) and native cp -a;
-#   on 20,000 files of 1 to 16 KiB in 1,000 folders, and on four 256 MiB
-#   files, which are also measured against dd with fdatasync on the same
-#   filesystem (the disk's sequential write rate).
-# Every timing includes a sync, so that data still in the page cache counts.
+#   on 20,000 files of 1 to 16 KiB in 1,000 folders ("small"), and on four
+#   256 MiB files, read from the same disk ("large") and from memory
+#   ("large-ram", a copy in /dev/shm: what a copy from a fast disk onto a
+#   backup disk meets, where only the writing counts); both large sets are
+#   measured against dd with fdatasync on the target's filesystem (the
+#   disk's sequential write rate).
+# Every timing includes a sync, so that data still in the page cache counts,
+# and the sources on disk are evicted from the cache before every run.
 # BENCH_DIR: where the files go (default: $BUILD_DIR/bench-copy);
-# BENCH_REPS: runs per tool, the best counts (default 2);
-# BENCH_SETS: which sets to run (default "small large");
+# BENCH_REPS: rounds, the best of each tool counts (default 3);
+# BENCH_SETS: which sets to run (default "small large large-ram");
 # COPY_BENCH_EXE: another build of copy_bench.exe, e.g. to measure a
 # previous version in the same conditions.
 set -euo pipefail
@@ -23,8 +27,8 @@ start_wine_session
 trap '"$WINESERVER" -k 2>/dev/null || true' EXIT
 
 WORK="${BENCH_DIR:-$BUILD_DIR/bench-copy}"
-REPS="${BENCH_REPS:-2}"
-SETS="${BENCH_SETS:-small large}"
+REPS="${BENCH_REPS:-3}"
+SETS="${BENCH_SETS:-small large large-ram}"
 EXE="${COPY_BENCH_EXE:-$BUILD_DIR/bench/copy_bench.exe}"
 [ -f "$EXE" ] || EXE="$(find "$BUILD_DIR" -name copy_bench.exe | head -1)"
 mkdir -p "$WORK"
@@ -54,6 +58,15 @@ PY
     done
     touch "$WORK/large/.done"
   fi
+  # The in-memory copy of the large set; the link keeps one naming scheme.
+  local ram=/dev/shm/fendra-copy-bench
+  if [ ! -f "$ram/.done" ]; then
+    rm -rf "$ram"
+    mkdir -p "$ram"
+    cp "$WORK"/large/*.bin "$ram/"
+    touch "$ram/.done"
+  fi
+  ln -sfn "$ram" "$WORK/large-ram"
   sync
 }
 
@@ -116,7 +129,7 @@ run_tools() {
   keep_best "$set fendra" "$(timed "$dst" "$src" "$WINE" "$EXE" fendra "$(win "$src")" "$(win "$dst")")"
   keep_best "$set win32" "$(timed "$dst" "$src" "$WINE" "$EXE" win32 "$(win "$src")" "$(win "$dst")")"
   keep_best "$set xcopy" "$(timed "$dst" "$src" "$WINE" xcopy /E /D /Y /Q /I "$(win "$src")" "$(win "$dst")")"
-  keep_best "$set cp" "$(timed "$dst" "$src" cp -a "$src" "$dst")"
+  keep_best "$set cp" "$(timed "$dst" "$src" cp -a "$src/." "$dst")"
   rm -rf "$dst"
 }
 
@@ -125,28 +138,32 @@ run_set() {
   for _ in $(seq 1 "$REPS"); do
     run_tools "$set"
     # Twice a round: dd is the one figure all others are measured against.
-    if [ "$set" = large ]; then keep_best dd "$(time_dd)"; keep_best dd "$(time_dd)"; fi
+    if [ "$set" != small ] && [ "$set" != empty ]; then keep_best dd "$(time_dd)"; keep_best dd "$(time_dd)"; fi
   done
   local f="${BEST[$set fendra]}" w="${BEST[$set win32]}" x="${BEST[$set xcopy]}" c="${BEST[$set cp]}"
-  printf '%-6s  fendra %8.2f s   win32 loop %8.2f s   xcopy %8.2f s   cp -a %8.2f s\n' "$set" "$f" "$w" "$x" "$c"
+  printf '%-9s fendra %8.2f s   win32 loop %8.2f s   xcopy %8.2f s   cp -a %8.2f s\n' "$set" "$f" "$w" "$x" "$c"
   awk -v f="$f" -v w="$w" -v x="$x" -v c="$c" -v s="$set" 'BEGIN {
-    printf "%-6s  fendra/xcopy %.2fx   fendra/win32 loop %.2fx   fendra/cp -a %.2fx\n", s, f / x, f / w, f / c }'
+    printf "%-9s fendra/xcopy %.2fx   fendra/win32 loop %.2fx   fendra/cp -a %.2fx\n", s, f / x, f / w, f / c }'
 }
 
 make_sources
 mkdir -p "$WORK/empty"
 echo "Copy benchmark in $WORK (best of $REPS interleaved rounds, sync included; Wine $("$WINE" --version 2>/dev/null))"
 for set in $SETS; do run_set "$set"; done
-case " $SETS " in *" large "*) ;; *) exit 0 ;; esac
 
-# Throughput of the large set against the disk's rate. A Wine program pays a
-# fixed start-up (Wine, and for Fendra the preview and its pause before
+# Throughput of the large sets against the disk's rate. A Wine program pays
+# a fixed start-up (Wine, and for Fendra the preview and its pause before
 # executing) that is no part of moving data; it is measured on an empty
 # folder and shown apart, so both the whole-run and the copying rate appear.
-run_set empty >/dev/null
-awk -v f="${BEST[large fendra]}" -v e="${BEST[empty fendra]}" -v w="${BEST[large win32]}" \
-  -v we="${BEST[empty win32]}" -v c="${BEST[large cp]}" -v d="${BEST[dd]}" 'BEGIN {
-  printf "large   dd fdatasync %.0f MiB/s (best %.2f s)\n", 1024 / d, d
-  printf "large   fendra whole run %.0f MiB/s: %.0f %% of the disk rate\n", 1024 / f, 100 * d / f
-  printf "large   fendra copying %.0f MiB/s (start-up of %.2f s on an empty folder left out): %.0f %% of the disk rate\n", 1024 / (f - e), e, 100 * d / (f - e)
-  printf "large   win32 loop copying %.0f MiB/s: %.0f %%; cp -a %.0f MiB/s: %.0f %%\n", 1024 / (w - we), 100 * d / (w - we), 1024 / c, 100 * d / c }'
+if [ -n "${BEST[dd]:-}" ]; then
+  run_set empty >/dev/null
+  printf 'dd      fdatasync %.0f MiB/s (best %.2f s); start-up on an empty folder: fendra %.2f s, win32 loop %.2f s\n' \
+    "$(awk -v d="${BEST[dd]}" 'BEGIN { print 1024 / d }')" "${BEST[dd]}" "${BEST[empty fendra]}" "${BEST[empty win32]}"
+  for set in $SETS; do
+    [ "$set" = small ] && continue
+    awk -v s="$set" -v f="${BEST[$set fendra]}" -v e="${BEST[empty fendra]}" -v w="${BEST[$set win32]}" \
+      -v we="${BEST[empty win32]}" -v c="${BEST[$set cp]}" -v d="${BEST[dd]}" 'BEGIN {
+      printf "%-9s fendra whole run %.0f MiB/s (%.0f %% of dd), copying %.0f MiB/s (%.0f %% of dd)\n", s, 1024 / f, 100 * d / f, 1024 / (f - e), 100 * d / (f - e)
+      printf "%-9s win32 loop copying %.0f MiB/s (%.0f %% of dd); cp -a %.0f MiB/s (%.0f %% of dd)\n", s, 1024 / (w - we), 100 * d / (w - we), 1024 / c, 100 * d / c }'
+  done
+fi

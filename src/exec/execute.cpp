@@ -4,7 +4,6 @@
 
 #include <optional>
 
-#include "exec/background_flush.h"
 #include "exec/delete.h"
 #include "exec/exec_path.h"
 #include "exec/file_copy.h"
@@ -134,7 +133,6 @@ private:
     int errorAnswer_ = kAnswerRetry;
     std::wstring progressText_;
     std::wstring readyRoot_;  // the last target root whose volume answered
-    BackgroundFlusher flusher_;
 };
 
 // Before every copy. The volume query costs a round trip to the system's
@@ -217,8 +215,6 @@ ExecutionSummary Execution::Run() {
         ShowProgress(q);
     }
 
-    // Large copies are only done once they are on the disk.
-    flusher_.Drain(host_, kPleaseWait);
     host_.SetBusyCursor(false);
     host_.SetCaption(kCaptionPrefix + app_.run.DefaultBatchFile);
     if (button_) {
@@ -436,14 +432,12 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
             return CopyOutcome::Stop;
         }
 
-        const double bytesBefore = app_.execTotals.CopiedBytes;
         CopyFileWithProgress(app_, host_, source, target, app_.run.CopyCancel);
         int status = app_.run.CopyCancel;
         if (status == kCopyDone) CompleteCopy(app_, host_, source, target, status);
         app_.run.CopyCancel = status;
 
         if (status == kCopyDone) {
-            if (app_.execTotals.CopiedBytes - bytesBefore >= static_cast<double>(kFlushedCopySize)) flusher_.Post(target);
             app_.todo.SetQualifier(q, reverse ? kQualifierExecutedReverse : kQualifierExecuted);
             copiedLine_ = q;
             AddReportLine(app_, L"  +copy: " + source + L" > " + target);

@@ -371,11 +371,8 @@ bool SetFileTimes(const std::wstring& path, const LocalFileTimes& times) {
 }
 
 void FlushFile(const std::wstring& path) {
-    // Delete sharing too: a flush must never make a rename or a deletion of
-    // the file fail.
     UniqueFileHandle file(CreateFileW(ExecPath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      0, nullptr));
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
     if (file) FlushFileBuffers(file.get());
 }
 

@@ -4,7 +4,6 @@
 
 #include <fstream>
 
-#include "exec/background_flush.h"
 #include "exec/file_copy.h"
 #include "exec/retry_script.h"
 #include "exec_fixture.h"
@@ -118,23 +117,6 @@ TEST_F(ExecuteTest, CarriesOutEveryLineTypeAndMarksWhatItDid) {
     EXPECT_EQ(app.todo.Count(), count + 1);
     EXPECT_EQ(app.todo.Get(count), kExecDoneLine);
     EXPECT_EQ(app.report.lines.size(), reportSize + 1);  // only the summary line
-}
-
-// A large copy is handed to the flusher; the run ends only once it is
-// flushed, so nothing holds the copy open afterwards.
-TEST_F(ExecuteTest, LargeCopiesAreFlushedBeforeTheRunEnds) {
-    tree.WriteFileOfSize(L"L\\big.bin", kFlushedCopySize + 1, 'g');
-    tree.WriteFile(L"L\\small.txt", "small");
-    Add(Label(left, right));
-    Add(L"+-big.bin\t >> ");
-    Add(L"+-small.txt\t >> ");
-    ExecutionSummary s = Run();
-    EXPECT_EQ(s.errors, 0);
-    EXPECT_EQ(tree.ReadFile(L"R\\big.bin"), std::string(kFlushedCopySize + 1, 'g'));
-    EXPECT_EQ(tree.ReadFile(L"R\\small.txt"), "small");
-    // Deleting a file that some handle still holds leaves it in place.
-    EXPECT_TRUE(DeleteFileW(tree.Path(L"R\\big.bin").c_str()));
-    EXPECT_FALSE(tree.Exists(L"R\\big.bin"));
 }
 
 TEST_F(ExecuteTest, ReverseLinesCopyRightToLeft) {
