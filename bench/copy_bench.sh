@@ -8,7 +8,7 @@
 #   ("large-ram", a copy in /dev/shm: what a copy from a fast disk onto a
 #   backup disk meets, where only the writing counts); both large sets are
 #   measured against dd with fdatasync on the target's filesystem (the
-#   disk's sequential write rate).
+#   disk's sequential write rate for 1 GiB of the same random data).
 # Every timing includes a sync, so that data still in the page cache counts,
 # and the sources on disk are evicted from the cache before every run.
 # BENCH_DIR: where the files go (default: $BUILD_DIR/bench-copy);
@@ -24,7 +24,8 @@ source "$here/../scripts/env.sh"
 BUILD_TARGETS=copy_bench configure_and_build >/dev/null
 ensure_wine_prefix
 start_wine_session
-trap '"$WINESERVER" -k 2>/dev/null || true' EXIT
+RAM=/dev/shm/fendra-copy-bench
+trap '"$WINESERVER" -k 2>/dev/null || true; rm -rf "$RAM"' EXIT
 
 WORK="${BENCH_DIR:-$BUILD_DIR/bench-copy}"
 REPS="${BENCH_REPS:-3}"
@@ -58,15 +59,13 @@ PY
     done
     touch "$WORK/large/.done"
   fi
-  # The in-memory copy of the large set; the link keeps one naming scheme.
-  local ram=/dev/shm/fendra-copy-bench
-  if [ ! -f "$ram/.done" ]; then
-    rm -rf "$ram"
-    mkdir -p "$ram"
-    cp "$WORK"/large/*.bin "$ram/"
-    touch "$ram/.done"
-  fi
-  ln -sfn "$ram" "$WORK/large-ram"
+  # The in-memory copy of the large set (the link keeps one naming scheme),
+  # and dd's input: the same 1 GiB of random data in one file.
+  rm -rf "$RAM"
+  mkdir -p "$RAM/large"
+  cp "$WORK"/large/*.bin "$RAM/large/"
+  cat "$WORK"/large/*.bin >"$RAM/dd-input.bin"
+  ln -sfn "$RAM/large" "$WORK/large-ram"
   sync
 }
 
@@ -112,13 +111,16 @@ keep_best() {
   fi
 }
 
-# dd with fdatasync: the disk's sequential write rate, 1 GiB.
+# dd with fdatasync: the disk's sequential write rate, 1 GiB. Its input is
+# random data from memory, not /dev/zero: virtual and flash disks may treat
+# blocks of zeros apart (here they came out anywhere from twice as fast to
+# three times as slow as real data), and files are not zeros.
 time_dd() {
   rm -f "$WORK/dd.bin"
   sync
   local t0 t1
   t0=$(date +%s.%N)
-  dd if=/dev/zero of="$WORK/dd.bin" bs=1M count=1024 conv=fdatasync status=none
+  dd if="$RAM/dd-input.bin" of="$WORK/dd.bin" bs=1M count=1024 conv=fdatasync status=none
   t1=$(date +%s.%N)
   rm -f "$WORK/dd.bin"
   echo "$t0 $t1" | awk '{ printf "%.3f", $2 - $1 }'
@@ -157,7 +159,7 @@ for set in $SETS; do run_set "$set"; done
 # folder and shown apart, so both the whole-run and the copying rate appear.
 if [ -n "${BEST[dd]:-}" ]; then
   run_set empty >/dev/null
-  printf 'dd      fdatasync %.0f MiB/s (best %.2f s); start-up on an empty folder: fendra %.2f s, win32 loop %.2f s\n' \
+  printf 'dd      fdatasync of random data %.0f MiB/s (best %.2f s); start-up on an empty folder: fendra %.2f s, win32 loop %.2f s\n' \
     "$(awk -v d="${BEST[dd]}" 'BEGIN { print 1024 / d }')" "${BEST[dd]}" "${BEST[empty fendra]}" "${BEST[empty win32]}"
   for set in $SETS; do
     [ "$set" = small ] && continue

@@ -14,8 +14,10 @@
 
 namespace {
 
+// One block per system call: larger calls were measured slower under Wine,
+// both from a cold source and from the cache (1 MiB: about 1.7 times the
+// time of the whole copy).
 constexpr DWORD kCopyBlock = 65536;
-constexpr DWORD kCopyChunk = 16 * kCopyBlock;  // per system call; 160 blocks are 10 chunks
 constexpr int kBlocksPerPump = 160;  // 10 MiB
 constexpr wchar_t kCopyInterrupted[] = L"Copy interrupted: \r\n\r\n";
 constexpr wchar_t kWrongSourceDate[] = L"#-ERROR - Wrong Source date: ";
@@ -234,21 +236,13 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
     FILE_BASIC_INFO sourceInfo{};
     bool haveSourceInfo =
         GetFileInformationByHandleEx(in.get(), FileBasicInfo, &sourceInfo, sizeof sourceInfo) != FALSE;
-    LARGE_INTEGER sourceSize{};
-    if (!GetFileSizeEx(in.get(), &sourceSize)) sourceSize.QuadPart = 0;
 
-    // Progress and Esc go by 64 KiB blocks; the system calls move up to a
-    // chunk of several blocks at once, aligned so that the pump still comes
-    // after every 160th block. Small files get a buffer of one block.
-    DWORD bufferSize = sourceSize.QuadPart >= kCopyBlock ? kCopyChunk : kCopyBlock;
-    std::unique_ptr<char[]> buffer(new char[bufferSize]);
+    std::unique_ptr<char[]> buffer(new char[kCopyBlock]);
     std::uint64_t kilobytes = 0;
     std::uint64_t blocks = 0;
     for (;;) {
-        // Once Esc has been seen, one more block only.
-        DWORD request = status < 0 ? kCopyBlock : bufferSize;
         DWORD got = 0;
-        if (!ReadFile(in.get(), buffer.get(), request, &got, nullptr)) {
+        if (!ReadFile(in.get(), buffer.get(), kCopyBlock, &got, nullptr)) {
             in.reset();
             out.reset();
             RemoveTemporary(temporary);
@@ -271,9 +265,7 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
                 status = kCopyWriteFailed;
             return;
         }
-        std::uint64_t before = blocks;
-        blocks += got == 0 ? 1 : (got + kCopyBlock - 1) / kCopyBlock;
-        if (blocks / kBlocksPerPump != before / kBlocksPerPump) {
+        if (++blocks % kBlocksPerPump == 0) {
             host.ProcessMessages();
             host.ShowWait(CopyProgressText(app, kilobytes, target));
         }
