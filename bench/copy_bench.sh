@@ -12,7 +12,10 @@
 # Every timing includes a sync, so that data still in the page cache counts,
 # and the sources on disk are evicted from the cache before every run.
 # BENCH_DIR: where the files go (default: $BUILD_DIR/bench-copy);
-# BENCH_REPS: rounds, the best of each tool counts (default 3);
+# BENCH_REPS: rounds of the small set, the best of each tool counts
+# (default 3); BENCH_LARGE_REPS: rounds of the large sets (default 6: a
+# copy into the page cache here takes either about 0.4 s or 1.3 s per GiB,
+# whatever the tool, so a few rounds more find the fast case);
 # BENCH_SETS: which sets to run (default "small large large-ram");
 # COPY_BENCH_EXE: another build of copy_bench.exe, e.g. to measure a
 # previous version in the same conditions.
@@ -29,6 +32,7 @@ trap '"$WINESERVER" -k 2>/dev/null || true; rm -rf "$RAM"' EXIT
 
 WORK="${BENCH_DIR:-$BUILD_DIR/bench-copy}"
 REPS="${BENCH_REPS:-3}"
+LARGE_REPS="${BENCH_LARGE_REPS:-6}"
 SETS="${BENCH_SETS:-small large large-ram}"
 EXE="${COPY_BENCH_EXE:-$BUILD_DIR/bench/copy_bench.exe}"
 [ -f "$EXE" ] || EXE="$(find "$BUILD_DIR" -name copy_bench.exe | head -1)"
@@ -136,8 +140,9 @@ run_tools() {
 }
 
 run_set() {
-  local set="$1"
-  for _ in $(seq 1 "$REPS"); do
+  local set="$1" rounds="$REPS"
+  [ "$set" = small ] || rounds="$LARGE_REPS"
+  for _ in $(seq 1 "$rounds"); do
     run_tools "$set"
     # Twice a round: dd is the one figure all others are measured against.
     if [ "$set" != small ] && [ "$set" != empty ]; then keep_best dd "$(time_dd)"; keep_best dd "$(time_dd)"; fi
@@ -150,7 +155,7 @@ run_set() {
 
 make_sources
 mkdir -p "$WORK/empty"
-echo "Copy benchmark in $WORK (best of $REPS interleaved rounds, sync included; Wine $("$WINE" --version 2>/dev/null))"
+echo "Copy benchmark in $WORK (best of $REPS interleaved rounds for small files, $LARGE_REPS for large; sync included; Wine $("$WINE" --version 2>/dev/null))"
 for set in $SETS; do run_set "$set"; done
 
 # Throughput of the large sets against the disk's rate. A Wine program pays
