@@ -390,6 +390,12 @@ bool Execution::MoveSourceMayGo(int q, const std::wstring& path) {
 
 Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
     const bool reverse = app_.todo.GetState(q) == LineState::Reverse;
+    // A file the preview found missing on the target is created straight
+    // away: looking at the target first costs about as much as copying a
+    // small file (under Wine a name that is not there means a scan of its
+    // folder). Should the target or its folder have changed since, the copy
+    // touches nothing and the full checks run after all.
+    bool quick = LineQualifier(line) == kQualifierNew && !reverse;
     for (;;) {
         std::wstring left = getDirL(app_, line, label_), right = getDirR(app_, line, label_);
         if (RefusedAsRelative(left) || RefusedAsRelative(right)) {
@@ -400,7 +406,7 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         const std::wstring& target = reverse ? left : right;
 
         std::wstring note;
-        DWORD targetAttributes = Attributes(target);
+        DWORD targetAttributes = quick ? INVALID_FILE_ATTRIBUTES : Attributes(target);
         if (targetAttributes != INVALID_FILE_ATTRIBUTES) {
             if (targetAttributes & (FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN))
                 note = L" *SYSTEM OR HIDDEN FILE*  ";
@@ -419,10 +425,13 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
             SetFileAttributesW(ExecPath(target).c_str(), FILE_ATTRIBUTE_ARCHIVE);
         }
 
-        std::wstring folder = FolderOf(target);
-        if (!folder.empty() && !IsExistingFolder(folder)) MakeFolderPath(folder);
-        wchar_t marker = LineQualifier(line);
-        if (((marker >= L'1' && marker <= L'6') || marker == L'@') && Exists(target)) MoveOldVersion(app_, target, marker);
+        if (!quick) {
+            std::wstring folder = FolderOf(target);
+            if (!folder.empty() && !IsExistingFolder(folder)) MakeFolderPath(folder);
+            wchar_t marker = LineQualifier(line);
+            if (((marker >= L'1' && marker <= L'6') || marker == L'@') && Exists(target))
+                MoveOldVersion(app_, target, marker);
+        }
 
         if (!target.starts_with(L"\\\\") && !TargetDriveReady(target.substr(0, 3))) {
             AddReportLine(app_, L"ERROR - Drive not ready now " + target.substr(0, 3));
@@ -432,8 +441,14 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
             return CopyOutcome::Stop;
         }
 
-        CopyFileWithProgress(app_, host_, source, target, app_.run.CopyCancel);
+        CopyFileWithProgress(app_, host_, source, target, app_.run.CopyCancel,
+                             quick ? TargetKind::MustBeNew : TargetKind::Any);
         int status = app_.run.CopyCancel;
+        if (quick && (status == kCopyTargetExists || status == kCopyTargetDenied || status == kCopyTargetSharing ||
+                      status == kCopyTargetNotWritable)) {
+            quick = false;
+            continue;
+        }
         if (status == kCopyDone) CompleteCopy(app_, host_, source, target, status);
         app_.run.CopyCancel = status;
 

@@ -194,7 +194,7 @@ bool CompleteOnHandle(const AppState& app, HANDLE out, const FILE_BASIC_INFO* so
 }  // namespace
 
 void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source, const std::wstring& target,
-                          int& status) {
+                          int& status, TargetKind kind) {
     status = kCopyNothingDone;
     LastCompletion().valid = false;
     if (SamePathNoCase(source, target)) return;
@@ -219,6 +219,11 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
         temporary = target;
     } else {
         DWORD createError = GetLastError();
+        if ((createError == ERROR_FILE_EXISTS || createError == ERROR_ALREADY_EXISTS) &&
+            kind == TargetKind::MustBeNew) {
+            status = kCopyTargetExists;
+            return;
+        }
         if (createError == ERROR_FILE_EXISTS || createError == ERROR_ALREADY_EXISTS) {
             bool targetExists = false;
             if (DWORD refusal = TargetRefusal(target, targetExists); refusal != ERROR_SUCCESS) {

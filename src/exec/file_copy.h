@@ -24,15 +24,21 @@ enum CopyStatus : int {
     kCopyWriteFailed = 102,
     kCopyNothingDone = 255,
     kCopyVerifyFailed = 512,
+    // Only when the copy was asked for a new target: the target exists.
+    kCopyTargetExists = 1024,
 };
+
+enum class TargetKind { Any, MustBeNew };
 
 // Copies source over target in 64 KiB blocks. `status` is the CopyCancel
 // cell: Esc writes -1 into it while messages are processed. The data goes to
 // a temporary file beside the target, which replaces the target only once it
 // is complete and closed; on every failure it is removed, so an existing
 // target is never damaged.
+// With TargetKind::MustBeNew an existing target is left alone: status
+// kCopyTargetExists, and nothing is read or written.
 void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source, const std::wstring& target,
-                          int& status);
+                          int& status, TargetKind kind = TargetKind::Any);
 
 // Times, attributes and verification after a copy that succeeded; may set
 // status to kCopyVerifyFailed.

@@ -146,56 +146,84 @@ TEST_F(ExecuteTest, ProtectedTargetQuestion) {
         {"quiet", 1, {}, 0, false, false},
         {"unattended", 2, {}, 0, false, false},
     };
+    // "+-" lines stand for targets that were missing at the preview and have
+    // appeared since: they must meet the same question.
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TestTree t;
-        PrepareState(app, t);
-        app.todo.Clear();
-        app.report.Clear();
-        app.run.QuietLevel = c.quietLevel;
-        host = ScriptedHost();
-        host.answers.assign(c.answers.begin(), c.answers.end());
-        std::wstring l = t.Path(L"L"), r = t.Path(L"R");
-        t.WriteFile(L"L\\ro.txt", "new1");
-        t.WriteFile(L"L\\hid.txt", "new2");
-        t.WriteFile(L"R\\ro.txt", "old1");
-        t.WriteFile(L"R\\hid.txt", "old2");
-        t.SetAttributes(L"R\\ro.txt", FILE_ATTRIBUTE_READONLY);
-        t.SetAttributes(L"R\\hid.txt", FILE_ATTRIBUTE_HIDDEN);
-        Add(Label(l, r));
-        Add(L"+ ro.txt\t >> ro.txt");
-        Add(L"+ hid.txt\t >> hid.txt");
-        Add(L"*!## delete SRC (move)\t >> " + l + L"\\hid.txt");
-        ExecutionSummary s = Run();
+        for (bool appeared : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (appeared ? " (appeared since the preview)" : ""));
+            TestTree t;
+            PrepareState(app, t);
+            app.todo.Clear();
+            app.report.Clear();
+            app.run.QuietLevel = c.quietLevel;
+            host = ScriptedHost();
+            host.answers.assign(c.answers.begin(), c.answers.end());
+            std::wstring l = t.Path(L"L"), r = t.Path(L"R");
+            t.WriteFile(L"L\\ro.txt", "new1");
+            t.WriteFile(L"L\\hid.txt", "new2");
+            t.WriteFile(L"R\\ro.txt", "old1");
+            t.WriteFile(L"R\\hid.txt", "old2");
+            t.SetAttributes(L"R\\ro.txt", FILE_ATTRIBUTE_READONLY);
+            t.SetAttributes(L"R\\hid.txt", FILE_ATTRIBUTE_HIDDEN);
+            Add(Label(l, r));
+            Add(appeared ? L"+-ro.txt\t >> " : L"+ ro.txt\t >> ro.txt");
+            Add(appeared ? L"+-hid.txt\t >> " : L"+ hid.txt\t >> hid.txt");
+            Add(L"*!## delete SRC (move)\t >> " + l + L"\\hid.txt");
+            ExecutionSummary s = Run();
 
-        auto choices = Choices();
-        ASSERT_EQ(static_cast<int>(choices.size()), c.questions);
-        if (c.questions > 0) {
-            EXPECT_EQ(choices[0], L" *Read-only file*  \r\n\r\n" + r + L"\\ro.txt\r\n\r\nOverwrite this file anyway ?");
-            EXPECT_EQ(host.prompts[0].buttons, kButtonYes | kButtonNo | kButtonAll);
+            auto choices = Choices();
+            ASSERT_EQ(static_cast<int>(choices.size()), c.questions);
+            if (c.questions > 0) {
+                EXPECT_EQ(choices[0],
+                          L" *Read-only file*  \r\n\r\n" + r + L"\\ro.txt\r\n\r\nOverwrite this file anyway ?");
+                EXPECT_EQ(host.prompts[0].buttons, kButtonYes | kButtonNo | kButtonAll);
+            }
+            if (c.questions > 1) {
+                EXPECT_EQ(choices[1].rfind(L" *SYSTEM OR HIDDEN FILE*  \r\n\r\n" + r + L"\\hid.txt", 0), 0u);
+            }
+            EXPECT_EQ(t.ReadFile(L"R\\ro.txt"), c.firstCopied ? "new1" : "old1");
+            EXPECT_EQ(t.ReadFile(L"R\\hid.txt"), c.secondCopied ? "new2" : "old2");
+            // The source of a move whose copy did not happen stays.
+            EXPECT_EQ(t.Exists(L"L\\hid.txt"), !c.secondCopied);
+            if (c.quietLevel == 0) {
+                // A No leaves the copy line untouched.
+                EXPECT_EQ(app.todo.GetState(1), c.firstCopied ? LineState::Disabled : LineState::Enabled);
+                EXPECT_EQ(s.errors, 0);
+            } else {
+                EXPECT_TRUE(Reported(L"ERROR - File access denied: " + r + L"\\ro.txt"));
+                EXPECT_TRUE(Reported(L"ERROR - File access denied: " + r + L"\\hid.txt"));
+                EXPECT_EQ(s.errors, 2);
+                EXPECT_EQ(host.LastColour(), PanelColour::Alert);
+                EXPECT_TRUE(s.retryScriptPath.empty());
+                EXPECT_EQ(app.todo.GetState(1), LineState::Disabled);
+            }
+            t.SetAttributes(L"R\\ro.txt", FILE_ATTRIBUTE_NORMAL);
+            t.SetAttributes(L"R\\hid.txt", FILE_ATTRIBUTE_NORMAL);
         }
-        if (c.questions > 1) {
-            EXPECT_EQ(choices[1].rfind(L" *SYSTEM OR HIDDEN FILE*  \r\n\r\n" + r + L"\\hid.txt", 0), 0u);
-        }
-        EXPECT_EQ(t.ReadFile(L"R\\ro.txt"), c.firstCopied ? "new1" : "old1");
-        EXPECT_EQ(t.ReadFile(L"R\\hid.txt"), c.secondCopied ? "new2" : "old2");
-        // The source of a move whose copy did not happen stays.
-        EXPECT_EQ(t.Exists(L"L\\hid.txt"), !c.secondCopied);
-        if (c.quietLevel == 0) {
-            // A No leaves the copy line untouched.
-            EXPECT_EQ(app.todo.GetState(1), c.firstCopied ? LineState::Disabled : LineState::Enabled);
-            EXPECT_EQ(s.errors, 0);
-        } else {
-            EXPECT_TRUE(Reported(L"ERROR - File access denied: " + r + L"\\ro.txt"));
-            EXPECT_TRUE(Reported(L"ERROR - File access denied: " + r + L"\\hid.txt"));
-            EXPECT_EQ(s.errors, 2);
-            EXPECT_EQ(host.LastColour(), PanelColour::Alert);
-            EXPECT_TRUE(s.retryScriptPath.empty());
-            EXPECT_EQ(app.todo.GetState(1), LineState::Disabled);
-        }
-        t.SetAttributes(L"R\\ro.txt", FILE_ATTRIBUTE_NORMAL);
-        t.SetAttributes(L"R\\hid.txt", FILE_ATTRIBUTE_NORMAL);
     }
+}
+
+// A "+-" target is created without a look first; whatever has changed since
+// the preview, the outcome is that of the full checks.
+TEST_F(ExecuteTest, NewFileLinesMeetTargetsThatChangedSinceThePreview) {
+    tree.WriteFile(L"L\\a.txt", "new a");
+    tree.WriteFile(L"L\\b.txt", "new b");
+    tree.WriteFile(L"L\\sub\\c.txt", "new c");
+    tree.WriteFile(L"R\\b.txt", "appeared");
+    Add(Label(left, right));
+    Add(L"+-a.txt\t >> ");
+    Add(L"+-b.txt\t >> ");
+    Add(Label(left + L"\\sub", right + L"\\sub"));  // its folder was never made
+    Add(L"+-c.txt\t >> ");
+    ExecutionSummary s = Run();
+    EXPECT_EQ(s.errors, 0);
+    EXPECT_TRUE(host.prompts.empty());
+    EXPECT_EQ(tree.ReadFile(L"R\\a.txt"), "new a");
+    EXPECT_EQ(tree.ReadFile(L"R\\b.txt"), "new b");
+    EXPECT_EQ(tree.ReadFile(L"R\\sub\\c.txt"), "new c");
+    EXPECT_TRUE(FilesMatching(tree.Path(L"R"), L"~fendra*.tmp").empty());
+    EXPECT_EQ(app.execTotals.CopiedFiles, 3);
+    EXPECT_EQ(app.execTotals.CopiedBytes, 15.0);
 }
 
 // A source held by another program fails with status 6; the answers decide
