@@ -34,6 +34,14 @@ WORK="${BENCH_DIR:-$BUILD_DIR/bench-copy}"
 REPS="${BENCH_REPS:-3}"
 LARGE_REPS="${BENCH_LARGE_REPS:-6}"
 SETS="${BENCH_SETS:-small large large-ram}"
+# The in-memory set and dd's input need 2 GiB in /dev/shm; without them the
+# in-memory set is left out and dd reads its input from a (cached) file.
+if [ "$(df -Pk /dev/shm 2>/dev/null | awk 'NR == 2 { print $4 }')" -lt $((2100 * 1024)) ] 2>/dev/null ||
+  [ ! -d /dev/shm ]; then
+  echo "note: /dev/shm has less than 2 GiB free; the set read from memory is left out" >&2
+  RAM="$WORK/ram"
+  SETS="$(echo " $SETS " | sed 's/ large-ram / /; s/^ *//; s/ *$//')"
+fi
 EXE="${COPY_BENCH_EXE:-$BUILD_DIR/bench/copy_bench.exe}"
 [ -f "$EXE" ] || EXE="$(find "$BUILD_DIR" -name copy_bench.exe | head -1)"
 mkdir -p "$WORK"
@@ -88,13 +96,22 @@ for folder, _, files in os.walk(sys.argv[1]):
 PY
 }
 
+# The filesystem here is mounted with online discard: a deleted GiB is
+# trimmed on the virtual disk after the deletion is committed, and a run that
+# starts at once competes with it. So every deletion is committed and given
+# a moment before the next clock starts.
+settle() {
+  sync
+  sleep 2
+}
+
 # Seconds of one command, sync included; the target is removed first and the
 # source evicted from the cache.
 timed() {
   local target="$1" source="$2"
   shift 2
   rm -rf "$target"
-  sync
+  settle
   evict "$source"
   local t0 t1
   t0=$(date +%s.%N)
@@ -121,7 +138,7 @@ keep_best() {
 # three times as slow as real data), and files are not zeros.
 time_dd() {
   rm -f "$WORK/dd.bin"
-  sync
+  settle
   local t0 t1
   t0=$(date +%s.%N)
   dd if="$RAM/dd-input.bin" of="$WORK/dd.bin" bs=1M count=1024 conv=fdatasync status=none
@@ -130,20 +147,30 @@ time_dd() {
   echo "$t0 $t1" | awk '{ printf "%.3f", $2 - $1 }'
 }
 
-run_tools() {
-  local set="$1" src="$WORK/$1" dst="$WORK/out-$1"
-  keep_best "$set fendra" "$(timed "$dst" "$src" "$WINE" "$EXE" fendra "$(win "$src")" "$(win "$dst")")"
-  keep_best "$set win32" "$(timed "$dst" "$src" "$WINE" "$EXE" win32 "$(win "$src")" "$(win "$dst")")"
-  keep_best "$set xcopy" "$(timed "$dst" "$src" "$WINE" xcopy /E /D /Y /Q /I "$(win "$src")" "$(win "$dst")")"
-  keep_best "$set cp" "$(timed "$dst" "$src" cp -a "$src/." "$dst")"
+run_tool() {
+  local set="$1" tool="$2" src="$WORK/$1" dst="$WORK/out-$1"
+  case "$tool" in
+    fendra | win32) keep_best "$set $tool" "$(timed "$dst" "$src" "$WINE" "$EXE" "$tool" "$(win "$src")" "$(win "$dst")")" ;;
+    xcopy) keep_best "$set xcopy" "$(timed "$dst" "$src" "$WINE" xcopy /E /D /Y /Q /I "$(win "$src")" "$(win "$dst")")" ;;
+    cp) keep_best "$set cp" "$(timed "$dst" "$src" cp -a "$src/." "$dst")" ;;
+  esac
   rm -rf "$dst"
+}
+
+# One round; the tools take turns at going first, so that none always
+# follows the same predecessor.
+TOOLS=(fendra win32 xcopy cp)
+run_tools() {
+  local set="$1" round="$2" i
+  for i in 0 1 2 3; do run_tool "$set" "${TOOLS[$(((round + i) % 4))]}"; done
 }
 
 run_set() {
   local set="$1" rounds="$REPS"
   [ "$set" = small ] || rounds="$LARGE_REPS"
-  for _ in $(seq 1 "$rounds"); do
-    run_tools "$set"
+  local round
+  for round in $(seq 1 "$rounds"); do
+    run_tools "$set" "$round"
     # Twice a round: dd is the one figure all others are measured against.
     if [ "$set" != small ] && [ "$set" != empty ]; then keep_best dd "$(time_dd)"; keep_best dd "$(time_dd)"; fi
   done
