@@ -40,11 +40,10 @@ int TargetStatusFor(DWORD error) {
 // those of a direct copy: a read-only, hidden or system file or a folder is
 // refused with "access denied", a file held open by another program with a
 // sharing violation.
-DWORD TargetRefusal(const std::wstring& target, bool& exists) {
+DWORD TargetRefusal(const std::wstring& target) {
     std::wstring path = ExecPath(target);
     DWORD attributes = GetFileAttributesW(path.c_str());
-    exists = attributes != INVALID_FILE_ATTRIBUTES;
-    if (!exists) return ERROR_SUCCESS;
+    if (attributes == INVALID_FILE_ATTRIBUTES) return ERROR_SUCCESS;
     if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
                       FILE_ATTRIBUTE_SYSTEM))
         return ERROR_ACCESS_DENIED;
@@ -170,14 +169,10 @@ EarlyCompletion& LastCompletion() {
 // could not be read (CompleteCopy then adds the note).
 bool CompleteOnHandle(const AppState& app, HANDLE out, const FILE_BASIC_INFO* source) {
     bool dateReadable = false;
-    if (app.job.Subtract1h) {
-        FILE_BASIC_INFO change = DateAndAttributesChange(source, app.options.CopyFileAttrib, -60, dateReadable);
-        if (change.FileAttributes != 0 || change.LastWriteTime.QuadPart != 0)
-            SetFileInformationByHandle(out, FileBasicInfo, &change, sizeof change);
-        return dateReadable;
-    }
-    FILE_BASIC_INFO change = DateAndAttributesChange(source, app.options.CopyFileAttrib, 0, dateReadable);
-    if (app.options.SetNTCreationDate && source) {
+    FILE_BASIC_INFO change =
+        DateAndAttributesChange(source, app.options.CopyFileAttrib, app.job.Subtract1h ? -60 : 0, dateReadable);
+    // Creation times are not set when an hour is taken off.
+    if (app.options.SetNTCreationDate && !app.job.Subtract1h && source) {
         FILETIME utc = AsFileTime(source->CreationTime), local, packed;
         if (FileTimeToLocalFileTime(&utc, &local) && PackedLocalToUtc(local, packed))
             change.CreationTime.QuadPart = Ticks(packed);
@@ -189,6 +184,31 @@ bool CompleteOnHandle(const AppState& app, HANDLE out, const FILE_BASIC_INFO* so
         change.LastWriteTime.QuadPart != 0)
         SetFileInformationByHandle(out, FileBasicInfo, &change, sizeof change);
     return dateReadable;
+}
+
+// A source to read dates and attributes from and a target to give them to,
+// both opened for attributes only.
+struct DatePair {
+    UniqueFileHandle in, out;
+    FILE_BASIC_INFO sourceInfo{};
+    bool haveSourceInfo = false;
+    [[nodiscard]] const FILE_BASIC_INFO* Source() const { return haveSourceInfo ? &sourceInfo : nullptr; }
+};
+
+// False when either file cannot be opened.
+bool OpenDatePair(const std::wstring& source, const std::wstring& target, DatePair& pair) {
+    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    pair.in.reset(CreateFileW(ExecPath(source).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!pair.in) return false;
+    pair.out.reset(CreateFileW(ExecPath(target).c_str(), FILE_WRITE_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!pair.out) return false;
+    // The basic information, not GetFileInformationByHandle: that one also
+    // asks for the volume's serial number, a costly query per file.
+    pair.haveSourceInfo = GetFileInformationByHandleEx(pair.in.get(), FileBasicInfo, &pair.sourceInfo,
+                                                       sizeof pair.sourceInfo) != FALSE;
+    return true;
 }
 
 }  // namespace
@@ -219,14 +239,12 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
         temporary = target;
     } else {
         DWORD createError = GetLastError();
-        if ((createError == ERROR_FILE_EXISTS || createError == ERROR_ALREADY_EXISTS) &&
-            kind == TargetKind::MustBeNew) {
-            status = kCopyTargetExists;
-            return;
-        }
         if (createError == ERROR_FILE_EXISTS || createError == ERROR_ALREADY_EXISTS) {
-            bool targetExists = false;
-            if (DWORD refusal = TargetRefusal(target, targetExists); refusal != ERROR_SUCCESS) {
+            if (kind == TargetKind::MustBeNew) {
+                status = kCopyTargetExists;
+                return;
+            }
+            if (DWORD refusal = TargetRefusal(target); refusal != ERROR_SUCCESS) {
                 status = TargetStatusFor(refusal);
                 return;
             }
@@ -301,48 +319,28 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
 
 void CompleteCopy(AppState& app, Host& host, const std::wstring& source, const std::wstring& target, int& status) {
     EarlyCompletion& completion = LastCompletion();
+    bool wrongDate = false;
     if (completion.valid && completion.source == source && completion.target == target) {
         completion.valid = false;
-        if (completion.wrongDate) app.todo.Add(kWrongSourceDate + source);
-    } else if (app.job.Subtract1h) {
-        CopyDateAndAttributes(app, source, target, app.options.CopyFileAttrib, -60);
+        wrongDate = completion.wrongDate;
     } else {
-        LocalFileTimes times;
-        if (app.options.SetNTCreationDate && GetFileTimes(source, times)) {
-            FILETIME creation, access;
-            UniqueFileHandle file(CreateFileW(ExecPath(target).c_str(), FILE_WRITE_ATTRIBUTES,
-                                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                              FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-            bool hasCreation = PackedLocalToUtc(times.creation, creation);
-            bool hasAccess = PackedLocalToUtc(times.lastAccess, access);
-            if (file && (hasCreation || hasAccess))
-                SetFileTime(file.get(), hasCreation ? &creation : nullptr, hasAccess ? &access : nullptr, nullptr);
-        }
-        CopyDateAndAttributes(app, source, target, app.options.CopyFileAttrib, 0);
+        // Not the copy just made: the same completion through both files.
+        DatePair pair;
+        if (OpenDatePair(source, target, pair)) wrongDate = !CompleteOnHandle(app, pair.out.get(), pair.Source());
     }
+    if (wrongDate) app.todo.Add(kWrongSourceDate + source);
     if (app.options.VerifyCopy && VerifyCopiedFile(app, host, source, target)) status = kCopyVerifyFailed;
 }
 
 void CopyDateAndAttributes(AppState& app, const std::wstring& source, const std::wstring& target,
                            bool copyAttributes, int offsetMinutes) {
-    UniqueFileHandle in(CreateFileW(ExecPath(source).c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!in) return;
-    UniqueFileHandle out(CreateFileW(ExecPath(target).c_str(), FILE_WRITE_ATTRIBUTES,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!out) return;
-    // The basic information, not GetFileInformationByHandle: that one also
-    // asks for the volume's serial number, a costly query per file.
-    FILE_BASIC_INFO sourceInfo{};
-    bool haveInfo = GetFileInformationByHandleEx(in.get(), FileBasicInfo, &sourceInfo, sizeof sourceInfo) != FALSE;
+    DatePair pair;
+    if (!OpenDatePair(source, target, pair)) return;
     bool dateReadable = false;
-    FILE_BASIC_INFO change =
-        DateAndAttributesChange(haveInfo ? &sourceInfo : nullptr, copyAttributes, offsetMinutes, dateReadable);
+    FILE_BASIC_INFO change = DateAndAttributesChange(pair.Source(), copyAttributes, offsetMinutes, dateReadable);
     if (!dateReadable) app.todo.Add(kWrongSourceDate + source);
     if (change.FileAttributes != 0 || change.LastWriteTime.QuadPart != 0)
-        SetFileInformationByHandle(out.get(), FileBasicInfo, &change, sizeof change);
+        SetFileInformationByHandle(pair.out.get(), FileBasicInfo, &change, sizeof change);
 }
 
 bool GetFileTimes(const std::wstring& path, LocalFileTimes& times) {
