@@ -9,36 +9,13 @@
 #include <cstdio>
 #include <string>
 
+#include "bench_host.h"
 #include "exec/execute.h"
 #include "preview/preview_run.h"
-#include "system/host.h"
 #include "todo/app_state.h"
 #include "todo/todo_list.h"
 
 namespace {
-
-// The person at the window agrees to everything and sees nothing.
-class QuietHost : public Host {
-public:
-    QuietHost(std::wstring left, std::wstring right) : left_(std::move(left)), right_(std::move(right)) {}
-    std::wstring PaneFolder(Side side) override { return side == Side::Left ? left_ : right_; }
-    void ShowInfo(std::wstring_view) override {}
-    void ShowError(std::wstring_view text) override { std::fwprintf(stderr, L"error: %.*ls\n", int(text.size()), text.data()); }
-    int AskQuestion(std::wstring_view, int) override { return kAnswerYes; }
-    int AskChoice(ChoiceKind, unsigned, std::wstring_view) override { return kAnswerIgnore; }
-    std::optional<std::wstring> InputQuery(std::wstring_view, std::wstring_view, std::wstring_view v) override {
-        return std::wstring(v);
-    }
-    void ShowWait(std::wstring_view) override {}
-    bool CloseWait() override { return false; }
-    void SetStatus(StatusPanel, std::wstring_view) override {}
-    void SetProgress(int) override {}
-    void SetPanelColour(PanelColour) override {}
-    void ProcessMessages() override {}
-
-private:
-    std::wstring left_, right_;
-};
 
 long long CopyTreeWin32(const std::wstring& source, const std::wstring& target) {
     CreateDirectoryW(target.c_str(), nullptr);
@@ -76,7 +53,7 @@ int main() {
         files = CopyTreeWin32(source, target);
     } else {
         AppState app;
-        QuietHost host(source, target);
+        BenchHost host(source, target);
         app.run.TempFolder = L"C:\\windows\\temp";
         app.job.SourceDir = source;
         app.job.TargetDir = target;

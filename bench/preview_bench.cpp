@@ -17,6 +17,7 @@
 #include <new>
 #include <string>
 
+#include "bench_host.h"
 #include "preview/preview_run.h"
 #include "todo/app_state.h"
 
@@ -43,23 +44,6 @@ void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
-class SilentHost : public Host {
-public:
-    void ShowInfo(std::wstring_view) override {}
-    void ShowError(std::wstring_view text) override { std::fwprintf(stderr, L"error: %.*ls\n", int(text.size()), text.data()); }
-    int AskQuestion(std::wstring_view, int) override { return kAnswerOk; }
-    int AskChoice(ChoiceKind, unsigned, std::wstring_view) override { return kAnswerOk; }
-    std::optional<std::wstring> InputQuery(std::wstring_view, std::wstring_view, std::wstring_view) override {
-        return std::nullopt;
-    }
-    void ShowWait(std::wstring_view) override {}
-    bool CloseWait() override { return false; }
-    void SetStatus(StatusPanel, std::wstring_view) override {}
-    void SetProgress(int) override {}
-    void SetPanelColour(PanelColour) override {}
-    void ProcessMessages() override {}
-};
-
 double Seconds(LARGE_INTEGER a, LARGE_INTEGER b) {
     LARGE_INTEGER f;
     QueryPerformanceFrequency(&f);
@@ -68,7 +52,7 @@ double Seconds(LARGE_INTEGER a, LARGE_INTEGER b) {
 
 int RunPreview(const std::wstring& source, const std::wstring& target, wchar_t letter) {
     AppState app;
-    SilentHost host;
+    BenchHost host;
     app.job.SourceDir = source;
     app.job.TargetDir = target;
     std::wstring_view letters = kCopyModeLetters;
