@@ -26,7 +26,12 @@ std::wstring GroupThousands(std::int64_t value, std::wstring_view separator) {
     return text;
 }
 
-std::wstring WholeNumberText(std::int64_t value) { return GroupThousands(value, ThousandsSeparator()); }
+std::wstring WholeNumberText(std::int64_t value) {
+    // Read once: the execution's progress text formats numbers for every
+    // line it passes.
+    static const std::wstring separator = ThousandsSeparator();
+    return GroupThousands(value, separator);
+}
 
 std::wstring RoundedNumberText(double value) {
     if (std::isnan(value)) return WholeNumberText(0);

@@ -15,7 +15,7 @@
 // stays in front. No system call.
 [[nodiscard]] std::wstring GroupThousands(std::int64_t value, std::wstring_view separator);
 
-// `value` grouped with the user locale's separator.
+// `value` grouped with the user locale's separator, as read at the first call.
 [[nodiscard]] std::wstring WholeNumberText(std::int64_t value);
 // `value` rounded to the nearest whole number (halves away from zero), then
 // grouped with the user locale's separator. A value beyond the 64-bit range
