@@ -6,8 +6,8 @@
 #include "exec/execute.h"
 #include "preview/preview_run.h"
 #include "system/drives.h"
-#include "system/file_time.h"
 #include "system/date_time.h"
+#include "system/file_time.h"
 #include "system/network_location.h"
 #include "system/paths.h"
 #include "system/special_folders.h"
@@ -32,7 +32,6 @@ constexpr wchar_t kCannotCreateTarget[] = L"#-# ERROR: Unable to create Target D
 constexpr wchar_t kAccessDenied[] = L"(access denied?): ";
 constexpr wchar_t kNewTarget[] = L"#-New Target Directory: ";
 constexpr wchar_t kSkipCreateTarget[] = L"#-# WARNING Skip create Target Directory: ";
-
 
 std::wstring TodayShortDate() {
     wchar_t text[64] = {};
@@ -359,7 +358,6 @@ void BatchPass::EndSteps() {
 }
 
 }  // namespace
-
 
 BatchPassResult RunBatch(AppState& app, Host& host, BatchMode mode) { return BatchPass(app, host, mode).Run(); }
 

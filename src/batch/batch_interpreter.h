@@ -25,6 +25,5 @@ struct BatchPassResult {
 
 BatchPassResult RunBatch(AppState& app, Host& host, BatchMode mode);
 
-
 // Puts the manual panel's filters back to neutral values.
 void ResetJobFilters(AppState& app, Host& host);

@@ -2,6 +2,7 @@
 
 #include "batch/batch_commands.h"
 #include "batch/batch_syntax.h"
+#include "preview/walk_filters.h"
 #include "system/text_helpers.h"
 #include "todo/todo_list.h"
 
@@ -11,11 +12,10 @@ bool IsDriveOrNetworkPath(const std::wstring& path) {
     return (path.size() >= 2 && path[1] == L':') || path.rfind(L"\\\\", 0) == 0;
 }
 
-std::wstring LastComponent(const std::wstring& path) {
-    std::wstring trimmed = path;
-    while (trimmed.size() > 3 && trimmed.back() == L'\\') trimmed.pop_back();
-    size_t slash = trimmed.find_last_of(L'\\');
-    return slash == std::wstring::npos ? trimmed : trimmed.substr(slash + 1);
+// The folder's own name, trailing backslashes (beyond a root's) ignored.
+std::wstring FolderName(std::wstring path) {
+    while (path.size() > 3 && path.back() == L'\\') path.pop_back();
+    return LastComponent(path);
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ bool RunSimplePanel(AppState& app, Host& host, SimplePanelFields& fields, wchar_
 
     std::wstring target2 = target;
     if (app.options.SimpleIncSrcPath && backPage) {
-        if (source.size() >= 4 && !EqualsNoCase(LastComponent(source), LastComponent(target))) {
+        if (source.size() >= 4 && !EqualsNoCase(FolderName(source), FolderName(target))) {
             target2 = AddTrailingBackslash(target) + L"===";
         } else {
             // A drive root, or the same last name on both sides, would give a

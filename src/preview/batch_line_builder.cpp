@@ -1,5 +1,6 @@
 #include "preview/batch_line_builder.h"
 
+#include "preview/walk_filters.h"
 #include "system/drives.h"
 #include "system/paths.h"
 #include "system/special_folders.h"
@@ -36,11 +37,6 @@ void UpperFirstLetter(std::wstring& path) {
     if (!path.empty() && path[0] >= L'a' && path[0] <= L'z') path[0] = static_cast<wchar_t>(path[0] - L'a' + L'A');
 }
 
-std::wstring_view LastComponent(std::wstring_view path) {
-    const std::size_t slash = path.rfind(L'\\');
-    return slash == std::wstring_view::npos ? path : path.substr(slash + 1);
-}
-
 // "\==" when the target ends with the source's path below its drive,
 // "\=" when only the last folder names agree.
 void ApplyTargetShortcut(std::wstring_view source, std::wstring& target) {
@@ -61,8 +57,8 @@ void ApplyTargetShortcut(std::wstring_view source, std::wstring& target) {
             return;
         }
     }
-    const std::wstring_view sourceName = LastComponent(source);
-    const std::wstring_view targetName = LastComponent(target);
+    const std::wstring sourceName = LastComponent(source);
+    const std::wstring targetName = LastComponent(target);
     if (!sourceName.empty() && EqualsNoCase(sourceName, targetName)) {
         target = target.substr(0, target.size() - targetName.size()) + L"=";
     }

@@ -104,7 +104,6 @@ std::wstring WithSourcePath(const std::wstring& base, const std::wstring& path) 
     return out;
 }
 
-
 std::wstring DatedDirName(AppState& app, const DateTime& time) {
     int& item = app.options.DirDateNameFormat;
     if (item <= 0 || item >= static_cast<int>(kDatedNameItems.size())) item = 1;

@@ -33,4 +33,3 @@ void MakeListButton1Click(AppState& app, Host& host, Sender sender);
 // drive letter + "(#)" + the path after "X:\"; a network path goes below
 // "(#)" with its server and share.
 std::wstring WithSourcePath(const std::wstring& base, const std::wstring& path);
-
