@@ -11,6 +11,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 export LC_ALL=C.UTF-8
 export TZ=UTC
 export XDG_DATA_HOME="$BUILD_DIR/xdg"
+# Objects compiled in one checkout are reused by another.
+export CCACHE_BASEDIR="$ROOT"
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 [ -x "$WINE" ] || WINE="$(command -v wine64 || command -v wine || echo wine64)"
@@ -30,7 +32,12 @@ export FENDRA_TEST_DRIVE_ROOT="$BUILD_DIR/testdrives"
 configure_and_build() {
   local targets="${BUILD_TARGETS:-all}"
   if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja \
+    local launcher=()
+    # ccache shares compiled objects between checkouts and repeated builds.
+    if command -v ccache >/dev/null 2>&1; then
+      launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    fi
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja "${launcher[@]}" \
       -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
   fi
   # shellcheck disable=SC2086
