@@ -312,7 +312,11 @@ BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
 
     app_.job.SourceDir = WithRootBackslash(source);
     app_.job.TargetDir = WithRootBackslash(target);
+    const int previewErrors = app_.previewTotals.Errors;
     MakeListButton1Click(app_, host_, Sender::Program);
+    // Folders that could not be listed, a refused job: the run did not do
+    // all it was asked to.
+    result_.errors += app_.previewTotals.Errors - previewErrors;
     if (mode_ == BatchMode::Run && !app_.run.BreakFlag) {
         host_.SetStatus(StatusPanel::First, split.CommandPart);
         ExecutionSummary summary = ExecListButton1Click(app_, host_, ExecSender::Program);
