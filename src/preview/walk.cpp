@@ -4,6 +4,7 @@
 #include "preview/preview_texts.h"
 #include "system/paths.h"
 #include "system/text_helpers.h"
+#include "todo/unattended_prompts.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void WalkDirectory(WalkContext& ctx, std::wstring left, std::wstring right) {
     right = StripTrailingBackslash(std::move(right));
 
     if (job.Mode != CopyMode::EraseSource && EqualsNoCase(left, right)) {
-        ctx.host.ShowError(preview_text::kCopyToThemselves);
+        UnattendedShowError(app, ctx.host, preview_text::kCopyToThemselves);
         app.run.BreakFlag = true;
     }
     if (app.run.BreakFlag) {
