@@ -54,6 +54,7 @@ for t in "${targets[@]}"; do
   dict=()
   [ -f "$here/$t.dict" ] && dict=(-dict="$here/$t.dict")
   log="$out/$t.log"
+  started=$SECONDS
   if nice -n 19 "$out/$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 "${dict[@]}" \
       -artifact_prefix="$out/artifacts/$t-" "$out/corpus/$t" "$seeds" >"$log" 2>&1; then
     status=ok
@@ -62,7 +63,7 @@ for t in "${targets[@]}"; do
     failed=1
   fi
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
-  echo "fuzz $t: $status after ${seconds}s, ${runs:-?} executions (log: $log)"
+  echo "fuzz $t: $status after $((SECONDS - started))s, ${runs:-?} executions (log: $log)"
   [ "$status" = ok ] || grep -m 20 -E 'ERROR|check failed|SUMMARY|artifact' "$log" || true
 done
 exit $failed
