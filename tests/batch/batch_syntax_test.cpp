@@ -186,6 +186,7 @@ TEST(BatchSyntax, DecodesLinesIntoJobsAndNotes) {
         // Directives on later lines.
         {L"$c:\\work=>e:\\work", L"c:\\work\\*.* > d:\\b /u", L"job: e:\\work|*.* > d:\\b /u", {}},
         {L"$a=>ab", L"c:\\a\\*.* > d:\\b /u", L"job: c:\\a|*.* > d:\\b /u", {}},
+        {L"$x=>", L"?=x", L"malformed: ?=", {}},  // no letter left: no drive defined
         {L"$c:<>d:", L"c:\\a\\*.* > D:\\b /u", L"job: d:\\a|*.* > c:\\b /u", {}},
         {L"<=>", L"c:\\a\\*.* > d:\\b /u", L"job: d:\\b|*.* > c:\\a /u", {}},
         {L"<=>", L"c:\\a\\*.tmp > (nul) /e", L"job: c:\\a|*.tmp > B:\\bak /e", {}},
