@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/test_tree.h"
+#include "support/wine_files.h"
 #include "system/ini_file.h"
 
 namespace {
@@ -50,8 +51,59 @@ protected:
         return static_cast<int>(code);
     }
 
+    // The same run in a Linux process without the rights that let root read
+    // any folder, so that a folder's permissions can refuse a listing as they
+    // would for any user. The exit code comes back through a file, as Linux
+    // programs started from here report none.
+    int RunWithoutRootRights(const std::wstring& arguments) {
+        const std::wstring codeFile = tree.Path(L"exit-code.txt");
+        const std::string unixCode = UnixPath(codeFile);
+        const std::string unixRoot = UnixPath(tree.Root());
+        wchar_t wine[MAX_PATH] = L"";
+        GetEnvironmentVariableW(L"WINE", wine, MAX_PATH);
+        std::string command = Narrow(wine) + " '" + Narrow(tree.Path(L"fendra.exe")) + "' " + Narrow(arguments);
+        std::wstring line = L"Z:\\usr\\sbin\\capsh --drop=cap_dac_override,cap_dac_read_search -- -c \"cd '" +
+                            std::wstring(unixRoot.begin(), unixRoot.end()) + L"' && " +
+                            std::wstring(command.begin(), command.end()) + L"; echo $? > '" +
+                            std::wstring(unixCode.begin(), unixCode.end()) + L"'\"";
+        RunUnixProgram(line);
+        if (!PollFor([&] { return tree.Exists(L"exit-code.txt") && !tree.ReadFile(L"exit-code.txt").empty(); },
+                     120000))
+            return -1;
+        return std::stoi(tree.ReadFile(L"exit-code.txt"));
+    }
+
     TestTree tree;
 };
+
+// A target folder that exists but cannot be listed (no right to read it, a
+// network or USB hiccup) yields no lines for its pair, an error line in the
+// list and the report, and exit code 1: its files would otherwise count as
+// missing and be overwritten without a date check (a mirror would also list
+// the source's files as new). Other folders of the job go ahead.
+TEST_F(UnattendedRunTest, AFolderThatCannotBeListedIsAnErrorAndOverwritesNothing) {
+    tree.WriteFile(L"src\\sub\\x.txt", "older source");
+    tree.SetLocalWriteTime(L"src\\sub\\x.txt", 2020, 1, 1, 0, 0, 0);
+    tree.WriteFile(L"mirror\\sub\\x.txt", "newer target");
+    tree.SetLocalWriteTime(L"mirror\\sub\\x.txt", 2021, 1, 1, 0, 0, 0);
+    tree.WriteFile(L"mirror\\sub\\only here.txt", "kept");
+    const std::string locked = UnixPath(tree.Path(L"mirror\\sub"));
+    ASSERT_FALSE(locked.empty());
+    // Search and write allowed, reading the listing not.
+    RunUnixProgram(L"Z:\\bin\\chmod 300 \"" + std::wstring(locked.begin(), locked.end()) + L"\"");
+    tree.WriteFile(L"jobs\\mirror.bal", Narrow(tree.Path(L"src\\*.* > ")) + Narrow(tree.Path(L"mirror")) + " /ms\r\n");
+
+    const int code = RunWithoutRootRights(L"'" + tree.Path(L"jobs\\mirror.bal") + L"' /Rs");
+    RunUnixProgram(L"Z:\\bin\\chmod 755 \"" + std::wstring(locked.begin(), locked.end()) + L"\"");
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(tree.ReadFile(L"mirror\\sub\\x.txt"), "newer target");
+    EXPECT_EQ(tree.ReadFile(L"mirror\\sub\\only here.txt"), "kept");
+    EXPECT_EQ(tree.ReadFile(L"mirror\\big.bin").size(), 300u * 1024) << "the readable folders are mirrored";
+    EXPECT_NE(tree.ReadFile(L"jobs\\mirror.txt").find("#-VVV ERROR - Unable to list folder: " +
+                                                     Narrow(tree.Path(L"mirror\\sub"))),
+              std::string::npos)
+        << tree.ReadFile(L"jobs\\mirror.txt");
+}
 
 TEST_F(UnattendedRunTest, CopiesSavesTheReportLogsTheUseAndExitsClean) {
     tree.WriteFile(L"jobs\\daily.bal", "# daily backup\r\n" + Narrow(tree.Path(L"src\\*.* > ")) +
