@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "support/test_tree.h"
@@ -139,6 +141,81 @@ TEST_F(UnattendedRunTest, BatchLineArgumentAndMissingBatchFile) {
 
     // Nothing to run: the program still ends, and says so.
     EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\missing.bal") + L"\" /Rs"), 2);
+}
+
+// A run killed at any moment (a crash, a power cut) leaves every target
+// either as it was or complete, never cut off; the next run copies what is
+// missing and removes the temporary files the killed run left behind.
+TEST_F(UnattendedRunTest, AKilledRunLosesNothingAndTheNextRunCompletesIt) {
+    constexpr int kFiles = 4;
+    constexpr std::uint64_t kSize = 48ull << 20;
+    auto name = [](int i) { return L"big\\f" + std::to_wstring(i) + L".bin"; };
+    for (int i = 0; i < kFiles; ++i) {
+        tree.WriteFileOfSize(L"src\\" + name(i), kSize, static_cast<char>('a' + i));
+        tree.SetLocalWriteTime(L"src\\" + name(i), 2022, 1, 1, 0, 0, 0);
+    }
+    tree.WriteFile(L"jobs\\update.bal", Narrow(tree.Path(L"src\\big\\*.* > ")) + Narrow(tree.Path(L"dst")) + " /u\r\n");
+    const std::string oldContent = "previous version";
+    auto resetTargets = [&] {
+        for (int i = 0; i < kFiles; ++i) {
+            tree.WriteFile(L"dst\\f" + std::to_wstring(i) + L".bin", oldContent);
+            tree.SetLocalWriteTime(L"dst\\f" + std::to_wstring(i) + L".bin", 2020, 1, 1, 0, 0, 0);
+        }
+    };
+    auto leftovers = [&] {
+        WIN32_FIND_DATAW d;
+        HANDLE h = FindFirstFileW(tree.Path(L"dst\\~fendra*.tmp").c_str(), &d);
+        if (h == INVALID_HANDLE_VALUE) return false;
+        FindClose(h);
+        return true;
+    };
+    auto newTargets = [&] {
+        int n = 0;
+        for (int i = 0; i < kFiles; ++i) n += tree.ReadFile(L"dst\\f" + std::to_wstring(i) + L".bin").size() == kSize;
+        return n;
+    };
+    // Each target is the old version or the whole new one.
+    auto checkTargets = [&] {
+        for (int i = 0; i < kFiles; ++i) {
+            std::string t = tree.ReadFile(L"dst\\f" + std::to_wstring(i) + L".bin");
+            if (t == oldContent) continue;
+            EXPECT_EQ(t.size(), kSize) << i;
+            EXPECT_EQ(t.find_first_not_of(static_cast<char>('a' + i)), std::string::npos) << i;
+        }
+    };
+    struct KillPoint {
+        const char* name;
+        std::function<bool()> reached;
+    } points[] = {
+        {"early", [] { return true; }},
+        {"mid-file", leftovers},
+        {"between files", [&] { return newTargets() >= 1; }},
+    };
+    const std::wstring arguments = L"\"" + tree.Path(L"jobs\\update.bal") + L"\" /Rs";
+    for (const auto& point : points) {
+        SCOPED_TRACE(point.name);
+        resetTargets();
+        std::wstring command = L"\"" + tree.Path(L"fendra.exe") + L"\" " + arguments;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, tree.Root().c_str(),
+                                   &startup, &process));
+        for (int waited = 0; waited < 60000 && !point.reached(); ++waited) {
+            if (WaitForSingleObject(process.hProcess, 1) == WAIT_OBJECT_0) break;
+        }
+        TerminateProcess(process.hProcess, 9);
+        WaitForSingleObject(process.hProcess, 10000);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        EXPECT_TRUE(point.reached()) << "the run ended before the point was reached";
+        checkTargets();
+
+        EXPECT_EQ(Run(arguments), 0);
+        EXPECT_EQ(newTargets(), kFiles);
+        checkTargets();
+        EXPECT_FALSE(leftovers()) << "the next run removes what the killed one left";
+    }
 }
 
 }  // namespace

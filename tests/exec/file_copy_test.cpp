@@ -127,7 +127,7 @@ TEST_F(FileCopyTest, AFailedReplaceLeavesNoTemporaryFile) {
 }
 
 TEST_F(FileCopyTest, FullDiskGives102AndKeepsTheOldTarget) {
-    if (!SmallDriveReady()) GTEST_SKIP() << "F: is not the small test filesystem (mount not allowed here)";
+    FENDRA_REQUIRE_SMALL_DRIVE();
     TestTree full(L"F:\\fendra-full");
     std::wstring source = tree.WriteFileOfSize(L"big.bin", 6 * 1024 * 1024, 'b');
     std::wstring target = full.WriteFile(L"big.bin", "previous good copy");
