@@ -338,8 +338,12 @@ BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
 
     app_.job.SourceDir = WithRootBackslash(source);
     app_.job.TargetDir = WithRootBackslash(target);
+    const int previewErrors = app_.previewTotals.Errors;
     const int firstListed = app_.todo.Count();
     MakeListButton1Click(app_, host_, Sender::Program);
+    // Folders that could not be listed, a refused job: the run did not do
+    // all it was asked to.
+    result_.errors += app_.previewTotals.Errors - previewErrors;
     ReportPreviewWarnings(firstListed);
     if (mode_ == BatchMode::Run && !app_.run.BreakFlag) {
         host_.SetStatus(StatusPanel::First, split.CommandPart);

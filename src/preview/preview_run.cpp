@@ -64,6 +64,29 @@ bool AskOkCancel(AppState& app, Host& host, std::wstring_view text, int style) {
 // Warnings and notes of the run itself: list lines outside any block.
 void AddNote(AppState& app, std::wstring_view text) { app.todo.Add(std::wstring(text), LineState::Disabled); }
 
+// The full path in upper case with one trailing backslash, so that a prefix
+// test finds nesting: "D:\DATA\" holds "D:\DATA\BACKUP\" but not
+// "D:\DATABASE\".
+std::wstring NestingKey(const std::wstring& path) {
+    std::wstring full = path;
+    DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (n > 0) {
+        full.assign(n, L'\0');
+        n = GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
+        full.resize(n);
+    }
+    while (!full.empty() && full.back() == L'\\') full.pop_back();
+    return UpperCase(full) + L'\\';
+}
+
+// One of the two folders lies inside the other: every run would copy the
+// target into itself once more, and a mirror whose source lies inside its
+// target would list the source itself as a surplus folder.
+bool FoldersNested(const std::wstring& source, const std::wstring& target) {
+    const std::wstring s = NestingKey(source), t = NestingKey(target);
+    return s != t && (s.starts_with(t) || t.starts_with(s));
+}
+
 struct ModeSwitchRule {
     bool JobSettings::*field;
     std::initializer_list<CopyMode> modes;
@@ -194,6 +217,23 @@ void MakeListButton1Click(AppState& app, Host& host, Sender sender) {
 
     // 12. A missing source is no error; the walk finds nothing there.
     if (!IsDirectory(source)) AddNote(app, std::wstring(preview_text::kSourceMissing) + source);
+
+    // A job whose folders nest is refused before anything is listed.
+    // A dated backup goes one folder deeper (step 17), so that its target
+    // lies inside a source it equals.
+    const std::wstring walkTarget =
+        job.Mode == CopyMode::DatedBackup ? StripTrailingBackslash(target) + L"\\[]" : target;
+    if (job.Mode != CopyMode::EraseSource && FoldersNested(source, walkTarget)) {
+        std::wstring text = std::wstring(preview_text::kFoldersNested) + source + L" > " + target;
+        AddNote(app, text);
+        AddReportLine(app, text);
+        ++app.previewTotals.Errors;
+        run.Colour = PanelColour::Alert;
+        host.SetPanelColour(PanelColour::Alert);
+        if (run.QuietLevel == 0) host.ShowError(text);
+        host.ListChanged();
+        return;
+    }
 
     // 13-16. Questions before dangerous jobs.
     const std::wstring windows = UpperCase(WindowsFolder());

@@ -121,7 +121,9 @@ struct RunState {
 };
 
 // Text encoding of a batch file, remembered for writing it back.
-enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+// Utf8NoMark is UTF-8 read from a file without a byte order mark, written
+// back the same way.
+enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE, Utf8NoMark };
 
 struct BatchScript {
     std::vector<std::wstring> lines;
