@@ -11,6 +11,9 @@ packages=(
   xvfb xauth x11-utils imagemagick
   rsync python3 e2fsprogs
   curl  # opens web addresses for the shell under Wine in the Tidings tests
+  fp-utils-3.2.2  # chmcmd: compiles the user's guide to fguide.chm
+  nsis            # makensis: the installer
+  libchm-bin      # extract_chmLib: the guide's test reads the compiled file back
 )
 
 missing=()
