@@ -122,12 +122,12 @@ Section "Uninstall"
   RMDir "$INSTDIR\examples"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
 
+  ; The shortcuts go last.
   Delete "$SMPROGRAMS\Fendra\Fendra.lnk"
   Delete "$SMPROGRAMS\Fendra\Fendra User's Guide.lnk"
   Delete "$SMPROGRAMS\Fendra\Uninstall Fendra.lnk"
   RMDir "$SMPROGRAMS\Fendra"
   Delete "$DESKTOP\Fendra.lnk"
-
-  DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd

@@ -3,8 +3,8 @@
 # own: the installer run silently, the installed fendra.exe run unattended
 # (it must keep its data in Documents\Fendra and make that folder), the
 # uninstaller run silently (it must take the program's files and leave the
-# user's); then the portable zip unpacked and run (data beside the program,
-# or in its Maintain folder).
+# user's); then the portable zip unpacked and run (data beside the program).
+# The choice among the data folders itself is tested in app_tests.
 # Arguments: the setup .exe, the portable .zip, the version text.
 set -euo pipefail
 setup="$(realpath "$1")"
@@ -39,10 +39,13 @@ wine_run() {  # runs a Windows program to its end
   "$WINE" "$@" </dev/null >/dev/null 2>&1 || rc=$?
   return $rc
 }
-gone_within() {  # gone_within SECONDS PATH: waits for a path to disappear
-  local i
-  for ((i = 0; i < $1 * 10; i++)); do
-    [ -e "$2" ] || return 0
+gone_within() {  # gone_within SECONDS PATH...: waits for every path to disappear
+  local seconds="$1" i path left
+  shift
+  for ((i = 0; i < seconds * 10; i++)); do
+    left=0
+    for path in "$@"; do [ -e "$path" ] && left=1; done
+    [ "$left" = 0 ] && return 0
     sleep 0.1
   done
   return 1
@@ -91,8 +94,9 @@ printf 'C:\\work\\src\\*.* > C:\\work\\mine /us\r\n' >"$data/mine.bal"
 printf '[Fendra]\r\nCheckUpdate=0\r\n' >"$data/Fendra.ini"
 
 check "silent uninstall ends with 0" wine_run 'C:\Program Files\Fendra\uninstall.exe' /S
-# The uninstaller works from a copy of itself in the temporary folder.
-check "uninstall finished" gone_within 60 "$program/uninstall.exe"
+# The uninstaller works on from a copy of itself in the temporary folder; the
+# desktop shortcut is the last thing it removes.
+gone_within 60 "$program" "$start_menu" "$desktop_link" || true
 check "uninstall removed the program's folder" absent "$program"
 check "uninstall removed the Start menu entries" absent "$start_menu"
 check "uninstall removed the desktop shortcut" absent "$desktop_link"
@@ -119,14 +123,6 @@ check "portable fendra.exe runs a batch line unattended (exit code 0)" \
 check "the portable run copied the tree" test -f "$drive_c/work/portable/sub/b.txt"
 check "the portable copy keeps its data beside itself" test -f "$stick/Fendra.txt"
 check "the portable copy left Documents\\Fendra alone" test "$before" = "$(ls -A "$data")"
-
-# With batch files in a Maintain folder beside the program, that folder holds the data.
-mkdir -p "$stick/Maintain"
-printf 'C:\\work\\src\\*.txt > C:\\work\\maintain /u\r\n' >"$stick/Maintain/job.bal"
-check "portable fendra.exe runs a batch file of its Maintain folder (exit code 0)" \
-  wine_run 'C:\Stick\Fendra\fendra.exe' job.bal /Rs
-check "the Maintain job ran" test -f "$drive_c/work/maintain/a.txt"
-check "its report went into the Maintain folder" test -f "$stick/Maintain/job.txt"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
