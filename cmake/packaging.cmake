@@ -8,6 +8,12 @@ set(FENDRA_PORTABLE_FILE ${CMAKE_BINARY_DIR}/Fendra-${FENDRA_VERSION_TEXT}-porta
 # Example batch files for users (examples/demo.bal belongs to scripts/run.sh).
 set(FENDRA_SHIPPED_EXAMPLES backup-documents.bal stick-sync.bal weekly-dated.bal)
 
+# The examples beside the built programs, as they are shipped; the batch
+# tests read them from there.
+foreach(example IN LISTS FENDRA_SHIPPED_EXAMPLES)
+  configure_file(${PROJECT_SOURCE_DIR}/examples/${example} ${CMAKE_BINARY_DIR}/examples/${example} COPYONLY)
+endforeach()
+
 find_program(FENDRA_CHMCMD chmcmd)
 find_program(FENDRA_MAKENSIS makensis)
 
