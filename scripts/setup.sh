@@ -14,6 +14,7 @@ packages=(
   fp-utils-3.2.2  # chmcmd: compiles the user's guide to fguide.chm
   nsis            # makensis: the installer
   libchm-bin      # extract_chmLib: the guide's test reads the compiled file back
+  clang libclang-rt-14-dev  # native sanitizer and fuzzer builds of the parsers (tests/fuzz)
 )
 
 missing=()
