@@ -29,7 +29,7 @@ add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/fguide.chm
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${guide_work}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/docs/guide ${guide_work}
-  COMMAND ${CMAKE_COMMAND} -E chdir ${guide_work} ${FENDRA_CHMCMD} --verbosity 1 fguide.hhp
+  COMMAND ${CMAKE_COMMAND} -E chdir ${guide_work} ${FENDRA_CHMCMD} --verbosity 0 fguide.hhp
   COMMAND ${CMAKE_COMMAND} -E copy ${guide_work}/fguide.chm ${CMAKE_BINARY_DIR}/fguide.chm
   DEPENDS ${guide_sources}
   COMMENT "Compiling the user's guide fguide.chm"
