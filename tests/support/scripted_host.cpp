@@ -9,6 +9,7 @@ int ScriptedHost::NextAnswer() {
 
 void ScriptedHost::ShowInfo(std::wstring_view text) { prompts.push_back({Prompt::Info, std::wstring(text)}); }
 void ScriptedHost::ShowError(std::wstring_view text) { prompts.push_back({Prompt::Error, std::wstring(text)}); }
+void ScriptedHost::ShowMessage(std::wstring_view text) { prompts.push_back({Prompt::Message, std::wstring(text)}); }
 
 int ScriptedHost::AskQuestion(std::wstring_view text, int style) {
     prompts.push_back({Prompt::Question, std::wstring(text), style});
