@@ -11,6 +11,7 @@ packages=(
   xvfb xauth x11-utils imagemagick
   rsync python3 e2fsprogs
   curl  # opens web addresses for the shell under Wine in the Tidings tests
+  clang libclang-rt-14-dev  # native sanitizer and fuzzer builds of the parsers (tests/fuzz)
 )
 
 missing=()
