@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Copy benchmark, all tools on the same files in the same run:
-#   Fendra (preview and execute of an Update job), xcopy /E /D /Y /Q /I under
-#   Wine, a bare Win32 CopyFileW loop under Wine (the floor for a Windows
-#   program) and native cp -a;
+#   fendra.exe as a user runs it (a batch file of one Update job and "/Rs",
+#   a fresh process each time, window, report and usage log included), the
+#   engine alone (copy_bench.exe: preview and execute through a silent host,
+#   so that the window's cost shows as the difference), xcopy /E /D /Y /Q /I
+#   under Wine, a bare Win32 CopyFileW loop under Wine (the floor for a
+#   Windows program) and native cp -a; with FENDRA_BEFORE_EXE, another build
+#   of fendra.exe too (e.g. the one before a change), in the same rounds;
 #   on 20,000 files of 1 to 16 KiB in 1,000 folders ("small"), and on four
 #   256 MiB files, read from the same disk ("large") and from memory
 #   ("large-ram", a copy in /dev/shm: what a copy from a fast disk onto a
@@ -10,7 +14,10 @@
 #   measured against dd with fdatasync on the target's filesystem (the
 #   disk's sequential write rate for 1 GiB of the same random data).
 # Every timing includes a sync, so that data still in the page cache counts,
-# and the sources on disk are evicted from the cache before every run.
+# and the sources on disk are evicted from the cache before every run. After
+# every run (off the clock) the copy is compared with its source, and a tool
+# whose copy differs is reported. The phase figures of fendra.exe's best run
+# of each set are printed below the table.
 # BENCH_DIR: where the files go (default: $BUILD_DIR/bench-copy);
 # BENCH_REPS: rounds of the small set, the best of each tool counts
 # (default 3); BENCH_LARGE_REPS: rounds of the large sets (default 6: a
@@ -24,11 +31,14 @@ here="$(cd "$(dirname "$0")" && pwd)"
 "$here/../scripts/setup.sh"
 # shellcheck source=../scripts/env.sh
 source "$here/../scripts/env.sh"
-BUILD_TARGETS=copy_bench configure_and_build >/dev/null
+# shellcheck source=real_program.sh
+source "$here/real_program.sh"
+BUILD_TARGETS="copy_bench fendra" configure_and_build >/dev/null
 ensure_wine_prefix
+ensure_display
 start_wine_session
 RAM=/dev/shm/fendra-copy-bench
-trap '"$WINESERVER" -k 2>/dev/null || true; rm -rf "$RAM"' EXIT
+trap '"$WINESERVER" -k 2>/dev/null || true; rm -rf "$RAM"; [ -z "${XVFB_PID:-}" ] || kill "$XVFB_PID"' EXIT
 
 WORK="${BENCH_DIR:-$BUILD_DIR/bench-copy}"
 REPS="${BENCH_REPS:-3}"
@@ -147,22 +157,48 @@ time_dd() {
   echo "$t0 $t1" | awk '{ printf "%.3f", $2 - $1 }'
 }
 
+# The copy must equal its source: names, sizes and contents.
+check_copy() {
+  local tool="$1" src="$2" dst="$3"
+  if ! diff -rq "$src" "$dst" >/dev/null 2>&1; then
+    echo "  WRONG RESULT: $tool's copy of $src differs from its source" >&2
+    WRONG="$WRONG $tool"
+  fi
+}
+
+declare -A PHASES
 run_tool() {
-  local set="$1" tool="$2" src="$WORK/$1" dst="$WORK/out-$1"
+  local set="$1" tool="$2" src="$WORK/$1" dst="$WORK/out-$1" t
   case "$tool" in
-    fendra | win32) keep_best "$set $tool" "$(timed "$dst" "$src" "$WINE" "$EXE" "$tool" "$(win "$src")" "$(win "$dst")")" ;;
-    xcopy) keep_best "$set xcopy" "$(timed "$dst" "$src" "$WINE" xcopy /E /D /Y /Q /I "$(win "$src")" "$(win "$dst")")" ;;
-    cp) keep_best "$set cp" "$(timed "$dst" "$src" cp -a "$src/." "$dst")" ;;
+    real | before) t="$(timed "$dst" "$src" real_run "$tool" "$src" "$dst")" ;;
+    engine) t="$(timed "$dst" "$src" "$WINE" "$EXE" fendra "$(win "$src")" "$(win "$dst")")" ;;
+    win32) t="$(timed "$dst" "$src" "$WINE" "$EXE" win32 "$(win "$src")" "$(win "$dst")")" ;;
+    xcopy) t="$(timed "$dst" "$src" "$WINE" xcopy /E /D /Y /Q /I "$(win "$src")" "$(win "$dst")")" ;;
+    cp) t="$(timed "$dst" "$src" cp -a "$src/." "$dst")" ;;
   esac
+  local before="${BEST[$set $tool]:-}"
+  keep_best "$set $tool" "$t"
+  if [ "$set" != empty ]; then
+    check_copy "$tool" "$src" "$dst"
+    if [ "${BEST[$set $tool]}" != "$before" ] && { [ "$tool" = real ] || [ "$tool" = before ]; }; then
+      PHASES[$set $tool]="$(real_phases "$tool")"
+    fi
+  fi
   rm -rf "$dst"
 }
 
 # One round; the tools take turns at going first, so that none always
 # follows the same predecessor.
-TOOLS=(fendra win32 xcopy cp)
+TOOLS=(real engine win32 xcopy cp)
+if [ -n "${FENDRA_BEFORE_EXE:-}" ]; then
+  TOOLS+=(before)
+  real_setup before "$FENDRA_BEFORE_EXE"
+fi
+real_setup real "$BUILD_DIR/fendra.exe"
+WRONG=""
 run_tools() {
-  local set="$1" round="$2" i
-  for i in 0 1 2 3; do run_tool "$set" "${TOOLS[$(((round + i) % 4))]}"; done
+  local set="$1" round="$2" i n=${#TOOLS[@]}
+  for ((i = 0; i < n; ++i)); do run_tool "$set" "${TOOLS[$(((round + i) % n))]}"; done
 }
 
 run_set() {
@@ -174,10 +210,14 @@ run_set() {
     # Twice a round: dd is the one figure all others are measured against.
     if [ "$set" != small ] && [ "$set" != empty ]; then keep_best dd "$(time_dd)"; keep_best dd "$(time_dd)"; fi
   done
-  local f="${BEST[$set fendra]}" w="${BEST[$set win32]}" x="${BEST[$set xcopy]}" c="${BEST[$set cp]}"
-  printf '%-9s fendra %8.2f s   win32 loop %8.2f s   xcopy %8.2f s   cp -a %8.2f s\n' "$set" "$f" "$w" "$x" "$c"
-  awk -v f="$f" -v w="$w" -v x="$x" -v c="$c" -v s="$set" 'BEGIN {
-    printf "%-9s fendra/xcopy %.2fx   fendra/win32 loop %.2fx   fendra/cp -a %.2fx\n", s, f / x, f / w, f / c }'
+  local r="${BEST[$set real]}" e="${BEST[$set engine]}" w="${BEST[$set win32]}" x="${BEST[$set xcopy]}" c="${BEST[$set cp]}"
+  printf '%-9s fendra.exe %6.2f s   engine %6.2f s   win32 loop %6.2f s   xcopy %6.2f s   cp -a %6.2f s' "$set" "$r" "$e" "$w" "$x" "$c"
+  [ -z "${BEST[$set before]:-}" ] || printf '   fendra.exe before %6.2f s' "${BEST[$set before]}"
+  echo
+  awk -v r="$r" -v e="$e" -v w="$w" -v x="$x" -v c="$c" -v b="${BEST[$set before]:-}" -v s="$set" 'BEGIN {
+    printf "%-9s fendra.exe/win32 loop %.2fx   engine/win32 loop %.2fx   fendra.exe/xcopy %.2fx   fendra.exe/cp -a %.2fx", s, r / w, e / w, r / x, r / c
+    if (b != "") printf "   before/win32 loop %.2fx", b / w
+    print "" }'
 }
 
 make_sources
@@ -186,18 +226,27 @@ echo "Copy benchmark in $WORK (best of $REPS interleaved rounds for small files,
 for set in $SETS; do run_set "$set"; done
 
 # Throughput of the large sets against the disk's rate. A Wine program pays
-# a fixed start-up (Wine, and for Fendra the preview and its pause before
-# executing) that is no part of moving data; it is measured on an empty
-# folder and shown apart, so both the whole-run and the copying rate appear.
+# a fixed start-up (Wine, and for Fendra its window, the preview and its
+# pause before executing) that is no part of moving data; it is measured on
+# an empty folder and shown apart, so both the whole-run and the copying rate
+# appear.
 if [ -n "${BEST[dd]:-}" ]; then
   run_set empty >/dev/null
-  printf 'dd      fdatasync of random data %.0f MiB/s (best %.2f s); start-up on an empty folder: fendra %.2f s, win32 loop %.2f s\n' \
-    "$(awk -v d="${BEST[dd]}" 'BEGIN { print 1024 / d }')" "${BEST[dd]}" "${BEST[empty fendra]}" "${BEST[empty win32]}"
+  printf 'dd      fdatasync of random data %.0f MiB/s (best %.2f s); start-up on an empty folder: fendra.exe %.2f s, engine %.2f s, win32 loop %.2f s\n' \
+    "$(awk -v d="${BEST[dd]}" 'BEGIN { print 1024 / d }')" "${BEST[dd]}" "${BEST[empty real]}" "${BEST[empty engine]}" "${BEST[empty win32]}"
   for set in $SETS; do
     [ "$set" = small ] && continue
-    awk -v s="$set" -v f="${BEST[$set fendra]}" -v e="${BEST[empty fendra]}" -v w="${BEST[$set win32]}" \
-      -v we="${BEST[empty win32]}" -v c="${BEST[$set cp]}" -v d="${BEST[dd]}" 'BEGIN {
-      printf "%-9s fendra whole run %.0f MiB/s (%.0f %% of dd), copying %.0f MiB/s (%.0f %% of dd)\n", s, 1024 / f, 100 * d / f, 1024 / (f - e), 100 * d / (f - e)
-      printf "%-9s win32 loop copying %.0f MiB/s (%.0f %% of dd); cp -a %.0f MiB/s (%.0f %% of dd)\n", s, 1024 / (w - we), 100 * d / (w - we), 1024 / c, 100 * d / c }'
+    awk -v s="$set" -v f="${BEST[$set real]}" -v e="${BEST[empty real]}" -v g="${BEST[$set engine]}" -v ge="${BEST[empty engine]}" \
+      -v w="${BEST[$set win32]}" -v we="${BEST[empty win32]}" -v c="${BEST[$set cp]}" -v d="${BEST[dd]}" 'BEGIN {
+      printf "%-9s fendra.exe whole run %.0f MiB/s (%.0f %% of dd), copying %.0f MiB/s (%.0f %% of dd)\n", s, 1024 / f, 100 * d / f, 1024 / (f - e), 100 * d / (f - e)
+      printf "%-9s engine copying %.0f MiB/s (%.0f %% of dd); win32 loop copying %.0f MiB/s (%.0f %% of dd); cp -a %.0f MiB/s (%.0f %% of dd)\n", s, 1024 / (g - ge), 100 * d / (g - ge), 1024 / (w - we), 100 * d / (w - we), 1024 / c, 100 * d / c }'
   done
 fi
+echo
+echo "fendra.exe phases of its best run (seconds, calls):"
+for key in "${!PHASES[@]}"; do printf '  %-13s %s\n' "$key" "${PHASES[$key]}"; done | sort
+if [ -n "$WRONG" ]; then
+  echo "WRONG RESULTS from:$WRONG"
+  exit 1
+fi
+echo "every copy equals its source"

@@ -399,6 +399,7 @@ void MainWindow::RunActivationStep() {
 }
 
 bool MainWindow::OnCloseQuery() {
+    app_.phases.ShutdownBegins();
     std::uniform_int_distribution<int> dice(0, 4);
     CloseDecision decision = FormCloseQuery(app_, *this, dice(random_));
     if (!decision.allowed) return false;
@@ -448,21 +449,27 @@ std::optional<std::wstring> MainWindow::InputQuery(std::wstring_view caption, st
 void MainWindow::SetPromptDeadline(PromptDeadline deadline) { promptDeadline_ = deadline; }
 int MainWindow::PromptsClosedAtDeadline() const { return ::PromptsClosedAtDeadline(); }
 
-void MainWindow::ShowWait(std::wstring_view text) { wait_.Show(hwnd_, app_.run.QuietLevel, text); }
+void MainWindow::ShowWait(std::wstring_view text) {
+    PhaseClock::Scope timing(app_.phases, Phase::Display);
+    wait_.Show(hwnd_, app_.run.QuietLevel, text);
+}
 
 bool MainWindow::CloseWait() {
+    PhaseClock::Scope timing(app_.phases, Phase::Display);
     if (!wait_.Close()) return false;
     ProcessMessages();
     return true;
 }
 
 void MainWindow::SetStatus(StatusPanel panel, std::wstring_view text) {
+    PhaseClock::Scope timing(app_.phases, Phase::Display);
     if (!status_) return;
     const std::wstring t(text);
     SendMessageW(status_, SB_SETTEXTW, panel == StatusPanel::First ? 0 : 1, reinterpret_cast<LPARAM>(t.c_str()));
 }
 
 void MainWindow::SetProgress(int percent) {
+    PhaseClock::Scope timing(app_.phases, Phase::Display);
     if (progress_) SendMessageW(progress_, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
 }
 
@@ -476,6 +483,7 @@ void MainWindow::SetCaption(std::wstring_view caption) {
 }
 
 void MainWindow::SetBusyCursor(bool busy) {
+    PhaseClock::Scope timing(app_.phases, Phase::Display);
     busyCursor_ = busy;
     SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW));
 }
@@ -486,7 +494,10 @@ void MainWindow::ShowPage(Page page) {
     Layout();
 }
 
-void MainWindow::ListChanged(int visibleLine) { todoView_.Refresh(visibleLine); }
+void MainWindow::ListChanged(int visibleLine) {
+    PhaseClock::Scope timing(app_.phases, Phase::Display);
+    todoView_.Refresh(visibleLine);
+}
 
 void MainWindow::ShowListHint(bool shown) { todoView_.ShowHint(shown); }
 
@@ -501,6 +512,7 @@ std::wstring MainWindow::PaneFolder(Side side) {
 }
 
 void MainWindow::ProcessMessages() {
+    PhaseClock::Scope timing(app_.phases, Phase::Display);
     // Esc handled here may close the wait window, which pumps again: once is enough.
     if (pumping_) return;
     pumping_ = true;

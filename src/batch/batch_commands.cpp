@@ -75,6 +75,7 @@ void RefreshUsageCaption(AppState& app, Host& host) { host.SetCaption(BatchCapti
 
 void LogUse(AppState& app, Host& host) {
     if (!UsageLoggingOn(app.options)) return;
+    PhaseClock::Scope timing(app.phases, Phase::Report);
     if (!app.run.BreakFlag) {
         IniFile settings(app.run.SettingsFile);
         if (!WriteUsage(settings, app.run.DefaultBatchFile, kRecordUse, TodayLocal(), app.execTotals.CopiedBytes).ok()) {
@@ -292,6 +293,7 @@ bool RunSecondArgument(AppState& app, Host& host, std::wstring_view argument) {
     host.ReportChanged();
     app.run.ExitCode = UnattendedExitCode(result, app.run.UnattendedWarnings);
     if (argument.size() >= 3 && argument[2] == L's') {
+        PhaseClock::Scope timing(app.phases, Phase::Report);
         const std::wstring reportPath = UnattendedReportPath(app);
         if (BatchFileStatus status = SaveReportText(reportPath, app.report.lines); !status.ok()) {
             // Nobody is there to read a box; the exit code tells it.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include "exec/delete.h"
@@ -10,6 +11,7 @@
 #include "system/date_time.h"
 #include "system/file_time.h"
 #include "system/number_format.h"
+#include "system/phase_clock.h"
 #include "system/paths.h"
 #include "system/unique_handle.h"
 #include "todo/todo_list.h"
@@ -238,6 +240,7 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
     LastCompletion().valid = false;
     if (SamePathNoCase(source, target)) return;
 
+    std::optional<PhaseClock::Scope> opening(std::in_place, app.phases, Phase::Open);
     UniqueFileHandle in(CreateFileW(ExecPath(source).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!in) {
@@ -274,6 +277,7 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
     FILE_BASIC_INFO sourceInfo{};
     bool haveSourceInfo =
         GetFileInformationByHandleEx(in.get(), FileBasicInfo, &sourceInfo, sizeof sourceInfo) != FALSE;
+    opening.reset();
 
     std::unique_ptr<char[]> buffer(new char[kCopyBlock]);
     std::uint64_t kilobytes = 0;
@@ -281,7 +285,12 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
     std::uint64_t bytesWritten = 0;
     for (;;) {
         DWORD got = 0;
-        if (!ReadFile(in.get(), buffer.get(), kCopyBlock, &got, nullptr)) {
+        BOOL read;
+        {
+            PhaseClock::Scope timing(app.phases, Phase::Read);
+            read = ReadFile(in.get(), buffer.get(), kCopyBlock, &got, nullptr);
+        }
+        if (!read) {
             in.reset();
             out.reset();
             RemoveTemporary(temporary);
@@ -290,7 +299,11 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
             return;
         }
         DWORD written = 0;
-        BOOL wrote = got == 0 || WriteFile(out.get(), buffer.get(), got, &written, nullptr);
+        BOOL wrote = TRUE;
+        if (got != 0) {
+            PhaseClock::Scope timing(app.phases, Phase::Write);
+            wrote = WriteFile(out.get(), buffer.get(), got, &written, nullptr);
+        }
         app.execTotals.CopiedBytes += written;
         bytesWritten += written;
         kilobytes += written / 1024;
@@ -314,7 +327,12 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
     host.CloseWait();
     in.reset();
     DWORD deferredAttributes = 0;
-    bool dateReadable = CompleteOnHandle(app, out.get(), haveSourceInfo ? &sourceInfo : nullptr, &deferredAttributes);
+    bool dateReadable;
+    {
+        PhaseClock::Scope timing(app.phases, Phase::SetTimes);
+        dateReadable = CompleteOnHandle(app, out.get(), haveSourceInfo ? &sourceInfo : nullptr, &deferredAttributes);
+    }
+    PhaseClock::Scope closing(app.phases, Phase::Close);
     // The new version reaches the disk before it takes the old one's place.
     if (replacing && !FlushFileBuffers(out.get())) {
         status = kCopyWriteFailed;

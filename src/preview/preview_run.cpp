@@ -139,6 +139,8 @@ std::wstring DatedDirName(AppState& app, const DateTime& time) {
 }
 
 void MakeListButton1Click(AppState& app, Host& host, Sender sender) {
+    app.phases.StartUpEnds();
+    PhaseClock::Scope timing(app.phases, Phase::Preview);
     JobSettings& job = app.job;
     RunState& run = app.run;
     const bool manual = sender == Sender::Button;

@@ -51,6 +51,7 @@ bool DirectorySearchTakes(const AppState& app, DWORD attributes) {
 
 const DirectoryListing& WalkContext::SourceListing(const std::wstring& folder) {
     if (!sourceListed || sourceListing.Folder() != folder) {
+        PhaseClock::Scope timing(app.phases, Phase::Listing);
         sourceListing.Read(folder);
         sourceListed = true;
     }
@@ -59,6 +60,7 @@ const DirectoryListing& WalkContext::SourceListing(const std::wstring& folder) {
 
 const DirectoryListing& WalkContext::TargetListing(const std::wstring& folder) {
     if (!targetListed || targetListing.Folder() != folder) {
+        PhaseClock::Scope timing(app.phases, Phase::Listing);
         targetListing.Read(folder);
         targetListed = true;
     }

@@ -10,6 +10,7 @@
 
 #include "system/drives.h"
 #include "system/host.h"
+#include "system/phase_clock.h"
 #include "todo/report_log.h"
 #include "todo/todo_list.h"
 
@@ -148,4 +149,5 @@ struct AppState {
     BatchScript batch;
     DriveNameTable driveNames;
     ExecutionTotals execTotals;
+    PhaseClock phases;
 };

@@ -1,0 +1,36 @@
+# Sourced by the benchmark scripts: the real fendra.exe as a user's
+# scheduled job starts it, "fendra.exe job.bal /Rs", a fresh process for
+# every run, its window on a (virtual) display, minimised as an unattended
+# run is, the report saved beside the batch file and the use logged in the
+# settings file. FENDRA_PHASE_LOG makes the program add where its time went
+# to a file, which real_phases prints.
+#
+# real_setup NAME EXE: a folder of its own for one build of the program
+#   ($WORK/app-NAME), with its settings file (no version check on closing).
+# real_run NAME SOURCE TARGET: one Update job with subfolders from SOURCE to
+#   TARGET (Linux paths), run to its end; fails unless the exit code is 0.
+# real_phases NAME: the phase figures of the last run.
+
+real_setup() {
+  local name="$1" exe="$2" dir="$WORK/app-$1"
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  cp "$exe" "$dir/fendra.exe"
+  printf '[Fendra]\r\nCheckUpdate=0\r\n' >"$dir/Fendra.ini"
+}
+
+real_run() {
+  local name="$1" dir="$WORK/app-$1"
+  printf '%s\\*.* > %s\\ /us\r\n' "$(win "$2")" "$(win "$3")" >"$dir/job.bal"
+  rm -f "$dir/phases.txt" "$dir/job.txt"
+  FENDRA_PHASE_LOG="$(win "$dir/phases.txt")" "$WINE" "$dir/fendra.exe" "$(win "$dir/job.bal")" /Rs
+}
+
+real_phases() {
+  local dir="$WORK/app-$1"
+  if [ -s "$dir/phases.txt" ]; then
+    awk '{ printf "%s %.3f s (%d)   ", $1, $2, $3 } END { print "" }' "$dir/phases.txt"
+  else
+    echo "(this build writes no phase figures)"
+  fi
+}
