@@ -160,8 +160,10 @@ time_dd() {
 # The copy must equal its source: names, sizes and contents.
 check_copy() {
   local tool="$1" src="$2" dst="$3"
-  if ! diff -rq "$src" "$dst" >/dev/null 2>&1; then
-    echo "  WRONG RESULT: $tool's copy of $src differs from its source" >&2
+  local differences
+  if ! differences="$(diff -rq "$src" "$dst" 2>&1)"; then
+    echo "  WRONG RESULT: $tool's copy of $src differs from its source:" >&2
+    echo "$differences" | head -3 | sed 's/^/    /' >&2
     WRONG="$WRONG $tool"
   fi
 }

@@ -41,6 +41,8 @@ constexpr int kListId = 1001;
 // activation or hidden (a shortcut's "Run: Minimized", a scheduled task) gets
 // no activation, and the command line's run must start all the same.
 constexpr UINT kShownMessage = WM_APP + 1;
+// Shows what the display pace held back.
+constexpr UINT_PTR kDisplayTimer = 1;
 
 HFONT CreatePointFont(const std::wstring& face, int points, UINT dpi, DWORD quality) {
     return CreateFontW(-MulDiv(points, static_cast<int>(dpi), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
@@ -180,6 +182,13 @@ LRESULT MainWindow::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             return 0;
         case WM_SIZE:
             OnSize();
+            if (wParam != SIZE_MINIMIZED) ShowPendingDisplay(true);
+            return 0;
+        case WM_TIMER:
+            if (wParam != kDisplayTimer) break;
+            KillTimer(hwnd, kDisplayTimer);
+            displayTimer_ = false;
+            ShowPendingDisplay(true);
             return 0;
         case WM_PAINT:
             OnPaint();
@@ -451,11 +460,21 @@ int MainWindow::PromptsClosedAtDeadline() const { return ::PromptsClosedAtDeadli
 
 void MainWindow::ShowWait(std::wstring_view text) {
     PhaseClock::Scope timing(app_.phases, Phase::Display);
-    wait_.Show(hwnd_, app_.run.QuietLevel, text);
+    if (app_.run.QuietLevel == 2) return;
+    waitText_ = text;
+    // A new wait window appears at once; a changing text at the pace.
+    if (!wait_.IsOpen()) {
+        wait_.Show(hwnd_, app_.run.QuietLevel, waitText_);
+        waitText_.clear();
+        return;
+    }
+    displayPending_ = true;
+    ShowPendingDisplay(false);
 }
 
 bool MainWindow::CloseWait() {
     PhaseClock::Scope timing(app_.phases, Phase::Display);
+    waitText_.clear();
     if (!wait_.Close()) return false;
     ProcessMessages();
     return true;
@@ -463,14 +482,37 @@ bool MainWindow::CloseWait() {
 
 void MainWindow::SetStatus(StatusPanel panel, std::wstring_view text) {
     PhaseClock::Scope timing(app_.phases, Phase::Display);
-    if (!status_) return;
-    const std::wstring t(text);
-    SendMessageW(status_, SB_SETTEXTW, panel == StatusPanel::First ? 0 : 1, reinterpret_cast<LPARAM>(t.c_str()));
+    std::wstring& shown = statusTexts_[panel == StatusPanel::First ? 0 : 1];
+    if (shown == text && !displayPending_) return;
+    shown = text;
+    displayPending_ = true;
+    ShowPendingDisplay(false);
 }
 
 void MainWindow::SetProgress(int percent) {
     PhaseClock::Scope timing(app_.phases, Phase::Display);
-    if (progress_) SendMessageW(progress_, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
+    if (progressPercent_ == percent && !displayPending_) return;
+    progressPercent_ = percent;
+    displayPending_ = true;
+    ShowPendingDisplay(false);
+}
+
+void MainWindow::ShowPendingDisplay(bool now) {
+    if (!displayPending_ || !hwnd_) return;
+    if (IsIconic(hwnd_)) return;
+    if (now) {
+        displayPace_.Shown(DisplayPace::Clock::now());
+    } else if (!displayPace_.Due(DisplayPace::Clock::now())) {
+        if (!displayTimer_)
+            displayTimer_ = SetTimer(hwnd_, kDisplayTimer, static_cast<UINT>(DisplayPace::kInterval.count()), nullptr) != 0;
+        return;
+    }
+    displayPending_ = false;
+    for (WPARAM part = 0; part < 2; ++part)
+        if (status_) SendMessageW(status_, SB_SETTEXTW, part, reinterpret_cast<LPARAM>(statusTexts_[part].c_str()));
+    if (progress_) SendMessageW(progress_, PBM_SETPOS, static_cast<WPARAM>(progressPercent_), 0);
+    if (!waitText_.empty() && wait_.IsOpen()) wait_.Show(hwnd_, app_.run.QuietLevel, waitText_);
+    waitText_.clear();
 }
 
 void MainWindow::SetPanelColour(PanelColour colour) {
@@ -484,6 +526,7 @@ void MainWindow::SetCaption(std::wstring_view caption) {
 
 void MainWindow::SetBusyCursor(bool busy) {
     PhaseClock::Scope timing(app_.phases, Phase::Display);
+    if (busy == busyCursor_) return;
     busyCursor_ = busy;
     SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW));
 }
@@ -530,13 +573,7 @@ void MainWindow::ProcessMessages() {
 }
 
 std::wstring MainWindow::StatusText(StatusPanel panel) {
-    if (!status_) return {};
-    const WPARAM part = panel == StatusPanel::First ? 0 : 1;
-    const LRESULT length = SendMessageW(status_, SB_GETTEXTLENGTHW, part, 0);
-    std::wstring text(LOWORD(length) + 1, L'\0');
-    SendMessageW(status_, SB_GETTEXTW, part, reinterpret_cast<LPARAM>(text.data()));
-    text.resize(wcslen(text.c_str()));
-    return text;
+    return statusTexts_[panel == StatusPanel::First ? 0 : 1];
 }
 
 void MainWindow::MinimizeApplication() {

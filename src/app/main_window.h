@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/shell_state.h"
+#include "system/display_pace.h"
 #include "system/host.h"
 #include "system/unique_handle.h"
 #include "system/wait_window.h"
@@ -90,6 +91,10 @@ private:
     [[nodiscard]] int Scale(int designPixels) const;
     [[nodiscard]] int PageAreaHeight(int clientHeight) const;
     [[nodiscard]] COLORREF PanelColourValue() const;
+    // Shows the status texts, progress and wait text held back by the pace
+    // (at once when `now`, or when the pace allows); a minimised window
+    // shows nothing until it is restored.
+    void ShowPendingDisplay(bool now);
 
     AppState app_;
     ShellState shell_;
@@ -104,6 +109,14 @@ private:
     UniqueGdiObject windowFont_;
     UniqueGdiObject listFont_;
     WaitWindow wait_;
+    // What the status bar, the progress bar and the wait window are to show;
+    // shown at the pace of a reader, not of the operation.
+    DisplayPace displayPace_;
+    std::wstring statusTexts_[2];
+    int progressPercent_ = 0;
+    std::wstring waitText_;
+    bool displayPending_ = false;
+    bool displayTimer_ = false;
     bool busyCursor_ = false;
     bool shown_ = false;
     bool activatedOnce_ = false;

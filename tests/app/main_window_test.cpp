@@ -46,6 +46,30 @@ std::wstring StatusPanelText(HWND status, int part) {
     return text;
 }
 
+// Runs the window's messages until `shown` holds, as the message loop would
+// while the program waits (the display shows held-back changes by a timer);
+// false when it does not hold within `tries` rounds of 10 ms.
+template <typename Condition>
+bool PumpUntil(Condition shown, int tries = 500) {
+    for (int i = 0; i < tries; ++i) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (shown()) return true;
+        Sleep(10);
+    }
+    return false;
+}
+
+// Counts the texts a status bar is given.
+LRESULT CALLBACK CountStatusTexts(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR counter) {
+    if (message == SB_SETTEXTW) ++*reinterpret_cast<int*>(counter);
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
 }  // namespace
 
 TEST_F(MainWindowTest, EscWhilePumpingBreaksTheRunAndClosesTheWaitWindow) {
@@ -73,8 +97,8 @@ TEST_F(MainWindowTest, StatusBarHasTwoPanelsTheFirstAt21FortiethsOfTheWidth) {
     ASSERT_TRUE(status);
     window.SetStatus(StatusPanel::First, L"left folder");
     window.SetStatus(StatusPanel::Second, L" * SAVED * C:\\x\\Fendra.ini");
+    EXPECT_TRUE(PumpUntil([&] { return StatusPanelText(status, 1) == L" * SAVED * C:\\x\\Fendra.ini"; }));
     EXPECT_EQ(StatusPanelText(status, 0), L"left folder");
-    EXPECT_EQ(StatusPanelText(status, 1), L" * SAVED * C:\\x\\Fendra.ini");
     int parts[4] = {};
     ASSERT_EQ(SendMessageW(status, SB_GETPARTS, 4, reinterpret_cast<LPARAM>(parts)), 2);
     RECT client{};
@@ -132,7 +156,42 @@ TEST_F(MainWindowTest, TheProgressBarIsSixPixelsHighAndTakesPercentages) {
     GetClientRect(progress, &r);
     EXPECT_EQ(r.bottom, 6);
     window.SetProgress(42);
-    EXPECT_EQ(SendMessageW(progress, PBM_GETPOS, 0, 0), 42);
+    EXPECT_TRUE(PumpUntil([&] { return SendMessageW(progress, PBM_GETPOS, 0, 0) == 42; }));
+}
+
+TEST_F(MainWindowTest, StatusAndProgressAreShownAtAReadersPaceAndTheLastWordAlwaysAppears) {
+    HWND status = Child(STATUSCLASSNAMEW);
+    HWND progress = Child(PROGRESS_CLASSW);
+    ASSERT_TRUE(status && progress);
+    int texts = 0;
+    ASSERT_TRUE(SetWindowSubclass(status, CountStatusTexts, 1, reinterpret_cast<DWORD_PTR>(&texts)));
+    // An operation reporting per file: thousands of changes in a moment.
+    for (int i = 1; i <= 2000; ++i) {
+        window.SetStatus(StatusPanel::First, L"file " + std::to_wstring(i));
+        window.SetProgress(i / 20);
+    }
+    // The engine reads back what it last said at once, whatever is shown.
+    EXPECT_EQ(window.StatusText(StatusPanel::First), L"file 2000");
+    EXPECT_LT(texts, 200) << "the status bar is given every text";
+    EXPECT_TRUE(PumpUntil([&] { return StatusPanelText(status, 0) == L"file 2000"; }));
+    EXPECT_EQ(SendMessageW(progress, PBM_GETPOS, 0, 0), 100);
+    RemoveWindowSubclass(status, CountStatusTexts, 1);
+}
+
+TEST_F(MainWindowTest, AMinimisedWindowShowsNothingUntilItIsRestored) {
+    HWND status = Child(STATUSCLASSNAMEW);
+    ASSERT_TRUE(status);
+    window.SetStatus(StatusPanel::Second, L"before");
+    ASSERT_TRUE(PumpUntil([&] { return StatusPanelText(status, 1) == L"before"; }));
+    ShowWindow(window.Handle(), SW_MINIMIZE);
+    window.SetStatus(StatusPanel::Second, L"while minimised");
+    window.SetProgress(77);
+    PumpUntil([] { return false; }, 25);  // the display timer has had its time
+    EXPECT_EQ(StatusPanelText(status, 1), L"before");
+    EXPECT_NE(SendMessageW(Child(PROGRESS_CLASSW), PBM_GETPOS, 0, 0), 77);
+    ShowWindow(window.Handle(), SW_RESTORE);
+    EXPECT_EQ(StatusPanelText(status, 1), L"while minimised");
+    EXPECT_EQ(SendMessageW(Child(PROGRESS_CLASSW), PBM_GETPOS, 0, 0), 77);
 }
 
 TEST_F(MainWindowTest, TheSplitterSetsTheBatchHeightButNeverBelowTheStandardPage) {
