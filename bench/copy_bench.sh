@@ -58,7 +58,9 @@ mkdir -p "$WORK"
 win() { printf 'Z:%s' "$1" | tr / '\\'; }
 
 make_sources() {
-  if [ ! -f "$WORK/small/.done" ]; then
+  # The marks of finished sets lie beside them: a dot file is hidden under
+  # Wine, and copies leave hidden files out.
+  if [ ! -f "$WORK/small.done" ]; then
     rm -rf "$WORK/small"
     python3 - "$WORK/small" <<'PY'
 import os, random, sys
@@ -70,16 +72,16 @@ for d in range(1000):
     for f in range(20):
         with open(os.path.join(folder, "file%02d.dat" % f), "wb") as out:
             out.write(rng.randbytes(rng.randint(1, 16) * 1024))
-open(os.path.join(root, ".done"), "w").close()
 PY
+    touch "$WORK/small.done"
   fi
-  if [ ! -f "$WORK/large/.done" ]; then
+  if [ ! -f "$WORK/large.done" ]; then
     rm -rf "$WORK/large"
     mkdir -p "$WORK/large"
     for i in 1 2 3 4; do
       head -c $((256 * 1024 * 1024)) /dev/urandom >"$WORK/large/big$i.bin"
     done
-    touch "$WORK/large/.done"
+    touch "$WORK/large.done"
   fi
   # The in-memory copy of the large set (the link keeps one naming scheme),
   # and dd's input: the same 1 GiB of random data in one file.

@@ -2,25 +2,34 @@
 # Preview benchmark, all contenders on the same unchanged pair of trees in one
 # run: 100,000 small files in about 5,000 folders, copied so that nothing
 # differs.
-#   fendra   preview of an Update job (preview_bench.exe, silent host, Wine)
+#   real     fendra.exe as a user runs it: a batch file of one Update job
+#            and "/Rs", a fresh process each time (preview, an execution
+#            with nothing to do, report and usage log); with
+#            FENDRA_BEFORE_EXE also another build of it ("before")
+#   fendra   the engine alone: preview of an Update job (preview_bench.exe,
+#            silent host, Wine); the difference to "real" is the window's
 #   xcopy    xcopy SRC DST /E /D /Y /Q /I under Wine (copies nothing here)
 #   bare     a bare Win32 walk of both trees under Wine (the floor for any
 #            Windows program)
 #   rsync    native rsync -a of the same pair (the platform's reference)
 # Times are wall-clock seconds of the whole process, Wine start included; the
 # tools take turns for BENCH_REPS rounds (default 3) and each one's best run
-# counts. Then the
-# memory of a to-do list of 1,000,000 lines.
+# counts. After every run (off the clock) the target tree must be as it
+# was: an unchanged tree needs no change. Then fendra.exe's phases of its
+# best run, and the memory of a to-do list of 1,000,000 lines.
 # BENCH_DIR: where the trees go (default: $BUILD_DIR/bench-data).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/../scripts/setup.sh"
 # shellcheck source=../scripts/env.sh
 source "$here/../scripts/env.sh"
-BUILD_TARGETS="preview_bench bare_walk" configure_and_build >/dev/null
+# shellcheck source=real_program.sh
+source "$here/real_program.sh"
+BUILD_TARGETS="preview_bench bare_walk fendra" configure_and_build >/dev/null
 ensure_wine_prefix
+ensure_display
 start_wine_session
-trap '"$WINESERVER" -k 2>/dev/null || true' EXIT
+trap '"$WINESERVER" -k 2>/dev/null || true; [ -z "${XVFB_PID:-}" ] || kill "$XVFB_PID"' EXIT
 
 WORK="${BENCH_DIR:-$BUILD_DIR/bench-data}"
 REPS="${BENCH_REPS:-3}"
@@ -49,6 +58,19 @@ fi
 SRC="$(win "$WORK/src")"
 DST="$(win "$WORK/dst")"
 echo "trees: $(find "$WORK/src" -type f | wc -l) files, $(find "$WORK/src" -type d | wc -l) folders per side"
+real_setup real "$BUILD_DIR/fendra.exe"
+[ -z "${FENDRA_BEFORE_EXE:-}" ] || real_setup before "$FENDRA_BEFORE_EXE"
+# What the target tree must still be after every run.
+snapshot() { (cd "$WORK/dst" && find . -printf '%p %s %T@\n' | sort | md5sum); }
+TARGET_STATE="$(snapshot)"
+WRONG=""
+check_unchanged() {
+  if [ "$(snapshot)" != "$TARGET_STATE" ]; then
+    echo "  WRONG RESULT: $1 changed the unchanged target tree" >&2
+    WRONG="$WRONG $1"
+    TARGET_STATE="$(snapshot)"
+  fi
+}
 
 # The machine may be shared: the contenders take turns, one run each per
 # round, so that they meet the same load; the best run of each counts.
@@ -63,11 +85,17 @@ timed() {
   t=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')
   if [ -z "${!var:-}" ] || awk -v t="$t" -v b="${!var}" 'BEGIN { exit !(t < b) }'; then printf -v "$var" '%s' "$t"; fi
   printf '    %-7s %7.2f s  %s\n' "${var#T_}" "$t" "$LAST_OUT"
+  check_unchanged "${var#T_}"
+  # The phases of fendra.exe's best run so far.
+  case "$var" in T_REAL | T_BEFORE) [ "${!var}" != "$t" ] || PHASES[$var]="$(real_phases "$(echo "${var#T_}" | tr A-Z a-z)")" ;; esac
 }
+declare -A PHASES
 
-T_FENDRA="" T_XCOPY="" T_BARE="" T_RSYNC=""
+T_REAL="" T_BEFORE="" T_FENDRA="" T_XCOPY="" T_BARE="" T_RSYNC=""
 for round in $(seq 1 "$REPS"); do
   echo "  round $round:"
+  timed T_REAL real_run real "$WORK/src" "$WORK/dst"
+  [ -z "${FENDRA_BEFORE_EXE:-}" ] || timed T_BEFORE real_run before "$WORK/src" "$WORK/dst"
   timed T_FENDRA "$WINE" "$BENCH_BIN/preview_bench.exe" preview "$SRC" "$DST" u
   timed T_BARE "$WINE" "$BENCH_BIN/bare_walk.exe" "$SRC" "$DST"
   timed T_XCOPY "$WINE" xcopy "$SRC" "$DST" /E /D /Y /Q /I
@@ -77,14 +105,25 @@ done
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 echo
 printf '%-28s %8s\n' "contender" "best s"
-printf '%-28s %8.2f\n' "fendra preview (Update)" "$T_FENDRA"
+printf '%-28s %8.2f\n' "fendra.exe job.bal /Rs" "$T_REAL"
+[ -z "$T_BEFORE" ] || printf '%-28s %8.2f\n' "fendra.exe before" "$T_BEFORE"
+printf '%-28s %8.2f\n' "engine preview (Update)" "$T_FENDRA"
 printf '%-28s %8.2f\n' "xcopy /E /D /Y /Q /I (Wine)" "$T_XCOPY"
 printf '%-28s %8.2f\n' "bare two-tree walk (Wine)" "$T_BARE"
 printf '%-28s %8.2f\n' "rsync -a (native)" "$T_RSYNC"
 echo
-echo "fendra / xcopy : $(ratio "$T_FENDRA" "$T_XCOPY")   (goal <= 0.33)"
-echo "fendra / bare  : $(ratio "$T_FENDRA" "$T_BARE")   (goal <= 1.5)"
-echo "fendra / rsync : $(ratio "$T_FENDRA" "$T_RSYNC")   (reference)"
+echo "fendra.exe / bare : $(ratio "$T_REAL" "$T_BARE")   (goal <= 1.1)"
+[ -z "$T_BEFORE" ] || echo "before / bare     : $(ratio "$T_BEFORE" "$T_BARE")"
+echo "engine / bare     : $(ratio "$T_FENDRA" "$T_BARE")"
+echo "fendra.exe / xcopy: $(ratio "$T_REAL" "$T_XCOPY")"
+echo "fendra.exe / rsync: $(ratio "$T_REAL" "$T_RSYNC")   (reference)"
+echo
+echo "fendra.exe phases of its best run (seconds, calls):"
+for key in "${!PHASES[@]}"; do printf '  %-8s %s\n' "${key#T_}" "${PHASES[$key]}"; done
 echo
 echo "to-do list of 1,000,000 lines (goal < 300 bytes per line beyond its text):"
 "$WINE" "$BENCH_BIN/preview_bench.exe" memory 1000000 2>&1 | tr -d '\r' | sed 's/^/  /'
+if [ -n "$WRONG" ]; then
+  echo "WRONG RESULTS from:$WRONG"
+  exit 1
+fi
