@@ -266,6 +266,11 @@ void ShowError(HWND owner, std::wstring_view text, PromptDeadline deadline) {
     MessageBoxW(owner, MessageBoxText(text).c_str(), kErrorCaption, MessageBoxStyle(MB_OK | MB_ICONWARNING));
 }
 
+void ShowPlainMessage(HWND owner, std::wstring_view caption, std::wstring_view text, PromptDeadline deadline) {
+    DeadlineTimer timer(deadline, kAnswerOk);
+    MessageBoxW(owner, std::wstring(text).c_str(), std::wstring(caption).c_str(), MessageBoxStyle(MB_OK));
+}
+
 int AskQuestion(HWND owner, std::wstring_view text, int style, PromptDeadline deadline) {
     DeadlineTimer timer(deadline, kAnswerCancel);
     return MessageBoxW(owner, MessageBoxText(text).c_str(), kQuestionCaption, MessageBoxStyle(style));
