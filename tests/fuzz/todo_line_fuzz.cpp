@@ -1,5 +1,6 @@
-// The to-do line format: lines come back from files the user edits and from
-// the clipboard, so any text must take apart without harm.
+// The to-do line format: the execution reads every path it acts on back out
+// of these lines, and the names in them come from the disks, so any text must
+// take apart without harm.
 #include "todo/todo_line.h"
 
 #include "fuzz_input.h"
