@@ -278,6 +278,7 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
     std::unique_ptr<char[]> buffer(new char[kCopyBlock]);
     std::uint64_t kilobytes = 0;
     std::uint64_t blocks = 0;
+    std::uint64_t bytesWritten = 0;
     for (;;) {
         DWORD got = 0;
         if (!ReadFile(in.get(), buffer.get(), kCopyBlock, &got, nullptr)) {
@@ -291,6 +292,7 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
         DWORD written = 0;
         BOOL wrote = got == 0 || WriteFile(out.get(), buffer.get(), got, &written, nullptr);
         app.execTotals.CopiedBytes += written;
+        bytesWritten += written;
         kilobytes += written / 1024;
         if (!wrote || written < got || status < 0) {
             in.reset();
@@ -329,9 +331,13 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
     if (!MoveFileExW(ExecPath(temporary).c_str(), ExecPath(target).c_str(), replacing ? MOVEFILE_REPLACE_EXISTING : 0)) {
         DWORD error = GetLastError();
         RemoveTemporary(temporary);
-        status = kind == TargetKind::MustBeNew && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
-                     ? kCopyTargetExists
-                     : TargetStatusFor(error);
+        if (kind == TargetKind::MustBeNew && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
+            // Not copied after all: the caller copies again with full checks.
+            app.execTotals.CopiedBytes -= static_cast<double>(bytesWritten);
+            status = kCopyTargetExists;
+        } else {
+            status = TargetStatusFor(error);
+        }
         return;
     }
     if (deferredAttributes != 0) SetFileAttributesW(ExecPath(target).c_str(), deferredAttributes);
