@@ -6,8 +6,9 @@
 // For each: the time to show the list once the model is built, a page-down
 // scroll from top to bottom (each page repainted), selecting every line, and
 // the process's working set after each step.
-//   todo_view_bench.exe LINES [PAGES]
-// PAGES limits the pages scrolled (default: all the way down).
+//   todo_view_bench.exe LINES [PAGES [CONTENDERS]]
+// PAGES limits the pages scrolled (default: all the way down); CONTENDERS
+// picks some of them by letter: v view, l listview, b listbox (default all).
 #include <windows.h>
 #include <commctrl.h>
 #include <psapi.h>
@@ -237,7 +238,8 @@ Figures RunListBox(AppState& app, int pageLimit) {
 
 int wmain(int argc, wchar_t** argv) {
     const int lines = argc > 1 ? _wtoi(argv[1]) : 1000000;
-    const int pageLimit = argc > 2 ? _wtoi(argv[2]) : 1 << 30;
+    const int pageLimit = argc > 2 && _wtoi(argv[2]) > 0 ? _wtoi(argv[2]) : 1 << 30;
+    const std::wstring contenders = argc > 3 ? argv[3] : L"vlb";
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
 
@@ -248,19 +250,28 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("model    %d lines built in %.0f ms, working set %.1f MiB (%.1f MiB for the model)\n",
                 app.todo.Count(), (Now() - fillStart) * 1000, WorkingSetMiB(), WorkingSetMiB() - before);
 
-    const Figures view = RunView(app, pageLimit);
-    Print("view", view);
-    app.todo.ClearSelection();
-    const Figures listView = RunListView(app, pageLimit);
-    Print("listview", listView);
-    const Figures listBox = RunListBox(app, pageLimit);
-    Print("listbox", listBox);
-
-    std::printf("view added %.1f MiB to the model (%.2f bytes per line)\n", view.wsSelected - view.wsModel,
-                (view.wsSelected - view.wsModel) * 1024 * 1024 / std::max(1, lines));
-    std::printf("ratios view/listview: show %.2f  page %.2f  select all %.2f\n", view.showMs / listView.showMs,
-                view.pageMeanMs / listView.pageMeanMs, view.selectAllMs / listView.selectAllMs);
-    std::printf("ratios view/listbox:  show %.4f  page %.2f  select all %.2f\n", view.showMs / listBox.showMs,
-                view.pageMeanMs / listBox.pageMeanMs, view.selectAllMs / listBox.selectAllMs);
+    const bool all = contenders.find(L'v') != std::wstring::npos;
+    Figures view, listView, listBox;
+    if (all) {
+        view = RunView(app, pageLimit);
+        Print("view", view);
+        app.todo.ClearSelection();
+        std::printf("view added %.1f MiB to the model (%.2f bytes per line)\n", view.wsSelected - view.wsModel,
+                    (view.wsSelected - view.wsModel) * 1024 * 1024 / std::max(1, lines));
+    }
+    if (contenders.find(L'l') != std::wstring::npos) {
+        listView = RunListView(app, pageLimit);
+        Print("listview", listView);
+        if (all)
+            std::printf("ratios view/listview: show %.2f  page %.2f  select all %.4f\n", view.showMs / listView.showMs,
+                        view.pageMeanMs / listView.pageMeanMs, view.selectAllMs / listView.selectAllMs);
+    }
+    if (contenders.find(L'b') != std::wstring::npos) {
+        listBox = RunListBox(app, pageLimit);
+        Print("listbox", listBox);
+        if (all)
+            std::printf("ratios view/listbox:  show %.4f  page %.2f  select all %.2f\n", view.showMs / listBox.showMs,
+                        view.pageMeanMs / listBox.pageMeanMs, view.selectAllMs / listBox.selectAllMs);
+    }
     return 0;
 }

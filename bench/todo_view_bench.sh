@@ -3,7 +3,8 @@
 # sample list of a large preview) shown by the view and by the two stock
 # Windows list controls, in one run: time to show, page-down scroll to the
 # bottom (each page repainted), select all, and the working set after each
-# step. PAGES (optional) limits the pages scrolled.
+# step. PAGES (optional) limits the pages scrolled; CONTENDERS (optional)
+# picks some by letter (v view, l listview, b listbox).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/../scripts/setup.sh"
@@ -19,4 +20,4 @@ trap cleanup EXIT
 ensure_display
 ensure_wine_prefix
 start_wine_session
-"$WINE" "$BUILD_DIR/bench/todo_view_bench.exe" "${LINES:-1000000}" ${PAGES:-} </dev/null 2>/dev/null
+"$WINE" "$BUILD_DIR/bench/todo_view_bench.exe" "${LINES:-1000000}" "${PAGES:-0}" "${CONTENDERS:-vlb}" </dev/null 2>/dev/null

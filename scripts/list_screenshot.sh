@@ -19,5 +19,5 @@ touch -t "$old" "$demo/dst/Reports/q1.pdf"
 echo "photo" >"$demo/src/Photos/beach.jpg"
 echo "surplus" >"$demo/dst/surplus.tmp"; echo "old" >"$demo/dst/Old stuff/readme.txt"
 win() { printf 'Z:%s' "$1" | tr / '\\'; }
-"$here/screenshot.sh" "$(win "$demo/src")\\*.* > $(win "$demo/dst") /m" /l
+"$here/screenshot.sh" "$(win "$demo/src")\\*.* > $(win "$demo/dst") /ms" /l
 cp "${SCREENSHOT_DIR:-$ROOT/build/screenshots}/main.png" "${SCREENSHOT_DIR:-$ROOT/build/screenshots}/todo-list.png"
