@@ -1,9 +1,10 @@
 #include "exec/file_copy.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
-#include <optional>
 #include <random>
+#include <vector>
 
 #include "exec/delete.h"
 #include "exec/exec_path.h"
@@ -78,6 +79,21 @@ UniqueFileHandle CreateTemporaryBeside(const std::wstring& target, std::wstring&
     }
     temporary.clear();
     return UniqueFileHandle();
+}
+
+// Gives an open file (opened with DELETE access) another name in the same
+// folder; ERROR_SUCCESS or the system's error.
+DWORD RenameOpenFile(HANDLE file, const std::wstring& target, bool replace) {
+    const std::wstring path = ExecPath(target);
+    const std::size_t nameBytes = path.size() * sizeof(wchar_t);
+    std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);  // room for the name and its end
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = replace ? TRUE : FALSE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(nameBytes);
+    std::memcpy(info->FileName, path.c_str(), nameBytes);  // the buffer's zeros end it
+    if (SetFileInformationByHandle(file, FileRenameInfo, info, static_cast<DWORD>(buffer.size()))) return ERROR_SUCCESS;
+    return GetLastError();
 }
 
 void RemoveTemporary(const std::wstring& temporary) {
@@ -240,7 +256,7 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
     LastCompletion().valid = false;
     if (SamePathNoCase(source, target)) return;
 
-    std::optional<PhaseClock::Scope> opening(std::in_place, app.phases, Phase::Open);
+    const PhaseClock::Clock::time_point openStart = app.phases.Start();
     UniqueFileHandle in(CreateFileW(ExecPath(source).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!in) {
@@ -277,7 +293,7 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
     FILE_BASIC_INFO sourceInfo{};
     bool haveSourceInfo =
         GetFileInformationByHandleEx(in.get(), FileBasicInfo, &sourceInfo, sizeof sourceInfo) != FALSE;
-    opening.reset();
+    app.phases.AddSince(Phase::Open, openStart);
 
     std::unique_ptr<char[]> buffer(new char[kCopyBlock]);
     std::uint64_t kilobytes = 0;
@@ -340,14 +356,10 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
         RemoveTemporary(temporary);
         return;
     }
-    HANDLE raw = out.release();
-    if (!CloseHandle(raw)) {
-        status = static_cast<int>(GetLastError());
-        RemoveTemporary(temporary);
-        return;
-    }
-    if (!MoveFileExW(ExecPath(temporary).c_str(), ExecPath(target).c_str(), replacing ? MOVEFILE_REPLACE_EXISTING : 0)) {
-        DWORD error = GetLastError();
+    // The rename goes through the open handle: a rename by name would open
+    // the file once more, which costs about as much as copying a small file.
+    if (DWORD error = RenameOpenFile(out.get(), target, replacing); error != ERROR_SUCCESS) {
+        out.reset();
         RemoveTemporary(temporary);
         if (kind == TargetKind::MustBeNew && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
             // Not copied after all: the caller copies again with full checks.
@@ -356,6 +368,14 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
         } else {
             status = TargetStatusFor(error);
         }
+        return;
+    }
+    if (!CloseHandle(out.release())) {
+        // Data the system could not write after all: a new file goes again,
+        // so that no partial copy stands under the target's name (a replaced
+        // one was flushed before it took the old one's place).
+        status = static_cast<int>(GetLastError());
+        if (!replacing) DeleteFileW(ExecPath(target).c_str());
         return;
     }
     if (deferredAttributes != 0) SetFileAttributesW(ExecPath(target).c_str(), deferredAttributes);

@@ -34,6 +34,12 @@ public:
     }
     [[nodiscard]] bool Enabled() const { return enabled_; }
     void Add(Phase phase, Clock::duration spent);
+    // For a phase that ends elsewhere than its scope: Start() now, and
+    // AddSince() with what Start() gave at its end.
+    [[nodiscard]] Clock::time_point Start() const { return enabled_ ? Clock::now() : Clock::time_point{}; }
+    void AddSince(Phase phase, Clock::time_point start) {
+        if (enabled_) Add(phase, Clock::now() - start);
+    }
     // The first operation begins: the start-up phase ends (once).
     void StartUpEnds();
     // The program was asked to close; the shutdown phase runs until Text().
