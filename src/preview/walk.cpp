@@ -8,6 +8,7 @@
 #include "todo/unattended_prompts.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -31,8 +32,18 @@ std::optional<FolderIdentity> IdentityOf(const std::wstring& folder) {
     UniqueFileHandle h(CreateFileW(ExtendedPath(folder).c_str(), FILE_READ_ATTRIBUTES,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!h || !GetFileInformationByHandle(h.get(), &info)) return std::nullopt;
+    if (!h) return std::nullopt;
+    // The file id: GetFileInformationByHandle would also ask the volume for
+    // its label and serial, a costly query per folder.
+    FILE_ID_INFO id;
+    if (GetFileInformationByHandleEx(h.get(), FileIdInfo, &id, sizeof id)) {
+        FolderIdentity identity{id.VolumeSerialNumber};
+        std::memcpy(&identity.index, id.FileId.Identifier, sizeof identity.index);
+        std::memcpy(&identity.indexHigh, id.FileId.Identifier + sizeof identity.index, sizeof identity.indexHigh);
+        return identity;
+    }
+    BY_HANDLE_FILE_INFORMATION info;  // file systems without 128-bit ids
+    if (!GetFileInformationByHandle(h.get(), &info)) return std::nullopt;
     return FolderIdentity{info.dwVolumeSerialNumber,
                           (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }

@@ -13,8 +13,9 @@
 
 // A folder as the file system identifies it, whatever path leads there.
 struct FolderIdentity {
-    DWORD volume = 0;
+    std::uint64_t volume = 0;
     std::uint64_t index = 0;
+    std::uint64_t indexHigh = 0;
     bool operator==(const FolderIdentity&) const = default;
 };
 
