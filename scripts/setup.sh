@@ -12,6 +12,7 @@ packages=(
   rsync python3 e2fsprogs
   libcap2-bin  # capsh: a test run without the rights that let root read any folder
   curl  # opens web addresses for the shell under Wine in the Tidings tests
+  clang libclang-rt-14-dev  # native sanitizer and fuzzer builds of the parsers (tests/fuzz)
 )
 
 missing=()

@@ -34,6 +34,10 @@ constexpr COLORREF kAlertColour = RGB(255, 136, 34);
 constexpr COLORREF kDoneColour = RGB(72, 72, 72);
 
 constexpr int kListId = 1001;
+// Posted once the window is shown: a window shown minimised, without
+// activation or hidden (a shortcut's "Run: Minimized", a scheduled task) gets
+// no activation, and the command line's run must start all the same.
+constexpr UINT kShownMessage = WM_APP + 1;
 
 HFONT CreatePointFont(const std::wstring& face, int points, UINT dpi, DWORD quality) {
     return CreateFontW(-MulDiv(points, static_cast<int>(dpi), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
@@ -105,6 +109,7 @@ void MainWindow::Show(int showCommand) {
     shown_ = true;
     ShowWindow(hwnd_, showCommand);
     UpdateWindow(hwnd_);
+    PostMessageW(hwnd_, kShownMessage, 0, 0);
 }
 
 void MainWindow::ApplyWindowSizes() {
@@ -179,6 +184,9 @@ LRESULT MainWindow::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         case WM_ACTIVATE:
             OnActivate(wParam, lParam);
             break;
+        case kShownMessage:
+            if (!activatedOnce_) RunActivationStep();
+            return 0;
         case WM_LBUTTONDOWN:
             OnSplitterButton(true, GET_Y_LPARAM(lParam));
             return 0;
@@ -386,6 +394,10 @@ void MainWindow::OnActivate(WPARAM wParam, LPARAM lParam) {
     HWND other = reinterpret_cast<HWND>(lParam);
     const bool fromOwnWindow = other && GetWindowThreadProcessId(other, nullptr) == GetCurrentThreadId();
     if (activatedOnce_ && !fromOwnWindow) return;
+    RunActivationStep();
+}
+
+void MainWindow::RunActivationStep() {
     activatedOnce_ = true;
     if (app_.options.AltLook == 1) RebuildFonts();
     FormActivate(app_, shell_, *this);
@@ -430,18 +442,23 @@ void MainWindow::OnDrawItem(const DRAWITEMSTRUCT* draw) {
 
 // Host
 
-void MainWindow::ShowInfo(std::wstring_view text) { ::ShowInfo(hwnd_, text); }
-void MainWindow::ShowError(std::wstring_view text) { ::ShowError(hwnd_, text); }
-int MainWindow::AskQuestion(std::wstring_view text, int style) { return ::AskQuestion(hwnd_, text, style); }
+void MainWindow::ShowInfo(std::wstring_view text) { ::ShowInfo(hwnd_, text, promptDeadline_); }
+void MainWindow::ShowError(std::wstring_view text) { ::ShowError(hwnd_, text, promptDeadline_); }
+int MainWindow::AskQuestion(std::wstring_view text, int style) {
+    return ::AskQuestion(hwnd_, text, style, promptDeadline_);
+}
 
 int MainWindow::AskChoice(ChoiceKind kind, unsigned buttons, std::wstring_view text) {
-    return ShowChoiceDialog(hwnd_, kind, buttons, text);
+    return ShowChoiceDialog(hwnd_, kind, buttons, text, promptDeadline_);
 }
 
 std::optional<std::wstring> MainWindow::InputQuery(std::wstring_view caption, std::wstring_view prompt,
                                                    std::wstring_view value) {
-    return ShowInputQuery(hwnd_, caption, prompt, value);
+    return ShowInputQuery(hwnd_, caption, prompt, value, promptDeadline_);
 }
+
+void MainWindow::SetPromptDeadline(PromptDeadline deadline) { promptDeadline_ = deadline; }
+int MainWindow::PromptsClosedAtDeadline() const { return ::PromptsClosedAtDeadline(); }
 
 void MainWindow::ShowWait(std::wstring_view text) { wait_.Show(hwnd_, app_.run.QuietLevel, text); }
 

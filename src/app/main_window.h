@@ -42,6 +42,8 @@ public:
     int AskChoice(ChoiceKind kind, unsigned buttons, std::wstring_view text) override;
     std::optional<std::wstring> InputQuery(std::wstring_view caption, std::wstring_view prompt,
                                            std::wstring_view value) override;
+    void SetPromptDeadline(PromptDeadline deadline) override;
+    int PromptsClosedAtDeadline() const override;
     void ShowWait(std::wstring_view text) override;
     bool CloseWait() override;
     void SetStatus(StatusPanel panel, std::wstring_view text) override;
@@ -66,6 +68,8 @@ private:
     void OnSize();
     void OnPaint();
     void OnActivate(WPARAM wParam, LPARAM lParam);
+    // The activation step's work, also for a window shown without activation.
+    void RunActivationStep();
     bool OnCloseQuery();
     void OnDpiChanged(UINT dpi, const RECT* suggested);
     void OnMeasureItem(MEASUREITEMSTRUCT* measure);
@@ -100,6 +104,7 @@ private:
     bool shown_ = false;
     bool activatedOnce_ = false;
     bool pumping_ = false;
+    PromptDeadline promptDeadline_;
     int listItemHeight_ = 16;
     // Page area height set by the splitter until the next page change; 0: none.
     int splitterPageHeight_ = 0;

@@ -39,6 +39,7 @@ constexpr wchar_t kVerifyCopy[] = L"VerifyCopy";
 constexpr wchar_t kCheckUpdate[] = L"CheckUpdate";
 constexpr wchar_t kSimpleIncSrcPath[] = L"SimpleIncSrcPath";
 constexpr wchar_t kSkipLongPaths[] = L"SkipLongPaths";
+constexpr wchar_t kUnattendedWait[] = L"UnattendedWait";
 
 // Font sizes outside this range are not a font size anyone stored on purpose.
 constexpr int kMinFontSize = 1;
@@ -112,7 +113,10 @@ void ReadSettings(AppState& app, ShellState& shell, Host& host, const WindowMetr
 
     std::wstring backupDir = ExpandProgramDrive(ini.ReadString(s, kBackupDir, app.run.DefaultBackupDir),
                                                 app.run.ExeFolder);
-    if (!backupDir.empty() && IsDirectory(backupDir)) app.run.DefaultBackupDir = backupDir;
+    if (!backupDir.empty() && IsDirectory(backupDir))
+        app.run.DefaultBackupDir = backupDir;
+    else if (!backupDir.empty())
+        app.run.MissingBackupDir = backupDir;  // e.g. the backup drive not plugged in
 
     o.LastDir = ini.ReadString(s, kLastDir, L"?");
     if (!shell.folderFromCommandLine && !o.LastDir.empty()) {
@@ -141,6 +145,8 @@ void ReadSettings(AppState& app, ShellState& shell, Host& host, const WindowMetr
     o.CheckUpdate = ini.ReadBool(s, kCheckUpdate, o.CheckUpdate);
     o.SimpleIncSrcPath = ini.ReadBool(s, kSimpleIncSrcPath, o.SimpleIncSrcPath);
     o.SkipLongPaths = ini.ReadBool(s, kSkipLongPaths, o.SkipLongPaths);
+    const int wait = ini.ReadInt(s, kUnattendedWait, o.UnattendedWait);
+    if (wait >= 0) o.UnattendedWait = wait;
 
     // Options take effect as they are set.
     shell.simplePagesHidden = o.HideSimpleBackup;
@@ -190,6 +196,7 @@ bool SaveOptions(AppState& app, ShellState& shell, Host& host, SaveOrigin origin
     putBool(kCheckUpdate, o.CheckUpdate);
     putBool(kSimpleIncSrcPath, o.SimpleIncSrcPath);
     putBool(kSkipLongPaths, o.SkipLongPaths);
+    putInt(kUnattendedWait, o.UnattendedWait);
 
     if (!failure.ok()) {
         host.ShowError(kSaveFailedText + app.run.SettingsFile + L"\r\n\r\n" + SystemErrorText(failure.error));

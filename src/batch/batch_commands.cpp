@@ -87,8 +87,10 @@ void LogUse(AppState& app, Host& host) {
     if (!UsageLoggingOn(app.options)) return;
     if (!app.run.BreakFlag) {
         IniFile settings(app.run.SettingsFile);
-        if (!WriteUsage(settings, app.run.DefaultBatchFile, kRecordUse, TodayLocal(), app.execTotals.CopiedBytes).ok())
+        if (!WriteUsage(settings, app.run.DefaultBatchFile, kRecordUse, TodayLocal(), app.execTotals.CopiedBytes).ok()) {
             AddReportLine(app, L"#-WARNING: usage not logged in " + app.run.SettingsFile);
+            ++app.run.UnattendedWarnings;
+        }
     }
     RefreshUsageCaption(app, host);
 }
@@ -268,9 +270,9 @@ BatchFileStatus SaveReportText(const std::wstring& path, const std::vector<std::
                           BatchFileType::Remembered);
 }
 
-int UnattendedExitCode(const BatchPassResult& result) {
+int UnattendedExitCode(const BatchPassResult& result, int warnings) {
     if (!result.started || result.broken) return 2;
-    return (result.skippedLines > 0 || result.errors > 0 || result.createdSources > 0) ? 1 : 0;
+    return (result.skippedLines > 0 || result.errors > 0 || result.createdSources > 0 || warnings > 0) ? 1 : 0;
 }
 
 bool RunSecondArgument(AppState& app, Host& host, std::wstring_view argument) {
@@ -292,8 +294,13 @@ bool RunSecondArgument(AppState& app, Host& host, std::wstring_view argument) {
     if (argument.substr(0, 2) != L"/R") return false;
     app.run.QuietLevel = 2;
     host.MinimizeApplication();
+    // Start-up warnings (settings file unreadable, data folder missing) are
+    // part of this run's record: the run's clearing of the report keeps them.
+    const std::vector<std::wstring> startupLines = app.report.lines;
     BatchPassResult result = BatchRunBtn1Click(app, host, BatchSender::Button, false);
-    app.run.ExitCode = UnattendedExitCode(result);
+    app.report.lines.insert(app.report.lines.begin(), startupLines.begin(), startupLines.end());
+    host.ReportChanged();
+    app.run.ExitCode = UnattendedExitCode(result, app.run.UnattendedWarnings);
     if (argument.size() >= 3 && argument[2] == L's') {
         const std::wstring reportPath = UnattendedReportPath(app);
         if (BatchFileStatus status = SaveReportText(reportPath, app.report.lines); !status.ok()) {

@@ -15,6 +15,7 @@
 #include "system/unique_handle.h"
 #include "todo/busy_guard.h"
 #include "todo/todo_list.h"
+#include "todo/unattended_prompts.h"
 
 namespace {
 
@@ -292,7 +293,7 @@ void Execution::CreateDirectory(int q, const std::wstring& line) {
         app_.todo.SetQualifier(q, kQualifierExecuted);
     } else {
         std::wstring message = L"ERROR create dir: " + path + (path.starts_with(L"\\\\") ? L" (access denied?)" : L"");
-        host_.ShowError(message);
+        UnattendedShowError(app_, host_, message);
         AddReportLine(app_, message);
         app_.run.BreakFlag = true;
         stop_ = 1;

@@ -13,6 +13,7 @@
 #include "system/paths.h"
 #include "system/unique_handle.h"
 #include "todo/todo_list.h"
+#include "todo/unattended_prompts.h"
 
 namespace {
 
@@ -299,7 +300,7 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
             RemoveTemporary(temporary);
             host.CloseWait();
             if (status < 0)
-                host.ShowInfo(kCopyInterrupted + target);
+                UnattendedShowInfo(app, host, kCopyInterrupted + target);
             else
                 status = kCopyWriteFailed;
             return;

@@ -18,6 +18,7 @@
 #include "system/special_folders.h"
 #include "system/text_helpers.h"
 #include "todo/busy_guard.h"
+#include "todo/unattended_prompts.h"
 
 namespace {
 
@@ -54,7 +55,11 @@ std::optional<std::int64_t> ParseDay(std::wstring_view text) {
     return DaysFromCivil(*date);
 }
 
-bool AskOkCancel(Host& host, std::wstring_view text, int style) { return host.AskQuestion(text, style) != kAnswerCancel; }
+// A danger question: only OK goes ahead. Cancel, Esc, a box that could not
+// be shown (answer 0) and nobody answering in an unattended run do not.
+bool AskOkCancel(AppState& app, Host& host, std::wstring_view text, int style) {
+    return UnattendedAsk(app, host, text, style, kAnswerCancel) == kAnswerOk;
+}
 
 // Warnings and notes of the run itself: list lines outside any block.
 void AddNote(AppState& app, std::wstring_view text) { app.todo.Add(std::wstring(text), LineState::Disabled); }
@@ -168,7 +173,7 @@ void MakeListButton1Click(AppState& app, Host& host, Sender sender) {
     auto stopWithError = [&](std::wstring_view text, bool& filter) {
         run.BusyFlag = false;
         run.BreakFlag = true;
-        host.ShowError(text);
+        UnattendedShowError(app, host, text);
         filter = false;
         host.StateChanged();
     };
@@ -233,7 +238,7 @@ void MakeListButton1Click(AppState& app, Host& host, Sender sender) {
     // 13-16. Questions before dangerous jobs.
     const std::wstring windows = UpperCase(WindowsFolder());
     if (run.QuietLevel == 0 && (UpperCase(target).starts_with(windows) || UpperCase(source).starts_with(windows))) {
-        if (!AskOkCancel(host, preview_text::kWindowsDanger, kStyleOkCancelStop)) return;
+        if (!AskOkCancel(app, host, preview_text::kWindowsDanger, kStyleOkCancelStop)) return;
     }
     if (job.DeleteSource != DeleteSourceState::Off || job.Mode == CopyMode::EraseSource) {
         if (IsDirectoryEmpty(source)) {
@@ -242,7 +247,7 @@ void MakeListButton1Click(AppState& app, Host& host, Sender sender) {
             return;
         }
         std::wstring question = std::wstring(preview_text::kSourceDataLost) + std::wstring(kTwoLineBreaks) + source;
-        if (!AskOkCancel(host, question, kStyleOkCancelExclamation)) {
+        if (!AskOkCancel(app, host, question, kStyleOkCancelExclamation)) {
             job.DeleteSource = DeleteSourceState::Off;
             host.StateChanged();
             return;
@@ -250,7 +255,7 @@ void MakeListButton1Click(AppState& app, Host& host, Sender sender) {
     }
     if (job.Mode == CopyMode::EraseSource && source.size() < 4) {
         std::wstring question = std::wstring(preview_text::kEraseRoot) + std::wstring(kTwoLineBreaks) + source;
-        if (!AskOkCancel(host, question, kStyleOkCancelExclamation)) return;
+        if (!AskOkCancel(app, host, question, kStyleOkCancelExclamation)) return;
     }
     if (job.Mode == CopyMode::Mirror) {
         if (UpperCase(LastComponent(source)) != UpperCase(LastComponent(target))) {
@@ -259,7 +264,7 @@ void MakeListButton1Click(AppState& app, Host& host, Sender sender) {
         if (target.size() < 4 && run.QuietLevel == 0) {
             std::wstring question =
                 std::wstring(preview_text::kMirrorRootQuestion) + std::wstring(kTwoLineBreaks) + target;
-            if (!AskOkCancel(host, question, kStyleOkCancelQuestion)) return;
+            if (!AskOkCancel(app, host, question, kStyleOkCancelQuestion)) return;
         }
     }
 
@@ -281,7 +286,7 @@ void MakeListButton1Click(AppState& app, Host& host, Sender sender) {
     ctx.WalkDepth = 0;
     if (job.Bidirectional) {
         if (job.Mode != CopyMode::Synchronize && job.Mode != CopyMode::Update) {
-            host.ShowError(preview_text::kNotBidirectional);
+            UnattendedShowError(app, host, preview_text::kNotBidirectional);
             run.BusyFlag = false;
             return;
         }

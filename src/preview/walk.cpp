@@ -5,6 +5,7 @@
 #include "system/paths.h"
 #include "system/text_helpers.h"
 #include "system/unique_handle.h"
+#include "todo/unattended_prompts.h"
 
 #include <algorithm>
 #include <optional>
@@ -73,7 +74,7 @@ void WalkDirectory(WalkContext& ctx, std::wstring left, std::wstring right) {
     right = StripTrailingBackslash(std::move(right));
 
     if (job.Mode != CopyMode::EraseSource && EqualsNoCase(left, right)) {
-        ctx.host.ShowError(preview_text::kCopyToThemselves);
+        UnattendedShowError(app, ctx.host, preview_text::kCopyToThemselves);
         app.run.BreakFlag = true;
     }
     if (app.run.BreakFlag) {

@@ -62,6 +62,14 @@ enum class Page { SimpleBack, SimpleSync, Manual, Batch, Options, Report, Help, 
 
 enum class Side { Left, Right };
 
+// A prompt of an unattended run that nobody answers closes itself after
+// `seconds` with `answer`, the answer that does not go ahead with anything
+// risky. Zero seconds: the prompt waits for a person.
+struct PromptDeadline {
+    int seconds = 0;
+    int answer = kAnswerNone;
+};
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -77,6 +85,10 @@ public:
     // The input prompt: caption, prompt line, proposed value. nullopt on Cancel.
     virtual std::optional<std::wstring> InputQuery(std::wstring_view caption, std::wstring_view prompt,
                                                    std::wstring_view value) = 0;
+    // The deadline of the prompts that follow, until it is set again.
+    virtual void SetPromptDeadline(PromptDeadline deadline) { (void)deadline; }
+    // How many prompts so far closed themselves at their deadline.
+    virtual int PromptsClosedAtDeadline() const { return 0; }
 
     // The wait window. A host that shows windows shows none at QuietLevel 2.
     virtual void ShowWait(std::wstring_view text) = 0;

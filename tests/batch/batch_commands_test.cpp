@@ -184,6 +184,8 @@ TEST_F(BatchCommandsTest, ExitCodes) {
     EXPECT_EQ(UnattendedExitCode({true, true, 0, 0}), 2);
     EXPECT_EQ(UnattendedExitCode({false, false, 0, 0}), 2);
     EXPECT_EQ(UnattendedExitCode({true, false, 0, 0, 1}), 1);  // a source folder had to be made
+    EXPECT_EQ(UnattendedExitCode({true, false, 0, 0}, 1), 1);     // a warning of the run
+    EXPECT_EQ(UnattendedExitCode({true, true, 0, 0}, 1), 2);
 }
 
 TEST_F(BatchCommandsTest, UnattendedExitCodeOfEachWayARunEnds) {

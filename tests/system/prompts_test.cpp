@@ -290,6 +290,52 @@ TEST(InputQuery, ReturnsTheEditedTextOnOkAndNothingOnCancel) {
     EXPECT_EQ(proposed, L"NewDir");
 }
 
+// Every prompt kind with a one-second deadline: unanswered it closes itself
+// with the deadline's answer and is counted; a person who answers in time
+// gets the answer of the button pressed, as without a deadline.
+TEST(PromptDeadline, UnansweredPromptsCloseWithTheSafeAnswerAndAnsweredOnesKeepThePersonsAnswer) {
+    struct Case {
+        const char* name;
+        int safeAnswer;
+        int personPresses;  // a button of the prompt
+        std::function<int(PromptDeadline)> show;
+        int unansweredResult;
+        int answeredResult;
+    };
+    const Case cases[] = {
+        {"info box", kAnswerOk, IDOK,
+         [](PromptDeadline d) { ShowInfo(nullptr, L"Restore location not exists (skipped) x", d); return 0; }, 0, 0},
+        {"question", kAnswerNo, IDYES,
+         [](PromptDeadline d) { return AskQuestion(nullptr, L"Process line:", kStyleYesNoCancelQuestion, d); },
+         kAnswerNo, kAnswerYes},
+        {"danger question", kAnswerCancel, IDOK,
+         [](PromptDeadline d) { return AskQuestion(nullptr, L"WARNING: Source data will be lost ?", 49, d); },
+         kAnswerCancel, kAnswerOk},
+        {"choice", kAnswerIgnore, kAnswerRetry,
+         [](PromptDeadline d) {
+             return ShowChoiceDialog(nullptr, ChoiceKind::Error, kButtonAbort | kButtonRetry | kButtonIgnore, L"x", d);
+         },
+         kAnswerIgnore, kAnswerRetry},
+        {"input", kAnswerCancel, IDOK,
+         [](PromptDeadline d) { return ShowInputQuery(nullptr, L"Specify drive", L"r", L"r", d) ? 1 : 0; }, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PromptDeadline deadline{1, c.safeAnswer};
+
+        const int closedBefore = PromptsClosedAtDeadline();
+        const ULONGLONG start = GetTickCount64();
+        EXPECT_EQ(c.show(deadline), c.unansweredResult);
+        EXPECT_GE(GetTickCount64() - start, 900u);
+        EXPECT_EQ(PromptsClosedAtDeadline(), closedBefore + 1);
+
+        DialogAnswerer person([&](HWND dialog) { Click(dialog, c.personPresses); });
+        EXPECT_EQ(c.show(deadline), c.answeredResult);
+        EXPECT_TRUE(person.acted());
+        EXPECT_EQ(PromptsClosedAtDeadline(), closedBefore + 1);
+    }
+}
+
 TEST(RunProgram, AFailedStartIsToldWithTheSystemCode) {
     struct Case {
         std::wstring program;
@@ -338,17 +384,23 @@ TEST(InRange, IncludesBothEdges) {
 }
 
 TEST(RunProgram, AProgramOutsideTheAnsiCodePageStillStarts) {
-    // The legacy call would get "?" for these letters and miss the program.
+    // The legacy call would get "?" for the Japanese letters, and a best fit
+    // would turn "Ł" into "L" and name a folder that is not there.
     wchar_t before[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, before);
     wchar_t system[MAX_PATH];
     GetSystemDirectoryW(system, MAX_PATH);
-    TestTree tree;
-    tree.MakeDir(L"日本");
-    const std::wstring program = tree.Path(L"日本\\cmd.exe");
-    ASSERT_TRUE(CopyFileW((std::wstring(system) + L"\\cmd.exe").c_str(), program.c_str(), FALSE));
-    ScriptedHost host;
-    EXPECT_GE(RunProgram(host, L"\"" + program + L"\"", L"/c exit 0"), 32u);
-    EXPECT_TRUE(host.prompts.empty());
+    const wchar_t* const folders[] = {L"日本", L"Łukasz", L"Ωmega"};
+    for (size_t i = 0; i < std::size(folders); ++i) {
+        const wchar_t* folder = folders[i];
+        SCOPED_TRACE(i);
+        TestTree tree;
+        tree.MakeDir(folder);
+        const std::wstring program = tree.Path(std::wstring(folder) + L"\\cmd.exe");
+        ASSERT_TRUE(CopyFileW((std::wstring(system) + L"\\cmd.exe").c_str(), program.c_str(), FALSE));
+        ScriptedHost host;
+        EXPECT_GE(RunProgram(host, L"\"" + program + L"\"", L"/c exit 0"), 32u);
+        EXPECT_TRUE(host.prompts.empty());
+    }
     SetCurrentDirectoryW(before);
 }
