@@ -9,9 +9,12 @@
 #include "app/run_flags.h"
 #include "app/settings_file.h"
 #include "app/startup.h"
+#include "app/todo_menu.h"
 #include "res/resource_ids.h"
 #include "system/dpi.h"
 #include "system/prompts.h"
+#include "system/special_folders.h"
+#include "todo/todo_commands.h"
 
 namespace {
 
@@ -247,11 +250,12 @@ void MainWindow::OnCreate(HWND hwnd) {
     progress_ = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | PBS_SMOOTH, 0, 0, 0, 0, hwnd,
                                 nullptr, instance, nullptr);
     SendMessageW(progress_, PBM_SETRANGE32, 0, 100);
-    list_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"",
-                            WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | LBS_OWNERDRAWFIXED |
-                                LBS_NODATA | LBS_NOINTEGRALHEIGHT | LBS_EXTENDEDSEL | LBS_NOTIFY,
-                            0, 0, 0, 0, hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)), instance,
-                            nullptr);
+    TodoView::Events events;
+    events.click = [this] { DoListBox1Click(app_, *this); };
+    events.contextMenu = [this](POINT at) { ShowTodoMenu(hwnd_, at, app_, *this); };
+    todoView_.Create(hwnd, kListId, std::move(events));
+    // The oldest Windows draws plain check boxes instead of the state pictures.
+    if (WindowsVersionCode() == kWindows95) todoView_.SetPicturesShown(false);
     status_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, hwnd,
                               nullptr, instance, nullptr);
     RebuildFonts();
@@ -276,17 +280,8 @@ void MainWindow::RebuildFonts() {
     // The list's font is drawn without antialiasing.
     listFont_.reset(CreatePointFont(app_.options.FontName, app_.options.FontSize, dpi_, NONANTIALIASED_QUALITY));
 
-    HDC dc = GetDC(list_);
-    {
-        ScopedSelectObject select(dc, listFont_.get());
-        TEXTMETRICW tm{};
-        GetTextMetricsW(dc, &tm);
-        listItemHeight_ = tm.tmHeight + Scale(2);
-    }
-    ReleaseDC(list_, dc);
     SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont_.get()), TRUE);
-    SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(listFont_.get()), FALSE);
-    SendMessageW(list_, LB_SETITEMHEIGHT, 0, listItemHeight_);
+    todoView_.SetFont(static_cast<HFONT>(listFont_.get()));
     Layout();
 }
 
@@ -321,7 +316,7 @@ void MainWindow::Layout() {
     const int frame = Scale(kPanelFrame);
     const int listWidth = width - 2 * frame;
     const int listHeight = (panelBottom - panelTop) - 2 * frame;
-    MoveWindow(list_, frame, panelTop + frame, listWidth > 0 ? listWidth : 0, listHeight > 0 ? listHeight : 0, TRUE);
+    MoveWindow(todoView_.Handle(), frame, panelTop + frame, listWidth > 0 ? listWidth : 0, listHeight > 0 ? listHeight : 0, TRUE);
     InvalidateRect(hwnd_, &panelRect_, TRUE);
 }
 
@@ -414,6 +409,7 @@ bool MainWindow::OnCloseQuery() {
 
 void MainWindow::OnDpiChanged(UINT dpi, const RECT* suggested) {
     dpi_ = dpi;
+    todoView_.SetDpi(dpi);
     if (suggested)
         SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -421,23 +417,11 @@ void MainWindow::OnDpiChanged(UINT dpi, const RECT* suggested) {
 }
 
 void MainWindow::OnMeasureItem(MEASUREITEMSTRUCT* measure) {
-    if (measure->CtlID == kListId) measure->itemHeight = static_cast<UINT>(listItemHeight_);
+    if (measure->CtlID == kListId) measure->itemHeight = static_cast<UINT>(todoView_.ItemHeight());
 }
 
 void MainWindow::OnDrawItem(const DRAWITEMSTRUCT* draw) {
-    if (draw->CtlID != kListId || static_cast<int>(draw->itemID) < 0) return;
-    const bool selected = draw->itemState & ODS_SELECTED;
-    HDC dc = draw->hDC;
-    FillRect(dc, &draw->rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    const std::wstring& line = app_.todo.Get(static_cast<int>(draw->itemID));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    RECT r = draw->rcItem;
-    r.left += Scale(2);
-    ScopedSelectObject select(dc, listFont_.get());
-    DrawTextW(dc, line.c_str(), static_cast<int>(line.size()), &r,
-              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_EXPANDTABS);
-    if (draw->itemState & ODS_FOCUS) DrawFocusRect(dc, &draw->rcItem);
+    if (draw->CtlID == kListId) todoView_.DrawItem(*draw);
 }
 
 // Host
@@ -446,6 +430,10 @@ void MainWindow::ShowInfo(std::wstring_view text) { ::ShowInfo(hwnd_, text, prom
 void MainWindow::ShowError(std::wstring_view text) { ::ShowError(hwnd_, text, promptDeadline_); }
 int MainWindow::AskQuestion(std::wstring_view text, int style) {
     return ::AskQuestion(hwnd_, text, style, promptDeadline_);
+}
+
+void MainWindow::ShowMessage(std::wstring_view text) {
+    ::ShowPlainMessage(hwnd_, kApplicationTitle, text, promptDeadline_);
 }
 
 int MainWindow::AskChoice(ChoiceKind kind, unsigned buttons, std::wstring_view text) {
@@ -498,13 +486,9 @@ void MainWindow::ShowPage(Page page) {
     Layout();
 }
 
-void MainWindow::ListChanged(int visibleLine) {
-    if (!list_) return;
-    SendMessageW(list_, LB_SETCOUNT, static_cast<WPARAM>(app_.todo.Count()), 0);
-    if (visibleLine >= 0 && visibleLine < app_.todo.Count())
-        SendMessageW(list_, LB_SETCARETINDEX, static_cast<WPARAM>(visibleLine), FALSE);
-    InvalidateRect(list_, nullptr, TRUE);
-}
+void MainWindow::ListChanged(int visibleLine) { todoView_.Refresh(visibleLine); }
+
+void MainWindow::ShowListHint(bool shown) { todoView_.ShowHint(shown); }
 
 void MainWindow::ReportChanged() {}
 

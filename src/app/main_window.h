@@ -14,6 +14,7 @@
 #include "system/unique_handle.h"
 #include "system/wait_window.h"
 #include "todo/app_state.h"
+#include "todo/todo_view.h"
 
 inline constexpr wchar_t kMainWindowClass[] = L"FendraMainWindow";
 
@@ -39,6 +40,7 @@ public:
     void ShowInfo(std::wstring_view text) override;
     void ShowError(std::wstring_view text) override;
     int AskQuestion(std::wstring_view text, int style) override;
+    void ShowMessage(std::wstring_view text) override;
     int AskChoice(ChoiceKind kind, unsigned buttons, std::wstring_view text) override;
     std::optional<std::wstring> InputQuery(std::wstring_view caption, std::wstring_view prompt,
                                            std::wstring_view value) override;
@@ -53,6 +55,7 @@ public:
     void SetBusyCursor(bool busy) override;
     void ShowPage(Page page) override;
     void ListChanged(int visibleLine) override;
+    void ShowListHint(bool shown) override;
     void ReportChanged() override;
     void StateChanged() override;
     std::wstring PaneFolder(Side side) override;
@@ -93,7 +96,8 @@ private:
     std::minstd_rand random_;
     HWND hwnd_ = nullptr;
     HWND progress_ = nullptr;
-    HWND list_ = nullptr;
+    // The to-do list; draws from app_.todo.
+    TodoView todoView_{app_.todo};
     HWND status_ = nullptr;
     UINT dpi_ = 96;
     RECT panelRect_{};
@@ -105,7 +109,6 @@ private:
     bool activatedOnce_ = false;
     bool pumping_ = false;
     PromptDeadline promptDeadline_;
-    int listItemHeight_ = 16;
     // Page area height set by the splitter until the next page change; 0: none.
     int splitterPageHeight_ = 0;
     bool draggingSplitter_ = false;

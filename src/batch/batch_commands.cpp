@@ -6,6 +6,7 @@
 
 #include "batch/usage_log.h"
 #include "exec/execute.h"
+#include "system/error_text.h"
 #include "system/ini_file.h"
 #include "system/launch.h"
 #include "system/text_helpers.h"
@@ -29,17 +30,6 @@ std::wstring FolderOfPath(std::wstring_view path) {
 std::wstring FileNameOfPath(std::wstring_view path) {
     size_t slash = path.find_last_of(L"\\/");
     return std::wstring(slash == std::wstring_view::npos ? path : path.substr(slash + 1));
-}
-
-// The system's own words for an error code.
-std::wstring SystemErrorText(std::uint32_t error) {
-    wchar_t* buffer = nullptr;
-    DWORD size = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text = size && buffer ? std::wstring(buffer, size) : L"Error " + std::to_wstring(error);
-    if (buffer) LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
-    return text;
 }
 
 void ReportFileError(Host& host, const std::wstring& path, std::uint32_t error) {

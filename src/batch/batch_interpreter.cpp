@@ -36,7 +36,7 @@ constexpr wchar_t kSkipCreateTarget[] = L"#-# WARNING Skip create Target Directo
 constexpr wchar_t kBackupFolderCode[] = L"%backup%";
 constexpr wchar_t kBackupFolderMissing[] = L"#-WARNING: backup folder missing: ";
 constexpr wchar_t kBackupFolderUsed[] = L", %backup% is: ";
-constexpr wchar_t kNetworkQuestion[] = L"Network location test: ";
+constexpr wchar_t kNetworkQuestion[] = L"LAN location ";
 // The preview's warnings of things left undone (a file not copied, a folder
 // not deleted): they make an unattended run's exit code at least 1.
 constexpr std::wstring_view kPreviewWarningPrefix = L"#-VVV ";

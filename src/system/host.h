@@ -82,6 +82,9 @@ public:
     // A choice dialog with other buttons (All, Abort, Retry, Ignore, No to
     // all); returns a PromptAnswer.
     virtual int AskChoice(ChoiceKind kind, unsigned buttons, std::wstring_view text) = 0;
+    // A plain message box: the application's title as caption, one OK
+    // button, no icon.
+    virtual void ShowMessage(std::wstring_view text) = 0;
     // The input prompt: caption, prompt line, proposed value. nullopt on Cancel.
     virtual std::optional<std::wstring> InputQuery(std::wstring_view caption, std::wstring_view prompt,
                                                    std::wstring_view value) = 0;

@@ -1,6 +1,7 @@
 #include "system/prompts.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "system/dialog_builder.h"
@@ -38,17 +39,19 @@ constexpr short kMinTextWidth = 120;
 int closedAtDeadline = 0;
 
 // The deadline of the prompt being shown, as a timer of the prompt's own
-// thread: the prompt's modal loop dispatches it. At the deadline the top
-// prompt of the thread (the enabled dialog; a message box is one too) ends
-// with the deadline's answer.
+// thread: the prompt's modal loop dispatches it. The caption counts the
+// seconds down, so that a person at the screen sees the box will not wait;
+// at the deadline the top prompt of the thread (the enabled dialog; a message
+// box is one too) ends with the deadline's answer.
 class DeadlineTimer {
 public:
     DeadlineTimer(PromptDeadline deadline, int fallbackAnswer) {
         if (deadline.seconds <= 0) return;
         answer_ = deadline.answer != kAnswerNone ? deadline.answer : fallbackAnswer;
+        end_ = GetTickCount64() + static_cast<ULONGLONG>(deadline.seconds) * 1000u;
         previous_ = current_;
         current_ = this;
-        timer_ = SetTimer(nullptr, 0, static_cast<UINT>(deadline.seconds) * 1000u, &DeadlineTimer::Tick);
+        timer_ = SetTimer(nullptr, 0, kTickMs, &DeadlineTimer::Tick);
     }
     ~DeadlineTimer() {
         if (!timer_) return;
@@ -59,6 +62,8 @@ public:
     DeadlineTimer& operator=(const DeadlineTimer&) = delete;
 
 private:
+    static constexpr UINT kTickMs = 200;
+
     static HWND TopPrompt() {
         HWND found = nullptr;
         EnumThreadWindows(
@@ -79,9 +84,14 @@ private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
         DeadlineTimer* self = current_;
         if (!self || self->timer_ != id) return;
-        HWND prompt = TopPrompt();
         // Not up yet (or already closing): look again at the next tick.
+        HWND prompt = TopPrompt();
         if (!prompt) return;
+        const ULONGLONG now = GetTickCount64();
+        if (now < self->end_) {
+            self->ShowSecondsLeft(prompt, static_cast<int>((self->end_ - now + 999) / 1000));
+            return;
+        }
         KillTimer(nullptr, self->timer_);
         self->timer_ = 0;
         current_ = self->previous_;
@@ -89,10 +99,25 @@ private:
         EndDialog(prompt, self->answer_);
     }
 
+    void ShowSecondsLeft(HWND prompt, int seconds) {
+        if (seconds == shownSeconds_) return;
+        if (shownSeconds_ < 0) {
+            wchar_t caption[128] = {};
+            GetWindowTextW(prompt, caption, 128);
+            caption_ = caption;
+        }
+        shownSeconds_ = seconds;
+        const std::wstring text = caption_ + L"  (closes in " + std::to_wstring(seconds) + L" s)";
+        SetWindowTextW(prompt, text.c_str());
+    }
+
     static inline thread_local DeadlineTimer* current_ = nullptr;
     DeadlineTimer* previous_ = nullptr;
     UINT_PTR timer_ = 0;
+    ULONGLONG end_ = 0;
     int answer_ = kAnswerOk;
+    std::wstring caption_;
+    int shownSeconds_ = -1;
 };
 
 struct ChoiceState {
@@ -239,6 +264,11 @@ void ShowInfo(HWND owner, std::wstring_view text, PromptDeadline deadline) {
 void ShowError(HWND owner, std::wstring_view text, PromptDeadline deadline) {
     DeadlineTimer timer(deadline, kAnswerOk);
     MessageBoxW(owner, MessageBoxText(text).c_str(), kErrorCaption, MessageBoxStyle(MB_OK | MB_ICONWARNING));
+}
+
+void ShowPlainMessage(HWND owner, std::wstring_view caption, std::wstring_view text, PromptDeadline deadline) {
+    DeadlineTimer timer(deadline, kAnswerOk);
+    MessageBoxW(owner, std::wstring(text).c_str(), std::wstring(caption).c_str(), MessageBoxStyle(MB_OK));
 }
 
 int AskQuestion(HWND owner, std::wstring_view text, int style, PromptDeadline deadline) {

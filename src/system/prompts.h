@@ -29,6 +29,8 @@ inline constexpr UINT kTopmostBoxStyle = 0x40000;
 // that only tells), as if that button had been pressed.
 void ShowInfo(HWND owner, std::wstring_view text, PromptDeadline deadline = {});
 void ShowError(HWND owner, std::wstring_view text, PromptDeadline deadline = {});
+// A plain box: the given caption, one OK button, no icon, the text as is.
+void ShowPlainMessage(HWND owner, std::wstring_view caption, std::wstring_view text, PromptDeadline deadline = {});
 // `style` is the system's message box style (button set + icon); returns the
 // identifier of the button pressed (1 OK, 2 Cancel, 6 Yes, 7 No).
 int AskQuestion(HWND owner, std::wstring_view text, int style, PromptDeadline deadline = {});

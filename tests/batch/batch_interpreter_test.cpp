@@ -9,6 +9,7 @@
 #include "support/scripted_host.h"
 #include "support/test_tree.h"
 #include "system/paths.h"
+#include "system/special_folders.h"
 
 namespace {
 
@@ -405,15 +406,19 @@ TEST_F(BatchPassTest, UnattendedPromptsNobodyAnswersTakeTheSafeAnswerAndAreRepor
 }
 
 // Where Cancel breaks the pass off, nobody answering breaks it off too: the
-// drive prompt, the drive that is not ready, a job onto itself.
+// drive prompt, the drive that is not ready, a job onto itself, a network
+// location on this computer, a target folder that cannot be made.
 TEST_F(BatchPassTest, UnattendedPromptsThatBreakThePassOff) {
     app.run.QuietLevel = 2;
     app.options.UnattendedWait = 2;
     host.nobodyAnswers = true;
+    tree.WriteFile(L"afile", "a file where a folder should be");
     const std::vector<std::wstring> breakers[] = {
         {L"?:\\x\\*.* > {root}\\never /u"},
         {L"?=Q", L"?:\\x\\*.* > {root}\\never /u"},
         {L"{root}\\src\\*.* > {root}\\src /u"},
+        {L"\\\\" + ComputerName() + L"\\share\\dir\\*.* > {root}\\never /u"},
+        {L"{root}\\src\\*.* > {root}\\afile\\out /u"},
     };
     for (const auto& lines : breakers) {
         SCOPED_TRACE(std::string(lines.back().begin(), lines.back().end()));

@@ -57,6 +57,9 @@ protected:
         CloseHandle(process.hProcess);
         return static_cast<int>(code);
     }
+    std::string Line(const std::wstring& source, const std::wstring& target, const std::string& options) const {
+        return Narrow(tree.Path(source)) + " > " + Narrow(tree.Path(target)) + " " + options + "\r\n";
+    }
 
     // The same run in a Linux process without the rights that let root read
     // any folder, so that a folder's permissions can refuse a listing as they
@@ -78,10 +81,6 @@ protected:
                      120000))
             return -1;
         return std::stoi(tree.ReadFile(L"exit-code.txt"));
-    }
-
-    std::string Line(const std::wstring& source, const std::wstring& target, const std::string& options) const {
-        return Narrow(tree.Path(source)) + " > " + Narrow(tree.Path(target)) + " " + options + "\r\n";
     }
 
     TestTree tree;
@@ -150,6 +149,67 @@ TEST_F(UnattendedRunTest, BatchLineArgumentAndMissingBatchFile) {
 
     // Nothing to run: the program still ends, and says so.
     EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\missing.bal") + L"\" /Rs"), 2);
+}
+
+// A scheduled task or a shortcut set to "Run: Minimized" shows the window
+// without activating it (or not at all); the run starts all the same.
+TEST_F(UnattendedRunTest, RunsWhateverTheShowModeOfTheStart) {
+    for (int show : {SW_SHOWMINNOACTIVE, SW_SHOWNOACTIVATE, SW_HIDE}) {
+        SCOPED_TRACE(show);
+        const std::wstring out = L"out" + std::to_wstring(show);
+        tree.WriteFile(L"jobs\\shown.bal", Line(L"src\\*.*", out, "/us"));
+        EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\shown.bal") + L"\" /Rs", show), 0);
+        EXPECT_EQ(tree.ReadFile(out + L"\\sub\\small.txt"), "small");
+    }
+}
+
+// Nobody at the screen: each box closes itself after UnattendedWait seconds
+// with its safe answer, the report names it, the good lines around it run.
+TEST_F(UnattendedRunTest, NobodyAnswersEveryBoxClosesItselfAndTheReportSaysSo) {
+    ASSERT_TRUE(IniFile(tree.Path(L"Fendra.ini")).WriteInt(L"Fendra", L"UnattendedWait", 2).ok());
+    tree.WriteFile(L"erase\\e.txt", "keep me");
+    tree.WriteFile(L"jobs\\nobody.bal",
+                   Line(L"src\\*.*", L"first", "/us") + "garbage line\r\n" + Line(L"src\\*.*", L"asked", "/uy") +
+                       Line(L"src\\*.*", L"dated", "/u t=[_1/1/2020] x") + Line(L"src\\*.*", L"nosuch", "/o") +
+                       Line(L"erase\\*.*", L"backup", "/e") + Line(L"src\\*.*", L"last", "/us"));
+    // The watchdog: a box that waits for ever fails here instead of hanging.
+    EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\nobody.bal") + L"\" /Rs", -1, 90000), 1);
+    EXPECT_EQ(tree.ReadFile(L"first\\sub\\small.txt"), "small");
+    EXPECT_EQ(tree.ReadFile(L"last\\sub\\small.txt"), "small");
+    EXPECT_FALSE(tree.Exists(L"asked"));
+    EXPECT_EQ(tree.ReadFile(L"erase\\e.txt"), "keep me");
+    const std::string report = tree.ReadFile(L"jobs\\nobody.txt");
+    for (const char* note : {"took OK: Invalid batch line: garbage line", "took No: Process line: ",
+                             "took OK: Skipped - No date given: u t=[_1/1/2020] x",
+                             "took OK: Restore location not exists (skipped) ",
+                             "took Cancel: WARNING: Source data will be lost ? "})
+        EXPECT_NE(report.find(std::string("#-WARNING: no answer within 2 s, ") + note), std::string::npos)
+            << note << "\n" << report;
+
+    // The drive prompt nobody answers breaks the pass off: exit code 2.
+    tree.WriteFile(L"jobs\\drive.bal", Line(L"src\\*.*", L"before", "/u") + "?:\\x\\*.* > " +
+                                            Narrow(tree.Path(L"never")) + " /u\r\n" + Line(L"src\\*.*", L"after", "/u"));
+    EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\drive.bal") + L"\" /Rs", -1, 90000), 2);
+    EXPECT_TRUE(tree.Exists(L"before\\big.bin"));
+    EXPECT_FALSE(tree.Exists(L"after"));
+    EXPECT_NE(tree.ReadFile(L"jobs\\drive.txt").find("#-WARNING: no answer within 2 s, took Cancel: Specify drive"),
+              std::string::npos);
+}
+
+// A settings file that cannot be read leaves every option at its default: the
+// saved report says so, and the run is not clean.
+TEST_F(UnattendedRunTest, StartUpWarningsReachTheSavedReportAndTheExitCode) {
+    tree.WriteFile(L"jobs\\daily.bal", Line(L"src\\*.*", L"out", "/us"));
+    HANDLE held = CreateFileW(tree.Path(L"Fendra.ini").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const int code = Run(L"\"" + tree.Path(L"jobs\\daily.bal") + L"\" /Rs");
+    CloseHandle(held);
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(tree.Exists(L"out\\sub\\small.txt"));
+    const std::string report = tree.ReadFile(L"jobs\\daily.txt");
+    EXPECT_EQ(report.find("#-WARNING: Unable to read the settings file " + Narrow(tree.Path(L"Fendra.ini"))), 0u)
+        << report;
 }
 
 // A run killed at any moment (a crash, a power cut) leaves every target
@@ -225,67 +285,6 @@ TEST_F(UnattendedRunTest, AKilledRunLosesNothingAndTheNextRunCompletesIt) {
         checkTargets();
         EXPECT_FALSE(leftovers()) << "the next run removes what the killed one left";
     }
-}
-
-// A scheduled task or a shortcut set to "Run: Minimized" shows the window
-// without activating it (or not at all); the run starts all the same.
-TEST_F(UnattendedRunTest, RunsWhateverTheShowModeOfTheStart) {
-    for (int show : {SW_SHOWMINNOACTIVE, SW_SHOWNOACTIVATE, SW_HIDE}) {
-        SCOPED_TRACE(show);
-        const std::wstring out = L"out" + std::to_wstring(show);
-        tree.WriteFile(L"jobs\\shown.bal", Line(L"src\\*.*", out, "/us"));
-        EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\shown.bal") + L"\" /Rs", show), 0);
-        EXPECT_EQ(tree.ReadFile(out + L"\\sub\\small.txt"), "small");
-    }
-}
-
-// Nobody at the screen: each box closes itself after UnattendedWait seconds
-// with its safe answer, the report names it, the good lines around it run.
-TEST_F(UnattendedRunTest, NobodyAnswersEveryBoxClosesItselfAndTheReportSaysSo) {
-    ASSERT_TRUE(IniFile(tree.Path(L"Fendra.ini")).WriteInt(L"Fendra", L"UnattendedWait", 2).ok());
-    tree.WriteFile(L"erase\\e.txt", "keep me");
-    tree.WriteFile(L"jobs\\nobody.bal",
-                   Line(L"src\\*.*", L"first", "/us") + "garbage line\r\n" + Line(L"src\\*.*", L"asked", "/uy") +
-                       Line(L"src\\*.*", L"dated", "/u t=[_1/1/2020] x") + Line(L"src\\*.*", L"nosuch", "/o") +
-                       Line(L"erase\\*.*", L"backup", "/e") + Line(L"src\\*.*", L"last", "/us"));
-    // The watchdog: a box that waits for ever fails here instead of hanging.
-    EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\nobody.bal") + L"\" /Rs", -1, 90000), 1);
-    EXPECT_EQ(tree.ReadFile(L"first\\sub\\small.txt"), "small");
-    EXPECT_EQ(tree.ReadFile(L"last\\sub\\small.txt"), "small");
-    EXPECT_FALSE(tree.Exists(L"asked"));
-    EXPECT_EQ(tree.ReadFile(L"erase\\e.txt"), "keep me");
-    const std::string report = tree.ReadFile(L"jobs\\nobody.txt");
-    for (const char* note : {"took OK: Invalid batch line: garbage line", "took No: Process line: ",
-                             "took OK: Skipped - No date given: u t=[_1/1/2020] x",
-                             "took OK: Restore location not exists (skipped) ",
-                             "took Cancel: WARNING: Source data will be lost ? "})
-        EXPECT_NE(report.find(std::string("#-WARNING: no answer within 2 s, ") + note), std::string::npos)
-            << note << "\n" << report;
-
-    // The drive prompt nobody answers breaks the pass off: exit code 2.
-    tree.WriteFile(L"jobs\\drive.bal", Line(L"src\\*.*", L"before", "/u") + "?:\\x\\*.* > " +
-                                            Narrow(tree.Path(L"never")) + " /u\r\n" + Line(L"src\\*.*", L"after", "/u"));
-    EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\drive.bal") + L"\" /Rs", -1, 90000), 2);
-    EXPECT_TRUE(tree.Exists(L"before\\big.bin"));
-    EXPECT_FALSE(tree.Exists(L"after"));
-    EXPECT_NE(tree.ReadFile(L"jobs\\drive.txt").find("#-WARNING: no answer within 2 s, took Cancel: Specify drive"),
-              std::string::npos);
-}
-
-// A settings file that cannot be read leaves every option at its default: the
-// saved report says so, and the run is not clean.
-TEST_F(UnattendedRunTest, StartUpWarningsReachTheSavedReportAndTheExitCode) {
-    tree.WriteFile(L"jobs\\daily.bal", Line(L"src\\*.*", L"out", "/us"));
-    HANDLE held = CreateFileW(tree.Path(L"Fendra.ini").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    const int code = Run(L"\"" + tree.Path(L"jobs\\daily.bal") + L"\" /Rs");
-    CloseHandle(held);
-    EXPECT_EQ(code, 1);
-    EXPECT_TRUE(tree.Exists(L"out\\sub\\small.txt"));
-    const std::string report = tree.ReadFile(L"jobs\\daily.txt");
-    EXPECT_EQ(report.find("#-WARNING: Unable to read the settings file " + Narrow(tree.Path(L"Fendra.ini"))), 0u)
-        << report;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 # other, at the lowest priority. New inputs collect in the build folder
 # (build/fuzz/corpus/TARGET); a crash, hang or sanitizer report stops the
 # target, leaves its input in build/fuzz/artifacts/ and makes the script fail.
+# Two runs at once (with different targets) use both cores.
 # Copy inputs worth keeping into tests/fuzz/corpus/TARGET.
 # SECONDS = 0: run each target once over tests/fuzz/corpus/TARGET (the
 # regression run of the test command).
@@ -33,7 +34,8 @@ if [ ${#targets[@]} -eq 0 ]; then
   done
 fi
 
-# Leaks are findings too; a slow input is a hang after 10 seconds.
+# Leaks are findings too. An input that takes a minute is a hang: the wall
+# clock counts, and a fuzzer at the lowest priority waits while others build.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 failed=0
@@ -41,7 +43,7 @@ for t in "${targets[@]}"; do
   seeds="$here/corpus/$t"
   if [ "$seconds" -eq 0 ]; then
     files=("$seeds"/*)
-    if ! "$out/$t" -timeout=10 "${files[@]}" >"$out/$t.check.log" 2>&1; then
+    if ! "$out/$t" -timeout=60 "${files[@]}" >"$out/$t.check.log" 2>&1; then
       echo "fuzz $t: corpus run FAILED (log: $out/$t.check.log)"
       tail -n 30 "$out/$t.check.log"
       failed=1
@@ -54,7 +56,8 @@ for t in "${targets[@]}"; do
   dict=()
   [ -f "$here/$t.dict" ] && dict=(-dict="$here/$t.dict")
   log="$out/$t.log"
-  if nice -n 19 "$out/$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 "${dict[@]}" \
+  started=$SECONDS
+  if nice -n 19 "$out/$t" -max_total_time="$seconds" -timeout=60 -print_final_stats=1 "${dict[@]}" \
       -artifact_prefix="$out/artifacts/$t-" "$out/corpus/$t" "$seeds" >"$log" 2>&1; then
     status=ok
   else
@@ -62,7 +65,7 @@ for t in "${targets[@]}"; do
     failed=1
   fi
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
-  echo "fuzz $t: $status after ${seconds}s, ${runs:-?} executions (log: $log)"
+  echo "fuzz $t: $status after $((SECONDS - started))s, ${runs:-?} executions (log: $log)"
   [ "$status" = ok ] || grep -m 20 -E 'ERROR|check failed|SUMMARY|artifact' "$log" || true
 done
 exit $failed

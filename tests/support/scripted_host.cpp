@@ -26,6 +26,7 @@ std::optional<int> ScriptedHost::Record(Prompt prompt) {
 
 void ScriptedHost::ShowInfo(std::wstring_view text) { (void)Record({Prompt::Info, std::wstring(text)}); }
 void ScriptedHost::ShowError(std::wstring_view text) { (void)Record({Prompt::Error, std::wstring(text)}); }
+void ScriptedHost::ShowMessage(std::wstring_view text) { (void)Record({Prompt::Message, std::wstring(text)}); }
 
 int ScriptedHost::AskQuestion(std::wstring_view text, int style) {
     if (auto unanswered = Record({Prompt::Question, std::wstring(text), style})) return *unanswered;

@@ -14,7 +14,7 @@
 class ScriptedHost : public Host {
 public:
     struct Prompt {
-        enum Kind { Info, Error, Question, Choice, Input } kind;
+        enum Kind { Info, Error, Question, Choice, Input, Message } kind;
         std::wstring text;
         int style = 0;             // AskQuestion style
         ChoiceKind choiceKind{};   // AskChoice
@@ -56,6 +56,7 @@ public:
     void ShowError(std::wstring_view text) override;
     int AskQuestion(std::wstring_view text, int style) override;
     int AskChoice(ChoiceKind kind, unsigned buttons, std::wstring_view text) override;
+    void ShowMessage(std::wstring_view text) override;
     std::optional<std::wstring> InputQuery(std::wstring_view caption, std::wstring_view prompt,
                                            std::wstring_view value) override;
     void SetPromptDeadline(PromptDeadline d) override { deadline = d; }

@@ -62,7 +62,8 @@ std::vector<HWND> Children(HWND parent) {
 // ten seconds without a dialog the timer gives up.
 class DialogAnswerer {
 public:
-    explicit DialogAnswerer(std::function<void(HWND)> act) {
+    // `seenTicks`: how many ticks the dialog must have been up before acting.
+    explicit DialogAnswerer(std::function<void(HWND)> act, int seenTicks = 0) : seenTicks_(seenTicks) {
         current_ = this;
         act_ = std::move(act);
         timer_ = SetTimer(nullptr, 0, 30, &DialogAnswerer::Tick);
@@ -77,7 +78,9 @@ private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
         DialogAnswerer* self = current_;
         if (!self || self->acted_) return;
-        if (HWND dialog = FindThreadDialog()) {
+        HWND dialog = FindThreadDialog();
+        if (dialog && self->seenTicks_-- > 0) return;
+        if (dialog) {
             self->acted_ = true;
             KillTimer(nullptr, self->timer_);
             self->timer_ = 0;
@@ -91,6 +94,7 @@ private:
     std::function<void(HWND)> act_;
     UINT_PTR timer_ = 0;
     int ticks_ = 0;
+    int seenTicks_ = 0;
     bool acted_ = false;
 };
 
@@ -329,9 +333,15 @@ TEST(PromptDeadline, UnansweredPromptsCloseWithTheSafeAnswerAndAnsweredOnesKeepT
         EXPECT_GE(GetTickCount64() - start, 900u);
         EXPECT_EQ(PromptsClosedAtDeadline(), closedBefore + 1);
 
-        DialogAnswerer person([&](HWND dialog) { Click(dialog, c.personPresses); });
-        EXPECT_EQ(c.show(deadline), c.answeredResult);
+        // The person sees the seconds left in the caption, and answers.
+        std::wstring caption;
+        DialogAnswerer person([&](HWND dialog) {
+            caption = TextOf(dialog);
+            Click(dialog, c.personPresses);
+        }, 15);
+        EXPECT_EQ(c.show(PromptDeadline{3, c.safeAnswer}), c.answeredResult);
         EXPECT_TRUE(person.acted());
+        EXPECT_NE(caption.find(L"  (closes in "), std::wstring::npos) << std::string(caption.begin(), caption.end());
         EXPECT_EQ(PromptsClosedAtDeadline(), closedBefore + 1);
     }
 }
