@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "batch/batch_syntax.h"
 #include "exec/execute.h"
 #include "preview/preview_run.h"
@@ -94,8 +96,9 @@ private:
         return Next::Stop;
     }
     // An unattended run's report is its only record: the preview's "#-"
-    // lines from list line `first` on go there too.
-    void ReportPreviewWarnings(int first);
+    // lines from list line `firstListed` on go there too, unless the preview
+    // reported them itself (from report line `firstReported` on).
+    void ReportPreviewWarnings(int firstListed, std::size_t firstReported);
     // Drive-not-ready handling of the source and target checks.
     Next DriveNotReady(const std::wstring& note);
     void EndSteps();
@@ -340,11 +343,12 @@ BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
     app_.job.TargetDir = WithRootBackslash(target);
     const int previewErrors = app_.previewTotals.Errors;
     const int firstListed = app_.todo.Count();
+    const std::size_t firstReported = app_.report.lines.size();
     MakeListButton1Click(app_, host_, Sender::Program);
     // Folders that could not be listed, a refused job: the run did not do
     // all it was asked to.
     result_.errors += app_.previewTotals.Errors - previewErrors;
-    ReportPreviewWarnings(firstListed);
+    ReportPreviewWarnings(firstListed, firstReported);
     if (mode_ == BatchMode::Run && !app_.run.BreakFlag) {
         host_.SetStatus(StatusPanel::First, split.CommandPart);
         ExecutionSummary summary = ExecListButton1Click(app_, host_, ExecSender::Program);
@@ -354,12 +358,14 @@ BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
     return app_.run.BreakFlag ? Next::Stop : Next::Line;
 }
 
-void BatchPass::ReportPreviewWarnings(int first) {
+void BatchPass::ReportPreviewWarnings(int firstListed, std::size_t firstReported) {
     if (app_.run.QuietLevel != 2) return;
-    for (int i = first; i < app_.todo.Count(); ++i) {
+    const std::vector<std::wstring> reported(app_.report.lines.begin() + static_cast<std::ptrdiff_t>(firstReported),
+                                             app_.report.lines.end());
+    for (int i = firstListed; i < app_.todo.Count(); ++i) {
         const std::wstring& text = app_.todo.Get(i);
         if (!text.starts_with(L"#-")) continue;
-        AddReportLine(app_, text);
+        if (std::find(reported.begin(), reported.end(), text) == reported.end()) AddReportLine(app_, text);
         if (text.starts_with(kPreviewWarningPrefix)) ++app_.run.UnattendedWarnings;
     }
 }
