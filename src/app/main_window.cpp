@@ -500,7 +500,9 @@ void MainWindow::SetProgress(int percent) {
 void MainWindow::ShowPendingDisplay(bool now) {
     if (!displayPending_ || !hwnd_) return;
     if (IsIconic(hwnd_)) return;
-    if (now) {
+    // Only a running operation reports faster than a person reads; what a
+    // click or a key shows, shows at once.
+    if (now || !app_.run.BusyFlag) {
         displayPace_.Shown(DisplayPace::Clock::now());
     } else if (!displayPace_.Due(DisplayPace::Clock::now())) {
         if (!displayTimer_)

@@ -92,8 +92,8 @@ private:
     [[nodiscard]] int PageAreaHeight(int clientHeight) const;
     [[nodiscard]] COLORREF PanelColourValue() const;
     // Shows the status texts, progress and wait text held back by the pace
-    // (at once when `now`, or when the pace allows); a minimised window
-    // shows nothing until it is restored.
+    // (at once when `now` or no operation runs, else when the pace allows);
+    // a minimised window shows nothing until it is restored.
     void ShowPendingDisplay(bool now);
 
     AppState app_;

@@ -165,16 +165,26 @@ TEST_F(MainWindowTest, StatusAndProgressAreShownAtAReadersPaceAndTheLastWordAlwa
     ASSERT_TRUE(status && progress);
     int texts = 0;
     ASSERT_TRUE(SetWindowSubclass(status, CountStatusTexts, 1, reinterpret_cast<DWORD_PTR>(&texts)));
-    // An operation reporting per file: thousands of changes in a moment.
+    // A running operation reporting per file: thousands of changes in a moment.
+    window.State().run.BusyFlag = true;
     for (int i = 1; i <= 2000; ++i) {
         window.SetStatus(StatusPanel::First, L"file " + std::to_wstring(i));
         window.SetProgress(i / 20);
     }
+    window.State().run.BusyFlag = false;
     // The engine reads back what it last said at once, whatever is shown.
     EXPECT_EQ(window.StatusText(StatusPanel::First), L"file 2000");
     EXPECT_LT(texts, 200) << "the status bar is given every text";
     EXPECT_TRUE(PumpUntil([&] { return StatusPanelText(status, 0) == L"file 2000"; }));
     EXPECT_EQ(SendMessageW(progress, PBM_GETPOS, 0, 0), 100);
+
+    // With no operation running, what a click shows shows at once.
+    const int before = texts;
+    window.SetStatus(StatusPanel::First, L"1: Directory label");
+    window.SetStatus(StatusPanel::Second, L"clicked");
+    EXPECT_EQ(StatusPanelText(status, 0), L"1: Directory label");
+    EXPECT_EQ(StatusPanelText(status, 1), L"clicked");
+    EXPECT_GT(texts, before);
     RemoveWindowSubclass(status, CountStatusTexts, 1);
 }
 
