@@ -196,6 +196,8 @@ void ShredFile(AppState& app, Host& host, const std::wstring& path, int& status,
     }
     FlushFileBuffers(file.get());
     file.reset();
+    // Gives up the time slice so that a scanner or indexer woken by the
+    // close can let go of the file before it is deleted.
     Sleep(1);
     if (DeleteFileW(tempPath.c_str())) {
         if (status >= 0) status = 0;
