@@ -344,10 +344,20 @@ LRESULT TodoView::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             OnButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), (wParam & MK_CONTROL) != 0,
                          (wParam & MK_SHIFT) != 0);
             return 0;
-        case WM_LBUTTONUP:
         case WM_MOUSEMOVE:
+            // Dragging with the button held selects from the anchor to the row under the mouse.
+            if (dragging_ && (wParam & MK_LBUTTON)) {
+                OnDrag(GET_Y_LPARAM(lParam), (wParam & MK_CONTROL) != 0);
+                return 0;
+            }
+            break;
+        case WM_LBUTTONUP:
+        case WM_CAPTURECHANGED:
             // The view selects on its own; the list box must not track the mouse.
-            if (message == WM_MOUSEMOVE) break;
+            if (dragging_) {
+                dragging_ = false;
+                if (GetCapture() == hwnd) ReleaseCapture();
+            }
             return 0;
         case WM_KEYDOWN:
             if (OnKeyDown(wParam)) return 0;
@@ -404,7 +414,23 @@ void TodoView::OnButtonDown(int x, int y, bool control, bool shift) {
         list_.LineClick(index);
     SendMessageW(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
     InvalidateRect(hwnd_, nullptr, FALSE);
+    dragging_ = true;
+    SetCapture(hwnd_);
     if (events_.click) events_.click();
+}
+
+void TodoView::OnDrag(int y, bool control) {
+    const int count = list_.Count();
+    if (count == 0 || anchor_ < 0) return;
+    const int top = static_cast<int>(SendMessageW(hwnd_, LB_GETTOPINDEX, 0, 0));
+    // Above or below the list it scrolls one row at a time.
+    const int row = y < 0 ? top - 1 : top + y / std::max(1, itemHeight_);
+    const int index = std::clamp(row, 0, count - 1);
+    if (index == Caret() && y >= 0) return;
+    SelectRange(anchor_, index, control);
+    SendMessageW(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    list_.LineClick(index);
+    InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 bool TodoView::OnKeyDown(WPARAM key) {

@@ -114,6 +114,7 @@ private:
                                          DWORD_PTR self);
     LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void OnButtonDown(int x, int y, bool control, bool shift);
+    void OnDrag(int y, bool control);
     bool OnKeyDown(WPARAM key);
     void MoveCaret(int index, bool control, bool shift);
     void SelectRange(int from, int to, bool keepOthers);
@@ -159,4 +160,6 @@ private:
     bool flat_ = false;
     // Where Shift+click and Shift+arrows extend the selection from.
     int anchor_ = -1;
+    // The left button went down on a row and is still held.
+    bool dragging_ = false;
 };
