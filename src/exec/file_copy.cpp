@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <random>
 #include <vector>
 
 #include "exec/delete.h"
@@ -14,6 +13,7 @@
 #include "system/number_format.h"
 #include "system/phase_clock.h"
 #include "system/paths.h"
+#include "system/random_number.h"
 #include "system/unique_handle.h"
 #include "todo/todo_list.h"
 #include "todo/unattended_prompts.h"
@@ -58,11 +58,6 @@ DWORD TargetRefusal(const std::wstring& target) {
                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!probe) return GetLastError();
     return ERROR_SUCCESS;
-}
-
-std::uint32_t RandomNumber() {
-    static std::mt19937 generator{std::random_device{}() ^ static_cast<unsigned>(GetTickCount64())};
-    return generator();
 }
 
 // A new, empty temporary file beside the target.

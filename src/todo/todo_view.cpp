@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "system/caught.h"
 #include "system/dpi.h"
 
 namespace {
@@ -331,6 +332,7 @@ LRESULT CALLBACK TodoView::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, 
         return reinterpret_cast<TodoView*>(self)->OnMessage(hwnd, message, wParam, lParam);
     } catch (...) {
         // Nothing may unwind through the system's code.
+        LogCaughtException(L"the to-do list view");
         return 0;
     }
 }
