@@ -9,6 +9,7 @@ packages=(
   googletest
   wine64
   xvfb xauth x11-utils imagemagick
+  fonts-wine  # the system fonts Wine draws captions and dialogs with
   rsync python3 e2fsprogs
   curl  # opens web addresses for the shell under Wine in the Tidings tests
 )
