@@ -17,6 +17,7 @@ public:
 
     std::wstring PaneFolder(Side side) override { return side == Side::Left ? left_ : right_; }
     void ShowInfo(std::wstring_view) override {}
+    void ShowMessage(std::wstring_view) override {}
     void ShowError(std::wstring_view text) override {
         std::fwprintf(stderr, L"error: %.*ls\n", static_cast<int>(text.size()), text.data());
     }

@@ -11,7 +11,12 @@ packages=(
   xvfb xauth x11-utils imagemagick
   fonts-wine  # the system fonts Wine draws captions and dialogs with
   rsync python3 e2fsprogs
+  libcap2-bin  # capsh: a test run without the rights that let root read any folder
   curl  # opens web addresses for the shell under Wine in the Tidings tests
+  fp-utils-3.2.2  # chmcmd: compiles the user's guide to fguide.chm
+  nsis            # makensis: the installer
+  libchm-bin      # extract_chmLib: the guide's test reads the compiled file back
+  clang libclang-rt-14-dev  # native sanitizer and fuzzer builds of the parsers (tests/fuzz)
 )
 
 missing=()

@@ -8,14 +8,14 @@
 #include "app/pages/options_page.h"
 #include "app/pages/simple_pages.h"
 #include "app/pages/test_page.h"
+#include "app/shell_commands.h"
+#include "system/folder_chooser.h"
 #include "todo/busy_guard.h"
 
 namespace {
 
 using W = MainWindow;
 
-// Handlers that another part of the program provides are null here and
-// their buttons stay disabled until it does.
 constexpr Command kCommands[] = {
     {CommandId::Preview, L"&Preview", 0, false, [](W& w) { w.Manual().Preview(); }},
     {CommandId::Execute, L"&Execute", 0, false, [](W& w) { w.Manual().Execute(); }},
@@ -38,14 +38,15 @@ constexpr Command kCommands[] = {
     {CommandId::SetDueInterval, L"Set job due Interval", 0, false, [](W& w) { w.Batch().SetDueInterval(); }},
     {CommandId::RunOverdueJobs, L"RUN Overdue Jobs", 0, false, [](W& w) { w.Batch().RunOverdueJobs(); }},
     {CommandId::DeleteBatchFile, L"Delete Batch job file", 0, false, [](W& w) { w.Batch().DeleteFile(); }},
-    {CommandId::DrivesProperties, L"Drives Properties", 0, false, nullptr},
+    {CommandId::DrivesProperties, L"Drives Properties", 0, false, [](W& w) { mnDrivesProperties1Click(w.State(), w); }},
     {CommandId::SleepWhenDone, L"Sleep PC when done", 0, false, [](W& w) { w.Batch().ToggleSleep(); }},
 
-    {CommandId::SetDefaultBackupDir, L"Set Default Backup location", 0, false, nullptr},
+    {CommandId::SetDefaultBackupDir, L"Set Default Backup location", 0, false, [](W& w) { w.Options().SetBackupLocation(); }},
     {CommandId::SaveOptions, L"Save Options", 0, false, [](W& w) { w.Options().Save(); }},
     {CommandId::Font, L"Font", 0, false, [](W& w) { w.Options().ChooseListFont(); }},
-    {CommandId::DesktopIcon, L"Desktop Icon", 0, false, nullptr},
-    {CommandId::CheckForNewVersionNow, L"now", 0, false, nullptr},
+    {CommandId::DesktopIcon, L"Desktop Icon", 0, false, [](W& w) { DesktopIconButtonClick(w); }},
+    {CommandId::CheckForNewVersionNow, L"now", 0, false, [](W& w) { CheckNowLinkClick(w.State()); }},
+    {CommandId::SystemFolders, L"System folders", 0, false, [](W& w) { SystemFoldersClick(w.State(), w); }},
 
     {CommandId::SimpleBackSourceChoose, L"Choose directory", 0, false,
      [](W& w) { w.SimpleBack().Choose(SimpleField::Source); }},
@@ -62,9 +63,9 @@ constexpr Command kCommands[] = {
     {CommandId::MirrorPreview, L" Mirror Preview", 0, false, [](W& w) { w.SimpleSync().Run(L'm'); }},
     {CommandId::SimpleSyncExecute, L"  Execute", 0, false, [](W& w) { w.Batch().ExecuteBatch(); }},
 
-    {CommandId::UserGuide, L"User's Guide  [F1]", VK_F1, false, nullptr},
-    {CommandId::HomePage, L"Fendra", 0, false, nullptr},
-    {CommandId::SendMail, L"", 0, false, nullptr},
+    {CommandId::UserGuide, L"User's Guide  [F1]", VK_F1, false, [](W& w) { UserGuideButtonClick(w.State()); }},
+    {CommandId::HomePage, L"Fendra", 0, false, [](W&) { HomePageLabelClick(); }},
+    {CommandId::SendMail, L"", 0, false, [](W&) { MailLabelClick(); }},
     {CommandId::BreakRequest, L"Break", VK_ESCAPE, false, [](W& w) { BreakRequest(w.State(), w); }},
     {CommandId::DesignSize, L"Design size", VK_F1, true, [](W& w) { w.DesignSize(); }},
 

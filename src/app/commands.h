@@ -42,6 +42,7 @@ enum class CommandId : WORD {
     Font,
     DesktopIcon,
     CheckForNewVersionNow,
+    SystemFolders,
     // Simple pages
     SimpleBackSourceChoose = 150,
     SimpleBackTargetChoose,
@@ -68,7 +69,7 @@ struct Command {
     std::wstring_view text;  // caption of its button or menu entry ("&" marks the mnemonic)
     UINT key;                // virtual key that gives it from anywhere in the window, 0 none
     bool control;            // the key with Ctrl
-    void (*handler)(MainWindow& window);  // null: another part of the program provides it later
+    void (*handler)(MainWindow& window);
 };
 
 [[nodiscard]] std::span<const Command> Commands();
@@ -77,5 +78,5 @@ struct Command {
 [[nodiscard]] std::wstring_view CommandText(CommandId id);
 // The command of a key pressed with or without Ctrl (Shift and Alt give none).
 [[nodiscard]] const Command* CommandForKey(UINT key, bool control, bool shift, bool alt);
-// Runs the command's handler; false when it has none.
+// Runs the command's handler; false for an unknown id.
 bool RunCommand(MainWindow& window, CommandId id);

@@ -19,10 +19,13 @@
 #include "app/run_flags.h"
 #include "app/settings_file.h"
 #include "app/startup.h"
+#include "app/todo_menu.h"
 #include "res/resource_ids.h"
 #include "system/dpi.h"
 #include "system/paths.h"
 #include "system/prompts.h"
+#include "system/special_folders.h"
+#include "todo/todo_commands.h"
 #include "todo/todo_list.h"
 
 namespace {
@@ -53,8 +56,11 @@ constexpr COLORREF kAlertColour = RGB(255, 136, 34);
 constexpr COLORREF kDoneColour = RGB(72, 72, 72);
 
 constexpr int kListId = 1001;
-constexpr wchar_t kListHint[] = L"To-do list (Click icon to disable/ enable/ reverse copy),  Right-click=Menu";
 constexpr int kTabsId = 1002;
+// Posted once the window is shown: a window shown minimised, without
+// activation or hidden (a shortcut's "Run: Minimized", a scheduled task) gets
+// no activation, and the command line's run must start all the same.
+constexpr UINT kShownMessage = WM_APP + 1;
 
 HFONT CreatePointFont(const std::wstring& face, int points, UINT dpi, DWORD quality) {
     return CreateFontW(-MulDiv(points, static_cast<int>(dpi), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
@@ -145,6 +151,7 @@ void MainWindow::Show(int showCommand) {
     shown_ = true;
     ShowWindow(hwnd_, showCommand);
     UpdateWindow(hwnd_);
+    PostMessageW(hwnd_, kShownMessage, 0, 0);
 }
 
 void MainWindow::ApplyWindowSizes() {
@@ -206,6 +213,9 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ACTIVATE:
             OnActivate(wParam, lParam);
             break;
+        case kShownMessage:
+            if (!activatedOnce_) RunActivationStep();
+            return 0;
         case WM_LBUTTONDOWN:
             OnSplitterButton(true, GET_Y_LPARAM(lParam));
             return 0;
@@ -279,11 +289,12 @@ void MainWindow::OnCreate() {
     tabs_ = CreateWindowExW(0, WC_TABCONTROLW, L"",
                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | TCS_FIXEDWIDTH | TCS_FOCUSNEVER, 0,
                             0, 0, 0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTabsId)), instance, nullptr);
-    list_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"",
-                            WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | LBS_OWNERDRAWFIXED |
-                                LBS_NODATA | LBS_NOINTEGRALHEIGHT | LBS_EXTENDEDSEL | LBS_NOTIFY,
-                            0, 0, 0, 0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)), instance,
-                            nullptr);
+    TodoView::Events events;
+    events.click = [this] { DoListBox1Click(app_, *this); };
+    events.contextMenu = [this](POINT at) { ShowTodoMenuAt(at); };
+    todoView_.Create(hwnd_, kListId, std::move(events));
+    // The oldest Windows draws plain check boxes instead of the state pictures.
+    if (WindowsVersionCode() == kWindows95) todoView_.SetPicturesShown(false);
     status_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, hwnd_,
                               nullptr, instance, nullptr);
     tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, L"", WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
@@ -295,7 +306,6 @@ void MainWindow::OnCreate() {
         // Above the tab control that frames it.
         SetWindowPos(page->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
-    SetHint(list_, kListHint);
     DragAcceptFiles(hwnd_, TRUE);
     RebuildFonts();
     UpdateTabs();
@@ -303,16 +313,15 @@ void MainWindow::OnCreate() {
 
 void MainWindow::SetHint(HWND control, std::wstring_view text) {
     if (!tooltip_ || !control) return;
-    std::wstring t(text);
     TTTOOLINFOW info{sizeof(info)};
     info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     info.hwnd = GetParent(control);
     info.uId = reinterpret_cast<UINT_PTR>(control);
+    // Asked without a text buffer: the answer would copy the old text into it.
+    const bool known = SendMessageW(tooltip_, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info)) != 0;
+    std::wstring t(text);
     info.lpszText = t.data();
-    if (SendMessageW(tooltip_, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info)))
-        SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
-    else
-        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+    SendMessageW(tooltip_, known ? TTM_UPDATETIPTEXTW : TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
 }
 
 void MainWindow::UpdateTabs() {
@@ -359,18 +368,9 @@ void MainWindow::RebuildFonts() {
     // The list's font is drawn without antialiasing.
     listFont_.reset(CreatePointFont(app_.options.FontName, app_.options.FontSize, dpi_, NONANTIALIASED_QUALITY));
 
-    HDC dc = GetDC(list_);
-    {
-        ScopedSelectObject select(dc, listFont_.get());
-        TEXTMETRICW tm{};
-        GetTextMetricsW(dc, &tm);
-        listItemHeight_ = tm.tmHeight + Scale(2);
-    }
-    ReleaseDC(list_, dc);
     SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont_.get()), TRUE);
     SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont_.get()), TRUE);
-    SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(listFont_.get()), FALSE);
-    SendMessageW(list_, LB_SETITEMHEIGHT, 0, listItemHeight_);
+    todoView_.SetFont(static_cast<HFONT>(listFont_.get()));
     SendMessageW(tabs_, TCM_SETITEMSIZE, 0, MAKELPARAM(Scale(kTabWidth), Scale(kTabHeight)));
     ListFontChanged();
     Layout();
@@ -420,7 +420,7 @@ void MainWindow::Layout() {
     const int frame = Scale(kPanelFrame);
     const int listWidth = width - 2 * frame;
     const int listHeight = (panelBottom - panelTop) - 2 * frame;
-    MoveWindow(list_, frame, panelTop + frame, listWidth > 0 ? listWidth : 0, listHeight > 0 ? listHeight : 0, TRUE);
+    MoveWindow(todoView_.Handle(), frame, panelTop + frame, listWidth > 0 ? listWidth : 0, listHeight > 0 ? listHeight : 0, TRUE);
     InvalidateRect(hwnd_, &panelRect_, TRUE);
 }
 
@@ -493,6 +493,10 @@ void MainWindow::OnActivate(WPARAM wParam, LPARAM lParam) {
     HWND other = reinterpret_cast<HWND>(lParam);
     const bool fromOwnWindow = other && GetWindowThreadProcessId(other, nullptr) == GetCurrentThreadId();
     if (activatedOnce_ && !fromOwnWindow) return;
+    RunActivationStep();
+}
+
+void MainWindow::RunActivationStep() {
     activatedOnce_ = true;
     if (app_.options.AltLook == 1) RebuildFonts();
     FormActivate(app_, shell_, *this);
@@ -509,6 +513,7 @@ bool MainWindow::OnCloseQuery() {
 
 void MainWindow::OnDpiChanged(UINT dpi, const RECT* suggested) {
     dpi_ = dpi;
+    todoView_.SetDpi(dpi);
     if (suggested)
         SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -516,24 +521,14 @@ void MainWindow::OnDpiChanged(UINT dpi, const RECT* suggested) {
 }
 
 void MainWindow::OnMeasureItem(MEASUREITEMSTRUCT* measure) {
-    if (measure->CtlID == kListId) measure->itemHeight = static_cast<UINT>(listItemHeight_);
+    if (measure->CtlID == kListId) measure->itemHeight = static_cast<UINT>(todoView_.ItemHeight());
 }
 
 void MainWindow::OnDrawItem(const DRAWITEMSTRUCT* draw) {
-    if (draw->CtlID != kListId || static_cast<int>(draw->itemID) < 0) return;
-    const bool selected = draw->itemState & ODS_SELECTED;
-    HDC dc = draw->hDC;
-    FillRect(dc, &draw->rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    const std::wstring& line = app_.todo.Get(static_cast<int>(draw->itemID));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    RECT r = draw->rcItem;
-    r.left += Scale(2);
-    ScopedSelectObject select(dc, listFont_.get());
-    DrawTextW(dc, line.c_str(), static_cast<int>(line.size()), &r,
-              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_EXPANDTABS);
-    if (draw->itemState & ODS_FOCUS) DrawFocusRect(dc, &draw->rcItem);
+    if (draw->CtlID == kListId) todoView_.DrawItem(*draw);
 }
+
+void MainWindow::ShowTodoMenuAt(POINT screen) { ShowTodoMenu(hwnd_, screen, app_, *this); }
 
 LRESULT MainWindow::OnNotify(const NMHDR* header) {
     if (header->hwndFrom == tabs_ && header->code == TCN_SELCHANGE) OnPageChanged();
@@ -633,18 +628,27 @@ void MainWindow::EmptyListForNewFolder() {
 
 // Host
 
-void MainWindow::ShowInfo(std::wstring_view text) { ::ShowInfo(hwnd_, text); }
-void MainWindow::ShowError(std::wstring_view text) { ::ShowError(hwnd_, text); }
-int MainWindow::AskQuestion(std::wstring_view text, int style) { return ::AskQuestion(hwnd_, text, style); }
+void MainWindow::ShowInfo(std::wstring_view text) { ::ShowInfo(hwnd_, text, promptDeadline_); }
+void MainWindow::ShowError(std::wstring_view text) { ::ShowError(hwnd_, text, promptDeadline_); }
+int MainWindow::AskQuestion(std::wstring_view text, int style) {
+    return ::AskQuestion(hwnd_, text, style, promptDeadline_);
+}
+
+void MainWindow::ShowMessage(std::wstring_view text) {
+    ::ShowPlainMessage(hwnd_, kApplicationTitle, text, promptDeadline_);
+}
 
 int MainWindow::AskChoice(ChoiceKind kind, unsigned buttons, std::wstring_view text) {
-    return ShowChoiceDialog(hwnd_, kind, buttons, text);
+    return ShowChoiceDialog(hwnd_, kind, buttons, text, promptDeadline_);
 }
 
 std::optional<std::wstring> MainWindow::InputQuery(std::wstring_view caption, std::wstring_view prompt,
                                                    std::wstring_view value) {
-    return ShowInputQuery(hwnd_, caption, prompt, value);
+    return ShowInputQuery(hwnd_, caption, prompt, value, promptDeadline_);
 }
+
+void MainWindow::SetPromptDeadline(PromptDeadline deadline) { promptDeadline_ = deadline; }
+int MainWindow::PromptsClosedAtDeadline() const { return ::PromptsClosedAtDeadline(); }
 
 void MainWindow::ShowWait(std::wstring_view text) { wait_.Show(hwnd_, app_.run.QuietLevel, text); }
 
@@ -684,23 +688,13 @@ void MainWindow::ShowPage(Page page) {
     UpdateTabs();
 }
 
-void MainWindow::ListChanged(int visibleLine) {
-    if (!list_) return;
-    SendMessageW(list_, LB_SETCOUNT, static_cast<WPARAM>(app_.todo.Count()), 0);
-    if (visibleLine >= 0 && visibleLine < app_.todo.Count())
-        SendMessageW(list_, LB_SETTOPINDEX, static_cast<WPARAM>(visibleLine), 0);
-    InvalidateRect(list_, nullptr, TRUE);
-}
+void MainWindow::ListChanged(int visibleLine) { todoView_.Refresh(visibleLine); }
 
 void MainWindow::ReportChanged() { Report().ShowLines(app_.report.lines); }
 
 void MainWindow::SetReportAlert(bool alert) { Report().SetAlert(alert); }
 
-void MainWindow::ShowListHint(bool shown) {
-    if (shown == listHint_) return;
-    listHint_ = shown;
-    SetHint(list_, shown ? kListHint : L"");
-}
+void MainWindow::ShowListHint(bool shown) { todoView_.ShowHint(shown); }
 
 void MainWindow::StateChanged() {
     StateToControls();

@@ -21,6 +21,7 @@
 #include "system/wait_window.h"
 #include "system/window_base.h"
 #include "todo/app_state.h"
+#include "todo/todo_view.h"
 
 inline constexpr wchar_t kMainWindowClass[] = L"FendraMainWindow";
 inline constexpr int kPageCount = 8;
@@ -60,7 +61,9 @@ public:
     void ControlsToState();
     void StateToControls();
     [[nodiscard]] HWND FindControl(ControlId id) const;
-    [[nodiscard]] HWND TodoList() const { return list_; }
+    [[nodiscard]] HWND TodoList() const { return todoView_.Handle(); }
+    // Opens the to-do list's menu at a point in screen coordinates.
+    void ShowTodoMenuAt(POINT screen);
     [[nodiscard]] HWND PageArea() const { return tabs_; }
 
     // The pages.
@@ -97,9 +100,12 @@ public:
     void ShowInfo(std::wstring_view text) override;
     void ShowError(std::wstring_view text) override;
     int AskQuestion(std::wstring_view text, int style) override;
+    void ShowMessage(std::wstring_view text) override;
     int AskChoice(ChoiceKind kind, unsigned buttons, std::wstring_view text) override;
     std::optional<std::wstring> InputQuery(std::wstring_view caption, std::wstring_view prompt,
                                            std::wstring_view value) override;
+    void SetPromptDeadline(PromptDeadline deadline) override;
+    int PromptsClosedAtDeadline() const override;
     void ShowWait(std::wstring_view text) override;
     bool CloseWait() override;
     void SetStatus(StatusPanel panel, std::wstring_view text) override;
@@ -127,6 +133,8 @@ private:
     void OnSize();
     void OnPaint();
     void OnActivate(WPARAM wParam, LPARAM lParam);
+    // The activation step's work, also for a window shown without activation.
+    void RunActivationStep();
     bool OnCloseQuery();
     void OnDpiChanged(UINT dpi, const RECT* suggested);
     void OnMeasureItem(MEASUREITEMSTRUCT* measure);
@@ -154,7 +162,8 @@ private:
     std::vector<Page> tabPages_;
     HWND progress_ = nullptr;
     HWND tabs_ = nullptr;
-    HWND list_ = nullptr;
+    // The to-do list; draws from app_.todo.
+    TodoView todoView_{app_.todo};
     HWND status_ = nullptr;
     HWND tooltip_ = nullptr;
     UINT dpi_ = 96;
@@ -166,8 +175,7 @@ private:
     bool shown_ = false;
     bool activatedOnce_ = false;
     bool pumping_ = false;
-    bool listHint_ = true;
-    int listItemHeight_ = 16;
+    PromptDeadline promptDeadline_;
     // Page area height set by the splitter until the next page change; 0: none.
     int splitterPageHeight_ = 0;
     bool draggingSplitter_ = false;

@@ -6,7 +6,9 @@ CloseDecision FormCloseQuery(AppState& app, Host& host, int dice) {
     CloseDecision decision;
     if (BusyGuard(app, host)) return decision;
     decision.allowed = true;
-    decision.startVersionCheck = app.options.CheckUpdate && dice == 2;
+    // Never at the end of an unattended run: its box would wait on a screen
+    // that nobody watches.
+    decision.startVersionCheck = app.options.CheckUpdate && dice == 2 && app.run.QuietLevel != 2;
     return decision;
 }
 

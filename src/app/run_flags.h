@@ -16,7 +16,8 @@ struct CloseDecision {
 };
 
 // The close query. `dice` is a random whole number from 0 to 4; the version
-// checker runs one time in five (dice 2) when the option is on.
+// checker runs one time in five (dice 2) when the option is on, never when an
+// unattended run (QuietLevel 2) closes.
 [[nodiscard]] CloseDecision FormCloseQuery(AppState& app, Host& host, int dice);
 
 // The version checker beside the program, started through the shell with

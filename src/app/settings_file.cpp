@@ -4,6 +4,7 @@
 
 #include "app/startup.h"
 #include "system/drives.h"
+#include "system/error_text.h"
 #include "system/ini_file.h"
 #include "system/paths.h"
 #include "system/unique_handle.h"
@@ -39,21 +40,15 @@ constexpr wchar_t kVerifyCopy[] = L"VerifyCopy";
 constexpr wchar_t kCheckUpdate[] = L"CheckUpdate";
 constexpr wchar_t kSimpleIncSrcPath[] = L"SimpleIncSrcPath";
 constexpr wchar_t kSkipLongPaths[] = L"SkipLongPaths";
+constexpr wchar_t kUnattendedWait[] = L"UnattendedWait";
 
 // Font sizes outside this range are not a font size anyone stored on purpose.
 constexpr int kMinFontSize = 1;
 constexpr int kMaxFontSize = 200;
 
-std::wstring SystemErrorText(DWORD code) {
-    wchar_t* buffer = nullptr;
-    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                 FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, code, 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
-    std::wstring text = n && buffer ? std::wstring(buffer, n) : std::wstring();
-    if (buffer) LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
-    return L"(" + std::to_wstring(code) + L") " + text;
-}
+// The code in front of the system's words: a settings problem is often
+// looked up by its number.
+std::wstring NumberedErrorText(DWORD code) { return L"(" + std::to_wstring(code) + L") " + SystemErrorText(code); }
 
 // Whether the file can be opened for reading; the error code when not.
 DWORD ReadableError(const std::wstring& path) {
@@ -91,7 +86,7 @@ void ReadSettings(AppState& app, ShellState& shell, Host& host, const WindowMetr
     const std::wstring& path = app.run.SettingsFile;
     if (DWORD error = ReadableError(path); error != 0) {
         if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
-            ReportStartupError(app, shell, host, kReadFailedText + path + L"\r\n\r\n" + SystemErrorText(error));
+            ReportStartupError(app, shell, host, kReadFailedText + path + L"\r\n\r\n" + NumberedErrorText(error));
         return;
     }
     const IniFile ini(path);
@@ -112,7 +107,10 @@ void ReadSettings(AppState& app, ShellState& shell, Host& host, const WindowMetr
 
     std::wstring backupDir = ExpandProgramDrive(ini.ReadString(s, kBackupDir, app.run.DefaultBackupDir),
                                                 app.run.ExeFolder);
-    if (!backupDir.empty() && IsDirectory(backupDir)) app.run.DefaultBackupDir = backupDir;
+    if (!backupDir.empty() && IsDirectory(backupDir))
+        app.run.DefaultBackupDir = backupDir;
+    else if (!backupDir.empty())
+        app.run.MissingBackupDir = backupDir;  // e.g. the backup drive not plugged in
 
     o.LastDir = ini.ReadString(s, kLastDir, L"?");
     if (!shell.folderFromCommandLine && !o.LastDir.empty()) {
@@ -141,6 +139,8 @@ void ReadSettings(AppState& app, ShellState& shell, Host& host, const WindowMetr
     o.CheckUpdate = ini.ReadBool(s, kCheckUpdate, o.CheckUpdate);
     o.SimpleIncSrcPath = ini.ReadBool(s, kSimpleIncSrcPath, o.SimpleIncSrcPath);
     o.SkipLongPaths = ini.ReadBool(s, kSkipLongPaths, o.SkipLongPaths);
+    const int wait = ini.ReadInt(s, kUnattendedWait, o.UnattendedWait);
+    if (wait >= 0) o.UnattendedWait = wait;
 
     // Options take effect as they are set.
     shell.simplePagesHidden = o.HideSimpleBackup;
@@ -190,9 +190,10 @@ bool SaveOptions(AppState& app, ShellState& shell, Host& host, SaveOrigin origin
     putBool(kCheckUpdate, o.CheckUpdate);
     putBool(kSimpleIncSrcPath, o.SimpleIncSrcPath);
     putBool(kSkipLongPaths, o.SkipLongPaths);
+    putInt(kUnattendedWait, o.UnattendedWait);
 
     if (!failure.ok()) {
-        host.ShowError(kSaveFailedText + app.run.SettingsFile + L"\r\n\r\n" + SystemErrorText(failure.error));
+        host.ShowError(kSaveFailedText + app.run.SettingsFile + L"\r\n\r\n" + NumberedErrorText(failure.error));
         return false;
     }
     host.SetStatus(StatusPanel::Second, kSavedStatus + app.run.SettingsFile);

@@ -150,6 +150,7 @@ void ReportStartupError(AppState& app, const ShellState& shell, Host& host, std:
     for (wchar_t& c : line)
         if (c == L'\r' || c == L'\n') c = L' ';
     AddReportLine(app, line);
+    ++app.run.UnattendedWarnings;
 }
 
 void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics& metrics) {

@@ -6,6 +6,7 @@
 
 #include "batch/usage_log.h"
 #include "exec/execute.h"
+#include "system/error_text.h"
 #include "system/ini_file.h"
 #include "system/launch.h"
 #include "system/text_helpers.h"
@@ -29,17 +30,6 @@ std::wstring FolderOfPath(std::wstring_view path) {
 std::wstring FileNameOfPath(std::wstring_view path) {
     size_t slash = path.find_last_of(L"\\/");
     return std::wstring(slash == std::wstring_view::npos ? path : path.substr(slash + 1));
-}
-
-// The system's own words for an error code.
-std::wstring SystemErrorText(std::uint32_t error) {
-    wchar_t* buffer = nullptr;
-    DWORD size = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text = size && buffer ? std::wstring(buffer, size) : L"Error " + std::to_wstring(error);
-    if (buffer) LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
-    return text;
 }
 
 void ReportFileError(Host& host, const std::wstring& path, std::uint32_t error) {
@@ -87,8 +77,10 @@ void LogUse(AppState& app, Host& host) {
     if (!UsageLoggingOn(app.options)) return;
     if (!app.run.BreakFlag) {
         IniFile settings(app.run.SettingsFile);
-        if (!WriteUsage(settings, app.run.DefaultBatchFile, kRecordUse, TodayLocal(), app.execTotals.CopiedBytes).ok())
+        if (!WriteUsage(settings, app.run.DefaultBatchFile, kRecordUse, TodayLocal(), app.execTotals.CopiedBytes).ok()) {
             AddReportLine(app, L"#-WARNING: usage not logged in " + app.run.SettingsFile);
+            ++app.run.UnattendedWarnings;
+        }
     }
     RefreshUsageCaption(app, host);
 }
@@ -268,9 +260,9 @@ BatchFileStatus SaveReportText(const std::wstring& path, const std::vector<std::
                           BatchFileType::Remembered);
 }
 
-int UnattendedExitCode(const BatchPassResult& result) {
+int UnattendedExitCode(const BatchPassResult& result, int warnings) {
     if (!result.started || result.broken) return 2;
-    return (result.skippedLines > 0 || result.errors > 0 || result.createdSources > 0) ? 1 : 0;
+    return (result.skippedLines > 0 || result.errors > 0 || result.createdSources > 0 || warnings > 0) ? 1 : 0;
 }
 
 bool RunSecondArgument(AppState& app, Host& host, std::wstring_view argument) {
@@ -292,8 +284,13 @@ bool RunSecondArgument(AppState& app, Host& host, std::wstring_view argument) {
     if (argument.substr(0, 2) != L"/R") return false;
     app.run.QuietLevel = 2;
     host.MinimizeApplication();
+    // Start-up warnings (settings file unreadable, data folder missing) are
+    // part of this run's record: the run's clearing of the report keeps them.
+    const std::vector<std::wstring> startupLines = app.report.lines;
     BatchPassResult result = BatchRunBtn1Click(app, host, BatchSender::Button, false);
-    app.run.ExitCode = UnattendedExitCode(result);
+    app.report.lines.insert(app.report.lines.begin(), startupLines.begin(), startupLines.end());
+    host.ReportChanged();
+    app.run.ExitCode = UnattendedExitCode(result, app.run.UnattendedWarnings);
     if (argument.size() >= 3 && argument[2] == L's') {
         const std::wstring reportPath = UnattendedReportPath(app);
         if (BatchFileStatus status = SaveReportText(reportPath, app.report.lines); !status.ok()) {

@@ -65,14 +65,17 @@ std::wstring UnattendedReportPath(const AppState& app);
 BatchFileStatus SaveReportText(const std::wstring& path, const std::vector<std::wstring>& lines);
 
 // The process exit code of an unattended run: 0 every line ran without
-// error, 1 errors, skipped lines or source folders that had to be made,
-// 2 the run was broken off.
-int UnattendedExitCode(const BatchPassResult& result);
+// error, 1 errors, skipped lines, source folders that had to be made or
+// `warnings` of the run (start-up problems, prompts nobody answered, preview
+// warnings of things left undone, a usage log not written, a backup folder
+// that fell back), 2 the run was broken off.
+int UnattendedExitCode(const BatchPassResult& result, int warnings = 0);
 
 // Forms "/l", "/r" and "/R[s]" of the second argument (case-sensitive),
 // when the editor holds lines. An unattended run minimises the application
 // first and closes the main window at the end, with the exit code set; with
 // nothing to run it closes at once with exit code 2, so that a scheduled run
-// of a missing batch file does not leave the program waiting.
+// of a missing batch file does not leave the program waiting. The report
+// keeps the start-up warnings written before the run.
 // Returns whether a batch pass was started.
 bool RunSecondArgument(AppState& app, Host& host, std::wstring_view argument);

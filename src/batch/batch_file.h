@@ -1,5 +1,5 @@
-// Batch files (.bal): text in UTF-8, UTF-16 (either byte order) or the ANSI
-// code page, one batch line per text line.
+// Batch files (.bal) on disk: reading, the safe save, merging several files.
+// Their text format is in batch_text.h.
 #pragma once
 
 #include <cstdint>
@@ -7,27 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/batch_text.h"
 #include "todo/app_state.h"
 
 // The save dialog's file types, in their order (1-based as the dialog counts).
 enum class BatchFileType { Remembered = 1, Unicode = 2, Ascii = 3, AllFiles = 4 };
 
-struct BatchText {
-    std::vector<std::wstring> lines;
-    TextEncoding encoding = TextEncoding::Ansi;
-};
-
-// Bytes to lines: a byte order mark selects the encoding, otherwise the ANSI
-// code page. CR LF, LF and CR all end a line; a line end at the very end adds
-// no empty line. Invalid sequences become U+FFFD, never an error.
-BatchText DecodeBatchBytes(std::string_view bytes);
-std::vector<std::wstring> SplitTextLines(std::wstring_view text);
-
-// Lines to bytes, each line ended by CR LF, with the encoding's mark (UTF-8
-// and UTF-16); characters the encoding cannot hold become "?".
-std::string EncodeBatchText(const std::vector<std::wstring>& lines, TextEncoding encoding);
-// The same, 7-bit ASCII without a mark.
-std::string EncodeBatchTextAscii(const std::vector<std::wstring>& lines);
+// The system's ANSI code page for DecodeBatchBytes and EncodeBatchText.
+const AnsiCodePage& SystemAnsiCodePage();
 
 struct [[nodiscard]] BatchFileStatus {
     std::uint32_t error = 0;  // system error code, 0 on success

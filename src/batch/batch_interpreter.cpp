@@ -13,6 +13,7 @@
 #include "system/special_folders.h"
 #include "todo/busy_guard.h"
 #include "todo/todo_list.h"
+#include "todo/unattended_prompts.h"
 
 namespace {
 
@@ -32,6 +33,13 @@ constexpr wchar_t kCannotCreateTarget[] = L"#-# ERROR: Unable to create Target D
 constexpr wchar_t kAccessDenied[] = L"(access denied?): ";
 constexpr wchar_t kNewTarget[] = L"#-New Target Directory: ";
 constexpr wchar_t kSkipCreateTarget[] = L"#-# WARNING Skip create Target Directory: ";
+constexpr wchar_t kBackupFolderCode[] = L"%backup%";
+constexpr wchar_t kBackupFolderMissing[] = L"#-WARNING: backup folder missing: ";
+constexpr wchar_t kBackupFolderUsed[] = L", %backup% is: ";
+constexpr wchar_t kNetworkQuestion[] = L"LAN location ";
+// The preview's warnings of things left undone (a file not copied, a folder
+// not deleted): they make an unattended run's exit code at least 1.
+constexpr std::wstring_view kPreviewWarningPrefix = L"#-VVV ";
 
 std::wstring TodayShortDate() {
     wchar_t text[64] = {};
@@ -85,6 +93,9 @@ private:
         app_.run.BreakFlag = true;
         return Next::Stop;
     }
+    // An unattended run's report is its only record: the preview's "#-"
+    // lines from list line `first` on go there too.
+    void ReportPreviewWarnings(int first);
     // Drive-not-ready handling of the source and target checks.
     Next DriveNotReady(const std::wstring& note);
     void EndSteps();
@@ -139,7 +150,7 @@ BatchPass::Next BatchPass::DriveNotReady(const std::wstring& note) {
         AddReportLine(app_, note);
         return Next::Line;
     }
-    if (host_.AskQuestion(note, kStyleOkCancelExclamation) == kAnswerOk) return Next::Line;
+    if (UnattendedAsk(app_, host_, note, kStyleOkCancelExclamation, kAnswerCancel) == kAnswerOk) return Next::Line;
     app_.run.BreakFlag = true;
     return Next::Stop;
 }
@@ -177,10 +188,18 @@ BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
         Note(DefinedDriveNote(line[2]));
         return Next::Line;
     }
+    if (!app_.run.MissingBackupDir.empty() && app_.run.QuietLevel == 2 &&
+        line.find(kBackupFolderCode) != std::wstring::npos) {
+        // The backup drive is not there: the line still runs, into the
+        // folder start-up fell back to, but the run must not look clean.
+        Note(kBackupFolderMissing + app_.run.MissingBackupDir + kBackupFolderUsed + app_.run.DefaultBackupDir, true);
+        ++app_.run.UnattendedWarnings;
+    }
     ResolveFolderCodes(line, env_);
 
     if (!IsWellFormedCommandLine(line)) {
-        if (host_.AskQuestion(kInvalidLineQuestion + line + kSkipAndContinue, kStyleOkCancelStop) == kAnswerOk)
+        if (UnattendedAsk(app_, host_, kInvalidLineQuestion + line + kSkipAndContinue, kStyleOkCancelStop,
+                          kAnswerOk) == kAnswerOk)
             return Skip();
         ++result_.skippedLines;
         return Break();
@@ -189,12 +208,13 @@ BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
     if (line.find(L"?:") != std::wstring::npos) {
         if (directives_.DefinedDrive.empty()) {
             directives_.DefinedDrive = std::wstring(1, app_.run.RemovableDrive);
-            auto answer = host_.InputQuery(kDrivePromptCaption, directives_.DefinedDrive, directives_.DefinedDrive);
+            auto answer = UnattendedInput(app_, host_, kDrivePromptCaption, directives_.DefinedDrive,
+                                          directives_.DefinedDrive);
             if (!answer) return Break();
             directives_.DefinedDrive = *answer;
         }
         if (directives_.DefinedDrive.empty() || !DriveReady(directives_.DefinedDrive + L":\\")) {
-            host_.ShowError(kDriveNotReady + directives_.DefinedDrive + L":\\");
+            UnattendedShowError(app_, host_, kDriveNotReady + directives_.DefinedDrive + L":\\");
             return Break();
         }
         app_.run.RemovableDrive = directives_.DefinedDrive[0];
@@ -204,8 +224,8 @@ BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
     OptionsSplit split = SplitOptions(line);
     if (split.HasOptions) host_.SetStatus(StatusPanel::Second, line);
     if (AsksBeforeProcessing(split.OptionsPart)) {
-        int answer = host_.AskQuestion(kProcessLine + split.CommandPart + L"   /" + split.OptionsPart,
-                                       kStyleYesNoCancelQuestion);
+        int answer = UnattendedAsk(app_, host_, kProcessLine + split.CommandPart + L"   /" + split.OptionsPart,
+                                   kStyleYesNoCancelQuestion, kAnswerNo);
         if (answer == kAnswerNo) return Skip();
         if (answer != kAnswerYes) return Break();
     }
@@ -220,7 +240,7 @@ BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
 
     DecodedOptions decoded = DecodeOptions(split.OptionsPart, app_.job, env_);
     if (decoded.error) {
-        host_.ShowError(*decoded.error);
+        UnattendedShowError(app_, host_, *decoded.error);
         return Skip();
     }
     app_.options.DirDateNameFormat = decoded.DirDateNameFormat;
@@ -230,14 +250,14 @@ BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
 
     JobSplit job = SplitJob(split.CommandPart);
     if (job.status == JobSplit::Status::SignTooEarly) {
-        host_.ShowError(job.ErrorText);
+        UnattendedShowError(app_, host_, job.ErrorText);
         return Skip();
     }
     if (job.SourcePath.size() >= 2 && job.SourcePath[1] == L':' && !DriveReady(job.SourcePath.substr(0, 3)))
         return DriveNotReady(kSourceDriveNotReady + job.SourcePath.substr(0, 3));
     if (job.MaskWarning) Note(*job.MaskWarning);
     if (job.status == JobSplit::Status::BadPaths) {
-        host_.ShowError(job.ErrorText);
+        UnattendedShowError(app_, host_, job.ErrorText);
         Note(kNoteSkipped + job.ErrorText);
         return Skip();
     }
@@ -245,13 +265,19 @@ BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
     const std::wstring& source = job.SourceFolder;
     std::wstring target = job.Target;
 
-    if (TestNetworkLocation(source, host_, app_.run.BreakFlag) == Unreachable ||
-        TestNetworkLocation(target, host_, app_.run.BreakFlag) == Unreachable)
-        return Skip();
+    // "On this computer" goes ahead only on OK; "not ready" tells and skips.
+    for (const std::wstring* location : std::initializer_list<const std::wstring*>{&source, &target}) {
+        const auto state = WithUnattendedDeadline(app_, host_, kAnswerCancel, kNetworkQuestion + *location,
+                                                  [&] { return TestNetworkLocation(*location, host_, app_.run.BreakFlag); });
+        if (state == Unreachable) {
+            ++result_.skippedLines;
+            return app_.run.BreakFlag ? Next::Stop : Next::Line;
+        }
+    }
 
     if (app_.job.Mode == CopyMode::Restore && !IsDirectory(target)) {
         std::wstring text = kRestoreMissing + target;
-        host_.ShowError(text);
+        UnattendedShowError(app_, host_, text);
         Note(kNoteSkipped + text);
         return Skip();
     }
@@ -312,7 +338,13 @@ BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
 
     app_.job.SourceDir = WithRootBackslash(source);
     app_.job.TargetDir = WithRootBackslash(target);
+    const int previewErrors = app_.previewTotals.Errors;
+    const int firstListed = app_.todo.Count();
     MakeListButton1Click(app_, host_, Sender::Program);
+    // Folders that could not be listed, a refused job: the run did not do
+    // all it was asked to.
+    result_.errors += app_.previewTotals.Errors - previewErrors;
+    ReportPreviewWarnings(firstListed);
     if (mode_ == BatchMode::Run && !app_.run.BreakFlag) {
         host_.SetStatus(StatusPanel::First, split.CommandPart);
         ExecutionSummary summary = ExecListButton1Click(app_, host_, ExecSender::Program);
@@ -320,6 +352,16 @@ BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
         host_.ListChanged();
     }
     return app_.run.BreakFlag ? Next::Stop : Next::Line;
+}
+
+void BatchPass::ReportPreviewWarnings(int first) {
+    if (app_.run.QuietLevel != 2) return;
+    for (int i = first; i < app_.todo.Count(); ++i) {
+        const std::wstring& text = app_.todo.Get(i);
+        if (!text.starts_with(L"#-")) continue;
+        AddReportLine(app_, text);
+        if (text.starts_with(kPreviewWarningPrefix)) ++app_.run.UnattendedWarnings;
+    }
 }
 
 void BatchPass::EndSteps() {

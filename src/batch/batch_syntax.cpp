@@ -53,7 +53,9 @@ bool IsReplacementDirective(std::wstring_view line) {
 bool IsSwapDirective(std::wstring_view line) {
     return !line.empty() && line[0] == L'$' && line.find(L"<>", 1) != npos && !IsReplacementDirective(line);
 }
-bool IsDriveDirective(std::wstring_view line) { return StartsWith(line, L"?="); }
+// The letter must be there: a replacement can leave "?=" alone on its line,
+// which then defines no drive but is an invalid line.
+bool IsDriveDirective(std::wstring_view line) { return line.size() >= 3 && StartsWith(line, L"?="); }
 
 BatchLineKind ClassifyBatchLine(std::wstring_view line) {
     if (IsReverseDirective(line)) return BatchLineKind::Reverse;

@@ -80,7 +80,7 @@ std::wstring PlainSafeName(const std::wstring& name) {
 // name is first moved, on the same volume, into a new folder that a plain path
 // reaches, under a name without trailing dots or blanks, and recycled from
 // there; if the shell fails, it is put back.
-bool RecycleThroughPlainPath(const std::wstring& path) {
+bool RecycleThroughPlainPath(const std::wstring& path, std::wstring* leftAt) {
     std::wstring parent = FolderOf(path);
     while (parent.size() > 3 && (ExecPath(parent) != parent || parent.size() > 200)) parent = FolderOf(parent);
     if (!parent.empty() && parent.back() != L'\\') parent += L'\\';
@@ -97,7 +97,11 @@ bool RecycleThroughPlainPath(const std::wstring& path) {
         return false;
     }
     bool recycled = ShellDelete(staged);
-    if (!recycled) MoveFileW(staged.c_str(), ExecPath(path).c_str());
+    if (!recycled && !MoveFileW(staged.c_str(), ExecPath(path).c_str()) && Exists(staged)) {
+        // The item stays in the staging folder; the caller must say where.
+        if (leftAt) *leftAt = staged;
+        return false;
+    }
     RemoveDirectoryW(staging.c_str());
     return recycled;
 }
@@ -135,13 +139,15 @@ bool IsFolderEmpty(const std::wstring& path) {
         std::wstring_view name = data.cFileName;
         if (name != L"." && name != L"..") return false;
     } while (FindNextFileW(find.get(), &data));
-    return true;
+    // A listing that broke off says nothing about the rest of the folder.
+    return GetLastError() == ERROR_NO_MORE_FILES;
 }
 
-bool DeleteToRecycleBin(const std::wstring& path) {
+bool DeleteToRecycleBin(const std::wstring& path, std::wstring* leftAt) {
+    if (leftAt) leftAt->clear();
     if (!Exists(path)) return false;
     if (IsRoot(path)) return false;  // never a drive root, however it is written
-    if (ExecPath(path) != path) return RecycleThroughPlainPath(path);
+    if (ExecPath(path) != path) return RecycleThroughPlainPath(path, leftAt);
     return ShellDelete(path);
 }
 

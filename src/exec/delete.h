@@ -9,8 +9,10 @@
 
 // Sends a file or a whole folder tree to the recycle bin, silently and
 // without questions. False when the path does not exist, is a drive root or
-// shorter (3 characters or fewer), or the shell reports a failure.
-[[nodiscard]] bool DeleteToRecycleBin(const std::wstring& path);
+// shorter (3 characters or fewer), or the shell reports a failure. An item
+// that only the extended path form can name is recycled from a staging
+// folder; should it be stuck there, `leftAt` receives where it now is.
+[[nodiscard]] bool DeleteToRecycleBin(const std::wstring& path, std::wstring* leftAt = nullptr);
 
 // Renames the file to "$" + number + ".tmp" in its folder, overwrites its
 // content with random bytes and deletes it. `status` is the CopyCancel cell

@@ -15,6 +15,7 @@
 #include "system/unique_handle.h"
 #include "todo/busy_guard.h"
 #include "todo/todo_list.h"
+#include "todo/unattended_prompts.h"
 
 namespace {
 
@@ -90,6 +91,11 @@ std::wstring CopyErrorText(int status, const std::wstring& source, const std::ws
         case kCopyVerifyFailed: return L"ERROR - Verify copy fails: " + note + target;
         default: return L"ERROR file copy: " + source;
     }
+}
+
+// Where a file that could not be deleted was left, for its error line.
+std::wstring LeftAtText(const std::wstring& leftAt) {
+    return leftAt.empty() ? std::wstring() : L" (left as " + leftAt + L")";
 }
 
 bool SaveBytes(const std::wstring& path, const std::string& bytes) {
@@ -287,7 +293,7 @@ void Execution::CreateDirectory(int q, const std::wstring& line) {
         app_.todo.SetQualifier(q, kQualifierExecuted);
     } else {
         std::wstring message = L"ERROR create dir: " + path + (path.starts_with(L"\\\\") ? L" (access denied?)" : L"");
-        host_.ShowError(message);
+        UnattendedShowError(app_, host_, message);
         AddReportLine(app_, message);
         app_.run.BreakFlag = true;
         stop_ = 1;
@@ -305,9 +311,10 @@ void Execution::DeleteDirectory(int q, const std::wstring& line) {
         AddReportLine(app_, L"ERROR - option not set to allow del.Dir: " + path);
         return;
     }
-    (void)DeleteToRecycleBin(path);
-    if (Exists(path)) {
-        AddReportLine(app_, L"ERROR - unable to del. Dir: " + path);
+    std::wstring leftAt;
+    (void)DeleteToRecycleBin(path, &leftAt);
+    if (Exists(path) || !leftAt.empty()) {
+        AddReportLine(app_, L"ERROR - unable to del. Dir: " + path + LeftAtText(leftAt));
         ++summary_.errors;
     } else {
         ++summary_.deletedDirs;
@@ -334,11 +341,12 @@ void Execution::DeleteFile(int q, const std::wstring& line) {
     }
     std::wstring leftAs;
     if (answer == kAnswerYes) {
-        if (getDirL(app_, line, label_).find(kShredMarker) != std::wstring::npos) {
+        // Only the line's own text asks for shredding, never a folder name.
+        if (line.starts_with(kMoveSourceDeletion) && LeftPart(line).find(kShredMarker) != std::wstring_view::npos) {
             host_.SetStatus(StatusPanel::Second, kShredWait + NameOf(path));
             ShredFile(app_, host_, path, app_.run.CopyCancel, &leftAs);
         } else {
-            (void)DeleteToRecycleBin(path);
+            (void)DeleteToRecycleBin(path, &leftAs);
         }
     }
     if (Exists(path)) {
@@ -346,8 +354,9 @@ void Execution::DeleteFile(int q, const std::wstring& line) {
         host_.ListChanged();
         ++summary_.errors;
     } else if (!leftAs.empty() && Exists(leftAs)) {
-        // The shred renamed the file but could not finish: it is not deleted.
-        AddReportLine(app_, L"ERROR - Unable to delete file: " + path + L" (left as " + leftAs + L")");
+        // The shred or the recycling moved the file but could not finish: it
+        // is not deleted.
+        AddReportLine(app_, L"ERROR - Unable to delete file: " + path + LeftAtText(leftAs));
         host_.ListChanged();
         ++summary_.errors;
     } else {
@@ -429,8 +438,14 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
             std::wstring folder = FolderOf(target);
             if (!folder.empty() && !IsExistingFolder(folder)) MakeFolderPath(folder);
             wchar_t marker = LineQualifier(line);
-            if (((marker >= L'1' && marker <= L'6') || marker == L'@') && Exists(target))
-                MoveOldVersion(app_, target, marker);
+            if (((marker >= L'1' && marker <= L'6') || marker == L'@') && Exists(target) &&
+                !MoveOldVersion(app_, target, marker)) {
+                // The copy would overwrite the version the user asked to keep.
+                ++summary_.errors;
+                host_.ListChanged();
+                DisableMoveSourceDeletion(q);
+                return CopyOutcome::Next;
+            }
         }
 
         if (!target.starts_with(L"\\\\") && !TargetDriveReady(target.substr(0, 3))) {

@@ -4,13 +4,16 @@
 #include <memory>
 #include <random>
 
+#include "exec/delete.h"
 #include "exec/exec_path.h"
 #include "system/crc32.h"
 #include "system/date_time.h"
 #include "system/file_time.h"
 #include "system/number_format.h"
+#include "system/paths.h"
 #include "system/unique_handle.h"
 #include "todo/todo_list.h"
+#include "todo/unattended_prompts.h"
 
 namespace {
 
@@ -64,9 +67,7 @@ UniqueFileHandle CreateTemporaryBeside(const std::wstring& target, std::wstring&
     std::wstring folder = FolderOf(target);
     if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
     for (int attempt = 0; attempt < 32; ++attempt) {
-        wchar_t name[32];
-        swprintf(name, 32, L"~fendra%08x.tmp", RandomNumber());
-        temporary = folder + name;
+        temporary = folder + CopyTemporaryName(RandomNumber());
         UniqueFileHandle h(CreateFileW(ExecPath(temporary).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
         if (h) return h;
@@ -137,6 +138,14 @@ FILE_BASIC_INFO DateAndAttributesChange(const FILE_BASIC_INFO* source, bool copy
                            (PackLocal(shifted, date, time) && DosDateTimeToFileTime(date, time, &shifted));
         if (packedAgain && LocalFileTimeToFileTime(&shifted, &utc)) change.LastWriteTime.QuadPart = Ticks(utc);
     }
+    if (change.LastWriteTime.QuadPart == 0 && source->LastWriteTime.QuadPart > 0) {
+        // A time the packed form cannot hold (before 1980, after 2107) is
+        // copied exactly: a copy that kept the time it was made would look
+        // newer than its source on every run, and be copied again, or in a
+        // two-way job be copied back over the original.
+        change.LastWriteTime.QuadPart = source->LastWriteTime.QuadPart + offsetMinutes * kTicksPerMinute;
+        if (change.LastWriteTime.QuadPart <= 0) change.LastWriteTime.QuadPart = source->LastWriteTime.QuadPart;
+    }
     return change;
 }
 
@@ -164,13 +173,23 @@ EarlyCompletion& LastCompletion() {
     return completion;
 }
 
+// Attributes that would keep a temporary file from being removed or renamed
+// over: they are given to the copy only once it has its target's name.
+constexpr DWORD kAttributesAfterRename = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
 // Gives the open target what CompleteCopy would give it, from the source's
 // basic information taken before the copy. False when the source's date
-// could not be read (CompleteCopy then adds the note).
-bool CompleteOnHandle(const AppState& app, HANDLE out, const FILE_BASIC_INFO* source) {
+// could not be read (CompleteCopy then adds the note). Read-only, hidden and
+// system attributes are left out when `deferred` is given and returned
+// there, for the caller to set after the rename.
+bool CompleteOnHandle(const AppState& app, HANDLE out, const FILE_BASIC_INFO* source, DWORD* deferred = nullptr) {
     bool dateReadable = false;
     FILE_BASIC_INFO change =
         DateAndAttributesChange(source, app.options.CopyFileAttrib, app.job.Subtract1h ? -60 : 0, dateReadable);
+    if (deferred) {
+        *deferred = (change.FileAttributes & kAttributesAfterRename) ? change.FileAttributes : 0;
+        if (*deferred) change.FileAttributes = 0;
+    }
     // Creation times are not set when an hour is taken off.
     if (app.options.SetNTCreationDate && !app.job.Subtract1h && source) {
         FILETIME utc = AsFileTime(source->CreationTime), local, packed;
@@ -228,32 +247,28 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
                                                     : kCopySourceUnreadable;
         return;
     }
-    // The file being written, removed on every failure: the target itself
-    // when there is none yet (nothing to protect, and no rename to pay for),
-    // else a temporary file beside it. Creating it straight away spares a
-    // look-up of the target in the common case of a new file.
-    std::wstring temporary;
-    UniqueFileHandle out(CreateFileW(ExecPath(target).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (out) {
-        temporary = target;
-    } else {
-        DWORD createError = GetLastError();
-        if (createError == ERROR_FILE_EXISTS || createError == ERROR_ALREADY_EXISTS) {
-            if (kind == TargetKind::MustBeNew) {
-                status = kCopyTargetExists;
-                return;
-            }
+    // The copy is written under a temporary name beside the target and takes
+    // the target's name only once complete, flushed and closed: a copy cut
+    // off at any moment (Esc, a full disk, a crash, a power cut) leaves the
+    // previous target as it was and no partial file under the target's name,
+    // which a later run would take for a newer version.
+    bool replacing = false;
+    if (kind == TargetKind::Any) {
+        DWORD attributes = GetFileAttributesW(ExecPath(target).c_str());
+        replacing = attributes != INVALID_FILE_ATTRIBUTES;
+        if (replacing) {
             if (DWORD refusal = TargetRefusal(target); refusal != ERROR_SUCCESS) {
                 status = TargetStatusFor(refusal);
                 return;
             }
-            out = CreateTemporaryBeside(target, temporary, createError);
         }
-        if (!out) {
-            status = TargetStatusFor(createError);
-            return;
-        }
+    }
+    std::wstring temporary;
+    DWORD createError = ERROR_SUCCESS;
+    UniqueFileHandle out = CreateTemporaryBeside(target, temporary, createError);
+    if (!out) {
+        status = TargetStatusFor(createError);
+        return;
     }
 
     FILE_BASIC_INFO sourceInfo{};
@@ -263,6 +278,7 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
     std::unique_ptr<char[]> buffer(new char[kCopyBlock]);
     std::uint64_t kilobytes = 0;
     std::uint64_t blocks = 0;
+    std::uint64_t bytesWritten = 0;
     for (;;) {
         DWORD got = 0;
         if (!ReadFile(in.get(), buffer.get(), kCopyBlock, &got, nullptr)) {
@@ -276,6 +292,7 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
         DWORD written = 0;
         BOOL wrote = got == 0 || WriteFile(out.get(), buffer.get(), got, &written, nullptr);
         app.execTotals.CopiedBytes += written;
+        bytesWritten += written;
         kilobytes += written / 1024;
         if (!wrote || written < got || status < 0) {
             in.reset();
@@ -283,7 +300,7 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
             RemoveTemporary(temporary);
             host.CloseWait();
             if (status < 0)
-                host.ShowInfo(kCopyInterrupted + target);
+                UnattendedShowInfo(app, host, kCopyInterrupted + target);
             else
                 status = kCopyWriteFailed;
             return;
@@ -296,19 +313,34 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
     }
     host.CloseWait();
     in.reset();
-    bool dateReadable = CompleteOnHandle(app, out.get(), haveSourceInfo ? &sourceInfo : nullptr);
+    DWORD deferredAttributes = 0;
+    bool dateReadable = CompleteOnHandle(app, out.get(), haveSourceInfo ? &sourceInfo : nullptr, &deferredAttributes);
+    // The new version reaches the disk before it takes the old one's place.
+    if (replacing && !FlushFileBuffers(out.get())) {
+        status = kCopyWriteFailed;
+        out.reset();
+        RemoveTemporary(temporary);
+        return;
+    }
     HANDLE raw = out.release();
     if (!CloseHandle(raw)) {
         status = static_cast<int>(GetLastError());
         RemoveTemporary(temporary);
         return;
     }
-    if (temporary != target &&
-        !MoveFileExW(ExecPath(temporary).c_str(), ExecPath(target).c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        status = TargetStatusFor(GetLastError());
+    if (!MoveFileExW(ExecPath(temporary).c_str(), ExecPath(target).c_str(), replacing ? MOVEFILE_REPLACE_EXISTING : 0)) {
+        DWORD error = GetLastError();
         RemoveTemporary(temporary);
+        if (kind == TargetKind::MustBeNew && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
+            // Not copied after all: the caller copies again with full checks.
+            app.execTotals.CopiedBytes -= static_cast<double>(bytesWritten);
+            status = kCopyTargetExists;
+        } else {
+            status = TargetStatusFor(error);
+        }
         return;
     }
+    if (deferredAttributes != 0) SetFileAttributesW(ExecPath(target).c_str(), deferredAttributes);
     status = kCopyDone;
     EarlyCompletion& completion = LastCompletion();
     completion.valid = true;
@@ -390,21 +422,36 @@ std::wstring OldVersionName(const std::wstring& target, wchar_t marker, const Da
     return target.substr(0, dot) + L"@bak@" + FormatDateTime(StampFormat(marker), localTime) + target.substr(dot);
 }
 
-void MoveOldVersion(AppState& app, const std::wstring& target, wchar_t marker) {
+bool MoveOldVersion(AppState& app, const std::wstring& target, wchar_t marker) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     std::wstring targetPath = ExecPath(target);
-    if (!GetFileAttributesExW(targetPath.c_str(), GetFileExInfoStandard, &data)) return;
+    if (!GetFileAttributesExW(targetPath.c_str(), GetFileExInfoStandard, &data)) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return true;  // nothing to keep
+        AddReportLine(app, kOldVersionFailed + target);
+        return false;
+    }
     std::optional<DateTime> stamp = LocalDateTime(data.ftLastWriteTime);
-    if (!stamp) return;
+    if (!stamp) {
+        AddReportLine(app, kOldVersionFailed + target);
+        return false;
+    }
     std::wstring newName = OldVersionName(target, marker, *stamp);
     std::wstring newPath = ExecPath(newName);
+    // An earlier kept version of the same stamp goes to the recycle bin, not
+    // for good: should the rename below fail, it is still there to restore.
     if (GetFileAttributesW(newPath.c_str()) != INVALID_FILE_ATTRIBUTES) {
         SetFileAttributesW(newPath.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(newPath.c_str());
+        if (!DeleteToRecycleBin(newName)) {
+            AddReportLine(app, kOldVersionFailed + target);
+            return false;
+        }
     }
     // Only a rename that happened is reported as one.
-    if (MoveFileW(targetPath.c_str(), newPath.c_str()))
-        AddReportLine(app, kOldVersionMove + target + L" > " + newName);
-    else
+    if (!MoveFileW(targetPath.c_str(), newPath.c_str())) {
         AddReportLine(app, kOldVersionFailed + target);
+        return false;
+    }
+    AddReportLine(app, kOldVersionMove + target + L" > " + newName);
+    return true;
 }

@@ -32,11 +32,12 @@ enum class TargetKind { Any, MustBeNew };
 
 // Copies source over target in 64 KiB blocks. `status` is the CopyCancel
 // cell: Esc writes -1 into it while messages are processed. The data goes to
-// a temporary file beside the target, which replaces the target only once it
-// is complete and closed; on every failure it is removed, so an existing
-// target is never damaged.
-// With TargetKind::MustBeNew an existing target is left alone: status
-// kCopyTargetExists, and nothing is read or written.
+// a temporary file beside the target, which takes the target's name only once
+// it is complete, closed and (when it replaces a file) flushed to the disk; on
+// every failure it is removed, so an existing target is never damaged and a
+// cut-off copy never stands under the target's name.
+// With TargetKind::MustBeNew the target is not looked up first and an
+// existing one is left alone: status kCopyTargetExists, the copy discarded.
 void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source, const std::wstring& target,
                           int& status, TargetKind kind = TargetKind::Any);
 
@@ -74,6 +75,8 @@ void FlushFile(const std::wstring& path);
 // stamp + extension; marker '1'..'6' or '@' picks the stamp format.
 [[nodiscard]] std::wstring OldVersionName(const std::wstring& target, wchar_t marker, const DateTime& localTime);
 
-// Renames an existing target to its dated old-version name (replacing an
-// older kept version with the same stamp) and reports it.
-void MoveOldVersion(AppState& app, const std::wstring& target, wchar_t marker);
+// Renames an existing target to its dated old-version name and reports it;
+// an earlier kept version with the same stamp goes to the recycle bin first.
+// False (reported as an error) when the old version could not be kept: the
+// target must then not be overwritten.
+[[nodiscard]] bool MoveOldVersion(AppState& app, const std::wstring& target, wchar_t marker);

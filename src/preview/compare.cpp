@@ -82,6 +82,17 @@ CompareResult CompareContents(WalkContext& ctx, DirectoryBlock& block, const std
     return result;
 }
 
+// A folder that is there but could not be listed in full (a network or USB
+// hiccup, no right to read it): nothing of the pair may be decided from such
+// a listing, since missing names would pass for surplus or new files.
+void AddListingError(AppState& app, DirectoryBlock& block, PreviewTotals& totals, const std::wstring& folder,
+                     DWORD error) {
+    std::wstring text = Concat(preview_text::kListingError, folder, L"  (error ", std::to_wstring(error)) + L")";
+    AddBlockLine(app, block, text, LineState::Disabled);
+    AddReportLine(app, text);
+    ++totals.Errors;
+}
+
 }  // namespace
 
 std::uint32_t ComparablePackedTime(const FILETIME& utc) {
@@ -140,9 +151,12 @@ void CompareDirectoryPair(WalkContext& ctx, std::wstring left, std::wstring righ
 
     // The first mask reads the pair afresh; further masks reuse its listings.
     if (maskIndex == 1) ctx.ForgetListings();
-    // A source folder that cannot be listed (vanished, unreadable) yields no
-    // lines: no target folder is made for it and nothing is deleted.
-    if (!ctx.SourceListing(left).Listed()) return;
+    // A source folder that cannot be listed (vanished, unreadable, broken off)
+    // yields no lines: no target folder is made for it and nothing is deleted.
+    if (const DirectoryListing& source = ctx.SourceListing(left); !source.Listed()) {
+        if (maskIndex == 1 && IsDirectory(left)) AddListingError(app, block, totals, left, source.Error());
+        return;
+    }
 
     // The target directory: its listing answers every question about the
     // target files of this pair.
@@ -150,12 +164,24 @@ void CompareDirectoryPair(WalkContext& ctx, std::wstring left, std::wstring righ
     const DirectoryListing* target = nullptr;
     if (behaviour != Behaviour::EraseSource) {
         target = &ctx.TargetListing(right);
-        // A folder that exists but cannot be listed still exists; its files
-        // then count as missing, as single searches would find none.
-        targetExists = target->Listed() || IsDirectory(right);
+        targetExists = target->Listed();
+        if (!targetExists && IsDirectory(right)) {
+            // Its files would count as missing and be overwritten unchecked.
+            if (maskIndex == 1) AddListingError(app, block, totals, right, target->Error());
+            return;
+        }
         if (!targetExists) {
             std::optional<int> line = AddBlockLine(app, block, Concat(L"[-", left, separator, right), LineState::Enabled);
             if (line) block.PendingCreateDirLine = *line;
+        }
+    }
+
+    // Remnants of copies cut off by a crash or a power cut go, in every mode;
+    // the copy itself is listed again below.
+    if (targetExists && maskIndex == 1) {
+        for (const FoundEntry& e : target->Entries()) {
+            if (!e.IsDirectory() && IsCopyTemporaryName(e.name))
+                AddBlockLine(app, block, Concat(preview_text::kDeleteSurplusFile, e.name), LineState::Enabled);
         }
     }
 
@@ -163,15 +189,20 @@ void CompareDirectoryPair(WalkContext& ctx, std::wstring left, std::wstring righ
         // Surplus target entries are those the source does not hold.
         const DirectoryListing& source = ctx.SourceListing(left);
         auto considerSurplus = [&](std::wstring_view name, DWORD attributes) {
-            if (!FileSearchTakes(app, attributes)) return;
+            if (!FileSearchTakes(app, attributes) || IsCopyTemporaryName(name)) return;
             if (source.HasFile(name) || FileExcluded(name, excludeList)) return;
             AddBlockLine(app, block, Concat(preview_text::kDeleteSurplusFile, name), LineState::Enabled);
         };
         if (allFiles) {
             for (const FoundEntry& e : target->Entries()) considerSurplus(e.name, e.attributes);
         } else {
-            SearchPattern(right, mask,
-                          [&](const WIN32_FIND_DATAW& d) { considerSurplus(d.cFileName, d.dwFileAttributes); });
+            // The source's full listing decides what is surplus, so the
+            // entries found before a break-off are surplus indeed.
+            DWORD error = 0;
+            if (!SearchPattern(right, mask,
+                               [&](const WIN32_FIND_DATAW& d) { considerSurplus(d.cFileName, d.dwFileAttributes); },
+                               &error))
+                AddListingError(app, block, totals, right, error);
         }
         ctx.host.ListChanged();
 
@@ -197,7 +228,7 @@ void CompareDirectoryPair(WalkContext& ctx, std::wstring left, std::wstring righ
     // Source files, in the order the file system lists them.
     auto compareSourceFile = [&](const std::wstring& name, DWORD attributes, std::uint64_t size,
                                  const FILETIME& lastWrite) {
-        if (!FileSearchTakes(app, attributes)) return;
+        if (!FileSearchTakes(app, attributes) || IsCopyTemporaryName(name)) return;
         // Filters first: a file the job leaves alone gets no warning and no
         // content check.
         if (FileExcluded(name, excludeList)) return;
@@ -290,13 +321,18 @@ void CompareDirectoryPair(WalkContext& ctx, std::wstring left, std::wstring righ
         }
     } else {
         // The mask's own system search.
-        SearchPattern(left, mask, [&](const WIN32_FIND_DATAW& d) {
-            if (app.run.BreakFlag) return false;
-            std::wstring name = d.cFileName;
-            std::uint64_t size = (static_cast<std::uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
-            compareSourceFile(name, d.dwFileAttributes, size, d.ftLastWriteTime);
-            return true;
-        });
+        DWORD error = 0;
+        if (!SearchPattern(
+                left, mask,
+                [&](const WIN32_FIND_DATAW& d) {
+                    if (app.run.BreakFlag) return false;
+                    std::wstring name = d.cFileName;
+                    std::uint64_t size = (static_cast<std::uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
+                    compareSourceFile(name, d.dwFileAttributes, size, d.ftLastWriteTime);
+                    return true;
+                },
+                &error))
+            AddListingError(app, block, totals, left, error);
     }
 
     // A create-directory line that no copy line followed.

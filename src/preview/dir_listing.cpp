@@ -23,16 +23,29 @@ void DirectoryListing::Clear() {
     indexed_ = false;
 }
 
+bool IsRootFolder(std::wstring_view folder) {
+    while (!folder.empty() && folder.back() == L'\\') folder.remove_suffix(1);
+    if (folder.size() <= 2) return true;  // "X:"
+    if (!folder.starts_with(L"\\\\") || folder.starts_with(L"\\\\?\\")) return false;
+    // "\\server\share" has no backslash after the share's.
+    const std::size_t server = folder.find(L'\\', 2);
+    return server == std::wstring_view::npos || folder.find(L'\\', server + 1) == std::wstring_view::npos;
+}
+
 bool DirectoryListing::Read(const std::wstring& folder) {
     Clear();
     folder_ = folder;
     DWORD error = 0;
+    bool sawDot = false;
     listed_ = SearchPattern(
         folder, L"*.*",
         [&](const WIN32_FIND_DATAW& d) {
             FoundEntry e;
             e.name = d.cFileName;
-            if (e.IsDotEntry()) return;
+            if (e.IsDotEntry()) {
+                sawDot = true;
+                return;
+            }
             e.attributes = d.dwFileAttributes;
             e.lastWrite = d.ftLastWriteTime;
             e.size = (static_cast<std::uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
@@ -40,6 +53,13 @@ bool DirectoryListing::Read(const std::wstring& folder) {
         },
         &error);
     error_ = error == ERROR_FILE_NOT_FOUND ? 0 : error;
+    // Every folder but a root lists "." first. A listing without it was cut
+    // short before its first entry (the system may then say "no match"
+    // instead of naming the failure), and must not pass for an empty folder.
+    if (listed_ && !sawDot && !IsRootFolder(folder)) {
+        listed_ = false;
+        error_ = error != 0 ? error : ERROR_FILE_NOT_FOUND;
+    }
     if (!listed_) {
         entries_.clear();
         return false;

@@ -33,17 +33,22 @@ std::wstring SearchPatternPath(const std::wstring& folder, std::wstring_view mas
 // folder path itself is the pattern) and calls onEntry(const WIN32_FIND_DATAW&)
 // for each entry in the order the file system lists them; a callback that
 // returns bool stops the search by returning false. Returns false (with
-// the error in `error`, when given) when the search could not start; "no
-// match" counts as a success.
+// the error in `error`, when given) when the search could not start or broke
+// off before the system said "no more files": a partial listing must never
+// pass for a whole one. "No match" counts as a success.
 template <typename OnEntry>
 bool SearchPattern(const std::wstring& folder, std::wstring_view mask, OnEntry&& onEntry, DWORD* error = nullptr);
+
+// A drive root ("X:\\") or a share root ("\\\\server\\share"): the folders
+// whose listing has no "." entry.
+bool IsRootFolder(std::wstring_view folder);
 
 // Every entry of one folder, "." and ".." left out, looked up by name
 // without regard to case.
 class DirectoryListing {
 public:
-    // Lists folder + "\*.*". Returns false when the folder cannot be listed;
-    // the listing is then empty.
+    // Lists folder + "\*.*". Returns false when the folder cannot be listed
+    // or its listing broke off; the listing is then empty.
     bool Read(const std::wstring& folder);
     void Clear();
 
@@ -86,11 +91,19 @@ bool SearchPattern(const std::wstring& folder, std::wstring_view mask, OnEntry&&
     do {
         const WIN32_FIND_DATAW& entry = data;
         if constexpr (std::is_same_v<decltype(onEntry(entry)), bool>) {
-            if (!onEntry(entry)) break;
+            if (!onEntry(entry)) {
+                if (error) *error = 0;
+                return true;
+            }
         } else {
             onEntry(entry);
         }
     } while (FindNextFileW(find.get(), &data));
+    DWORD ended = GetLastError();
+    if (ended != ERROR_NO_MORE_FILES) {
+        if (error) *error = ended;
+        return false;
+    }
     if (error) *error = 0;
     return true;
 }

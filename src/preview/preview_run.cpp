@@ -18,6 +18,7 @@
 #include "system/special_folders.h"
 #include "system/text_helpers.h"
 #include "todo/busy_guard.h"
+#include "todo/unattended_prompts.h"
 
 namespace {
 
@@ -54,10 +55,37 @@ std::optional<std::int64_t> ParseDay(std::wstring_view text) {
     return DaysFromCivil(*date);
 }
 
-bool AskOkCancel(Host& host, std::wstring_view text, int style) { return host.AskQuestion(text, style) != kAnswerCancel; }
+// A danger question: only OK goes ahead. Cancel, Esc, a box that could not
+// be shown (answer 0) and nobody answering in an unattended run do not.
+bool AskOkCancel(AppState& app, Host& host, std::wstring_view text, int style) {
+    return UnattendedAsk(app, host, text, style, kAnswerCancel) == kAnswerOk;
+}
 
 // Warnings and notes of the run itself: list lines outside any block.
 void AddNote(AppState& app, std::wstring_view text) { app.todo.Add(std::wstring(text), LineState::Disabled); }
+
+// The full path in upper case with one trailing backslash, so that a prefix
+// test finds nesting: "D:\DATA\" holds "D:\DATA\BACKUP\" but not
+// "D:\DATABASE\".
+std::wstring NestingKey(const std::wstring& path) {
+    std::wstring full = path;
+    DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (n > 0) {
+        full.assign(n, L'\0');
+        n = GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
+        full.resize(n);
+    }
+    while (!full.empty() && full.back() == L'\\') full.pop_back();
+    return UpperCase(full) + L'\\';
+}
+
+// One of the two folders lies inside the other: every run would copy the
+// target into itself once more, and a mirror whose source lies inside its
+// target would list the source itself as a surplus folder.
+bool FoldersNested(const std::wstring& source, const std::wstring& target) {
+    const std::wstring s = NestingKey(source), t = NestingKey(target);
+    return s != t && (s.starts_with(t) || t.starts_with(s));
+}
 
 struct ModeSwitchRule {
     bool JobSettings::*field;
@@ -145,7 +173,7 @@ void MakeListButton1Click(AppState& app, Host& host, Sender sender) {
     auto stopWithError = [&](std::wstring_view text, bool& filter) {
         run.BusyFlag = false;
         run.BreakFlag = true;
-        host.ShowError(text);
+        UnattendedShowError(app, host, text);
         filter = false;
         host.StateChanged();
     };
@@ -190,10 +218,27 @@ void MakeListButton1Click(AppState& app, Host& host, Sender sender) {
     // 12. A missing source is no error; the walk finds nothing there.
     if (!IsDirectory(source)) AddNote(app, std::wstring(preview_text::kSourceMissing) + source);
 
+    // A job whose folders nest is refused before anything is listed.
+    // A dated backup goes one folder deeper (step 17), so that its target
+    // lies inside a source it equals.
+    const std::wstring walkTarget =
+        job.Mode == CopyMode::DatedBackup ? StripTrailingBackslash(target) + L"\\[]" : target;
+    if (job.Mode != CopyMode::EraseSource && FoldersNested(source, walkTarget)) {
+        std::wstring text = std::wstring(preview_text::kFoldersNested) + source + L" > " + target;
+        AddNote(app, text);
+        AddReportLine(app, text);
+        ++app.previewTotals.Errors;
+        run.Colour = PanelColour::Alert;
+        host.SetPanelColour(PanelColour::Alert);
+        if (run.QuietLevel == 0) host.ShowError(text);
+        host.ListChanged();
+        return;
+    }
+
     // 13-16. Questions before dangerous jobs.
     const std::wstring windows = UpperCase(WindowsFolder());
     if (run.QuietLevel == 0 && (UpperCase(target).starts_with(windows) || UpperCase(source).starts_with(windows))) {
-        if (!AskOkCancel(host, preview_text::kWindowsDanger, kStyleOkCancelStop)) return;
+        if (!AskOkCancel(app, host, preview_text::kWindowsDanger, kStyleOkCancelStop)) return;
     }
     if (job.DeleteSource != DeleteSourceState::Off || job.Mode == CopyMode::EraseSource) {
         if (IsDirectoryEmpty(source)) {
@@ -202,7 +247,7 @@ void MakeListButton1Click(AppState& app, Host& host, Sender sender) {
             return;
         }
         std::wstring question = std::wstring(preview_text::kSourceDataLost) + std::wstring(kTwoLineBreaks) + source;
-        if (!AskOkCancel(host, question, kStyleOkCancelExclamation)) {
+        if (!AskOkCancel(app, host, question, kStyleOkCancelExclamation)) {
             job.DeleteSource = DeleteSourceState::Off;
             host.StateChanged();
             return;
@@ -210,7 +255,7 @@ void MakeListButton1Click(AppState& app, Host& host, Sender sender) {
     }
     if (job.Mode == CopyMode::EraseSource && source.size() < 4) {
         std::wstring question = std::wstring(preview_text::kEraseRoot) + std::wstring(kTwoLineBreaks) + source;
-        if (!AskOkCancel(host, question, kStyleOkCancelExclamation)) return;
+        if (!AskOkCancel(app, host, question, kStyleOkCancelExclamation)) return;
     }
     if (job.Mode == CopyMode::Mirror) {
         if (UpperCase(LastComponent(source)) != UpperCase(LastComponent(target))) {
@@ -219,7 +264,7 @@ void MakeListButton1Click(AppState& app, Host& host, Sender sender) {
         if (target.size() < 4 && run.QuietLevel == 0) {
             std::wstring question =
                 std::wstring(preview_text::kMirrorRootQuestion) + std::wstring(kTwoLineBreaks) + target;
-            if (!AskOkCancel(host, question, kStyleOkCancelQuestion)) return;
+            if (!AskOkCancel(app, host, question, kStyleOkCancelQuestion)) return;
         }
     }
 
@@ -241,7 +286,7 @@ void MakeListButton1Click(AppState& app, Host& host, Sender sender) {
     ctx.WalkDepth = 0;
     if (job.Bidirectional) {
         if (job.Mode != CopyMode::Synchronize && job.Mode != CopyMode::Update) {
-            host.ShowError(preview_text::kNotBidirectional);
+            UnattendedShowError(app, host, preview_text::kNotBidirectional);
             run.BusyFlag = false;
             return;
         }

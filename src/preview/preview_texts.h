@@ -9,6 +9,8 @@ namespace preview_text {
 inline constexpr std::wstring_view kCopyToThemselves = L"File(s) cannot be copied to themselves!";
 inline constexpr std::wstring_view kSkippedTargetMissing = L"# SKIPPED subtree - Target dir. not exists: ";
 inline constexpr std::wstring_view kSkippedExcludedDir = L"# SKIPPED subtree - Excl.Dir: ";
+inline constexpr std::wstring_view kSkippedLink = L"#-VVV WARNING: SKIPPED link, not followed: ";
+inline constexpr std::wstring_view kSkippedLoop = L"#-VVV WARNING: SKIPPED folder loop: ";
 
 // Comparison.
 inline constexpr std::wstring_view kOverwriteProtected = L"#-VVV WARNING: Overwrite R.ONLY/SYS/HIDDEN: ";
@@ -16,6 +18,7 @@ inline constexpr std::wstring_view kDeleteSurplusFile = L"* ## delete file >> ";
 inline constexpr std::wstring_view kSurplusDirNotEmpty = L"#-VVV WARNING: surplus DIR not empty: ";
 inline constexpr std::wstring_view kDeleteProtectedDir = L"#-VVV WARNING: Delete R.ONLY/SYS/HIDDEN DIR: ";
 inline constexpr std::wstring_view kDeleteSurplusDir = L"$ ## delete DIRECTORY >> ";
+inline constexpr std::wstring_view kListingError = L"#-VVV ERROR - Unable to list folder: ";
 inline constexpr std::wstring_view kCompareWait = L"Compare: ";
 inline constexpr std::wstring_view kCompareContentError = L"#-VVV ERROR compare content: ";
 inline constexpr std::wstring_view kEraseSource = L"*!##-erase SOURCE file >> ";
@@ -29,6 +32,7 @@ inline constexpr std::wstring_view kKeptVersionMark = L"@bak@";
 inline constexpr std::wstring_view kCanceledExcludeAll = L"#-WARNING: Canceled Exclude all files *.*";
 inline constexpr std::wstring_view kBadDate = L"Bad date given";
 inline constexpr std::wstring_view kBadNumber = L"Bad number given";
+inline constexpr std::wstring_view kFoldersNested = L"#-ERROR - Job not run, one folder lies inside the other: ";
 inline constexpr std::wstring_view kSourceMissing = L"#-INFO: Directory not exists  ";
 inline constexpr std::wstring_view kWindowsDanger = L"DANGER -Process Windows directory ?";
 inline constexpr std::wstring_view kSourceDataLost = L"WARNING: Source data will be lost ?";

@@ -4,6 +4,11 @@
 #include "preview/preview_texts.h"
 #include "system/paths.h"
 #include "system/text_helpers.h"
+#include "system/unique_handle.h"
+#include "todo/unattended_prompts.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -19,6 +24,17 @@ std::wstring TrimmedUpper(const std::wstring& text) {
 void AddSkippedLine(AppState& app, std::wstring text) {
     AddReportLine(app, text);
     app.todo.Add(std::move(text), LineState::Disabled);
+}
+
+// The identity of a folder on its volume; nullopt when it cannot be opened.
+std::optional<FolderIdentity> IdentityOf(const std::wstring& folder) {
+    UniqueFileHandle h(CreateFileW(ExtendedPath(folder).c_str(), FILE_READ_ATTRIBUTES,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!h || !GetFileInformationByHandle(h.get(), &info)) return std::nullopt;
+    return FolderIdentity{info.dwVolumeSerialNumber,
+                          (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
 }  // namespace
@@ -58,13 +74,23 @@ void WalkDirectory(WalkContext& ctx, std::wstring left, std::wstring right) {
     right = StripTrailingBackslash(std::move(right));
 
     if (job.Mode != CopyMode::EraseSource && EqualsNoCase(left, right)) {
-        ctx.host.ShowError(preview_text::kCopyToThemselves);
+        UnattendedShowError(app, ctx.host, preview_text::kCopyToThemselves);
         app.run.BreakFlag = true;
     }
     if (app.run.BreakFlag) {
         ctx.host.SetBusyCursor(false);
         return;
     }
+
+    // A folder that is one of its own ancestors (reached through a link the
+    // file system does not mark as one) would be walked without end.
+    std::optional<FolderIdentity> identity = IdentityOf(left);
+    if (identity && std::find(ctx.ancestors.begin(), ctx.ancestors.end(), *identity) != ctx.ancestors.end()) {
+        AddSkippedLine(app, std::wstring(preview_text::kSkippedLoop) + left);
+        --ctx.WalkDepth;
+        return;
+    }
+    if (identity) ctx.ancestors.push_back(*identity);
 
     bool found = false;
     if (!job.IncludeDirs.empty()) {
@@ -91,12 +117,22 @@ void WalkDirectory(WalkContext& ctx, std::wstring left, std::wstring right) {
     if (job.Subdirs) {
         // Names first: the nested walks reuse the listing cache.
         std::vector<std::wstring> subdirs;
+        std::vector<DWORD> subdirAttributes;
         for (const FoundEntry& e : ctx.SourceListing(left).Entries()) {
-            if (DirectorySearchTakes(app, e.attributes)) subdirs.push_back(e.name);
+            if (!DirectorySearchTakes(app, e.attributes)) continue;
+            subdirs.push_back(e.name);
+            subdirAttributes.push_back(e.attributes);
         }
-        for (const std::wstring& d : subdirs) {
+        for (std::size_t i = 0; i < subdirs.size(); ++i) {
+            const std::wstring& d = subdirs[i];
             std::wstring subLeft = left + L"\\" + d;
             std::wstring subRight = right + L"\\" + d;
+            // Junctions and symbolic links below the job's folder may lead
+            // anywhere, up to an ancestor: they are not followed.
+            if (subdirAttributes[i] & FILE_ATTRIBUTE_REPARSE_POINT) {
+                AddSkippedLine(app, std::wstring(preview_text::kSkippedLink) + subLeft);
+                continue;
+            }
             if ((job.ExistDirsOnly || job.ExistFilesOnly) && !IsDirectory(subRight)) {
                 if (job.ExistDirsOnly) AddSkippedLine(app, std::wstring(preview_text::kSkippedTargetMissing) + subRight);
                 continue;
@@ -109,6 +145,7 @@ void WalkDirectory(WalkContext& ctx, std::wstring left, std::wstring right) {
         }
     }
 
+    if (identity) ctx.ancestors.pop_back();
     --ctx.WalkDepth;
     if (ctx.WalkDepth <= 0) ctx.host.SetBusyCursor(false);
 }

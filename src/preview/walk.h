@@ -3,12 +3,20 @@
 // pair to the comparison once per include mask.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "preview/dir_listing.h"
 #include "preview/walk_filters.h"
 #include "todo/app_state.h"
+
+// A folder as the file system identifies it, whatever path leads there.
+struct FolderIdentity {
+    DWORD volume = 0;
+    std::uint64_t index = 0;
+    bool operator==(const FolderIdentity&) const = default;
+};
 
 // State of one preview run's walk. The preview run resets WalkDepth and
 // IncludedRoot before each walk from the top.
@@ -20,6 +28,8 @@ struct WalkContext {
     FilterRanges ranges;
     int WalkDepth = 0;
     std::wstring IncludedRoot;
+    // The folders being walked, from the top down to the current one.
+    std::vector<FolderIdentity> ancestors;
 
     // The listings of the directory pair being compared, read at most once
     // per pair and shared by its masks and by the subdirectory search.

@@ -31,11 +31,14 @@ bool FileExistsAny(const std::wstring& path) {
 
 bool IsDirectoryEmpty(const std::wstring& path) {
     bool empty = true;
+    bool sawDot = false;
     bool listed = SearchPattern(path, L"*.*", [&](const WIN32_FIND_DATAW& d) {
         std::wstring_view n(d.cFileName);
+        if (n == L".") sawDot = true;
         if (n != L"." && n != L"..") empty = false;
     });
-    return listed && empty;
+    // A listing cut short before its "." says nothing (see DirectoryListing).
+    return listed && empty && (sawDot || IsRootFolder(path));
 }
 
 bool FileExcluded(std::wstring_view fileName, std::wstring_view excludeList) {

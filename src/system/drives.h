@@ -1,27 +1,13 @@
 // Drives: readiness without the system's "insert a disk" box, type texts,
-// volume labels, free space and the table that turns a volume label into a
-// drive letter for "|name|" in batch lines.
+// volume labels, free space, and filling the table of drive names.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-// Entries "NAME=L": upper-case volume label (possibly empty), '=', drive
-// letter. Lookups by name are case-insensitive, first match wins.
-struct DriveNameTable {
-    std::vector<std::wstring> entries;
-
-    void Clear() { entries.clear(); }
-    void Add(std::wstring_view upperLabel, wchar_t letter);
-    // The letter of the first entry whose name equals `name` without regard to
-    // case; nothing for an empty name or no match.
-    [[nodiscard]] std::optional<wchar_t> MaybeFindLetter(std::wstring_view name) const;
-
-    bool operator==(const DriveNameTable&) const = default;
-};
+#include "system/drive_names.h"
 
 // Whether the volume of a drive root ("D:", "D:\", or a longer path whose
 // first three characters are the root) is mounted and readable. UNC,

@@ -62,6 +62,14 @@ enum class Page { SimpleBack, SimpleSync, Manual, Batch, Options, Report, Help, 
 
 enum class Side { Left, Right };
 
+// A prompt of an unattended run that nobody answers closes itself after
+// `seconds` with `answer`, the answer that does not go ahead with anything
+// risky. Zero seconds: the prompt waits for a person.
+struct PromptDeadline {
+    int seconds = 0;
+    int answer = kAnswerNone;
+};
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -74,9 +82,16 @@ public:
     // A choice dialog with other buttons (All, Abort, Retry, Ignore, No to
     // all); returns a PromptAnswer.
     virtual int AskChoice(ChoiceKind kind, unsigned buttons, std::wstring_view text) = 0;
+    // A plain message box: the application's title as caption, one OK
+    // button, no icon.
+    virtual void ShowMessage(std::wstring_view text) = 0;
     // The input prompt: caption, prompt line, proposed value. nullopt on Cancel.
     virtual std::optional<std::wstring> InputQuery(std::wstring_view caption, std::wstring_view prompt,
                                                    std::wstring_view value) = 0;
+    // The deadline of the prompts that follow, until it is set again.
+    virtual void SetPromptDeadline(PromptDeadline deadline) = 0;
+    // How many prompts so far closed themselves at their deadline.
+    virtual int PromptsClosedAtDeadline() const = 0;
 
     // The wait window. A host that shows windows shows none at QuietLevel 2.
     virtual void ShowWait(std::wstring_view text) = 0;
@@ -130,9 +145,12 @@ public:
     void ShowError(std::wstring_view) override {}
     int AskQuestion(std::wstring_view, int) override { return kAnswerCancel; }
     int AskChoice(ChoiceKind, unsigned, std::wstring_view) override { return kAnswerCancel; }
+    void ShowMessage(std::wstring_view) override {}
     std::optional<std::wstring> InputQuery(std::wstring_view, std::wstring_view, std::wstring_view) override {
         return std::nullopt;
     }
+    void SetPromptDeadline(PromptDeadline) override {}
+    int PromptsClosedAtDeadline() const override { return 0; }
     void ShowWait(std::wstring_view) override {}
     bool CloseWait() override { return false; }
     void SetStatus(StatusPanel, std::wstring_view) override {}

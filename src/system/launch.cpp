@@ -58,17 +58,19 @@ unsigned RunProgram(Host& host, std::wstring_view program, std::wstring_view arg
     }
 
     unsigned result;
+    // Without best-fit mapping every character the code page lacks counts as
+    // lost: a best fit would quietly name another file ("Łukasz" as "Lukasz").
     BOOL lossy = FALSE;
-    int bytes = WideCharToMultiByte(CP_ACP, 0, command.c_str(), static_cast<int>(command.size()), nullptr, 0,
-                                    nullptr, &lossy);
+    int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, command.c_str(), static_cast<int>(command.size()),
+                                    nullptr, 0, nullptr, &lossy);
     if (command.size() > kMaxRunCommand || bytes > static_cast<int>(kMaxRunCommand)) {
         result = kTooLongCode;
     } else if (lossy) {
         result = StartWide(command);
     } else {
         std::string ansi(static_cast<size_t>(bytes), '\0');
-        WideCharToMultiByte(CP_ACP, 0, command.c_str(), static_cast<int>(command.size()), ansi.data(), bytes,
-                            nullptr, nullptr);
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, command.c_str(), static_cast<int>(command.size()),
+                            ansi.data(), bytes, nullptr, nullptr);
         result = WinExec(ansi.c_str(), SW_SHOWNORMAL);
     }
     if (result < 32 || result == kTooLongCode) host.ShowInfo(RunFailedText(result, program, arguments));

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cwchar>
 #include <vector>
 
 namespace {
@@ -157,4 +158,28 @@ FileStatus MovePath(std::wstring_view from, std::wstring_view to, ReplaceExistin
     if (replace == ReplaceExisting::Yes) flags |= MOVEFILE_REPLACE_EXISTING;
     if (!MoveFileExW(ExtendedPath(from).c_str(), ExtendedPath(to).c_str(), flags)) return {GetLastError()};
     return {};
+}
+
+namespace {
+constexpr std::wstring_view kCopyTemporaryStart = L"~fendra";
+constexpr std::wstring_view kCopyTemporaryEnd = L".tmp";
+constexpr std::size_t kCopyTemporaryDigits = 8;
+}  // namespace
+
+std::wstring CopyTemporaryName(std::uint32_t number) {
+    wchar_t digits[kCopyTemporaryDigits + 1];
+    swprintf(digits, kCopyTemporaryDigits + 1, L"%08x", number);
+    std::wstring name(kCopyTemporaryStart);
+    name += digits;
+    name += kCopyTemporaryEnd;
+    return name;
+}
+
+bool IsCopyTemporaryName(std::wstring_view name) {
+    if (name.size() != kCopyTemporaryStart.size() + kCopyTemporaryDigits + kCopyTemporaryEnd.size()) return false;
+    if (!name.starts_with(kCopyTemporaryStart) || !name.ends_with(kCopyTemporaryEnd)) return false;
+    for (wchar_t c : name.substr(kCopyTemporaryStart.size(), kCopyTemporaryDigits)) {
+        if (!((c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f'))) return false;
+    }
+    return true;
 }

@@ -1,6 +1,7 @@
 #include "system/prompts.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "system/dialog_builder.h"
@@ -34,6 +35,90 @@ constexpr short kButtonGap = 4;
 constexpr short kIconSize = 22;
 constexpr short kMaxTextWidth = 260;
 constexpr short kMinTextWidth = 120;
+
+int closedAtDeadline = 0;
+
+// The deadline of the prompt being shown, as a timer of the prompt's own
+// thread: the prompt's modal loop dispatches it. The caption counts the
+// seconds down, so that a person at the screen sees the box will not wait;
+// at the deadline the top prompt of the thread (the enabled dialog; a message
+// box is one too) ends with the deadline's answer.
+class DeadlineTimer {
+public:
+    DeadlineTimer(PromptDeadline deadline, int fallbackAnswer) {
+        if (deadline.seconds <= 0) return;
+        answer_ = deadline.answer != kAnswerNone ? deadline.answer : fallbackAnswer;
+        end_ = GetTickCount64() + static_cast<ULONGLONG>(deadline.seconds) * 1000u;
+        previous_ = current_;
+        current_ = this;
+        timer_ = SetTimer(nullptr, 0, kTickMs, &DeadlineTimer::Tick);
+    }
+    ~DeadlineTimer() {
+        if (!timer_) return;
+        KillTimer(nullptr, timer_);
+        current_ = previous_;
+    }
+    DeadlineTimer(const DeadlineTimer&) = delete;
+    DeadlineTimer& operator=(const DeadlineTimer&) = delete;
+
+private:
+    static constexpr UINT kTickMs = 200;
+
+    static HWND TopPrompt() {
+        HWND found = nullptr;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND w, LPARAM p) -> BOOL {
+                wchar_t name[16] = {};
+                GetClassNameW(w, name, 16);
+                if (IsWindowVisible(w) && IsWindowEnabled(w) && lstrcmpW(name, L"#32770") == 0) {
+                    *reinterpret_cast<HWND*>(p) = w;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+        DeadlineTimer* self = current_;
+        if (!self || self->timer_ != id) return;
+        // Not up yet (or already closing): look again at the next tick.
+        HWND prompt = TopPrompt();
+        if (!prompt) return;
+        const ULONGLONG now = GetTickCount64();
+        if (now < self->end_) {
+            self->ShowSecondsLeft(prompt, static_cast<int>((self->end_ - now + 999) / 1000));
+            return;
+        }
+        KillTimer(nullptr, self->timer_);
+        self->timer_ = 0;
+        current_ = self->previous_;
+        ++closedAtDeadline;
+        EndDialog(prompt, self->answer_);
+    }
+
+    void ShowSecondsLeft(HWND prompt, int seconds) {
+        if (seconds == shownSeconds_) return;
+        if (shownSeconds_ < 0) {
+            wchar_t caption[128] = {};
+            GetWindowTextW(prompt, caption, 128);
+            caption_ = caption;
+        }
+        shownSeconds_ = seconds;
+        const std::wstring text = caption_ + L"  (closes in " + std::to_wstring(seconds) + L" s)";
+        SetWindowTextW(prompt, text.c_str());
+    }
+
+    static inline thread_local DeadlineTimer* current_ = nullptr;
+    DeadlineTimer* previous_ = nullptr;
+    UINT_PTR timer_ = 0;
+    ULONGLONG end_ = 0;
+    int answer_ = kAnswerOk;
+    std::wstring caption_;
+    int shownSeconds_ = -1;
+};
 
 struct ChoiceState {
     int escapeAnswer = kAnswerNone;
@@ -169,15 +254,25 @@ std::wstring MessageBoxText(std::wstring_view text) {
     return s;
 }
 
-void ShowInfo(HWND owner, std::wstring_view text) {
+int PromptsClosedAtDeadline() { return closedAtDeadline; }
+
+void ShowInfo(HWND owner, std::wstring_view text, PromptDeadline deadline) {
+    DeadlineTimer timer(deadline, kAnswerOk);
     MessageBoxW(owner, MessageBoxText(text).c_str(), kInfoCaption, MessageBoxStyle(MB_OK | MB_ICONINFORMATION));
 }
 
-void ShowError(HWND owner, std::wstring_view text) {
+void ShowError(HWND owner, std::wstring_view text, PromptDeadline deadline) {
+    DeadlineTimer timer(deadline, kAnswerOk);
     MessageBoxW(owner, MessageBoxText(text).c_str(), kErrorCaption, MessageBoxStyle(MB_OK | MB_ICONWARNING));
 }
 
-int AskQuestion(HWND owner, std::wstring_view text, int style) {
+void ShowPlainMessage(HWND owner, std::wstring_view caption, std::wstring_view text, PromptDeadline deadline) {
+    DeadlineTimer timer(deadline, kAnswerOk);
+    MessageBoxW(owner, std::wstring(text).c_str(), std::wstring(caption).c_str(), MessageBoxStyle(MB_OK));
+}
+
+int AskQuestion(HWND owner, std::wstring_view text, int style, PromptDeadline deadline) {
+    DeadlineTimer timer(deadline, kAnswerCancel);
     return MessageBoxW(owner, MessageBoxText(text).c_str(), kQuestionCaption, MessageBoxStyle(style));
 }
 
@@ -197,7 +292,8 @@ int ChoiceEscapeAnswer(unsigned buttons) {
     return kAnswerNone;
 }
 
-int ShowChoiceDialog(HWND owner, ChoiceKind kind, unsigned buttons, std::wstring_view text) {
+int ShowChoiceDialog(HWND owner, ChoiceKind kind, unsigned buttons, std::wstring_view text,
+                     PromptDeadline deadline) {
     std::vector<const ButtonInfo*> shown;
     for (const ButtonInfo& b : kButtons)
         if (buttons & b.bit) shown.push_back(&b);
@@ -236,6 +332,7 @@ int ShowChoiceDialog(HWND owner, ChoiceKind kind, unsigned buttons, std::wstring
                           b->answer == state.defaultAnswer);
         x = static_cast<short>(x + kButtonWidth + kButtonGap);
     }
+    DeadlineTimer timer(deadline, state.escapeAnswer != kAnswerNone ? state.escapeAnswer : state.defaultAnswer);
     INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), builder.Template(), owner, ChoiceProc,
                                              reinterpret_cast<LPARAM>(&state));
     if (result <= 0) return state.escapeAnswer != kAnswerNone ? state.escapeAnswer : kAnswerCancel;
@@ -243,7 +340,7 @@ int ShowChoiceDialog(HWND owner, ChoiceKind kind, unsigned buttons, std::wstring
 }
 
 std::optional<std::wstring> ShowInputQuery(HWND owner, std::wstring_view caption, std::wstring_view prompt,
-                                           std::wstring_view value) {
+                                           std::wstring_view value, PromptDeadline deadline) {
     constexpr short kWidth = 220;
     const SIZE promptSize = EstimateTextSize(prompt);
     const short promptHeight = static_cast<short>(std::max<int>(8, promptSize.cy));
@@ -263,6 +360,8 @@ std::optional<std::wstring> ShowInputQuery(HWND owner, std::wstring_view caption
 
     InputState state;
     state.value = std::wstring(value);
+    deadline.answer = IDCANCEL;
+    DeadlineTimer timer(deadline, IDCANCEL);
     INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), builder.Template(), owner, InputProc,
                                              reinterpret_cast<LPARAM>(&state));
     if (result != IDOK) return std::nullopt;

@@ -79,6 +79,9 @@ struct ProgramOptions {
     bool CheckUpdate = true;
     bool SimpleIncSrcPath = true;
     bool SkipLongPaths = false;
+    // Seconds a prompt of an unattended run waits for a person before it
+    // takes its safe answer; 0 waits for ever.
+    int UnattendedWait = 60;
 
     bool operator==(const ProgramOptions&) const = default;
 };
@@ -107,10 +110,20 @@ struct RunState {
     // Process exit code of an unattended run (0 clean, 1 errors or skipped
     // lines, 2 broken off); 0 for an interactive run.
     int ExitCode = 0;
+    // Warnings of an unattended run that happened outside a batch pass's own
+    // counts (start-up problems, prompts nobody answered, a usage log not
+    // written, a fallback backup folder, preview warnings): each makes the
+    // exit code at least 1.
+    int UnattendedWarnings = 0;
+    // The backup folder of the settings file when it was missing at start-up
+    // and DefaultBackupDir fell back to another folder; empty otherwise.
+    std::wstring MissingBackupDir;
 };
 
 // Text encoding of a batch file, remembered for writing it back.
-enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+// Utf8NoMark is UTF-8 read from a file without a byte order mark, written
+// back the same way.
+enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE, Utf8NoMark };
 
 struct BatchScript {
     std::vector<std::wstring> lines;

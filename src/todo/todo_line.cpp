@@ -12,16 +12,38 @@ std::wstring_view TrimRightControls(std::wstring_view text) {
     return text.substr(0, n);
 }
 
+namespace {
+
+// Removes trailing control characters only; blanks stay.
+std::wstring_view TrimControlsOnly(std::wstring_view text) {
+    std::size_t n = text.size();
+    while (n > 0 && text[n - 1] < L' ') --n;
+    return text.substr(0, n);
+}
+
+// The lines the comparison writes end their left part with a TAB: there the
+// TAB, not the blank, closes each part, and a name that ends in a blank keeps
+// it (trimmed, "x " would stand for its neighbour "x").
+bool HasTabBeforeSeparator(std::wstring_view line, std::size_t separator) {
+    return separator > 2 && line[separator - 1] == L'\t';
+}
+
+std::wstring_view TrimPart(std::wstring_view line, std::size_t separator, std::wstring_view part) {
+    return HasTabBeforeSeparator(line, separator) ? TrimControlsOnly(part) : TrimRightControls(part);
+}
+
+}  // namespace
+
 std::wstring_view LeftPart(std::wstring_view line) {
     const auto p = SeparatorPosition(line);
     if (!p || *p <= 2) return {};
-    return TrimRightControls(line.substr(2, *p - 2));
+    return TrimPart(line, *p, line.substr(2, *p - 2));
 }
 
 std::wstring_view RightPart(std::wstring_view line) {
     const auto p = SeparatorPosition(line);
     if (!p || *p + kSeparatorLength >= line.size()) return {};
-    return TrimRightControls(line.substr(*p + kSeparatorLength));
+    return TrimPart(line, *p, line.substr(*p + kSeparatorLength));
 }
 
 bool IsAbsolutePart(std::wstring_view part) {

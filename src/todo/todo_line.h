@@ -7,8 +7,10 @@
 //   p .. p+3        separator " >> ", or " >>>" in the reverse pass
 //   p+4 .. end      right part, possibly empty
 //
-// p is the first occurrence of " >>". Parts are read with trailing blanks and
-// control characters removed. A part holding ":\" or "\\" is an absolute path;
+// p is the first occurrence of " >>". Parts are read with trailing control
+// characters removed, and trailing blanks too unless the left part ends with
+// the TAB of AddBlockLine: such lines are exact, and a name ending in a blank
+// keeps it. A part holding ":\" or "\\" is an absolute path;
 // any other part is a name relative to the block's directory label.
 #pragma once
 
@@ -62,7 +64,8 @@ inline constexpr wchar_t kQualifierReverseLabel = L'|';
 [[nodiscard]] std::wstring_view TrimRightControls(std::wstring_view text);
 
 // The trimmed left and right parts as written in the line (no resolution);
-// empty for a line without separator.
+// empty for a line without separator. Blanks that end a name survive in
+// lines with the TAB before the separator.
 [[nodiscard]] std::wstring_view LeftPart(std::wstring_view line);
 [[nodiscard]] std::wstring_view RightPart(std::wstring_view line);
 

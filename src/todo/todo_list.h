@@ -96,6 +96,9 @@ private:
 struct PreviewTotals {
     int CopyCount = 0;
     double ByteTotal = 0;
+    // Folders that could not be listed and jobs refused: the preview's own
+    // errors, which an unattended run must not report as success.
+    int Errors = 0;
 };
 
 // The context in which the comparison appends lines for one directory pair

@@ -66,16 +66,20 @@ TEST(Closing, VersionCheckOneTimeInFiveWhenTheOptionIsOn) {
     struct Case {
         bool option;
         int dice;
+        int quietLevel;
         bool starts;
     };
-    const Case cases[] = {{true, 2, true}, {true, 0, false}, {true, 4, false}, {false, 2, false}};
+    // Never at the close of an unattended run: nobody would see its box.
+    const Case cases[] = {{true, 2, 0, true},  {true, 2, 1, true},   {true, 0, 0, false},
+                          {true, 4, 0, false}, {false, 2, 0, false}, {true, 2, 2, false}};
     for (const Case& c : cases) {
         AppState app;
         ScriptedHost host;
         app.options.CheckUpdate = c.option;
+        app.run.QuietLevel = c.quietLevel;
         CloseDecision d = FormCloseQuery(app, host, c.dice);
         EXPECT_TRUE(d.allowed);
-        EXPECT_EQ(d.startVersionCheck, c.starts) << c.option << " " << c.dice;
+        EXPECT_EQ(d.startVersionCheck, c.starts) << c.option << " " << c.dice << " " << c.quietLevel;
     }
     AppState app;
     app.run.ExeFolder = L"C:\\Programs\\Fendra";

@@ -36,6 +36,7 @@ ProgramOptions NonDefaultOptions() {
     o.CheckUpdate = false;
     o.SimpleIncSrcPath = false;
     o.SkipLongPaths = true;
+    o.UnattendedWait = 5;
     return o;
 }
 
@@ -99,6 +100,9 @@ TEST(SettingsFile, StoredValuesAreClampedOrRefused) {
         {"FontSize=99999999999999999999", &ProgramOptions::FontSize, 9},
         {"FontSize=big", &ProgramOptions::FontSize, 9},
         {"FontSize= 12 ", &ProgramOptions::FontSize, 12},
+        {"UnattendedWait=0", &ProgramOptions::UnattendedWait, 0},
+        {"UnattendedWait=-3", &ProgramOptions::UnattendedWait, 60},
+        {"UnattendedWait=never", &ProgramOptions::UnattendedWait, 60},
     };
     StateInTree s;
     int n = 0;
@@ -151,11 +155,14 @@ TEST(SettingsFile, BackupDirOnTheProgramDriveAndOnlyWhenItExists) {
     s.Reset(L"Fendra.ini");
     ReadSettings(s.app, s.shell, s.host, kMetrics);
     EXPECT_EQ(s.app.run.DefaultBackupDir, L"T:" + relative + L"\\backup");
+    EXPECT_TRUE(s.app.run.MissingBackupDir.empty());
 
     s.tree.WriteFile(L"missing.ini", "[Fendra]\r\nBackupDir=%:" + rel + "\\nothing-here\r\n");
     s.Reset(L"missing.ini");
     ReadSettings(s.app, s.shell, s.host, kMetrics);
     EXPECT_EQ(s.app.run.DefaultBackupDir, L"c:\\Backup");
+    // Kept, so that an unattended run can say where its backups went instead.
+    EXPECT_EQ(s.app.run.MissingBackupDir, L"T:" + relative + L"\\nothing-here");
 }
 
 TEST(SettingsFile, LastDirIsIgnoredWhenMissingNotReadyOrAfterAFolderArgument) {

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "batch/usage_log.h"
@@ -184,6 +186,8 @@ TEST_F(BatchCommandsTest, ExitCodes) {
     EXPECT_EQ(UnattendedExitCode({true, true, 0, 0}), 2);
     EXPECT_EQ(UnattendedExitCode({false, false, 0, 0}), 2);
     EXPECT_EQ(UnattendedExitCode({true, false, 0, 0, 1}), 1);  // a source folder had to be made
+    EXPECT_EQ(UnattendedExitCode({true, false, 0, 0}, 1), 1);     // a warning of the run
+    EXPECT_EQ(UnattendedExitCode({true, true, 0, 0}, 1), 2);
 }
 
 TEST_F(BatchCommandsTest, UnattendedExitCodeOfEachWayARunEnds) {
@@ -228,6 +232,46 @@ TEST_F(BatchCommandsTest, UnattendedExitCodeOfEachWayARunEnds) {
         EXPECT_EQ(host.prompts.size(), c.answer ? 1u : 0u);
     }
     host.onProcessMessages = nullptr;
+}
+
+// What the report of an unattended run must not lose: the start-up warnings
+// written before the run cleared it, and a usage log that could not be
+// written; either makes the exit code 1.
+TEST_F(BatchCommandsTest, UnattendedRunKeepsStartUpWarningsAndCountsAnUnwrittenUsageLog) {
+    app.options.SaveLastExecDate = 1;  // usage logging on
+    struct Case {
+        const char* what;
+        bool startupWarning;
+        bool settingsWritable;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"clean", false, true, 0},
+        {"start-up warning", true, true, 1},
+        {"usage log not written", false, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveTreeForTesting(tree.Path(L"dst"));
+        app.run.UnattendedWarnings = 0;
+        app.run.QuietLevel = 0;
+        app.report.Clear();
+        if (c.startupWarning) {
+            app.report.lines.push_back(L"#-WARNING: Unable to read the settings file x");
+            ++app.run.UnattendedWarnings;
+        }
+        app.run.SettingsFile = c.settingsWritable ? tree.Path(L"data\\Fendra.ini") : tree.Path(L"gone\\Fendra.ini");
+        app.batch.lines = {Job(L"/u")};
+        ASSERT_TRUE(RunSecondArgument(app, host, L"/Rs"));
+        EXPECT_EQ(app.run.ExitCode, c.exitCode);
+        EXPECT_TRUE(tree.Exists(L"dst\\a.txt"));
+        ASSERT_FALSE(app.report.lines.empty());
+        EXPECT_EQ(app.report.lines.front() == L"#-WARNING: Unable to read the settings file x", c.startupWarning);
+        const bool noted = std::find(app.report.lines.begin(), app.report.lines.end(),
+                                     L"#-WARNING: usage not logged in " + tree.Path(L"gone\\Fendra.ini")) !=
+                           app.report.lines.end();
+        EXPECT_EQ(noted, !c.settingsWritable);
+    }
 }
 
 TEST_F(BatchCommandsTest, ReportKeepsNamesOutsideTheCodePage) {

@@ -1,5 +1,5 @@
-// Batch files: encodings found by their marks, the three line ends, writing
-// back in the remembered encoding, and the merged load.
+// Batch files: encodings found by their marks (or UTF-8 by its form), the
+// three line ends, writing back in the remembered encoding, and the merged load.
 #include "batch/batch_file.h"
 
 #include <gtest/gtest.h>
@@ -29,10 +29,20 @@ TEST(BatchFile, ReadsEachEncodingAndLineEnd) {
         {"utf16 odd byte", std::string("\xFF\xFE" "a\0b", 5), TextEncoding::Utf16LE, {L"a"}},
         {"invalid utf8", "\xEF\xBB\xBF" "a\xFF\xC3", TextEncoding::Utf8, {L"a\xFFFD\xFFFD"}},
         {"binary", std::string("a\0\x01\r\nb", 6), TextEncoding::Ansi, {std::wstring(L"a\0\x01", 3), L"b"}},
+        // Without a mark: valid UTF-8 holding non-ASCII bytes is UTF-8 ...
+        {"utf8 without mark", "a\xC3\xA4\r\n\xE6\x96\x87\xF0\x9F\x98\x80", TextEncoding::Utf8NoMark,
+         {L"a\u00e4", L"\u6587\U0001F600"}},
+        // ... plain ASCII, a lone 1252 umlaut, a cut-off sequence, an overlong
+        // form and an encoded surrogate are the ANSI code page.
+        {"ascii only", "c:\\a > d:\\b\r\n", TextEncoding::Ansi, {L"c:\\a > d:\\b"}},
+        {"1252 umlauts", "\xC4rger \xFC\xDF", TextEncoding::Ansi, {L"\u00c4rger \u00fc\u00df"}},
+        {"utf8 cut off", "a\xC3\xA4\xE6\x96", TextEncoding::Ansi, {L"a\u00c3\u00a4\u00e6\u2013"}},
+        {"overlong", "\xC0\xAF", TextEncoding::Ansi, {L"\u00c0\u00af"}},
+        {"surrogate", "\xED\xA0\x80", TextEncoding::Ansi, {L"\u00ed\u00a0\u20ac"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        BatchText text = DecodeBatchBytes(c.bytes);
+        BatchText text = DecodeBatchBytes(c.bytes, SystemAnsiCodePage());
         EXPECT_EQ(text.encoding, c.encoding);
         EXPECT_EQ(text.lines, c.lines);
     }
@@ -73,8 +83,37 @@ TEST(BatchFile, SaveWritesTheRememberedEncodingUnicodeOrAscii) {
     EXPECT_FALSE(tree.Exists(L"job.bal.$$$"));
 }
 
+// What today's editors save by default: UTF-8 without a mark. The file reads
+// with its umlauts and CJK names intact and a save gives back the same bytes,
+// still without a mark.
+TEST(BatchFile, Utf8WithoutMarkReadsRightAndSavesByteForByte) {
+    TestTree tree;
+    const std::string bytes =
+        "# J\xC3\xA4hrlich\r\n"
+        "c:\\Fotos\\\xC3\x9C" "bersicht\\*.* > d:\\\xE5\x82\x99\xE4\xBB\xBD /us\r\n"
+        "##\r\n";
+    tree.WriteFile(L"notepad.bal", bytes);
+    BatchText text;
+    ASSERT_TRUE(ReadBatchFile(tree.Path(L"notepad.bal"), text).ok());
+    EXPECT_EQ(text.encoding, TextEncoding::Utf8NoMark);
+    const std::vector<std::wstring> expected = {L"# J\u00e4hrlich", L"c:\\Fotos\\\u00dcbersicht\\*.* > d:\\\u5099\u4efd /us",
+                                                L"##"};
+    EXPECT_EQ(text.lines, expected);
+    ASSERT_TRUE(WriteBatchFile(tree.Path(L"notepad.bal"), text.lines, text.encoding, BatchFileType::Remembered).ok());
+    EXPECT_EQ(tree.ReadFile(L"notepad.bal"), bytes);
+
+    // A file in the ANSI code page keeps being read and written as such.
+    const std::string ansi = "c:\\M\xFCller\\*.* > d:\\\xC4rger /us\r\n";
+    tree.WriteFile(L"ansi.bal", ansi);
+    ASSERT_TRUE(ReadBatchFile(tree.Path(L"ansi.bal"), text).ok());
+    EXPECT_EQ(text.encoding, TextEncoding::Ansi);
+    EXPECT_EQ(text.lines, std::vector<std::wstring>{L"c:\\M\u00fcller\\*.* > d:\\\u00c4rger /us"});
+    ASSERT_TRUE(WriteBatchFile(tree.Path(L"ansi.bal"), text.lines, text.encoding, BatchFileType::Remembered).ok());
+    EXPECT_EQ(tree.ReadFile(L"ansi.bal"), ansi);
+}
+
 TEST(BatchFile, CharactersOutsideTheCodePageBecomeQuestionMarks) {
-    std::string ansi = EncodeBatchText({L"\u0416\u00e9\U0001F600"}, TextEncoding::Ansi);
+    std::string ansi = EncodeBatchText({L"\u0416\u00e9\U0001F600"}, TextEncoding::Ansi, SystemAnsiCodePage());
     EXPECT_EQ(ansi.substr(0, 2), "?\xE9");
     EXPECT_EQ(EncodeBatchTextAscii({L"\U0001F600x"}), "?x\r\n");
 }

@@ -9,6 +9,7 @@
 #include "support/scripted_host.h"
 #include "support/test_tree.h"
 #include "system/paths.h"
+#include "system/special_folders.h"
 
 namespace {
 
@@ -361,6 +362,103 @@ TEST_F(BatchPassTest, UnattendedMirrorWithAMissingSourceKeepsItsTarget) {
     EXPECT_TRUE(IsDirectory(tree.Path(L"made")));
     EXPECT_EQ(r.createdSources, 1);
     EXPECT_FALSE(r.broken);
+}
+
+}  // namespace
+
+namespace {
+
+// Nobody at the screen of an unattended run: every prompt takes its safe
+// answer at the deadline, leaves a note naming itself in the report, and the
+// lines before and after still run.
+TEST_F(BatchPassTest, UnattendedPromptsNobodyAnswersTakeTheSafeAnswerAndAreReported) {
+    app.run.QuietLevel = 2;
+    app.options.UnattendedWait = 2;
+    host.nobodyAnswers = true;
+    tree.WriteFile(L"erase\\e.txt", "keep me");
+    Script({L"{root}\\src\\*.* > {root}\\o1 /u", L"garbage line", L"{root}\\src2\\*.* > {root}\\o2 /uy",
+            L"{root}\\src\\*.* > {root}\\o3 /u t=[_1/1/2020] x", L"{root}\\src\\*.* > {root}\\restoregone /o",
+            L"{root}\\erase\\*.* > (nul) /e", L"{root}\\src2\\*.* > {root}\\o4 /u"});
+    BatchPassResult r = RunBatch(app, host, BatchMode::Run);
+
+    EXPECT_FALSE(r.broken);
+    EXPECT_EQ(tree.ReadFile(L"o1\\a.txt"), "alpha");
+    EXPECT_EQ(tree.ReadFile(L"o4\\c.txt"), "gamma");
+    EXPECT_FALSE(tree.Exists(L"o2\\c.txt"));
+    EXPECT_FALSE(tree.Exists(L"o3"));
+    EXPECT_EQ(tree.ReadFile(L"erase\\e.txt"), "keep me");
+    EXPECT_EQ(r.skippedLines, 4);
+    EXPECT_EQ(app.run.UnattendedWarnings, 5);
+    for (const ScriptedHost::Prompt& p : host.prompts) EXPECT_EQ(p.deadline.seconds, 2);
+
+    const std::wstring notes[] = {
+        L"#-WARNING: no answer within 2 s, took OK: Invalid batch line: garbage line Skip and continue ?",
+        L"#-WARNING: no answer within 2 s, took No: Process line: " + tree.Path(L"src2\\*.* > ") + tree.Path(L"o2") +
+            L" /uy",
+        L"#-WARNING: no answer within 2 s, took OK: Skipped - No date given: u t=[_1/1/2020] x",
+        L"#-WARNING: no answer within 2 s, took OK: Restore location not exists (skipped) " + tree.Path(L"restoregone"),
+        L"#-WARNING: no answer within 2 s, took Cancel: WARNING: Source data will be lost ? " + tree.Path(L"erase"),
+    };
+    for (const std::wstring& note : notes) {
+        EXPECT_TRUE(ReportHas(note)) << std::string(note.begin(), note.end());
+        EXPECT_TRUE(TodoHas(note));
+    }
+}
+
+// Where Cancel breaks the pass off, nobody answering breaks it off too: the
+// drive prompt, the drive that is not ready, a job onto itself, a network
+// location on this computer, a target folder that cannot be made.
+TEST_F(BatchPassTest, UnattendedPromptsThatBreakThePassOff) {
+    app.run.QuietLevel = 2;
+    app.options.UnattendedWait = 2;
+    host.nobodyAnswers = true;
+    tree.WriteFile(L"afile", "a file where a folder should be");
+    const std::vector<std::wstring> breakers[] = {
+        {L"?:\\x\\*.* > {root}\\never /u"},
+        {L"?=Q", L"?:\\x\\*.* > {root}\\never /u"},
+        {L"{root}\\src\\*.* > {root}\\src /u"},
+        {L"\\\\" + ComputerName() + L"\\share\\dir\\*.* > {root}\\never /u"},
+        {L"{root}\\src\\*.* > {root}\\afile\\out /u"},
+    };
+    for (const auto& lines : breakers) {
+        SCOPED_TRACE(std::string(lines.back().begin(), lines.back().end()));
+        app.batch.lines.clear();
+        for (const auto& line : lines) app.batch.lines.push_back(L_(line));
+        app.batch.lines.push_back(L_(L"{root}\\src2\\*.* > {root}\\after /u"));
+        app.report.Clear();
+        app.run.BreakFlag = false;
+        BatchPassResult r = RunBatch(app, host, BatchMode::Run);
+        EXPECT_TRUE(r.broken);
+        EXPECT_FALSE(tree.Exists(L"after"));
+        EXPECT_TRUE(ReportHas(L"#-WARNING: no answer within 2 s, took "));
+    }
+}
+
+TEST_F(BatchPassTest, UnattendedReportHoldsPreviewWarningsAndTheFallbackBackupFolder) {
+    app.run.QuietLevel = 2;
+    // A size difference on the same date leaves the file uncopied.
+    tree.WriteFile(L"same\\a.txt", "alpha, longer");
+    tree.SetLocalWriteTime(L"src\\a.txt", 2020, 5, 4, 10, 0, 0);
+    tree.SetLocalWriteTime(L"same\\a.txt", 2020, 5, 4, 10, 0, 0);
+    tree.MakeDir(L"backup");
+    app.run.MissingBackupDir = L"R:\\Backups";
+    Script({L"{root}\\src\\*.txt > {root}\\same /u", L"{root}\\src2\\*.* > %backup%\\job /u"});
+    BatchPassResult r = RunBatch(app, host, BatchMode::Run);
+    EXPECT_FALSE(r.broken);
+    EXPECT_EQ(r.skippedLines, 0);
+    EXPECT_TRUE(ReportHas(L"#-VVV WARNING: size difference, same date: a.txt"));
+    EXPECT_TRUE(ReportHas(L"#-WARNING: backup folder missing: R:\\Backups, %backup% is: " + tree.Path(L"backup")));
+    EXPECT_EQ(tree.ReadFile(L"backup\\job\\c.txt"), "gamma");
+    EXPECT_EQ(app.run.UnattendedWarnings, 2);
+
+    // In a run with somebody at the screen the report stays as it was.
+    app.run.QuietLevel = 0;
+    app.run.UnattendedWarnings = 0;
+    app.report.Clear();
+    RunBatch(app, host, BatchMode::Run);
+    EXPECT_FALSE(ReportHas(L"#-VVV WARNING: size difference"));
+    EXPECT_FALSE(ReportHas(L"#-WARNING: backup folder missing"));
+    EXPECT_EQ(app.run.UnattendedWarnings, 0);
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+
+#include "support/test_tree.h"
 
 namespace {
 
@@ -186,6 +190,7 @@ TEST(BatchSyntax, DecodesLinesIntoJobsAndNotes) {
         // Directives on later lines.
         {L"$c:\\work=>e:\\work", L"c:\\work\\*.* > d:\\b /u", L"job: e:\\work|*.* > d:\\b /u", {}},
         {L"$a=>ab", L"c:\\a\\*.* > d:\\b /u", L"job: c:\\a|*.* > d:\\b /u", {}},
+        {L"$x=>", L"?=x", L"malformed: ?=", {}},  // no letter left: no drive defined
         {L"$c:<>d:", L"c:\\a\\*.* > D:\\b /u", L"job: d:\\a|*.* > c:\\b /u", {}},
         {L"<=>", L"c:\\a\\*.* > d:\\b /u", L"job: d:\\b|*.* > c:\\a /u", {}},
         {L"<=>", L"c:\\a\\*.tmp > (nul) /e", L"job: c:\\a|*.tmp > B:\\bak /e", {}},
@@ -233,6 +238,37 @@ TEST(BatchSyntax, DecodesLinesIntoJobsAndNotes) {
         EXPECT_EQ(d.result, c.result);
         EXPECT_EQ(d.notes, c.notes);
         EXPECT_EQ(d.asks, c.asks);
+    }
+}
+
+// The example batch files shipped with the program decode into the jobs
+// their comments promise (read as shipped, from beside the built program).
+TEST(BatchSyntax, ShippedExamplesAreTheJobsTheyDescribe) {
+    struct Example {
+        const wchar_t* file;
+        std::vector<std::wstring> jobs;
+    };
+    const Example examples[] = {
+        {L"backup-documents.bal",
+         {L"job: C:\\Users\\me\\Documents|*.* > B:\\bak\\C(#)\\Users\\me\\Documents /u subdirs k=*.tmp,*.bak"}},
+        {L"stick-sync.bal", {L"job: C:\\Users\\me\\Documents\\Work|*.* > K:\\Work /U subdirs"}},
+        {L"weekly-dated.bal", {L"job: C:\\Projects|*.* > D:\\Archive /d subdirs fmt4"}},
+    };
+    for (const auto& example : examples) {
+        SCOPED_TRACE(example.file);
+        std::ifstream in(std::filesystem::path(BuiltProgram(L"examples\\" + std::wstring(example.file))), std::ios::binary);
+        ASSERT_TRUE(in) << "not beside the built program";
+        BatchDirectives directives;
+        const auto env = TestEnvironment();
+        std::vector<std::wstring> jobs;
+        std::string line;
+        while (std::getline(in, line)) {
+            ASSERT_TRUE(!line.empty() && line.back() == '\r') << "lines end with CR LF: " << line;
+            JobSettings job;
+            Decoded d = DecodeLine(std::wstring(line.begin(), line.end() - 1), directives, env, job);  // ASCII
+            if (d.result != L"comment") jobs.push_back(d.result);
+        }
+        EXPECT_EQ(jobs, example.jobs);
     }
 }
 

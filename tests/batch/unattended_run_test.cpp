@@ -6,9 +6,12 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "support/test_tree.h"
+#include "support/wine_files.h"
 #include "system/ini_file.h"
 
 namespace {
@@ -28,18 +31,23 @@ protected:
         tree.WriteFile(L"src\\sub\\small.txt", "small");
     }
 
-    // Runs the program with the arguments; the exit code, or -1 when it did
-    // not end within the time limit (it is then ended).
-    int Run(const std::wstring& arguments) {
+    // Runs the program with the arguments, its window shown as `showCommand`
+    // asks (-1: as a plain start does); the exit code, or -1 when it did not
+    // end within the time limit (the watchdog then ends it).
+    int Run(const std::wstring& arguments, int showCommand = -1, DWORD timeLimitMs = 120000) {
         std::wstring command = L"\"" + tree.Path(L"fendra.exe") + L"\" " + arguments;
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
+        if (showCommand >= 0) {
+            startup.dwFlags = STARTF_USESHOWWINDOW;
+            startup.wShowWindow = static_cast<WORD>(showCommand);
+        }
         PROCESS_INFORMATION process{};
         if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, tree.Root().c_str(), &startup,
                             &process))
             return -2;
         DWORD code = static_cast<DWORD>(-1);
-        if (WaitForSingleObject(process.hProcess, 120000) == WAIT_OBJECT_0) {
+        if (WaitForSingleObject(process.hProcess, timeLimitMs) == WAIT_OBJECT_0) {
             GetExitCodeProcess(process.hProcess, &code);
         } else {
             TerminateProcess(process.hProcess, 99);
@@ -49,9 +57,63 @@ protected:
         CloseHandle(process.hProcess);
         return static_cast<int>(code);
     }
+    std::string Line(const std::wstring& source, const std::wstring& target, const std::string& options) const {
+        return Narrow(tree.Path(source)) + " > " + Narrow(tree.Path(target)) + " " + options + "\r\n";
+    }
+
+    // The same run in a Linux process without the rights that let root read
+    // any folder, so that a folder's permissions can refuse a listing as they
+    // would for any user. The exit code comes back through a file, as Linux
+    // programs started from here report none.
+    int RunWithoutRootRights(const std::wstring& arguments) {
+        const std::wstring codeFile = tree.Path(L"exit-code.txt");
+        const std::string unixCode = UnixPath(codeFile);
+        const std::string unixRoot = UnixPath(tree.Root());
+        wchar_t wine[MAX_PATH] = L"";
+        GetEnvironmentVariableW(L"WINE", wine, MAX_PATH);
+        std::string command = Narrow(wine) + " '" + Narrow(tree.Path(L"fendra.exe")) + "' " + Narrow(arguments);
+        std::wstring line = L"Z:\\usr\\sbin\\capsh --drop=cap_dac_override,cap_dac_read_search -- -c \"cd '" +
+                            std::wstring(unixRoot.begin(), unixRoot.end()) + L"' && " +
+                            std::wstring(command.begin(), command.end()) + L"; echo $? > '" +
+                            std::wstring(unixCode.begin(), unixCode.end()) + L"'\"";
+        RunUnixProgram(line);
+        if (!PollFor([&] { return tree.Exists(L"exit-code.txt") && !tree.ReadFile(L"exit-code.txt").empty(); },
+                     120000))
+            return -1;
+        return std::stoi(tree.ReadFile(L"exit-code.txt"));
+    }
 
     TestTree tree;
 };
+
+// A target folder that exists but cannot be listed (no right to read it, a
+// network or USB hiccup) yields no lines for its pair, an error line in the
+// list and the report, and exit code 1: its files would otherwise count as
+// missing and be overwritten without a date check (a mirror would also list
+// the source's files as new). Other folders of the job go ahead.
+TEST_F(UnattendedRunTest, AFolderThatCannotBeListedIsAnErrorAndOverwritesNothing) {
+    tree.WriteFile(L"src\\sub\\x.txt", "older source");
+    tree.SetLocalWriteTime(L"src\\sub\\x.txt", 2020, 1, 1, 0, 0, 0);
+    tree.WriteFile(L"mirror\\sub\\x.txt", "newer target");
+    tree.SetLocalWriteTime(L"mirror\\sub\\x.txt", 2021, 1, 1, 0, 0, 0);
+    tree.WriteFile(L"mirror\\sub\\only here.txt", "kept");
+    const std::string locked = UnixPath(tree.Path(L"mirror\\sub"));
+    ASSERT_FALSE(locked.empty());
+    // Search and write allowed, reading the listing not.
+    RunUnixProgram(L"Z:\\bin\\chmod 300 \"" + std::wstring(locked.begin(), locked.end()) + L"\"");
+    tree.WriteFile(L"jobs\\mirror.bal", Narrow(tree.Path(L"src\\*.* > ")) + Narrow(tree.Path(L"mirror")) + " /ms\r\n");
+
+    const int code = RunWithoutRootRights(L"'" + tree.Path(L"jobs\\mirror.bal") + L"' /Rs");
+    RunUnixProgram(L"Z:\\bin\\chmod 755 \"" + std::wstring(locked.begin(), locked.end()) + L"\"");
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(tree.ReadFile(L"mirror\\sub\\x.txt"), "newer target");
+    EXPECT_EQ(tree.ReadFile(L"mirror\\sub\\only here.txt"), "kept");
+    EXPECT_EQ(tree.ReadFile(L"mirror\\big.bin").size(), 300u * 1024) << "the readable folders are mirrored";
+    EXPECT_NE(tree.ReadFile(L"jobs\\mirror.txt").find("#-VVV ERROR - Unable to list folder: " +
+                                                     Narrow(tree.Path(L"mirror\\sub"))),
+              std::string::npos)
+        << tree.ReadFile(L"jobs\\mirror.txt");
+}
 
 TEST_F(UnattendedRunTest, CopiesSavesTheReportLogsTheUseAndExitsClean) {
     tree.WriteFile(L"jobs\\daily.bal", "# daily backup\r\n" + Narrow(tree.Path(L"src\\*.* > ")) +
@@ -87,6 +149,142 @@ TEST_F(UnattendedRunTest, BatchLineArgumentAndMissingBatchFile) {
 
     // Nothing to run: the program still ends, and says so.
     EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\missing.bal") + L"\" /Rs"), 2);
+}
+
+// A scheduled task or a shortcut set to "Run: Minimized" shows the window
+// without activating it (or not at all); the run starts all the same.
+TEST_F(UnattendedRunTest, RunsWhateverTheShowModeOfTheStart) {
+    for (int show : {SW_SHOWMINNOACTIVE, SW_SHOWNOACTIVATE, SW_HIDE}) {
+        SCOPED_TRACE(show);
+        const std::wstring out = L"out" + std::to_wstring(show);
+        tree.WriteFile(L"jobs\\shown.bal", Line(L"src\\*.*", out, "/us"));
+        EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\shown.bal") + L"\" /Rs", show), 0);
+        EXPECT_EQ(tree.ReadFile(out + L"\\sub\\small.txt"), "small");
+    }
+}
+
+// Nobody at the screen: each box closes itself after UnattendedWait seconds
+// with its safe answer, the report names it, the good lines around it run.
+TEST_F(UnattendedRunTest, NobodyAnswersEveryBoxClosesItselfAndTheReportSaysSo) {
+    ASSERT_TRUE(IniFile(tree.Path(L"Fendra.ini")).WriteInt(L"Fendra", L"UnattendedWait", 2).ok());
+    tree.WriteFile(L"erase\\e.txt", "keep me");
+    tree.WriteFile(L"jobs\\nobody.bal",
+                   Line(L"src\\*.*", L"first", "/us") + "garbage line\r\n" + Line(L"src\\*.*", L"asked", "/uy") +
+                       Line(L"src\\*.*", L"dated", "/u t=[_1/1/2020] x") + Line(L"src\\*.*", L"nosuch", "/o") +
+                       Line(L"erase\\*.*", L"backup", "/e") + Line(L"src\\*.*", L"last", "/us"));
+    // The watchdog: a box that waits for ever fails here instead of hanging.
+    EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\nobody.bal") + L"\" /Rs", -1, 90000), 1);
+    EXPECT_EQ(tree.ReadFile(L"first\\sub\\small.txt"), "small");
+    EXPECT_EQ(tree.ReadFile(L"last\\sub\\small.txt"), "small");
+    EXPECT_FALSE(tree.Exists(L"asked"));
+    EXPECT_EQ(tree.ReadFile(L"erase\\e.txt"), "keep me");
+    const std::string report = tree.ReadFile(L"jobs\\nobody.txt");
+    for (const char* note : {"took OK: Invalid batch line: garbage line", "took No: Process line: ",
+                             "took OK: Skipped - No date given: u t=[_1/1/2020] x",
+                             "took OK: Restore location not exists (skipped) ",
+                             "took Cancel: WARNING: Source data will be lost ? "})
+        EXPECT_NE(report.find(std::string("#-WARNING: no answer within 2 s, ") + note), std::string::npos)
+            << note << "\n" << report;
+
+    // The drive prompt nobody answers breaks the pass off: exit code 2.
+    tree.WriteFile(L"jobs\\drive.bal", Line(L"src\\*.*", L"before", "/u") + "?:\\x\\*.* > " +
+                                            Narrow(tree.Path(L"never")) + " /u\r\n" + Line(L"src\\*.*", L"after", "/u"));
+    EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\drive.bal") + L"\" /Rs", -1, 90000), 2);
+    EXPECT_TRUE(tree.Exists(L"before\\big.bin"));
+    EXPECT_FALSE(tree.Exists(L"after"));
+    EXPECT_NE(tree.ReadFile(L"jobs\\drive.txt").find("#-WARNING: no answer within 2 s, took Cancel: Specify drive"),
+              std::string::npos);
+}
+
+// A settings file that cannot be read leaves every option at its default: the
+// saved report says so, and the run is not clean.
+TEST_F(UnattendedRunTest, StartUpWarningsReachTheSavedReportAndTheExitCode) {
+    tree.WriteFile(L"jobs\\daily.bal", Line(L"src\\*.*", L"out", "/us"));
+    HANDLE held = CreateFileW(tree.Path(L"Fendra.ini").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const int code = Run(L"\"" + tree.Path(L"jobs\\daily.bal") + L"\" /Rs");
+    CloseHandle(held);
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(tree.Exists(L"out\\sub\\small.txt"));
+    const std::string report = tree.ReadFile(L"jobs\\daily.txt");
+    EXPECT_EQ(report.find("#-WARNING: Unable to read the settings file " + Narrow(tree.Path(L"Fendra.ini"))), 0u)
+        << report;
+}
+
+// A run killed at any moment (a crash, a power cut) leaves every target
+// either as it was or complete, never cut off; the next run copies what is
+// missing and removes the temporary files the killed run left behind.
+TEST_F(UnattendedRunTest, AKilledRunLosesNothingAndTheNextRunCompletesIt) {
+    constexpr int kFiles = 4;
+    constexpr std::uint64_t kSize = 48ull << 20;
+    auto name = [](int i) { return L"big\\f" + std::to_wstring(i) + L".bin"; };
+    for (int i = 0; i < kFiles; ++i) {
+        tree.WriteFileOfSize(L"src\\" + name(i), kSize, static_cast<char>('a' + i));
+        tree.SetLocalWriteTime(L"src\\" + name(i), 2022, 1, 1, 0, 0, 0);
+    }
+    tree.WriteFile(L"jobs\\update.bal", Narrow(tree.Path(L"src\\big\\*.* > ")) + Narrow(tree.Path(L"dst")) + " /u\r\n");
+    const std::string oldContent = "previous version";
+    auto resetTargets = [&] {
+        for (int i = 0; i < kFiles; ++i) {
+            tree.WriteFile(L"dst\\f" + std::to_wstring(i) + L".bin", oldContent);
+            tree.SetLocalWriteTime(L"dst\\f" + std::to_wstring(i) + L".bin", 2020, 1, 1, 0, 0, 0);
+        }
+    };
+    auto leftovers = [&] {
+        WIN32_FIND_DATAW d;
+        HANDLE h = FindFirstFileW(tree.Path(L"dst\\~fendra*.tmp").c_str(), &d);
+        if (h == INVALID_HANDLE_VALUE) return false;
+        FindClose(h);
+        return true;
+    };
+    auto newTargets = [&] {
+        int n = 0;
+        for (int i = 0; i < kFiles; ++i) n += tree.ReadFile(L"dst\\f" + std::to_wstring(i) + L".bin").size() == kSize;
+        return n;
+    };
+    // Each target is the old version or the whole new one.
+    auto checkTargets = [&] {
+        for (int i = 0; i < kFiles; ++i) {
+            std::string t = tree.ReadFile(L"dst\\f" + std::to_wstring(i) + L".bin");
+            if (t == oldContent) continue;
+            EXPECT_EQ(t.size(), kSize) << i;
+            EXPECT_EQ(t.find_first_not_of(static_cast<char>('a' + i)), std::string::npos) << i;
+        }
+    };
+    struct KillPoint {
+        const char* name;
+        std::function<bool()> reached;
+    } points[] = {
+        {"early", [] { return true; }},
+        {"mid-file", leftovers},
+        {"between files", [&] { return newTargets() >= 1; }},
+    };
+    const std::wstring arguments = L"\"" + tree.Path(L"jobs\\update.bal") + L"\" /Rs";
+    for (const auto& point : points) {
+        SCOPED_TRACE(point.name);
+        resetTargets();
+        std::wstring command = L"\"" + tree.Path(L"fendra.exe") + L"\" " + arguments;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, tree.Root().c_str(),
+                                   &startup, &process));
+        for (int waited = 0; waited < 60000 && !point.reached(); ++waited) {
+            if (WaitForSingleObject(process.hProcess, 1) == WAIT_OBJECT_0) break;
+        }
+        TerminateProcess(process.hProcess, 9);
+        WaitForSingleObject(process.hProcess, 10000);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        EXPECT_TRUE(point.reached()) << "the run ended before the point was reached";
+        checkTargets();
+
+        EXPECT_EQ(Run(arguments), 0);
+        EXPECT_EQ(newTargets(), kFiles);
+        checkTargets();
+        EXPECT_FALSE(leftovers()) << "the next run removes what the killed one left";
+    }
 }
 
 }  // namespace

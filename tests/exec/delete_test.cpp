@@ -36,12 +36,23 @@ TEST_F(DeleteTest, RecycleBinTakesFilesAndWholeTrees) {
     EXPECT_FALSE(DeleteToRecycleBin(tree.Path(L"missing")));
 }
 
+// Every path here resolves to the root of T:, a drive made for the tests;
+// the test checks that before each call, so that a regression could never
+// reach the machine's own root (Z: is the Linux root, and Wine's shell
+// deletes outright what it cannot put in the recycle bin).
 TEST_F(DeleteTest, DriveRootsAndShortPathsAreNeverDeleted) {
     TestTree onT(L"T:\\fendra-root-check");
     onT.WriteFile(L"keep.txt", "k");
+    wchar_t previous[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryW(onT.Root().c_str()));  // "\\" and "T:" then mean T:
     for (const wchar_t* path : {L"T:\\", L"T:", L"T:\\.", L"T:\\fendra-root-check\\..", L"T:\\\\", L"\\"}) {
+        wchar_t full[MAX_PATH] = L"";
+        GetFullPathNameW(path, MAX_PATH, full, nullptr);
+        ASSERT_TRUE(std::wstring(full).starts_with(L"T:\\")) << "not on the test drive: " << testing::PrintToString(path);
         EXPECT_FALSE(DeleteToRecycleBin(path)) << path;
     }
+    SetCurrentDirectoryW(previous);
     EXPECT_TRUE(onT.Exists(L"keep.txt"));
 }
 

@@ -160,6 +160,18 @@ inline bool SmallDriveReady() {
            total.QuadPart < 64ull * 1024 * 1024;
 }
 
+// The disk-full tests need F:. Outside CI they skip when the mount was not
+// allowed; under CI (CI=true, run as root, where the mount always works) a
+// missing F: fails the run, or CI could lose its only disk-full coverage
+// without anyone seeing it.
+#define FENDRA_REQUIRE_SMALL_DRIVE()                                                               \
+    do {                                                                                           \
+        if (!::exec_test::SmallDriveReady()) {                                                     \
+            if (::exec_test::Env(L"CI") == L"true") FAIL() << "F: is not the small test filesystem"; \
+            GTEST_SKIP() << "F: is not the small test filesystem (mount not allowed here)";        \
+        }                                                                                          \
+    } while (false)
+
 // An engine state for one test: report everything, temp folder inside the tree.
 inline void PrepareState(AppState& app, const TestTree& tree) {
     app.options.MakeReport = true;

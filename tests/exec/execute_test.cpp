@@ -369,7 +369,7 @@ TEST_F(ExecuteTest, TargetDriveThatDisappearsEndsTheWalk) {
 }
 
 TEST_F(ExecuteTest, FullDiskReportsAndTheListGoesOn) {
-    if (!SmallDriveReady()) GTEST_SKIP() << "F: is not the small test filesystem (mount not allowed here)";
+    FENDRA_REQUIRE_SMALL_DRIVE();
     TestTree full(L"F:\\fendra-exec");
     tree.WriteFileOfSize(L"L\\big.bin", 6 * 1024 * 1024);
     tree.WriteFile(L"L\\small.txt", "small");

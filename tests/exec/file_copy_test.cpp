@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "exec/delete.h"
 #include "exec_fixture.h"
 
@@ -96,8 +98,36 @@ TEST_F(FileCopyTest, FailuresGiveTheirStatusAndKeepTheOldTarget) {
     EXPECT_TRUE(Leftovers(tree.Path(L"dst")).empty());
 }
 
+// A replace that fails at its very end (the old target turned unwritable
+// while the copy ran) leaves no temporary file, also when the source is
+// read-only and hidden: the copy gets those attributes only once it has the
+// target's name. A new file stands under its name only when complete.
+TEST_F(FileCopyTest, AFailedReplaceLeavesNoTemporaryFile) {
+    app.options.CopyFileAttrib = true;
+    std::wstring source = tree.WriteFileOfSize(L"src\\big.bin", 12u << 20, 's');
+    tree.SetAttributes(L"src\\big.bin", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+    std::wstring target = tree.WriteFile(L"dst\\big.bin", "previous version");
+    std::unique_ptr<ImmutableFile> stuck;
+    host.onProcessMessages = [&](int call) {
+        if (call == 1) stuck = std::make_unique<ImmutableFile>(target);
+    };
+    EXPECT_EQ(Copy(source, target), kCopyTargetDenied);
+    ASSERT_TRUE(stuck && stuck->ok());
+    stuck.reset();
+    EXPECT_EQ(tree.ReadFile(L"dst\\big.bin"), "previous version");
+    EXPECT_TRUE(Leftovers(tree.Path(L"dst")).empty());
+
+    // Esc in the middle of a new file: nothing under the target's name.
+    host.onProcessMessages = [&](int) { app.run.CopyCancel = -1; };
+    Copy(source, tree.Path(L"dst\\new.bin"));
+    EXPECT_LT(app.run.CopyCancel, 0);
+    EXPECT_FALSE(tree.Exists(L"dst\\new.bin"));
+    EXPECT_TRUE(Leftovers(tree.Path(L"dst")).empty());
+    tree.SetAttributes(L"src\\big.bin", FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST_F(FileCopyTest, FullDiskGives102AndKeepsTheOldTarget) {
-    if (!SmallDriveReady()) GTEST_SKIP() << "F: is not the small test filesystem (mount not allowed here)";
+    FENDRA_REQUIRE_SMALL_DRIVE();
     TestTree full(L"F:\\fendra-full");
     std::wstring source = tree.WriteFileOfSize(L"big.bin", 6 * 1024 * 1024, 'b');
     std::wstring target = full.WriteFile(L"big.bin", "previous good copy");
@@ -215,17 +245,32 @@ TEST(OldVersionName, StampFormatsAndExtensions) {
     for (const auto& c : cases) EXPECT_EQ(OldVersionName(c.target, c.marker, t), c.expected) << c.target << static_cast<int>(c.marker);
 }
 
-TEST_F(FileCopyTest, MoveOldVersionReplacesAKeptVersionOfTheSameStamp) {
-    std::wstring target = tree.WriteFile(L"k\\a.txt", "current");
-    tree.SetLocalWriteTime(L"k\\a.txt", 2010, 6, 1, 9, 0, 0);
-    tree.WriteFile(L"k\\a@bak@2010-06-01.txt", "older of the same day");
-    MoveOldVersion(app, target, L'4');
-    EXPECT_FALSE(tree.Exists(L"k\\a.txt"));
-    EXPECT_EQ(tree.ReadFile(L"k\\a@bak@2010-06-01.txt"), "current");
-    EXPECT_EQ(app.report.lines.back(), L"  @move: " + target + L" > " + tree.Path(L"k\\a@bak@2010-06-01.txt"));
+// The kept version of the same stamp goes to the recycle bin, not for good.
+TEST_F(FileCopyTest, MoveOldVersionRecyclesAKeptVersionOfTheSameStamp) {
+    const std::wstring a = L"k\\a" + std::to_wstring(GetTickCount64());  // a name new to the recycle bin
+    std::wstring target = tree.WriteFile(a + L".txt", "current");
+    tree.SetLocalWriteTime(a + L".txt", 2010, 6, 1, 9, 0, 0);
+    const std::wstring kept = a + L"@bak@2010-06-01.txt";
+    tree.WriteFile(kept, "older of the same day");
+    EXPECT_TRUE(MoveOldVersion(app, target, L'4'));
+    EXPECT_FALSE(tree.Exists(a + L".txt"));
+    EXPECT_EQ(tree.ReadFile(kept), "current");
+    EXPECT_EQ(app.report.lines.back(), L"  @move: " + target + L" > " + tree.Path(kept));
+    EXPECT_TRUE(InTrash(kept.substr(2))) << "the earlier kept version is in the recycle bin";
 
-    MoveOldVersion(app, target, L'4');  // nothing there any more: nothing happens
+    EXPECT_TRUE(MoveOldVersion(app, target, L'4'));  // nothing there any more: nothing to keep
     EXPECT_EQ(app.report.lines.size(), 1u);
+}
+
+// When the old version cannot be kept, the caller learns it, so that the
+// copy does not overwrite it.
+TEST_F(FileCopyTest, MoveOldVersionThatCannotRenameFails) {
+    std::wstring target = tree.WriteFile(L"m\\a.txt", "current");
+    tree.SetLocalWriteTime(L"m\\a.txt", 2010, 6, 1, 9, 0, 0);
+    ImmutableFile stuck(target);
+    ASSERT_TRUE(stuck.ok());
+    EXPECT_FALSE(MoveOldVersion(app, target, L'4'));
+    EXPECT_EQ(app.report.lines.back(), L"ERROR - Unable to keep old version: " + target);
 }
 
 // Paths the plain form cannot name: longer than 259 characters, and a
@@ -257,9 +302,11 @@ TEST_F(FileCopyTest, LongPathsAndTrailingDotsAreCopiedAndDated) {
 }
 
 // A date the packed form cannot hold (before 1980, after 2107) is never
-// wrapped into a wrong year: the copy keeps its own time and a note says why,
-// and SetFileTimes leaves just that time alone.
-TEST_F(FileCopyTest, DatesOutsideThePackedRangeAreNotWrapped) {
+// wrapped into a wrong year: the copy gets the source's exact time, so that
+// both compare equal on the next run (a copy that kept the time it was made
+// would be copied again on every run, and back over the original in a
+// two-way job); a note says why. SetFileTimes leaves just that time alone.
+TEST_F(FileCopyTest, DatesOutsideThePackedRangeAreCopiedExactly) {
     for (int year : {1975, 2110}) {
         SCOPED_TRACE(year);
         app.todo.Clear();
@@ -277,11 +324,9 @@ TEST_F(FileCopyTest, DatesOutsideThePackedRangeAreNotWrapped) {
                 CompleteCopy(app, host, source, target, status);
                 EXPECT_EQ(status, kCopyDone);
             }
-            LocalFileTimes times;
-            ASSERT_TRUE(GetFileTimes(target, times));
-            SYSTEMTIME st;
-            FileTimeToSystemTime(&times.lastWrite, &st);
-            EXPECT_GE(st.wYear, 2020) << "the copy keeps the time it was written";
+            FILETIME s = tree.WriteTimeUtc(L"y\\s.txt");
+            FILETIME t = tree.WriteTimeUtc(direct ? L"y\\direct.txt" : L"y\\copy.txt");
+            EXPECT_EQ(CompareFileTime(&s, &t), 0) << "the copy has the source's exact time";
         }
         ASSERT_EQ(app.todo.Count(), 2);
         EXPECT_EQ(app.todo.Get(0), L"#-ERROR - Wrong Source date: " + source);

@@ -1,5 +1,7 @@
 #include "preview/preview_run.h"
 
+#include <deque>
+
 #include "preview_fixture.h"
 #include "system/special_folders.h"
 
@@ -224,6 +226,44 @@ TEST_F(PreviewRunTest, ErasingADriveRootAsksTwice) {
     EXPECT_EQ(Questions(), (std::vector<std::wstring>{L"WARNING: Source data will be lost ?\r\n\r\nT:\\",
                                                       L"WARNING: ERASE SOURCE <ROOT> FILES ?\r\n\r\nT:\\"}));
     EXPECT_EQ(app.todo.Count(), 1);
+}
+
+// A danger question goes ahead only on OK: not on the 0 of a box that could
+// not be shown, nor on any other answer.
+TEST_F(PreviewRunTest, DangerQuestionsGoAheadOnlyOnOk) {
+    TestTree onDrive(L"T:\\danger-question-test");
+    onDrive.WriteFile(L"x.txt", "x");
+    src.WriteFile(L"a.txt", "x");
+    struct Case {
+        const char* question;
+        CopyMode mode;
+        std::wstring source, target;
+        DeleteSourceState deleteSource;
+        std::deque<int> answersBefore;  // questions answered OK before the one tested
+    };
+    const Case cases[] = {
+        {"Windows folder", CopyMode::Update, WindowsFolder() + L"\\Fonts", dst.Root(), DeleteSourceState::Off, {}},
+        {"source data lost", CopyMode::Update, src.Root(), dst.Root(), DeleteSourceState::Delete, {}},
+        {"erase a drive root", CopyMode::EraseSource, L"T:\\", dst.Root(), DeleteSourceState::Off, {kAnswerOk}},
+        {"mirror onto a drive root", CopyMode::Mirror, src.Root(), L"T:\\", DeleteSourceState::Off, {}},
+    };
+    for (const Case& c : cases) {
+        for (int answer : {static_cast<int>(kAnswerNone), static_cast<int>(kAnswerAbort), static_cast<int>(kAnswerNo)}) {
+            SCOPED_TRACE(testing::Message() << c.question << ", answer " << answer);
+            app.todo.Clear();
+            app.run.BreakFlag = false;
+            app.job.Mode = c.mode;
+            app.job.SourceDir = c.source;
+            app.job.TargetDir = c.target;
+            app.job.DeleteSource = c.deleteSource;
+            host.prompts.clear();
+            host.answers = c.answersBefore;
+            host.answers.push_back(answer);
+            Batch();
+            EXPECT_EQ(Questions().size(), c.answersBefore.size() + 1);
+            for (const std::wstring& line : Lines()) EXPECT_FALSE(line.starts_with(L"E ")) << testing::PrintToString(line);
+        }
+    }
 }
 
 TEST_F(PreviewRunTest, WindowsFolderIsDangerousUnlessQuiet) {

@@ -1,5 +1,9 @@
 #include "support/scripted_host.h"
 
+#include <gtest/gtest.h>
+
+#include <string>
+
 int ScriptedHost::NextAnswer() {
     if (answers.empty()) return defaultAnswer;
     int a = answers.front();
@@ -7,22 +11,37 @@ int ScriptedHost::NextAnswer() {
     return a;
 }
 
-void ScriptedHost::ShowInfo(std::wstring_view text) { prompts.push_back({Prompt::Info, std::wstring(text)}); }
-void ScriptedHost::ShowError(std::wstring_view text) { prompts.push_back({Prompt::Error, std::wstring(text)}); }
+std::optional<int> ScriptedHost::Record(Prompt prompt) {
+    prompt.deadline = deadline;
+    prompts.push_back(prompt);
+    if (!nobodyAnswers) return std::nullopt;
+    if (deadline.seconds <= 0) {
+        ADD_FAILURE() << "a prompt waits for a person who is not there: "
+                      << std::string(prompt.text.begin(), prompt.text.end());
+        return kAnswerCancel;
+    }
+    ++closedAtDeadline;
+    return deadline.answer;
+}
+
+void ScriptedHost::ShowInfo(std::wstring_view text) { (void)Record({Prompt::Info, std::wstring(text)}); }
+void ScriptedHost::ShowError(std::wstring_view text) { (void)Record({Prompt::Error, std::wstring(text)}); }
+void ScriptedHost::ShowMessage(std::wstring_view text) { (void)Record({Prompt::Message, std::wstring(text)}); }
 
 int ScriptedHost::AskQuestion(std::wstring_view text, int style) {
-    prompts.push_back({Prompt::Question, std::wstring(text), style});
+    if (auto unanswered = Record({Prompt::Question, std::wstring(text), style})) return *unanswered;
     return NextAnswer();
 }
 
 int ScriptedHost::AskChoice(ChoiceKind kind, unsigned buttons, std::wstring_view text) {
-    prompts.push_back({Prompt::Choice, std::wstring(text), 0, kind, buttons});
+    if (auto unanswered = Record({Prompt::Choice, std::wstring(text), 0, kind, buttons})) return *unanswered;
     return NextAnswer();
 }
 
 std::optional<std::wstring> ScriptedHost::InputQuery(std::wstring_view caption, std::wstring_view prompt,
                                                      std::wstring_view value) {
-    prompts.push_back({Prompt::Input, std::wstring(caption) + L"|" + std::wstring(prompt) + L"|" + std::wstring(value)});
+    if (Record({Prompt::Input, std::wstring(caption) + L"|" + std::wstring(prompt) + L"|" + std::wstring(value)}))
+        return std::nullopt;
     if (inputs.empty()) return std::nullopt;
     auto a = inputs.front();
     inputs.pop_front();

@@ -14,11 +14,12 @@
 class ScriptedHost : public NullHost {
 public:
     struct Prompt {
-        enum Kind { Info, Error, Question, Choice, Input } kind;
+        enum Kind { Info, Error, Question, Choice, Input, Message } kind;
         std::wstring text;
         int style = 0;             // AskQuestion style
         ChoiceKind choiceKind{};   // AskChoice
         unsigned buttons = 0;      // AskChoice
+        PromptDeadline deadline{};  // armed when the prompt was shown
     };
 
     // Answers for AskQuestion/AskChoice, taken in order. When the queue is
@@ -27,6 +28,12 @@ public:
     int defaultAnswer = kAnswerCancel;
     // Answers for InputQuery; nullopt stands for Cancel.
     std::deque<std::optional<std::wstring>> inputs;
+    // Nobody is at the screen: a prompt with a deadline closes itself with the
+    // deadline's answer; a prompt without one would wait for ever, which fails
+    // the test (and answers Cancel so that it can go on).
+    bool nobodyAnswers = false;
+    PromptDeadline deadline;
+    int closedAtDeadline = 0;
 
     std::vector<Prompt> prompts;
     std::vector<std::wstring> waitTexts;
@@ -49,8 +56,11 @@ public:
     void ShowError(std::wstring_view text) override;
     int AskQuestion(std::wstring_view text, int style) override;
     int AskChoice(ChoiceKind kind, unsigned buttons, std::wstring_view text) override;
+    void ShowMessage(std::wstring_view text) override;
     std::optional<std::wstring> InputQuery(std::wstring_view caption, std::wstring_view prompt,
                                            std::wstring_view value) override;
+    void SetPromptDeadline(PromptDeadline d) override { deadline = d; }
+    int PromptsClosedAtDeadline() const override { return closedAtDeadline; }
     void ShowWait(std::wstring_view text) override;
     bool CloseWait() override;
     void SetStatus(StatusPanel panel, std::wstring_view text) override;
@@ -71,4 +81,6 @@ public:
 
 private:
     int NextAnswer();
+    // Records the prompt; the answer when nobody is at the screen.
+    std::optional<int> Record(Prompt prompt);
 };

@@ -62,7 +62,8 @@ std::vector<HWND> Children(HWND parent) {
 // ten seconds without a dialog the timer gives up.
 class DialogAnswerer {
 public:
-    explicit DialogAnswerer(std::function<void(HWND)> act) {
+    // `seenTicks`: how many ticks the dialog must have been up before acting.
+    explicit DialogAnswerer(std::function<void(HWND)> act, int seenTicks = 0) : seenTicks_(seenTicks) {
         current_ = this;
         act_ = std::move(act);
         timer_ = SetTimer(nullptr, 0, 30, &DialogAnswerer::Tick);
@@ -77,7 +78,9 @@ private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
         DialogAnswerer* self = current_;
         if (!self || self->acted_) return;
-        if (HWND dialog = FindThreadDialog()) {
+        HWND dialog = FindThreadDialog();
+        if (dialog && self->seenTicks_-- > 0) return;
+        if (dialog) {
             self->acted_ = true;
             KillTimer(nullptr, self->timer_);
             self->timer_ = 0;
@@ -91,6 +94,7 @@ private:
     std::function<void(HWND)> act_;
     UINT_PTR timer_ = 0;
     int ticks_ = 0;
+    int seenTicks_ = 0;
     bool acted_ = false;
 };
 
@@ -290,6 +294,58 @@ TEST(InputQuery, ReturnsTheEditedTextOnOkAndNothingOnCancel) {
     EXPECT_EQ(proposed, L"NewDir");
 }
 
+// Every prompt kind with a one-second deadline: unanswered it closes itself
+// with the deadline's answer and is counted; a person who answers in time
+// gets the answer of the button pressed, as without a deadline.
+TEST(PromptDeadline, UnansweredPromptsCloseWithTheSafeAnswerAndAnsweredOnesKeepThePersonsAnswer) {
+    struct Case {
+        const char* name;
+        int safeAnswer;
+        int personPresses;  // a button of the prompt
+        std::function<int(PromptDeadline)> show;
+        int unansweredResult;
+        int answeredResult;
+    };
+    const Case cases[] = {
+        {"info box", kAnswerOk, IDOK,
+         [](PromptDeadline d) { ShowInfo(nullptr, L"Restore location not exists (skipped) x", d); return 0; }, 0, 0},
+        {"question", kAnswerNo, IDYES,
+         [](PromptDeadline d) { return AskQuestion(nullptr, L"Process line:", kStyleYesNoCancelQuestion, d); },
+         kAnswerNo, kAnswerYes},
+        {"danger question", kAnswerCancel, IDOK,
+         [](PromptDeadline d) { return AskQuestion(nullptr, L"WARNING: Source data will be lost ?", 49, d); },
+         kAnswerCancel, kAnswerOk},
+        {"choice", kAnswerIgnore, kAnswerRetry,
+         [](PromptDeadline d) {
+             return ShowChoiceDialog(nullptr, ChoiceKind::Error, kButtonAbort | kButtonRetry | kButtonIgnore, L"x", d);
+         },
+         kAnswerIgnore, kAnswerRetry},
+        {"input", kAnswerCancel, IDOK,
+         [](PromptDeadline d) { return ShowInputQuery(nullptr, L"Specify drive", L"r", L"r", d) ? 1 : 0; }, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PromptDeadline deadline{1, c.safeAnswer};
+
+        const int closedBefore = PromptsClosedAtDeadline();
+        const ULONGLONG start = GetTickCount64();
+        EXPECT_EQ(c.show(deadline), c.unansweredResult);
+        EXPECT_GE(GetTickCount64() - start, 900u);
+        EXPECT_EQ(PromptsClosedAtDeadline(), closedBefore + 1);
+
+        // The person sees the seconds left in the caption, and answers.
+        std::wstring caption;
+        DialogAnswerer person([&](HWND dialog) {
+            caption = TextOf(dialog);
+            Click(dialog, c.personPresses);
+        }, 15);
+        EXPECT_EQ(c.show(PromptDeadline{3, c.safeAnswer}), c.answeredResult);
+        EXPECT_TRUE(person.acted());
+        EXPECT_NE(caption.find(L"  (closes in "), std::wstring::npos) << std::string(caption.begin(), caption.end());
+        EXPECT_EQ(PromptsClosedAtDeadline(), closedBefore + 1);
+    }
+}
+
 TEST(RunProgram, AFailedStartIsToldWithTheSystemCode) {
     struct Case {
         std::wstring program;
@@ -338,17 +394,23 @@ TEST(InRange, IncludesBothEdges) {
 }
 
 TEST(RunProgram, AProgramOutsideTheAnsiCodePageStillStarts) {
-    // The legacy call would get "?" for these letters and miss the program.
+    // The legacy call would get "?" for the Japanese letters, and a best fit
+    // would turn "Ł" into "L" and name a folder that is not there.
     wchar_t before[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, before);
     wchar_t system[MAX_PATH];
     GetSystemDirectoryW(system, MAX_PATH);
-    TestTree tree;
-    tree.MakeDir(L"日本");
-    const std::wstring program = tree.Path(L"日本\\cmd.exe");
-    ASSERT_TRUE(CopyFileW((std::wstring(system) + L"\\cmd.exe").c_str(), program.c_str(), FALSE));
-    ScriptedHost host;
-    EXPECT_GE(RunProgram(host, L"\"" + program + L"\"", L"/c exit 0"), 32u);
-    EXPECT_TRUE(host.prompts.empty());
+    const wchar_t* const folders[] = {L"日本", L"Łukasz", L"Ωmega"};
+    for (size_t i = 0; i < std::size(folders); ++i) {
+        const wchar_t* folder = folders[i];
+        SCOPED_TRACE(i);
+        TestTree tree;
+        tree.MakeDir(folder);
+        const std::wstring program = tree.Path(std::wstring(folder) + L"\\cmd.exe");
+        ASSERT_TRUE(CopyFileW((std::wstring(system) + L"\\cmd.exe").c_str(), program.c_str(), FALSE));
+        ScriptedHost host;
+        EXPECT_GE(RunProgram(host, L"\"" + program + L"\"", L"/c exit 0"), 32u);
+        EXPECT_TRUE(host.prompts.empty());
+    }
     SetCurrentDirectoryW(before);
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(TodoLine, PartsAreReadAtTheFirstSeparatorAndTrimmedAtTheRight) {
+TEST(TodoLine, PartsAreReadAtTheFirstSeparatorAndTrimmedOnlyWhereTheLayoutAllows) {
     struct Case {
         const wchar_t* line;
         const wchar_t* left;
@@ -12,7 +12,15 @@ TEST(TodoLine, PartsAreReadAtTheFirstSeparatorAndTrimmedAtTheRight) {
     } cases[] = {
         {L"=[C:\\Work\t >> D:\\Backup\\Work", L"C:\\Work", L"D:\\Backup\\Work"},
         {L"+-report.doc\t >> ", L"report.doc", L""},
-        {L"+ a b.txt  \t >> a b.txt \t", L"a b.txt", L"a b.txt"},
+        // Lines of the comparison (TAB before the separator) are exact: a
+        // name ending in a blank keeps it, or it would stand for its
+        // neighbour. Lines written by hand are trimmed.
+        {L"+ a b.txt  \t >> a b.txt \t", L"a b.txt  ", L"a b.txt "},
+        {L"+ a b.txt   >> a b.txt  ", L"a b.txt", L"a b.txt"},
+        {L"* ## delete file\t >> x ", L"## delete file", L"x "},
+        {L"$ ## delete DIRECTORY\t >> D:\\B\\d  ", L"## delete DIRECTORY", L"D:\\B\\d  "},
+        {L"*!## delete SRC (move)\t >> C:\\A\\x \r\n", L"## delete SRC (move)", L"C:\\A\\x "},
+        {L"+-x \t >> ", L"x ", L""},
         // the reverse pass separator is four characters too
         {L"+ name.txt\t >>>name.txt", L"name.txt", L"name.txt"},
         {L"$ ## delete DIRECTORY\t >> D:\\B\\old", L"## delete DIRECTORY", L"D:\\B\\old"},

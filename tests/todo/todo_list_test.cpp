@@ -150,7 +150,8 @@ TEST_F(Resolution, RelativePartsResolveAgainstTheirOwnBlocksLabel) {
     } cases[] = {
         {newFile, L"C:\\Work\\report.doc", L"D:\\Backup\\Work\\report.doc"},
         {create, L"C:\\Work\\Sub", L"D:\\Backup\\Work\\Sub"},
-        {inSub, L"C:\\Work\\Sub\\\u00e9t\u00e9 \u65e5\u672c.txt", L"D:\\Backup\\Work\\Sub\\\u00e9t\u00e9 \u65e5\u672c.txt"},
+        // the blank before the TAB belongs to the source's name
+        {inSub, L"C:\\Work\\Sub\\\u00e9t\u00e9 \u65e5\u672c.txt ", L"D:\\Backup\\Work\\Sub\\\u00e9t\u00e9 \u65e5\u672c.txt"},
         {deleteFile, L"C:\\Work\\Sub\\## delete file", L"D:\\Backup\\Work\\Sub\\old.tmp"},
         {reverseCopy, L"D:\\Backup\\Work\\back.txt", L"C:\\Work\\back.txt"},
         {label1, L"C:\\Work", L"D:\\Backup\\Work"},

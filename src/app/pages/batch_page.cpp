@@ -192,7 +192,7 @@ void BatchPage::ShowMenuAt(POINT screen) {
     HMENU menu = CreatePopupMenu();
     auto add = [menu](CommandId id, UINT flags = 0) {
         const Command* c = FindCommand(id);
-        AppendMenuW(menu, MF_STRING | flags | (c->handler ? 0 : MF_GRAYED), static_cast<UINT_PTR>(id),
+        AppendMenuW(menu, MF_STRING | flags, static_cast<UINT_PTR>(id),
                     std::wstring(c->text).c_str());
     };
     add(CommandId::UsageList);

@@ -114,8 +114,6 @@ void HelpPage::OnInit() {
     SelectObject(dc, old);
     ReleaseDC(list, dc);
     SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + window_.Scale(8)), 0);
-    if (const Command* c = FindCommand(CommandId::UserGuide); c && !c->handler)
-        EnableWindow(Control(CommandId::UserGuide), FALSE);
 }
 
 void HelpPage::Resize(const RECT& area) {

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "app/main_window.h"
+#include "app/shell_commands.h"
 #include "app/startup.h"
 #include "exec/execute.h"
 #include "preview/batch_line_builder.h"
@@ -403,10 +404,9 @@ void ManualPage::Browse(Side side) {
 }
 
 void ManualPage::OpenTodoMenu() {
-    // The to-do list's own context menu, at its fixed place by the window.
+    // The to-do list's own menu, at its fixed place by the window.
     RECT r{};
     GetWindowRect(window_.Handle(), &r);
-    HWND list = window_.TodoList();
-    SendMessageW(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list),
-                 MAKELPARAM(r.left + window_.Scale(kTodoMenuOffset.x), r.top + window_.Scale(kTodoMenuOffset.y)));
+    window_.ShowTodoMenuAt(
+        POINT{r.left + window_.Scale(kTodoMenuOffset.x), r.top + window_.Scale(kTodoMenuOffset.y)});
 }

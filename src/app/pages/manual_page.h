@@ -14,7 +14,6 @@ inline constexpr wchar_t kManualCaption[] = L"Manual  ";
 inline constexpr wchar_t kDriveNotReady[] = L":\\  drive not ready !";
 inline constexpr wchar_t kMakeDirCaption[] = L"Make new dir >";
 inline constexpr wchar_t kNewDirName[] = L"NewDir";
-inline constexpr wchar_t kUnableToCreateDirectory[] = L"Unable to create directory";
 inline constexpr wchar_t kNotReadyPrefix[] = L"Not ready: ";
 inline constexpr wchar_t kChooseSourceHint[] = L"Choose Source directory";
 inline constexpr wchar_t kChooseTargetHint[] = L"Choose Target directory";

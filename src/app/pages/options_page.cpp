@@ -5,6 +5,8 @@
 
 #include "app/main_window.h"
 #include "app/settings_file.h"
+#include "app/shell_commands.h"
+#include "system/folder_chooser.h"
 #include "batch/usage_log.h"
 #include "preview/preview_run.h"
 #include "system/special_folders.h"
@@ -67,6 +69,8 @@ void OptionsPage::Build(DialogBuilder& b) {
     AddCommandButton(b, CommandId::SaveOptions, 330, 28, 140, 16);
     AddCommandButton(b, CommandId::Font, 330, 50, 140, 16);
     AddCommandButton(b, CommandId::DesktopIcon, 330, 72, 140, 16);
+    // Beyond the page's design width: seen only in a widened window.
+    b.AddItem(Item::Static, L"", static_cast<WORD>(CommandId::SystemFolders), SS_ICON | SS_NOTIFY, 480, 6, 20, 20);
 }
 
 void OptionsPage::OnInit() {
@@ -77,9 +81,8 @@ void OptionsPage::OnInit() {
         SendMessageW(Control(ControlId::DirDateNameFormat), CB_ADDSTRING, 0,
                      reinterpret_cast<LPARAM>(std::wstring(text).c_str()));
     window_.SetHint(Control(ControlId::DirDateNameFormat), kDatedNameItems[0]);
-    // Buttons whose commands another part of the program has not provided yet.
-    for (CommandId id : {CommandId::SetDefaultBackupDir, CommandId::DesktopIcon, CommandId::CheckForNewVersionNow})
-        if (const Command* c = FindCommand(id); c && !c->handler) EnableWindow(Control(id), FALSE);
+    HICON icon = LoadIconW(nullptr, IDI_INFORMATION);
+    SendMessageW(Control(CommandId::SystemFolders), STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
 }
 
 void OptionsPage::Shown() {
@@ -92,6 +95,10 @@ void OptionsPage::StateShown() {
 }
 
 bool OptionsPage::OnControl(WORD id, WORD code, HWND control) {
+    if (id == static_cast<WORD>(CommandId::SystemFolders)) {
+        if (code == STN_CLICKED) RunCommand(window_, CommandId::SystemFolders);
+        return true;
+    }
     AppState& app = App();
     ShellState& shell = window_.Shell();
     switch (static_cast<ControlId>(id)) {
@@ -151,4 +158,15 @@ void OptionsPage::ChooseListFont() {
     app.options.FontName = font.lfFaceName;
     app.options.FontSize = choose.iPointSize / 10;
     window_.RebuildFonts();
+}
+
+void OptionsPage::SetBackupLocation() {
+    window_.ControlsToState();
+    SetDefaultBackupLocation(App(), window_.Shell(), window_,
+                             [this](std::wstring_view prompt, std::wstring_view start) -> std::optional<std::wstring> {
+                                 std::wstring chosen = ChooseFolder(window_.Handle(), window_, prompt, start);
+                                 if (chosen.empty()) return std::nullopt;
+                                 return chosen;
+                             });
+    window_.StateToControls();
 }

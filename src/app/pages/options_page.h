@@ -19,6 +19,7 @@ public:
 
     void Save();
     void ChooseListFont();
+    void SetBackupLocation();
 
 private:
     void Build(DialogBuilder& builder) override;

@@ -1,0 +1,256 @@
+#include "app/shell_commands.h"
+
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <cwchar>
+
+#include "app/run_flags.h"
+#include "app/settings_file.h"
+#include "app/startup.h"
+#include "batch/batch_commands.h"
+#include "system/drives.h"
+#include "system/error_text.h"
+#include "system/file_dialogs.h"
+#include "system/launch.h"
+#include "system/network_location.h"
+#include "system/number_format.h"
+#include "system/paths.h"
+#include "system/special_folders.h"
+#include "todo/todo_list.h"
+
+namespace {
+
+// COM for the shell link, for the length of one command.
+class ComScope {
+public:
+    ComScope() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
+    ComScope(const ComScope&) = delete;
+    ComScope& operator=(const ComScope&) = delete;
+    ~ComScope() {
+        if (SUCCEEDED(result_)) CoUninitialize();
+    }
+
+private:
+    HRESULT result_;
+};
+
+// Releases a COM interface at the end of its scope.
+template <typename T>
+struct ComRelease {
+    T* p = nullptr;
+    ComRelease() = default;
+    ComRelease(const ComRelease&) = delete;
+    ComRelease& operator=(const ComRelease&) = delete;
+    ~ComRelease() {
+        if (p) p->Release();
+    }
+};
+
+std::wstring HresultText(HRESULT result) {
+    return SystemErrorText(HRESULT_FACILITY(result) == FACILITY_WIN32 ? HRESULT_CODE(result)
+                                                                      : static_cast<std::uint32_t>(result));
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+    const std::size_t slash = path.find_last_of(L'\\');
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
+
+std::wstring RunningProgramPath() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n < path.size()) {
+            path.resize(n);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+// "12,345" right-aligned in `width` places.
+std::wstring RightAligned(std::wstring text, std::size_t width) {
+    if (text.size() < width) text.insert(0, width - text.size(), L' ');
+    return text;
+}
+
+// Without leading and trailing blanks and control characters.
+std::wstring Trimmed(std::wstring_view text) {
+    while (!text.empty() && text.front() <= L' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() <= L' ') text.remove_suffix(1);
+    return std::wstring(text);
+}
+
+}  // namespace
+
+// ---- Desktop shortcut -----------------------------------------------------
+
+bool MakeDesktopShortcut(Host& host, const std::wstring& programPath, const std::wstring& desktopFolder) {
+    ComScope com;
+    ComRelease<IShellLinkW> link;
+    HRESULT result =
+        CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, reinterpret_cast<void**>(&link.p));
+    if (FAILED(result)) {
+        host.ShowError(HresultText(result));
+        return false;
+    }
+    link.p->SetPath(programPath.c_str());
+    link.p->SetWorkingDirectory(FolderOf(programPath).c_str());
+
+    ComRelease<IPersistFile> file;
+    result = link.p->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file.p));
+    const std::wstring linkFile = desktopFolder + L"\\" + kShortcutName + L".lnk";
+    if (SUCCEEDED(result)) result = file.p->Save(linkFile.c_str(), TRUE);
+    // A shortcut that could not be written is told too: the person would
+    // otherwise look for an icon that is not there.
+    if (FAILED(result)) {
+        host.ShowError(linkFile + L"\r\n\r\n" + HresultText(result));
+        return false;
+    }
+    return true;
+}
+
+bool DesktopIconButtonClick(Host& host) { return MakeDesktopShortcut(host, RunningProgramPath(), DesktopFolder()); }
+
+// ---- Guide and links ------------------------------------------------------
+
+std::wstring UserGuidePath(const AppState& app) { return app.run.ExeFolder + L"\\" + kUserGuideFile; }
+
+void UserGuideButtonClick(const AppState& app) { OpenWithShell(UserGuidePath(app)); }
+
+void HomePageLabelClick() { OpenWithShell(kHomePageAddress); }
+
+void MailLabelClick() { OpenWithShell(kMailAddress); }
+
+// ---- Save Report ----------------------------------------------------------
+
+std::wstring ReportFileName(const AppState& app, const SYSTEMTIME& now) {
+    const std::wstring& batchFile = app.run.DefaultBatchFile;
+    const std::size_t slash = batchFile.find_last_of(L"\\/");
+    std::wstring name = slash == std::wstring::npos ? batchFile : batchFile.substr(slash + 1);
+    if (const std::size_t dot = name.find_last_of(L'.'); dot != std::wstring::npos) name.resize(dot);
+    wchar_t stamp[32];
+    swprintf(stamp, 32, L"@%04u-%02u-%02u_%02u-%02u-%02u.txt", now.wYear, now.wMonth, now.wDay, now.wHour,
+             now.wMinute, now.wSecond);
+    std::wstring folder = app.run.DataFolder;
+    if (folder.empty() || folder.back() != L'\\') folder += L'\\';
+    return folder + name + stamp;
+}
+
+bool SaveReportToFile(const AppState& app, Host& host, const std::wstring& path) {
+    if (const BatchFileStatus status = SaveReportText(path, app.report.lines); !status.ok()) {
+        host.ShowError(path + L"\r\n\r\n" + SystemErrorText(status.error));
+        return false;
+    }
+    return true;
+}
+
+void mnSaveReport1Click(const AppState& app, Host& host, HWND owner) {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    if (const auto choice = ShowSaveDialog(owner, ReportFileName(app, now), kSaveTypeAllFiles))
+        SaveReportToFile(app, host, choice->path);
+}
+
+// ---- Ready drives ---------------------------------------------------------
+
+std::wstring ReadyDriveLine(wchar_t letter) {
+    const std::wstring root{letter, L':', L'\\'};
+    const DiskSpace space = DiskFreeSpace(root).value_or(DiskSpace{});
+    constexpr std::uint64_t kMegabyte = 1024 * 1024;
+    const double percent =
+        space.totalBytes ? static_cast<double>(space.freeBytes) * 100.0 / static_cast<double>(space.totalBytes) : 0.0;
+    wchar_t percentText[32];
+    swprintf(percentText, 32, L"%.1f", percent);
+    std::wstring type;
+    DriveTypeText(root, type);
+
+    std::wstring line = L"# ";
+    line += letter;
+    line += L": ";
+    line += RightAligned(VolumeLabel(root), 12);
+    line += L"  Size MB: ";
+    line += RightAligned(WholeNumberText(static_cast<std::int64_t>(space.totalBytes / kMegabyte)), 9);
+    line += L", Free MB: ";
+    line += RightAligned(WholeNumberText(static_cast<std::int64_t>(space.freeBytes / kMegabyte)), 9);
+    line += L" (";
+    line += percentText;
+    line += L"%), ";
+    line += type.size() > 2 ? type.substr(2) : type;
+    line += L' ';
+    return line;
+}
+
+void mnDrivesProperties1Click(AppState& app, Host& host) {
+    ClearListButton1Click(app, host, Sender::Program);
+    app.todo.Add(kReadyDrivesHeading);
+    for (wchar_t letter = L'C'; letter <= L'Z'; ++letter) {
+        const std::wstring root{letter, L':', L'\\'};
+        if (GetDriveTypeW(root.c_str()) > DRIVE_NO_ROOT_DIR && DriveReady(root)) app.todo.Add(ReadyDriveLine(letter));
+    }
+    host.ListChanged();
+}
+
+// ---- System folders -------------------------------------------------------
+
+void SystemFoldersClick(AppState& app, Host& host) {
+    const std::wstring lines[] = {
+        ComputerName(),
+        WindowsFolder(),
+        ProgramFilesFolder(),
+        SystemTempPath(),
+        MyDocumentsFolder(),
+        UserProfileFolder(),
+        std::to_wstring(WindowsVersionCode()),
+        app.run.ExeFolder,
+        app.run.DefaultBackupDir,
+        app.run.DataFolder,
+        std::to_wstring(app.options.AltLook),
+    };
+    std::wstring entry;
+    for (const auto& line : lines) {
+        if (!entry.empty()) entry += L"\r\n";
+        // A folder the system could not tell reads "?".
+        entry += line.empty() ? L"?" : line;
+    }
+    // The listing is asked for: it goes to the pane whatever Make Report says.
+    app.report.Clear();
+    app.report.lines.push_back(std::move(entry));
+    host.ReportChanged();
+    host.ShowReportTab();
+    host.ShowPage(Page::Report);
+}
+
+// ---- Default backup location ----------------------------------------------
+
+bool SetDefaultBackupLocation(AppState& app, ShellState& shell, Host& host, const ChooseFolderFunction& chooseFolder) {
+    host.SetStatus(StatusPanel::First, L"");
+    const std::optional<std::wstring> chosen = chooseFolder(kBackupLocationPrompt, app.run.DefaultBackupDir);
+    if (!chosen) return false;
+    const std::wstring path = Trimmed(*chosen);
+    bool breakFlag = false;
+    const NetworkLocationState network = TestNetworkLocation(path, host, breakFlag);
+    if (network != NotNetwork && network != Reachable) return false;
+    if (!(path.size() >= 2 && path[1] == L':') && !path.starts_with(L"\\\\")) return false;
+
+    app.run.DefaultBackupDir = ExpandProgramDrive(path, app.run.ExeFolder);
+    (void)CreateDirectoryPath(app.run.DefaultBackupDir);
+    if (!IsDirectory(app.run.DefaultBackupDir)) {
+        host.ShowError(kUnableToCreateDirectory);
+        return false;
+    }
+    shell.rightPaneFolder = app.run.DefaultBackupDir;
+    app.job.TargetDir = app.run.DefaultBackupDir;
+    shell.simple.backTarget = app.run.DefaultBackupDir;
+    host.StateChanged();
+    // Asks "Save options ?" itself, and stores the folder as chosen.
+    (void)SaveOptions(app, shell, host, SaveOrigin::BackupLocation, path);
+    return true;
+}
+
+// ---- Version check --------------------------------------------------------
+
+void CheckNowLinkClick(const AppState& app) {
+    if (app.options.CheckUpdate) OpenWithShell(VersionCheckerPath(app));
+}

@@ -1,0 +1,173 @@
+#include "todo/todo_commands.h"
+
+#include <string_view>
+
+#include "system/launch.h"
+#include "todo/todo_list.h"
+
+namespace {
+
+constexpr std::wstring_view kFilePropertiesSeparator = L"  >>  ";
+
+bool IsCopyLine(std::wstring_view line) { return LineType(line) == kTypeCopy; }
+bool IsNewFileLine(std::wstring_view line) { return IsCopyLine(line) && LineQualifier(line) == kQualifierNew; }
+
+// Reverse where a line can be reversed: copy lines of existing files. A new
+// file has nothing on the right to copy back, so it is switched off instead.
+void MarkReverse(ToDoList& list, int index) {
+    const std::wstring& line = list.Get(index);
+    if (!IsCopyLine(line)) return;
+    list.SetState(index, IsNewFileLine(line) ? LineState::Disabled : LineState::Reverse);
+}
+
+template <typename Change>
+void ForEachSelected(AppState& app, Host& host, Change change) {
+    ToDoList& list = app.todo;
+    for (int i = 0; i < list.Count(); ++i)
+        if (list.IsSelected(i)) change(list, i);
+    host.ListChanged();
+}
+
+void SetSelectedUnlessComment(AppState& app, Host& host, LineState state) {
+    ForEachSelected(app, host, [state](ToDoList& list, int i) {
+        if (!IsCommentLine(list.Get(i))) list.SetState(i, state);
+    });
+}
+
+// The focused label's block: the lines after it up to the next label or
+// "# ==" line. Nothing when the focused line is not a label.
+template <typename Change>
+void ForBlockOfFocusedLabel(AppState& app, Host& host, LineState labelState, Change change) {
+    ToDoList& list = app.todo;
+    const int label = list.FocusedIndex();
+    if (label < 0 || !IsLabelLine(list.Get(label))) return;
+    const int end = list.BlockEnd(label);
+    for (int i = label + 1; i < end; ++i) change(list, i);
+    list.SetState(label, labelState);
+    host.ListChanged();
+}
+
+void SetBlockUnlessComment(AppState& app, Host& host, LineState state) {
+    ForBlockOfFocusedLabel(app, host, state, [state](ToDoList& list, int i) {
+        if (!IsCommentLine(list.Get(i))) list.SetState(i, state);
+    });
+}
+
+void SetAllOfFocusedKind(AppState& app, Host& host, LineState state) {
+    ToDoList& list = app.todo;
+    const int focused = list.FocusedIndex();
+    if (focused < 0) return;
+    const std::wstring kind = list.Get(focused).substr(0, 2);
+    for (int i = 0; i < list.Count(); ++i)
+        if (std::wstring_view(list.Get(i)).substr(0, 2) == kind) list.SetState(i, state);
+    host.ListChanged();
+}
+
+// The folder part of a path, with its trailing backslash.
+std::wstring FolderWithBackslash(const std::wstring& path) {
+    const std::size_t slash = path.find_last_of(L'\\');
+    return slash == std::wstring::npos ? path : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+void DoListBox1Click(AppState& app, Host& host) {
+    ToDoList& list = app.todo;
+    app.run.Colour = PanelColour::Idle;
+    host.SetPanelColour(PanelColour::Idle);
+    host.ShowListHint(false);
+    const int i = list.FocusedIndex();
+    if (i < 0) {
+        list.ClearIconHit();
+        return;
+    }
+    const std::wstring line = list.Get(i);
+    const wchar_t type = LineType(line);
+    const LineState state = list.GetState(i);
+
+    if (type == kTypeComment) {
+        list.SetState(i, LineState::Disabled);
+    } else if (state == LineState::Reverse &&
+               (type == kTypeDeleteDir || type == kTypeDeleteFile || type == kTypeCreateDir ||
+                LineQualifier(line) == kQualifierNew)) {
+        // Only copy lines of files that exist on both sides can be reversed.
+        list.SetState(i, LineState::Enabled);
+    } else if (type == kTypeLabel && list.IconHit()) {
+        switch (state) {
+            case LineState::Enabled: mnEnableAllInDirectory1Click(app, host); break;
+            case LineState::Reverse: mnReverseAllInDirectory1Click(app, host); break;
+            case LineState::Disabled: mnDisableAllInDirectory1Click(app, host); break;
+        }
+    }
+
+    host.SetStatus(StatusPanel::First, std::to_wstring(i + 1) + L": " + LineDescription(line));
+    host.SetStatus(StatusPanel::Second, type == kTypeComment ? std::wstring() : L">> " + getDirR(app, line, i));
+    host.ListChanged();
+    list.ClearIconHit();
+}
+
+void mnReverseCopy1Click(AppState& app, Host& host) { ForEachSelected(app, host, MarkReverse); }
+void mnEnableLines1Click(AppState& app, Host& host) { SetSelectedUnlessComment(app, host, LineState::Enabled); }
+void mnDisableLines1Click(AppState& app, Host& host) { SetSelectedUnlessComment(app, host, LineState::Disabled); }
+
+void mnReverseAllInDirectory1Click(AppState& app, Host& host) {
+    ForBlockOfFocusedLabel(app, host, LineState::Reverse, MarkReverse);
+}
+void mnEnableAllInDirectory1Click(AppState& app, Host& host) { SetBlockUnlessComment(app, host, LineState::Enabled); }
+void mnDisableAllInDirectory1Click(AppState& app, Host& host) {
+    SetBlockUnlessComment(app, host, LineState::Disabled);
+}
+
+void mnEnableAllLinesAsOneSelected1Click(AppState& app, Host& host) {
+    SetAllOfFocusedKind(app, host, LineState::Enabled);
+}
+void mnDisableAllLinesAsOneSelected1Click(AppState& app, Host& host) {
+    SetAllOfFocusedKind(app, host, LineState::Disabled);
+}
+
+void mnFileProperties1Click(AppState& app, Host& host) {
+    const int i = app.todo.FocusedIndex();
+    if (i < 0 || !IsCopyLine(app.todo.Get(i))) return;
+    const std::wstring& line = app.todo.Get(i);
+    const std::wstring left = getDirL(app, line, i);
+    const std::wstring right = getDirR(app, line, i);
+    std::wstring text = left;
+    text += kFilePropertiesSeparator;
+    text += right;
+    text += L"\r\n\r\n";
+    text += FileInfoText(left);
+    text += kFilePropertiesSeparator;
+    text += FileInfoText(right);
+    host.ShowMessage(text);
+}
+
+void mnOpenLeftFile1Click(AppState& app, Host& host) {
+    const int i = app.todo.FocusedIndex();
+    if (i < 0) return;
+    OpenWithShell(getDirL(app, app.todo.Get(i), i));
+}
+
+std::wstring ExploreFolder(AppState& app, Host& host, Side side) {
+    const int i = app.todo.FocusedIndex();
+    if (i < 0 || app.todo.Empty()) return host.PaneFolder(side);
+    const std::wstring& line = app.todo.Get(i);
+    const auto path = [&] { return side == Side::Left ? getDirL(app, line, i) : getDirR(app, line, i); };
+    switch (LineType(line)) {
+        case kTypeCreateDir: return path();
+        case kTypeCopy: return FolderWithBackslash(path());
+        // The left part of a delete line is a fixed phrase: the folder it
+        // resolves in is the block's left folder.
+        case kTypeDeleteFile:
+        case kTypeDeleteDir:
+            return side == Side::Left ? FolderWithBackslash(path()) : host.PaneFolder(side);
+        default: return host.PaneFolder(side);
+    }
+}
+
+void mnExploreLeftDir1Click(AppState& app, Host& host) {
+    RunProgram(host, L"EXPLORER.EXE", L"/n,/e," + ExploreFolder(app, host, Side::Left));
+}
+
+void mnExploreRightDir1Click(AppState& app, Host& host) {
+    RunProgram(host, L"EXPLORER.EXE", L"/n,/e," + ExploreFolder(app, host, Side::Right));
+}

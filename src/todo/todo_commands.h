@@ -1,0 +1,40 @@
+// What a person does to the to-do list between preview and execution: a
+// click (or Space) on a line, and the commands of the list's context menu
+// that change states or open files and folders. They change states only,
+// never line texts. The delete commands live with deleting (exec/delete.h).
+#pragma once
+
+#include <string>
+
+#include "system/host.h"
+#include "todo/app_state.h"
+
+// A click or Space on the focused line: explains it in the status bar,
+// keeps comment lines Disabled, turns a Reverse on lines that cannot be
+// reversed into Enabled, and passes a label's new state to its block when
+// its icon was clicked.
+void DoListBox1Click(AppState& app, Host& host);
+
+// The selected lines.
+void mnReverseCopy1Click(AppState& app, Host& host);
+void mnEnableLines1Click(AppState& app, Host& host);
+void mnDisableLines1Click(AppState& app, Host& host);
+
+// Every line of the focused label's block.
+void mnReverseAllInDirectory1Click(AppState& app, Host& host);
+void mnEnableAllInDirectory1Click(AppState& app, Host& host);
+void mnDisableAllInDirectory1Click(AppState& app, Host& host);
+
+// Every line of the list that begins with the focused line's first two characters.
+void mnEnableAllLinesAsOneSelected1Click(AppState& app, Host& host);
+void mnDisableAllLinesAsOneSelected1Click(AppState& app, Host& host);
+
+// Both files of the focused copy line with their times and sizes.
+void mnFileProperties1Click(AppState& app, Host& host);
+// The focused line's left path, opened by the shell.
+void mnOpenLeftFile1Click(AppState& app, Host& host);
+
+// The folder that "Explore Left/Right Directory" opens for the focused line.
+[[nodiscard]] std::wstring ExploreFolder(AppState& app, Host& host, Side side);
+void mnExploreLeftDir1Click(AppState& app, Host& host);
+void mnExploreRightDir1Click(AppState& app, Host& host);

@@ -1,0 +1,278 @@
+// Jobs previewed and then executed on real trees, for every path that
+// deletes or overwrites: the back pass of a two-way job, erasing the source,
+// moves, kept old versions, a restore, mirrors with surplus folders, and the
+// names, dates, nesting and links that once led to the wrong file.
+#include <gtest/gtest.h>
+
+#include "exec/exec_fixture.h"
+#include "safe_run_support.h"
+
+using namespace safe_run;
+
+namespace {
+
+std::wstring Tag() {
+    static int n = 0;
+    return std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount64()) + L"-" +
+           std::to_wstring(++n);
+}
+
+// A two-way job: the newer side wins for every file, and the back pass
+// brings the target's own files to the source.
+TEST_F(SafeRunTest, TwoWayJobCarriesTheNewerVersionEachWay) {
+    PutFile(source, L"both.txt", "older on the source", At(0));
+    PutFile(target, L"both.txt", "newer on the target", At(5));
+    PutFile(source, L"fresh.txt", "newer on the source", At(9));
+    PutFile(target, L"fresh.txt", "older on the target", At(1));
+    PutFile(source, L"only source\\s.txt", "s", At(2));
+    PutFile(target, L"only target\\t.txt", "t", At(3));
+    PutFile(target, L"same.txt", "equal", At(4));
+    PutFile(source, L"same.txt", "equal", At(4));
+    SetJob(CopyMode::Synchronize);
+
+    ExecutionSummary s = PreviewAndExecute();
+    EXPECT_EQ(s.errors, 0);
+    Tree left = ReadTree(source), right = ReadTree(target);
+    EXPECT_EQ(left, right) << "both sides hold the same after a two-way run";
+    EXPECT_EQ(left[L"both.txt"].content, "newer on the target");
+    EXPECT_EQ(left[L"fresh.txt"].content, "newer on the source");
+    EXPECT_EQ(left[L"only target\\t.txt"].content, "t");
+    EXPECT_EQ(right[L"only source\\s.txt"].content, "s");
+
+    // A second run finds nothing to do.
+    MakeListButton1Click(app, host, Sender::Button);
+    EXPECT_EQ(ActionLines(), 0) << testing::PrintToString(ListLines());
+}
+
+// Erasing the source sends its files to the recycle bin and leaves the
+// folders; a move deletes only sources whose copy was made.
+TEST_F(SafeRunTest, ErasingAndMovingTheSourceRecycleOnlyWhatTheyShould) {
+    const std::wstring a = L"erase-" + Tag() + L".txt";
+    PutFile(source, a, "a", At(0));
+    PutFile(source, L"sub\\b.txt", "b", At(0));
+    SetJob(CopyMode::EraseSource);
+    ExecutionSummary s = PreviewAndExecute();
+    EXPECT_EQ(s.errors, 0);
+    EXPECT_EQ(s.deletedFiles, 2);
+    Tree left = ReadTree(source);
+    EXPECT_EQ(left.size(), 1u) << "only the folder stays";
+    EXPECT_TRUE(left[L"sub"].folder);
+    EXPECT_TRUE(exec_test::InTrash(a));
+    EXPECT_TRUE(ReadTree(target).empty()) << "an erase touches no target";
+
+    // Move: a copy that cannot be made (the target is newer) keeps its source.
+    const std::wstring m = L"move-" + Tag() + L".txt";
+    PutFile(source, m, "to move", At(3));
+    PutFile(source, L"kept.txt", "older", At(0));
+    PutFile(target, L"kept.txt", "newer", At(6));
+    SetJob(CopyMode::Update);
+    app.job.DeleteSource = DeleteSourceState::Delete;
+    s = PreviewAndExecute();
+    EXPECT_EQ(s.errors, 0);
+    EXPECT_EQ(ReadTree(target)[m].content, "to move");
+    EXPECT_FALSE(ReadTree(source).contains(m));
+    EXPECT_TRUE(exec_test::InTrash(m));
+    // The target holds a newer version: the source goes, the target stays.
+    EXPECT_EQ(ReadTree(target)[L"kept.txt"].content, "newer");
+}
+
+// Keeping old versions: the replaced target is kept under its dated name,
+// and a copy whose old version cannot be kept does not happen.
+TEST_F(SafeRunTest, KeepOldVersionKeepsTheReplacedTargetOrSkipsTheCopy) {
+    PutFile(source, L"doc.txt", "version 2", At(48));
+    PutFile(target, L"doc.txt", "version 1", At(0));  // 2020-06-15 12:00 UTC
+    SetJob(CopyMode::Update);
+    app.job.KeepOldVersion = true;
+    ExecutionSummary s = PreviewAndExecute();
+    EXPECT_EQ(s.errors, 0);
+    Tree right = ReadTree(target);
+    EXPECT_EQ(right[L"doc.txt"].content, "version 2");
+    EXPECT_EQ(right[L"doc@bak@2020-06-15_12-00-00.txt"].content, "version 1");
+
+    // The next version's old version would take a name held by a kept
+    // version that cannot be moved out of the way: the copy is an error and
+    // both stay as they are.
+    PutFile(source, L"doc.txt", "version 3", At(96));
+    const std::wstring keptName = target + L"\\doc@bak@2020-06-17_12-00-00.txt";
+    PutFile(target, L"doc@bak@2020-06-17_12-00-00.txt", "kept before", At(0));
+    ImmutableFile stuck(keptName);
+    ASSERT_TRUE(stuck.ok());
+    s = PreviewAndExecute();
+    EXPECT_EQ(s.errors, 1);
+    right = ReadTree(target);
+    EXPECT_EQ(right[L"doc.txt"].content, "version 2") << "the copy must not overwrite what it failed to keep";
+    EXPECT_EQ(right[L"doc@bak@2020-06-17_12-00-00.txt"].content, "kept before");
+    EXPECT_TRUE(exec_test::Contains(app.report.lines, L"ERROR - Unable to keep old version: " + target + L"\\doc.txt"));
+}
+
+// A restore copies the backup back, missing and changed files alike, but no
+// kept old version.
+TEST_F(SafeRunTest, RestoreBringsTheBackupBackWithoutKeptVersions) {
+    PutFile(target, L"lost.txt", "from the backup", At(0));
+    PutFile(target, L"sub\\changed.txt", "backup state", At(0));
+    PutFile(source, L"sub\\changed.txt", "later edit", At(10));
+    PutFile(target, L"lost@bak@2019-01-01_00-00-00.txt", "old version", At(-9000));
+    SetJob(CopyMode::Restore);
+    ExecutionSummary s = PreviewAndExecute();
+    EXPECT_EQ(s.errors, 0);
+    Tree left = ReadTree(source);
+    EXPECT_EQ(left[L"lost.txt"].content, "from the backup");
+    EXPECT_EQ(left[L"sub\\changed.txt"].content, "backup state");
+    EXPECT_FALSE(left.contains(L"lost@bak@2019-01-01_00-00-00.txt"));
+    EXPECT_EQ(ReadTree(target).size(), 4u) << "a restore leaves the backup alone";
+}
+
+// A mirror at the default options: surplus files and folders go to the
+// recycle bin, non-empty folders with their contents, after a warning line.
+TEST_F(SafeRunTest, MirrorWithNonEmptySurplusFoldersAtDefaultOptions) {
+    const std::wstring old = L"old-" + Tag();
+    PutFile(source, L"keep.txt", "k", At(0));
+    PutFile(source, L"sub\\in.txt", "i", At(0));
+    PutFile(target, L"keep.txt", "k", At(0));
+    PutFile(target, L"surplus.txt", "s", At(0));
+    PutFile(target, old + L"\\deep\\x.txt", "x", At(0));
+    PutFile(target, L"sub\\gone.txt", "g", At(0));
+    CreateDirectoryW((target + L"\\empty").c_str(), nullptr);
+    SetJob(CopyMode::Mirror);
+    ExecutionSummary s = PreviewAndExecute();
+    EXPECT_TRUE(ListHolds(L"#-VVV WARNING: surplus DIR not empty: " + target + L"\\" + old));
+    EXPECT_EQ(s.errors, 0);
+    EXPECT_EQ(ReadTree(target), ReadTree(source));
+    EXPECT_TRUE(exec_test::InTrash(old));
+}
+
+// Names that end in a blank are other files than their neighbours: a mirror
+// removes "x " and "d " and keeps "x" and "d"; copies keep the blank too.
+TEST_F(SafeRunTest, NamesEndingInABlankNeverStandForTheirNeighbours) {
+    PutFile(source, L"x", "real x", At(0));
+    PutFile(source, L"d\\in.txt", "real d", At(0));
+    PutFile(source, L"y ", "y with a blank", At(0));
+    PutFile(target, L"x", "real x", At(0));
+    PutFile(target, L"d\\in.txt", "real d", At(0));
+    PutFile(target, L"x ", "surplus x with a blank", At(0));
+    PutFile(target, L"d \\in.txt", "surplus d with a blank", At(0));
+    SetJob(CopyMode::Mirror);
+    ExecutionSummary s = PreviewAndExecute();
+    EXPECT_EQ(s.errors, 0);
+    Tree right = ReadTree(target);
+    EXPECT_EQ(right, ReadTree(source));
+    EXPECT_EQ(right[L"x"].content, "real x");
+    EXPECT_EQ(right[L"d\\in.txt"].content, "real d");
+    EXPECT_EQ(right[L"y "].content, "y with a blank");
+
+    // Erase and move lines alike.
+    PutFile(source, L"z ", "z with a blank", At(0));
+    PutFile(source, L"z", "z", At(0));
+    SetJob(CopyMode::EraseSource);
+    MakeListButton1Click(app, host, Sender::Button);
+    // Remove the plain "z" line: only "z " is to go.
+    for (int i = 0; i < app.todo.Count(); ++i) {
+        if (app.todo.Get(i).ends_with(L"\\z")) app.todo.SetState(i, LineState::Disabled);
+    }
+    ExpectDeletionsInsideTheTest();
+    ASSERT_FALSE(HasFatalFailure());
+    ExecListButton1Click(app, host, ExecSender::ManualExecuteButton);
+    Tree left = ReadTree(source);
+    EXPECT_FALSE(left.contains(L"z "));
+    EXPECT_EQ(left[L"z"].content, "z");
+}
+
+// "SHREAD" in a folder's name does not make deletions shred; only the move
+// lines that say so do.
+TEST_F(SafeRunTest, OnlyShredLinesShred) {
+    source = tree.Path(L"SHREAD src");
+    target = tree.Path(L"SHREAD dst");
+    const std::wstring surplus = L"surplus-" + Tag() + L".txt", moved = L"moved-" + Tag() + L".txt";
+    const std::wstring shredded = L"shredded-" + Tag() + L".txt";
+    PutFile(target, surplus, "s", At(0));
+    PutFile(source, moved, "m", At(0));
+    SetJob(CopyMode::Mirror);
+    app.job.DeleteSource = DeleteSourceState::Delete;
+    ExecutionSummary s = PreviewAndExecute();
+    EXPECT_EQ(s.errors, 0);
+    EXPECT_TRUE(exec_test::InTrash(surplus)) << "recycled, not shredded";
+    EXPECT_TRUE(exec_test::InTrash(moved)) << "recycled, not shredded";
+
+    PutFile(source, shredded, "gone for good", At(0));
+    SetJob(CopyMode::Update);
+    app.job.DeleteSource = DeleteSourceState::Shred;
+    s = PreviewAndExecute();
+    EXPECT_EQ(s.errors, 0);
+    EXPECT_FALSE(ReadTree(source).contains(shredded));
+    EXPECT_FALSE(exec_test::InTrash(shredded));
+    EXPECT_EQ(ReadTree(target)[shredded].content, "gone for good");
+}
+
+// A target inside its source, or a source inside its target, is refused
+// before anything is listed, in every mode and both directions.
+TEST_F(SafeRunTest, NestedFoldersAreRefused) {
+    PutFile(source, L"a.txt", "a", At(0));
+    struct Case {
+        CopyMode mode;
+        std::wstring from, to;
+    } cases[] = {
+        {CopyMode::Update, source, source + L"\\backup"},
+        {CopyMode::Mirror, source + L"\\inner", source},
+        {CopyMode::Synchronize, source, source + L"\\backup"},
+        {CopyMode::Synchronize, source + L"\\inner", source},
+        {CopyMode::DatedBackup, source, source},
+        {CopyMode::Restore, source + L"\\BACKUP", source},
+        {CopyMode::Update, source + L"\\x\\..", source + L"\\sub"},
+    };
+    PutFile(source, L"inner\\i.txt", "i", At(0));
+    const Tree before = ReadTree(source);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.from + L" > " + c.to));
+        SetJob(c.mode);
+        host.panes[0] = c.from;
+        host.panes[1] = c.to;
+        ExecutionSummary s = PreviewAndExecute();
+        EXPECT_TRUE(ListHolds(L"#-ERROR - Job not run, one folder lies inside the other: "));
+        EXPECT_EQ(ActionLines(), 0);
+        EXPECT_EQ(app.previewTotals.Errors, 1);
+        (void)s;
+        EXPECT_EQ(ReadTree(source), before);
+    }
+    // Neighbours whose names only begin alike are not nested.
+    SetJob(CopyMode::Update);
+    host.panes[1] = source + L"-copy";
+    PreviewAndExecute();
+    EXPECT_FALSE(ListHolds(L"one folder lies inside the other"));
+    EXPECT_EQ(ReadTree(source + L"-copy")[L"a.txt"].content, "a");
+}
+
+// A link below the job's folder that leads back up is not followed: the
+// walk ends, with a warning line, and the linked tree is not copied again.
+TEST_F(SafeRunTest, FolderLoopsAreNotWalked) {
+    PutFile(source, L"sub\\a.txt", "a", At(0));
+    const std::string unixSource = UnixPath(source);
+    ASSERT_FALSE(unixSource.empty());
+    std::wstring command =
+        L"Z:\\bin\\ln -s \"" + std::wstring(unixSource.begin(), unixSource.end()) + L"\" \"" +
+        std::wstring(unixSource.begin(), unixSource.end()) + L"/sub/loop\"";
+    RunUnixProgram(command);
+    ASSERT_TRUE(PollFor([&] { return GetFileAttributesW((source + L"\\sub\\loop").c_str()) != INVALID_FILE_ATTRIBUTES; }));
+    SetJob(CopyMode::Update);
+    ExecutionSummary s = PreviewAndExecute();
+    EXPECT_EQ(s.errors, 0);
+    EXPECT_TRUE(ListHolds(L"#-VVV WARNING: SKIPPED ")) << testing::PrintToString(ListLines());
+    Tree right = ReadTree(target);
+    EXPECT_EQ(right[L"sub\\a.txt"].content, "a");
+    for (const auto& [path, item] : right) EXPECT_LT(path.size(), 40u) << testing::PrintToString(path);
+    RunUnixProgram(L"Z:\\bin\\rm \"" + std::wstring(unixSource.begin(), unixSource.end()) + L"/sub/loop\"");
+}
+
+// A date that the packed form cannot hold settles after one copy: the copy
+// gets the exact time, and neither direction of a two-way job copies again.
+TEST_F(SafeRunTest, DatesOutsideThePackedRangeSettleAfterOneCopy) {
+    PutFile(source, L"old.txt", "from 1975", At(-395000));
+    PutFile(source, L"future.txt", "from 2110", At(790000));
+    SetJob(CopyMode::Synchronize);
+    ExecutionSummary s = PreviewAndExecute();
+    EXPECT_EQ(s.errors, 0);
+    EXPECT_EQ(ReadTree(target), ReadTree(source));
+    MakeListButton1Click(app, host, Sender::Button);
+    EXPECT_EQ(ActionLines(), 0) << testing::PrintToString(ListLines());
+}
+
+}  // namespace

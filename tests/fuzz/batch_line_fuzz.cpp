@@ -1,0 +1,100 @@
+// The batch line decoder: a batch file's lines taken through the rules in the
+// order in which a pass applies them (directives carry over to the lines that
+// follow), with everything the rules ask of the system answered here.
+#include "batch/batch_syntax.h"
+#include "batch/batch_text.h"
+
+#include "fuzz_input.h"
+#include "system/text_helpers.h"
+
+namespace {
+
+bool IsTrimmed(std::wstring_view text) { return text.empty() || (text.front() > L' ' && text.back() > L' '); }
+
+bool IsDrivePath(std::wstring_view path) { return (path.size() >= 2 && path[1] == L':') || path.starts_with(L"\\\\"); }
+
+// One line as a pass takes it, up to the split into source, mask and target.
+void ProcessLine(const std::wstring& raw, BatchDirectives& directives, const BatchSyntaxEnvironment& env) {
+    std::wstring line = TrimBatchText(raw);
+    FUZZ_CHECK(IsTrimmed(line));
+    (void)ClassifyBatchLine(line);
+    if (IsReverseDirective(line)) {
+        directives.BatchReverse = true;
+        return;
+    }
+    if (IsEndDirective(line) || IsBatchComment(line)) return;
+    if (IsReplacementDirective(line)) {
+        directives.ReplacePair = ParseDirectivePair(line, L"=>");
+        (void)ReplaceNote(directives.ReplacePair);
+        return;
+    }
+    ApplyReplacementRule(directives, line);
+    if (IsSwapDirective(line)) {
+        directives.SwapPair = ParseDirectivePair(line, L"<>");
+        (void)SwapNote(directives.SwapPair);
+        return;
+    }
+    ApplySwapRule(directives, line);
+    if (ResolveDriveCodes(line, env)) return;
+    FUZZ_CHECK(line.find(L'|') == std::wstring::npos);
+    if (IsDriveDirective(line)) {
+        // The drive letter is the character after "?=".
+        FUZZ_CHECK(line.size() >= 3);
+        directives.DefinedDrive = std::wstring(1, line[2]);
+        (void)DefinedDriveNote(line[2]);
+        return;
+    }
+    ResolveFolderCodes(line, env);
+    if (!IsWellFormedCommandLine(line)) return;
+    if (line.find(L"?:") != std::wstring::npos) {
+        if (directives.DefinedDrive.empty()) directives.DefinedDrive = L"R";
+        ResolveDrivePromptCode(line, directives.DefinedDrive);
+    }
+
+    OptionsSplit split = SplitOptions(line);
+    if (!split.HasOptions) FUZZ_CHECK(split.OptionsPart.empty());
+    (void)AsksBeforeProcessing(split.OptionsPart);
+    ApplyTargetShortcuts(split.CommandPart);
+
+    JobSettings job;
+    const DecodedOptions decoded = DecodeOptions(split.OptionsPart, job, env);
+    if (decoded.error) return;
+    FUZZ_CHECK(decoded.DirDateNameFormat >= 1 && decoded.DirDateNameFormat <= 6);
+    if (job.KeepOldVersion) FUZZ_CHECK(job.OldVersionStamp == L'@' || (job.OldVersionStamp >= L'1' && job.OldVersionStamp <= L'6'));
+    ApplyDirectionRule(split.CommandPart, directives.BatchReverse, job.Mode);
+
+    const JobSplit parts = SplitJob(split.CommandPart);
+    if (parts.status != JobSplit::Status::Ok) {
+        FUZZ_CHECK(!parts.ErrorText.empty());
+        return;
+    }
+    FUZZ_CHECK(IsDrivePath(parts.SourceFolder));
+    FUZZ_CHECK(IsDrivePath(parts.Target) || parts.Target == kNulTarget);
+    (void)BatchFolderPart(parts.Target);
+    (void)BatchLastComponent(parts.Target);
+    if (job.Mode == CopyMode::EraseSource) (void)EraseSourceTarget(env);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    static const DriveNameTable drives{{L"MAIN=C", L"STICK=R", L"=Q", L"\u00c4RCHIV=S", L"X"}};
+    BatchSyntaxEnvironment env;
+    env.ExeFolder = L"C:\\Program Files\\Fendra";
+    env.DefaultBackupDir = L"D:\\Backup";
+    env.TempFolder = L"C:\\Temp";
+    env.driveNames = &drives;
+    env.MyDocumentsFolder = [] { return std::wstring(L"C:\\Users\\me\\Documents"); };
+    env.UserProfileFolder = [] { return std::wstring(L"C:\\Users\\me"); };
+    env.ProgramFilesFolder = [] { return std::wstring(L"?"); };
+    env.TodayShortDate = [] { return std::wstring(L"12/14/2026"); };
+    env.FolderExists = [](const std::wstring& path) { return path.size() % 2 == 0; };
+
+    // The lines as a batch file gives them (Latin-1 as its code page).
+    const AnsiCodePage latin1{[](std::string_view b) { return WideFromFuzzBytes(b); },
+                              [](std::wstring_view) { return std::string(); }};
+    const BatchText text = DecodeBatchBytes(std::string_view(reinterpret_cast<const char*>(bytes), size), latin1);
+    BatchDirectives directives;
+    for (const auto& line : text.lines) ProcessLine(line, directives, env);
+    return 0;
+}

@@ -1,0 +1,77 @@
+// The text helpers under the batch language: searches without case, the
+// replacements that directives and drive names apply, the swap.
+#include "system/text_helpers.h"
+
+#include "fuzz_input.h"
+
+namespace {
+
+// The plain definition that FindNoCase must agree with.
+std::size_t FindNoCaseSlowly(std::wstring_view text, std::wstring_view search, std::size_t from) {
+    if (search.empty()) return std::wstring_view::npos;
+    for (std::size_t i = from; i + search.size() <= text.size(); ++i) {
+        if (EqualsNoCase(text.substr(i, search.size()), search)) return i;
+    }
+    return std::wstring_view::npos;
+}
+
+template <typename Find>
+void CheckReplaceAll(const std::wstring& text, const std::wstring& search, const std::wstring& replacement,
+                     void (*replaceAll)(std::wstring_view, std::wstring_view, std::wstring&), Find find) {
+    std::wstring replaced = text;
+    replaceAll(search, replacement, replaced);
+    if (search.empty() || find(replacement, search) != std::wstring::npos) {
+        FUZZ_CHECK(replaced == text);  // refused: it would feed itself
+        return;
+    }
+    // Done means none is left; else the text came back as it was.
+    FUZZ_CHECK(find(replaced, search) == std::wstring::npos || replaced == text);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    FuzzedDataProvider data(bytes, size);
+    const std::wstring search = ConsumeWide(data, 16);
+    const std::wstring replacement = ConsumeWide(data, 16);
+    const std::size_t from = data.ConsumeIntegralInRange<std::size_t>(0, 64);
+    const std::wstring text = WideFromFuzzBytes(data.ConsumeRemainingBytesAsString());
+
+    FUZZ_CHECK(FindNoCase(text, search, from) == FindNoCaseSlowly(text, search, from));
+    FUZZ_CHECK(EqualsNoCase(text, search) == (UpperCase(text) == UpperCase(search)));
+    FUZZ_CHECK(StartsWithNoCase(text, search) ==
+               (text.size() >= search.size() && EqualsNoCase(text.substr(0, search.size()), search)));
+    FUZZ_CHECK(EndsWithNoCase(text, search) ==
+               (text.size() >= search.size() && EqualsNoCase(text.substr(text.size() - search.size()), search)));
+
+    // Between the first open and the next close, where both exist.
+    const std::wstring between = TextBetween(text, search, replacement);
+    if (!between.empty()) {
+        const std::size_t open = text.find(search);
+        FUZZ_CHECK(open != std::wstring::npos);
+        FUZZ_CHECK(text.compare(open + search.size(), between.size() + replacement.size(), between + replacement) == 0);
+    }
+
+    CheckReplaceAll(text, search, replacement, ReplaceAll,
+                    [](std::wstring_view t, std::wstring_view s) { return t.find(s); });
+    CheckReplaceAll(text, search, replacement, ReplaceAllNoCase,
+                    [](std::wstring_view t, std::wstring_view s) { return FindNoCaseSlowly(t, s, 0); });
+
+    std::wstring once = text;
+    ReplaceFirstNoCase(search, replacement, once);
+    if (const std::size_t at = FindNoCaseSlowly(text, search, 0); at != std::wstring::npos) {
+        FUZZ_CHECK(once == text.substr(0, at) + replacement + text.substr(at + search.size()));
+    } else {
+        FUZZ_CHECK(once == text);
+    }
+
+    // A swap exchanges texts of their own length: nothing else moves.
+    std::wstring swapped = text;
+    SwapAllNoCase(search, replacement, swapped);
+    if (search.empty() || replacement.empty()) FUZZ_CHECK(swapped == text);
+    if (search.size() == replacement.size()) FUZZ_CHECK(swapped.size() == text.size());
+
+    const std::wstring withSlash = AddTrailingBackslash(text);
+    FUZZ_CHECK(text.empty() ? withSlash.empty() : withSlash.back() == L'\\');
+    return 0;
+}
