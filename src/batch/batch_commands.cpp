@@ -208,7 +208,7 @@ void SleepWhenDone(AppState& app, Host& host) {
         const ULONGLONG end = GetTickCount64() + 1000;
         while (GetTickCount64() < end && !app.run.BreakFlag) {
             host.ProcessMessages();
-            Sleep(50);
+            Sleep(50);  // the countdown waits; Esc is seen within 50 ms
         }
         if (app.run.BreakFlag) break;
     }
@@ -232,6 +232,8 @@ void mnRunOverdueJobs1Click(AppState& app, Host& host) {
         SetCurrentBatchFile(app, host, path);
         BatchRunBtn1Click(app, host, BatchSender::Program, false);
         if (app.run.BreakFlag) break;
+        // Half a second between two jobs, so that the finished job's list can
+        // be seen before the next one clears it.
         Sleep(500);
     }
     app.run.DataFolder = folder;

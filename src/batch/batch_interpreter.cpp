@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "batch/batch_syntax.h"
 #include "exec/execute.h"
 #include "preview/preview_run.h"
@@ -33,7 +35,6 @@ constexpr wchar_t kCannotCreateTarget[] = L"#-# ERROR: Unable to create Target D
 constexpr wchar_t kAccessDenied[] = L"(access denied?): ";
 constexpr wchar_t kNewTarget[] = L"#-New Target Directory: ";
 constexpr wchar_t kSkipCreateTarget[] = L"#-# WARNING Skip create Target Directory: ";
-constexpr wchar_t kBackupFolderCode[] = L"%backup%";
 constexpr wchar_t kBackupFolderMissing[] = L"#-WARNING: backup folder missing: ";
 constexpr wchar_t kBackupFolderUsed[] = L", %backup% is: ";
 constexpr wchar_t kNetworkQuestion[] = L"LAN location ";
@@ -94,8 +95,9 @@ private:
         return Next::Stop;
     }
     // An unattended run's report is its only record: the preview's "#-"
-    // lines from list line `first` on go there too.
-    void ReportPreviewWarnings(int first);
+    // lines from list line `firstListed` on go there too, unless the preview
+    // reported them itself (from report line `firstReported` on).
+    void ReportPreviewWarnings(int firstListed, std::size_t firstReported);
     // Drive-not-ready handling of the source and target checks.
     Next DriveNotReady(const std::wstring& note);
     void EndSteps();
@@ -156,56 +158,40 @@ BatchPass::Next BatchPass::DriveNotReady(const std::wstring& note) {
 }
 
 BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
-    std::wstring line = TrimBatchText(raw);
-    if (IsReverseDirective(line)) {
-        directives_.BatchReverse = true;
-        Note(kNoteReverse + line);
-        return Next::Line;
+    using Kind = BatchLineStep::Kind;
+    const BatchLineStep step = DecodeBatchLine(raw, directives_, env_);
+    switch (step.kind) {
+        case Kind::Comment:
+            return Next::Line;
+        case Kind::Directive:
+            Note(step.note);
+            return Next::Line;
+        case Kind::End:
+            Note(step.note);
+            return Next::Stop;
+        case Kind::DriveNotFound:
+            Note(step.note, true);
+            return Skip();
+        case Kind::Malformed:
+        case Kind::Command:
+            break;
     }
-    if (IsEndDirective(line)) {
-        Note(kNoteBatchEnded + line);
-        return Next::Stop;
-    }
-    if (IsBatchComment(line)) return Next::Line;
-    if (IsReplacementDirective(line)) {
-        directives_.ReplacePair = ParseDirectivePair(line, L"=>");
-        Note(ReplaceNote(directives_.ReplacePair));
-        return Next::Line;
-    }
-    ApplyReplacementRule(directives_, line);
-    if (IsSwapDirective(line)) {
-        directives_.SwapPair = ParseDirectivePair(line, L"<>");
-        Note(SwapNote(directives_.SwapPair));
-        return Next::Line;
-    }
-    ApplySwapRule(directives_, line);
-    if (auto missing = ResolveDriveCodes(line, env_)) {
-        Note(kNoteDriveNotFound + *missing + L"|", true);
-        return Skip();
-    }
-    if (IsDriveDirective(line)) {
-        directives_.DefinedDrive = std::wstring(1, line[2]);
-        Note(DefinedDriveNote(line[2]));
-        return Next::Line;
-    }
-    if (!app_.run.MissingBackupDir.empty() && app_.run.QuietLevel == 2 &&
-        line.find(kBackupFolderCode) != std::wstring::npos) {
+    if (step.usesBackupFolder && !app_.run.MissingBackupDir.empty() && app_.run.QuietLevel == 2) {
         // The backup drive is not there: the line still runs, into the
         // folder start-up fell back to, but the run must not look clean.
         Note(kBackupFolderMissing + app_.run.MissingBackupDir + kBackupFolderUsed + app_.run.DefaultBackupDir, true);
         ++app_.run.UnattendedWarnings;
     }
-    ResolveFolderCodes(line, env_);
 
-    if (!IsWellFormedCommandLine(line)) {
-        if (UnattendedAsk(app_, host_, kInvalidLineQuestion + line + kSkipAndContinue, kStyleOkCancelStop,
+    if (step.kind == Kind::Malformed) {
+        if (UnattendedAsk(app_, host_, kInvalidLineQuestion + step.text + kSkipAndContinue, kStyleOkCancelStop,
                           kAnswerOk) == kAnswerOk)
             return Skip();
         ++result_.skippedLines;
         return Break();
     }
 
-    if (line.find(L"?:") != std::wstring::npos) {
+    if (NeedsDrivePrompt(step.text)) {
         if (directives_.DefinedDrive.empty()) {
             directives_.DefinedDrive = std::wstring(1, app_.run.RemovableDrive);
             auto answer = UnattendedInput(app_, host_, kDrivePromptCaption, directives_.DefinedDrive,
@@ -218,18 +204,17 @@ BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
             return Break();
         }
         app_.run.RemovableDrive = directives_.DefinedDrive[0];
-        ResolveDrivePromptCode(line, directives_.DefinedDrive);
     }
 
-    OptionsSplit split = SplitOptions(line);
-    if (split.HasOptions) host_.SetStatus(StatusPanel::Second, line);
-    if (AsksBeforeProcessing(split.OptionsPart)) {
-        int answer = UnattendedAsk(app_, host_, kProcessLine + split.CommandPart + L"   /" + split.OptionsPart,
+    const BatchCommand command = DecodeBatchCommand(step.text, directives_.DefinedDrive, directives_, app_.job, env_);
+    if (command.written.HasOptions) host_.SetStatus(StatusPanel::Second, command.line);
+    if (command.asks) {
+        int answer = UnattendedAsk(app_, host_,
+                                   kProcessLine + command.written.CommandPart + L"   /" + command.written.OptionsPart,
                                    kStyleYesNoCancelQuestion, kAnswerNo);
         if (answer == kAnswerNo) return Skip();
         if (answer != kAnswerYes) return Break();
     }
-    ApplyTargetShortcuts(split.CommandPart);
 
     if (mode_ == BatchMode::Run) {
         for (int i = 0; i < app_.todo.Count(); ++i)
@@ -238,17 +223,16 @@ BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
         host_.SetPanelColour(PanelColour::Idle);
     }
 
-    DecodedOptions decoded = DecodeOptions(split.OptionsPart, app_.job, env_);
-    if (decoded.error) {
-        UnattendedShowError(app_, host_, *decoded.error);
+    app_.job = command.job;
+    if (command.options.error) {
+        UnattendedShowError(app_, host_, *command.options.error);
         return Skip();
     }
-    app_.options.DirDateNameFormat = decoded.DirDateNameFormat;
+    app_.options.DirDateNameFormat = command.options.DirDateNameFormat;
     app_.run.DatedDirName = DatedDirName(app_, batchStartTime_);
-    if (!decoded.FilterSummary.empty()) Note(kNoteFilters + decoded.FilterSummary);
-    ApplyDirectionRule(split.CommandPart, directives_.BatchReverse, app_.job.Mode);
+    if (!command.options.FilterSummary.empty()) Note(kNoteFilters + command.options.FilterSummary);
 
-    JobSplit job = SplitJob(split.CommandPart);
+    const JobSplit& job = command.split;
     if (job.status == JobSplit::Status::SignTooEarly) {
         UnattendedShowError(app_, host_, job.ErrorText);
         return Skip();
@@ -340,13 +324,14 @@ BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
     app_.job.TargetDir = WithRootBackslash(target);
     const int previewErrors = app_.previewTotals.Errors;
     const int firstListed = app_.todo.Count();
+    const std::size_t firstReported = app_.report.lines.size();
     MakeListButton1Click(app_, host_, Sender::Program);
     // Folders that could not be listed, a refused job: the run did not do
     // all it was asked to.
     result_.errors += app_.previewTotals.Errors - previewErrors;
-    ReportPreviewWarnings(firstListed);
+    ReportPreviewWarnings(firstListed, firstReported);
     if (mode_ == BatchMode::Run && !app_.run.BreakFlag) {
-        host_.SetStatus(StatusPanel::First, split.CommandPart);
+        host_.SetStatus(StatusPanel::First, command.commandPart);
         ExecutionSummary summary = ExecListButton1Click(app_, host_, ExecSender::Program);
         result_.errors += summary.errors;
         host_.ListChanged();
@@ -354,12 +339,14 @@ BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
     return app_.run.BreakFlag ? Next::Stop : Next::Line;
 }
 
-void BatchPass::ReportPreviewWarnings(int first) {
+void BatchPass::ReportPreviewWarnings(int firstListed, std::size_t firstReported) {
     if (app_.run.QuietLevel != 2) return;
-    for (int i = first; i < app_.todo.Count(); ++i) {
+    const std::vector<std::wstring> reported(app_.report.lines.begin() + static_cast<std::ptrdiff_t>(firstReported),
+                                             app_.report.lines.end());
+    for (int i = firstListed; i < app_.todo.Count(); ++i) {
         const std::wstring& text = app_.todo.Get(i);
         if (!text.starts_with(L"#-")) continue;
-        AddReportLine(app_, text);
+        if (std::find(reported.begin(), reported.end(), text) == reported.end()) AddReportLine(app_, text);
         if (text.starts_with(kPreviewWarningPrefix)) ++app_.run.UnattendedWarnings;
     }
 }

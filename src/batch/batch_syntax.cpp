@@ -353,3 +353,54 @@ JobSplit SplitJob(std::wstring_view command) {
 std::wstring EraseSourceTarget(const BatchSyntaxEnvironment& env) {
     return env.FolderExists && env.FolderExists(env.DefaultBackupDir) ? env.DefaultBackupDir : env.TempFolder;
 }
+
+BatchLineStep DecodeBatchLine(std::wstring_view raw, BatchDirectives& directives, const BatchSyntaxEnvironment& env) {
+    using Kind = BatchLineStep::Kind;
+    std::wstring line = TrimBatchText(raw);
+    if (IsReverseDirective(line)) {
+        directives.BatchReverse = true;
+        return {Kind::Directive, kNoteReverse + line};
+    }
+    if (IsEndDirective(line)) return {Kind::End, kNoteBatchEnded + line};
+    if (IsBatchComment(line)) return {Kind::Comment};
+    if (IsReplacementDirective(line)) {
+        directives.ReplacePair = ParseDirectivePair(line, L"=>");
+        return {Kind::Directive, ReplaceNote(directives.ReplacePair)};
+    }
+    ApplyReplacementRule(directives, line);
+    if (IsSwapDirective(line)) {
+        directives.SwapPair = ParseDirectivePair(line, L"<>");
+        return {Kind::Directive, SwapNote(directives.SwapPair)};
+    }
+    ApplySwapRule(directives, line);
+    if (auto missing = ResolveDriveCodes(line, env)) return {Kind::DriveNotFound, kNoteDriveNotFound + *missing + L"|"};
+    if (IsDriveDirective(line)) {
+        directives.DefinedDrive = std::wstring(1, line[2]);
+        return {Kind::Directive, DefinedDriveNote(line[2])};
+    }
+    BatchLineStep step;
+    step.usesBackupFolder = line.find(L"%backup%") != npos;
+    ResolveFolderCodes(line, env);
+    step.kind = IsWellFormedCommandLine(line) ? Kind::Command : Kind::Malformed;
+    step.text = std::move(line);
+    return step;
+}
+
+bool NeedsDrivePrompt(std::wstring_view line) { return line.find(L"?:") != npos; }
+
+BatchCommand DecodeBatchCommand(std::wstring line, std::wstring_view drive, const BatchDirectives& directives,
+                                const JobSettings& current, const BatchSyntaxEnvironment& env) {
+    BatchCommand out;
+    if (NeedsDrivePrompt(line)) ResolveDrivePromptCode(line, drive);
+    out.written = SplitOptions(line);
+    out.line = std::move(line);
+    out.asks = AsksBeforeProcessing(out.written.OptionsPart);
+    out.commandPart = out.written.CommandPart;
+    ApplyTargetShortcuts(out.commandPart);
+    out.job = current;
+    out.options = DecodeOptions(out.written.OptionsPart, out.job, env);
+    if (out.options.error) return out;
+    ApplyDirectionRule(out.commandPart, directives.BatchReverse, out.job.Mode);
+    out.split = SplitJob(out.commandPart);
+    return out;
+}

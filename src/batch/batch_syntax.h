@@ -4,8 +4,8 @@
 // Every rule here is a pure function of the line and its inputs; whatever a
 // rule needs from the system (drive labels, special folders, today's date,
 // whether a folder exists) comes in through BatchSyntaxEnvironment. The
-// interpreter applies the rules in its own order and does the asking and the
-// drive checks in between.
+// interpreter decodes each line with DecodeBatchLine and DecodeBatchCommand
+// and does the asking and the drive checks in between.
 #pragma once
 
 #include <functional>
@@ -131,6 +131,33 @@ JobSplit SplitJob(std::wstring_view commandPart);
 // The target of an erase-source line: DefaultBackupDir when it exists, else
 // TempFolder (the written target is not used).
 std::wstring EraseSourceTarget(const BatchSyntaxEnvironment& env);
+
+// A line decoded in two steps, each a value the interpreter then acts on. The
+// first takes the directives and codes up to the command text; the
+// interpreter then asks for the drive of "?:" when the line has one, and the
+// second takes the command apart.
+struct BatchLineStep {
+    enum class Kind { Comment, Directive, End, DriveNotFound, Malformed, Command } kind = Kind::Comment;
+    std::wstring note;              // note line of a directive, an end or a missing drive name
+    std::wstring text;              // the line with its codes resolved (Malformed, Command)
+    bool usesBackupFolder = false;  // the line named the backup folder by its code
+};
+// Directives change `directives`; nothing else is touched.
+BatchLineStep DecodeBatchLine(std::wstring_view raw, BatchDirectives& directives, const BatchSyntaxEnvironment& env);
+bool NeedsDrivePrompt(std::wstring_view line);
+
+struct BatchCommand {
+    std::wstring line;         // with "?:" resolved
+    OptionsSplit written;      // command and options as written (the question shows them)
+    bool asks = false;         // the line asks before it is processed
+    DecodedOptions options;    // on options.error nothing below is set
+    JobSettings job;           // the current job with the line's options
+    std::wstring commandPart;  // after the target shortcuts and the direction rule
+    JobSplit split;
+};
+// `drive` stands for "?:"; `current` is the job the line's options change.
+BatchCommand DecodeBatchCommand(std::wstring line, std::wstring_view drive, const BatchDirectives& directives,
+                                const JobSettings& current, const BatchSyntaxEnvironment& env);
 
 // Folder part of a path (text before its last "\", a drive root keeps its
 // backslash) and its last component.

@@ -4,10 +4,10 @@
 #include <shellapi.h>
 
 #include <memory>
-#include <random>
 
 #include "exec/exec_path.h"
 #include "exec/file_copy.h"
+#include "system/random_number.h"
 #include "system/unique_handle.h"
 #include "todo/todo_list.h"
 
@@ -26,11 +26,6 @@ bool IsExistingFile(const std::wstring& path) {
 bool IsExistingFolder(const std::wstring& path) {
     DWORD a = GetFileAttributesW(ExecPath(path).c_str());
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-std::mt19937& Random() {
-    static std::mt19937 generator{std::random_device{}() ^ static_cast<unsigned>(GetTickCount64())};
-    return generator;
 }
 
 bool ShellDelete(const std::wstring& path) {
@@ -84,10 +79,9 @@ bool RecycleThroughPlainPath(const std::wstring& path, std::wstring* leftAt) {
     std::wstring parent = FolderOf(path);
     while (parent.size() > 3 && (ExecPath(parent) != parent || parent.size() > 200)) parent = FolderOf(parent);
     if (!parent.empty() && parent.back() != L'\\') parent += L'\\';
-    std::uniform_int_distribution<int> number(100000, 999998);
     std::wstring staging;
     for (int attempt = 0; attempt < 16 && staging.empty(); ++attempt) {
-        std::wstring candidate = parent + L"$recycle-" + std::to_wstring(number(Random()));
+        std::wstring candidate = parent + L"$recycle-" + std::to_wstring(RandomNumberBetween(100000, 999998));
         if (CreateDirectoryW(candidate.c_str(), nullptr)) staging = candidate;
     }
     if (staging.empty()) return false;
@@ -158,10 +152,9 @@ void ShredFile(AppState& app, Host& host, const std::wstring& path, int& status,
     if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
     // A file that happens to carry the chosen name is not ours to delete:
     // another number is drawn instead.
-    std::uniform_int_distribution<int> number(100000, 999998);
     std::wstring temporary;
     for (int attempt = 0; attempt < 64; ++attempt) {
-        temporary = folder + L"$" + std::to_wstring(number(Random())) + L".tmp";
+        temporary = folder + L"$" + std::to_wstring(RandomNumberBetween(100000, 999998)) + L".tmp";
         if (!Exists(temporary)) break;
     }
     std::wstring tempPath = ExecPath(temporary);
@@ -171,7 +164,7 @@ void ShredFile(AppState& app, Host& host, const std::wstring& path, int& status,
 
     std::unique_ptr<unsigned char[]> noise(new unsigned char[kShredChunk]);
     for (DWORD i = 0; i < kShredChunk; i += 4) {
-        std::uint32_t r = Random()();
+        std::uint32_t r = RandomNumber();
         for (int k = 0; k < 4; ++k) noise[i + k] = static_cast<unsigned char>(r >> (8 * k));
     }
     LARGE_INTEGER size{};
@@ -196,6 +189,8 @@ void ShredFile(AppState& app, Host& host, const std::wstring& path, int& status,
     }
     FlushFileBuffers(file.get());
     file.reset();
+    // Gives up the time slice so that a scanner or indexer woken by the
+    // close can let go of the file before it is deleted.
     Sleep(1);
     if (DeleteFileW(tempPath.c_str())) {
         if (status >= 0) status = 0;

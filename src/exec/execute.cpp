@@ -173,6 +173,8 @@ ExecutionSummary Execution::Run() {
         host_.SetPanelColour(PanelColour::Idle);
         app_.run.Colour = PanelColour::Idle;
         app_.run.BusyFlag = true;
+        // A moment for the idle frame to be seen before the run takes the
+        // thread (a run started at once would repaint it straight away).
         Sleep(128);
     }
     summary_.started = true;

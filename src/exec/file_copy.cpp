@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <random>
 
 #include "exec/delete.h"
 #include "exec/exec_path.h"
@@ -11,6 +10,7 @@
 #include "system/file_time.h"
 #include "system/number_format.h"
 #include "system/paths.h"
+#include "system/random_number.h"
 #include "system/unique_handle.h"
 #include "todo/todo_list.h"
 #include "todo/unattended_prompts.h"
@@ -55,11 +55,6 @@ DWORD TargetRefusal(const std::wstring& target) {
                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!probe) return GetLastError();
     return ERROR_SUCCESS;
-}
-
-std::uint32_t RandomNumber() {
-    static std::mt19937 generator{std::random_device{}() ^ static_cast<unsigned>(GetTickCount64())};
-    return generator();
 }
 
 // A new, empty temporary file beside the target.

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include <random>
 
 #include "exec/exec_path.h"
+#include "system/random_number.h"
 
 namespace {
 
@@ -62,8 +62,7 @@ std::wstring ScriptQuotedPath(const std::wstring& path) {
 }
 
 void RetryScript::Begin() {
-    static std::mt19937 generator{std::random_device{}() ^ static_cast<unsigned>(GetTickCount64())};
-    name_ = L"$do" + std::to_wstring(std::uniform_int_distribution<int>(0, 9998)(generator)) + L".bat";
+    name_ = L"$do" + std::to_wstring(RandomNumberBetween(0, 9998)) + L".bat";
     lines_.assign(1, kFirstLine);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "system/caught.h"
 #include "system/dialog_builder.h"
 
 namespace {
@@ -205,6 +206,7 @@ INT_PTR CALLBACK ChoiceProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
                 return TRUE;
         }
     } catch (...) {
+        LogCaughtException(L"the message box");
         EndDialog(dialog, kAnswerCancel);
     }
     return FALSE;
@@ -241,6 +243,7 @@ INT_PTR CALLBACK InputProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
             }
         }
     } catch (...) {
+        LogCaughtException(L"the input prompt");
         EndDialog(dialog, IDCANCEL);
     }
     return FALSE;

@@ -1,5 +1,6 @@
 #include "system/wait_window.h"
 
+#include "system/caught.h"
 #include "system/dpi.h"
 
 namespace {
@@ -120,6 +121,7 @@ LRESULT CALLBACK WaitWindow::Proc(HWND window, UINT message, WPARAM wParam, LPAR
     try {
         if (self) return self->OnMessage(window, message, wParam, lParam);
     } catch (...) {
+        LogCaughtException(L"the wait window");
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }

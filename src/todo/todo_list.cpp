@@ -315,5 +315,7 @@ void ClearListButton1Click(AppState& app, Host& host, Sender sender) {
         app.report.Clear();
         host.ReportChanged();
     }
+    // A moment for the cleared list to be seen before a preview that follows
+    // at once fills it again.
     Sleep(64);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "system/caught.h"
 #include "system/dpi.h"
 
 namespace {
@@ -24,45 +25,52 @@ void Stroke(HDC dc, const POINT* points, int count, int width, COLORREF colour) 
     Polyline(dc, points, count);
 }
 
+}  // namespace
+
 // The three state pictures, drawn at `size` pixels so that they stay sharp
 // at any DPI: an empty box (Disabled), a ticked box (Enabled) and a box with
-// an arrow pointing left (Reverse: the copy goes from right to left).
-HIMAGELIST MakeStatePictures(int size) {
-    HIMAGELIST images = ImageList_Create(size, size, ILC_COLOR24 | ILC_MASK, 3, 0);
-    if (!images) return nullptr;
-    constexpr COLORREF kMaskColour = RGB(255, 0, 255);
+// an arrow pointing left (Reverse: the copy goes from right to left). They
+// lie side by side in one bitmap; each box is opaque and one pixel inside its
+// square, so a row copies the box alone and keeps its own background around it.
+TodoView::StatePictures::StatePictures(int size) : size_(size) {
     HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
+    dc_ = CreateCompatibleDC(screen);
+    bitmap_.reset(CreateCompatibleBitmap(screen, 3 * size, size));
+    ReleaseDC(nullptr, screen);
+    old_ = SelectObject(dc_, bitmap_.get());
     const int line = std::max(1, size / 16);
     const int stroke = std::max(2, size / 7);
     for (int picture = 0; picture < 3; ++picture) {
-        UniqueGdiObject bitmap(CreateCompatibleBitmap(screen, size, size));
-        {
-            ScopedSelectObject select(dc, bitmap.get());
-            FillSolid(dc, RECT{0, 0, size, size}, kMaskColour);
-            const RECT box{1, 1, size - 1, size - 1};
-            FillSolid(dc, box, RGB(112, 112, 112));
-            const RECT inside{box.left + line, box.top + line, box.right - line, box.bottom - line};
-            FillSolid(dc, inside, picture == 2 ? RGB(255, 236, 222) : RGB(255, 255, 255));
-            auto at = [size](double x, double y) {
-                return POINT{static_cast<LONG>(x * size + 0.5), static_cast<LONG>(y * size + 0.5)};
-            };
-            if (picture == 1) {
-                const POINT tick[] = {at(0.26, 0.52), at(0.43, 0.70), at(0.75, 0.30)};
-                Stroke(dc, tick, 3, stroke, RGB(0, 128, 0));
-            } else if (picture == 2) {
-                const POINT shaft[] = {at(0.30, 0.50), at(0.74, 0.50)};
-                Stroke(dc, shaft, 2, stroke, RGB(176, 64, 0));
-                const POINT head[] = {at(0.48, 0.29), at(0.27, 0.50), at(0.48, 0.71)};
-                Stroke(dc, head, 3, stroke, RGB(176, 64, 0));
-            }
+        const int left = picture * size;
+        const RECT box{left + 1, 1, left + size - 1, size - 1};
+        FillSolid(dc_, box, RGB(112, 112, 112));
+        const RECT inside{box.left + line, box.top + line, box.right - line, box.bottom - line};
+        FillSolid(dc_, inside, picture == 2 ? RGB(255, 236, 222) : RGB(255, 255, 255));
+        auto at = [size, left](double x, double y) {
+            return POINT{left + static_cast<LONG>(x * size + 0.5), static_cast<LONG>(y * size + 0.5)};
+        };
+        if (picture == 1) {
+            const POINT tick[] = {at(0.26, 0.52), at(0.43, 0.70), at(0.75, 0.30)};
+            Stroke(dc_, tick, 3, stroke, RGB(0, 128, 0));
+        } else if (picture == 2) {
+            const POINT shaft[] = {at(0.30, 0.50), at(0.74, 0.50)};
+            Stroke(dc_, shaft, 2, stroke, RGB(176, 64, 0));
+            const POINT head[] = {at(0.48, 0.29), at(0.27, 0.50), at(0.48, 0.71)};
+            Stroke(dc_, head, 3, stroke, RGB(176, 64, 0));
         }
-        ImageList_AddMasked(images, static_cast<HBITMAP>(bitmap.get()), kMaskColour);
     }
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
-    return images;
 }
+
+TodoView::StatePictures::~StatePictures() {
+    SelectObject(dc_, old_);
+    DeleteDC(dc_);
+}
+
+void TodoView::StatePictures::Draw(HDC target, int picture, int x, int y) const {
+    BitBlt(target, x + 1, y + 1, size_ - 2, size_ - 2, dc_, picture * size_ + 1, 1, SRCCOPY);
+}
+
+namespace {
 
 int PictureOf(LineState state) {
     switch (state) {
@@ -108,7 +116,6 @@ TodoRowLook RowLook(std::wstring_view line, LineState state, bool selected, cons
 
 TodoView::~TodoView() {
     if (tooltip_ && IsWindow(tooltip_)) DestroyWindow(tooltip_);
-    if (pictures_) ImageList_Destroy(pictures_);
     if (hwnd_) RemoveWindowSubclass(hwnd_, &TodoView::SubclassProc, 1);
 }
 
@@ -192,8 +199,7 @@ void TodoView::RebuildFonts() {
 }
 
 void TodoView::RebuildPictures() {
-    if (pictures_) ImageList_Destroy(pictures_);
-    pictures_ = picturesShown_ ? MakeStatePictures(pictureSize_) : nullptr;
+    pictures_.reset(picturesShown_ ? new StatePictures(pictureSize_) : nullptr);
     if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
@@ -266,8 +272,7 @@ void TodoView::DrawRow(HDC dc, const RECT& rect, int index, bool focused) const 
     if (pictures_) {
         const TodoRowLook look = RowLook(line, state, selected, base);
         FillSolid(dc, rect, look.background);
-        ImageList_Draw(pictures_, PictureOf(state), dc, rect.left + offset_, rect.top + (height - pictureSize_) / 2,
-                       ILD_NORMAL);
+        pictures_->Draw(dc, PictureOf(state), rect.left + offset_, rect.top + (height - pictureSize_) / 2);
         HGDIOBJ font = look.fontStyle ? styledFonts_[look.fontStyle].get() : nullptr;
         SelectObject(dc, font ? font : (font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT)));
         SetTextColor(dc, look.text);
@@ -327,6 +332,7 @@ LRESULT CALLBACK TodoView::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, 
         return reinterpret_cast<TodoView*>(self)->OnMessage(hwnd, message, wParam, lParam);
     } catch (...) {
         // Nothing may unwind through the system's code.
+        LogCaughtException(L"the to-do list view");
         return 0;
     }
 }
@@ -338,10 +344,20 @@ LRESULT TodoView::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             OnButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), (wParam & MK_CONTROL) != 0,
                          (wParam & MK_SHIFT) != 0);
             return 0;
-        case WM_LBUTTONUP:
         case WM_MOUSEMOVE:
+            // Dragging with the button held selects from the anchor to the row under the mouse.
+            if (dragging_ && (wParam & MK_LBUTTON)) {
+                OnDrag(GET_Y_LPARAM(lParam), (wParam & MK_CONTROL) != 0);
+                return 0;
+            }
+            break;
+        case WM_LBUTTONUP:
+        case WM_CAPTURECHANGED:
             // The view selects on its own; the list box must not track the mouse.
-            if (message == WM_MOUSEMOVE) break;
+            if (dragging_) {
+                dragging_ = false;
+                if (GetCapture() == hwnd) ReleaseCapture();
+            }
             return 0;
         case WM_KEYDOWN:
             if (OnKeyDown(wParam)) return 0;
@@ -398,7 +414,23 @@ void TodoView::OnButtonDown(int x, int y, bool control, bool shift) {
         list_.LineClick(index);
     SendMessageW(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
     InvalidateRect(hwnd_, nullptr, FALSE);
+    dragging_ = true;
+    SetCapture(hwnd_);
     if (events_.click) events_.click();
+}
+
+void TodoView::OnDrag(int y, bool control) {
+    const int count = list_.Count();
+    if (count == 0 || anchor_ < 0) return;
+    const int top = static_cast<int>(SendMessageW(hwnd_, LB_GETTOPINDEX, 0, 0));
+    // Above or below the list it scrolls one row at a time.
+    const int row = y < 0 ? top - 1 : top + y / std::max(1, itemHeight_);
+    const int index = std::clamp(row, 0, count - 1);
+    if (index == Caret() && y >= 0) return;
+    SelectRange(anchor_, index, control);
+    SendMessageW(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    list_.LineClick(index);
+    InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 bool TodoView::OnKeyDown(WPARAM key) {

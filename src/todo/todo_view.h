@@ -4,7 +4,7 @@
 // flags, and turns clicks and keys into model changes. A million lines show
 // at once and cost the view no memory per line.
 //
-// Each row: a state picture (Disabled, Enabled, Reverse) from an image list,
+// Each row: a state picture (Disabled, Enabled, Reverse) from a picture strip,
 // or a drawn check box when the pictures are off; then the text, split at
 // its first tab into two columns, in the colours and styles its first
 // characters and its state call for; a light line along its top edge.
@@ -14,6 +14,7 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "system/unique_handle.h"
@@ -113,6 +114,7 @@ private:
                                          DWORD_PTR self);
     LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void OnButtonDown(int x, int y, bool control, bool shift);
+    void OnDrag(int y, bool control);
     bool OnKeyDown(WPARAM key);
     void MoveCaret(int index, bool control, bool shift);
     void SelectRange(int from, int to, bool keepOthers);
@@ -130,7 +132,23 @@ private:
     HFONT font_ = nullptr;
     // The list's font in bold, underlined, and both (index: TodoFontStyle bits).
     UniqueGdiObject styledFonts_[4];
-    HIMAGELIST pictures_ = nullptr;
+    class StatePictures {
+    public:
+        explicit StatePictures(int size);
+        StatePictures(const StatePictures&) = delete;
+        StatePictures& operator=(const StatePictures&) = delete;
+        ~StatePictures();
+        // Picture 0 Disabled, 1 Enabled, 2 Reverse, its square's top left at x, y.
+        void Draw(HDC target, int picture, int x, int y) const;
+
+    private:
+        int size_;
+        HDC dc_ = nullptr;
+        UniqueGdiObject bitmap_;
+        HGDIOBJ old_ = nullptr;
+    };
+    // Nothing when the pictures are off (the drawn check box instead).
+    std::unique_ptr<StatePictures> pictures_;
     UINT dpi_ = 96;
     int offset_ = kDesignOffset;
     int tabWidth_ = kDesignTabWidth;
@@ -142,4 +160,6 @@ private:
     bool flat_ = false;
     // Where Shift+click and Shift+arrows extend the selection from.
     int anchor_ = -1;
+    // The left button went down on a row and is still held.
+    bool dragging_ = false;
 };

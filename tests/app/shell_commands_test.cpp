@@ -175,9 +175,23 @@ TEST(DrivesProperties, ListsEveryReadyDriveInTheFixedFormat) {
                  label, mb(total.QuadPart).c_str(), mb(freeToCaller.QuadPart).c_str(), percent, type);
         return std::wstring(line);
     };
-    EXPECT_EQ(lineOf(L'T'), expected(L'T', L"FENDRA_T", L"fixed drive"));
-    EXPECT_EQ(lineOf(L'R'), expected(L'R', L"STICK", L"removable drive"));
-    EXPECT_EQ(lineOf(L'S'), expected(L'S', L"BACKUP2", L"fixed drive"));
+    // Free space moves while others write to the disk: the free figures are
+    // compared by their shape, everything else to the letter.
+    auto masked = [](std::wstring line) {
+        const std::size_t free = line.find(L"Free MB: ");
+        const std::size_t open = line.find(L'(', free), close = line.find(L"%)", open);
+        if (free == std::wstring::npos || open == std::wstring::npos || close == std::wstring::npos) return line;
+        const std::wstring field = line.substr(free + 9, open - 1 - (free + 9));
+        const std::wstring percent = line.substr(open + 1, close - open - 1);
+        const bool shaped = field.size() == 9 && field.find_first_not_of(L" 0123456789,") == std::wstring::npos &&
+                            percent.size() >= 3 && percent[percent.size() - 2] == L'.';
+        return line.substr(0, free + 9) + (shaped ? L"<free>" : field) + L" (" + (shaped ? L"<p>" : percent) +
+               line.substr(close);
+    };
+    EXPECT_EQ(masked(lineOf(L'T')), masked(expected(L'T', L"FENDRA_T", L"fixed drive")));
+    EXPECT_EQ(masked(lineOf(L'R')), masked(expected(L'R', L"STICK", L"removable drive")));
+    EXPECT_EQ(masked(lineOf(L'S')), masked(expected(L'S', L"BACKUP2", L"fixed drive")));
+    EXPECT_NE(masked(lineOf(L'T')).find(L"<free> (<p>%)"), std::wstring::npos);
     EXPECT_EQ(lineOf(L'Q'), L"");
     // Every line is a comment, in drive order from C, none for A and B.
     wchar_t previous = L'B';
@@ -275,4 +289,51 @@ TEST(DefaultBackupLocation, CancelRelativeAndUncreatableFoldersChangeNothingOnDi
         EXPECT_EQ(s.shell.rightPaneFolder, L"");
         EXPECT_FALSE(FileExists(s.app.run.SettingsFile));
     }
+}
+
+namespace {
+
+struct SeenDialog {
+    std::wstring fileName;
+    int fileType = -1;
+    bool seen = false;
+};
+SeenDialog gSeenDialog;
+
+// Reads the open save dialog of this thread and cancels it, as a person would.
+void CALLBACK ReadAndCancelSaveDialog(HWND, UINT, UINT_PTR, DWORD) {
+    HWND dialog = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM p) -> BOOL {
+            wchar_t name[16] = {};
+            GetClassNameW(w, name, 16);
+            if (wcscmp(name, L"#32770") != 0 || !IsWindowVisible(w)) return TRUE;
+            *reinterpret_cast<HWND*>(p) = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog || gSeenDialog.seen) return;
+    constexpr int kFileNameBox = 0x47c, kFileTypeBox = 0x470;
+    wchar_t text[MAX_PATH] = {};
+    GetDlgItemTextW(dialog, kFileNameBox, text, MAX_PATH);
+    gSeenDialog = {text, static_cast<int>(SendDlgItemMessageW(dialog, kFileTypeBox, CB_GETCURSEL, 0, 0)), true};
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+}  // namespace
+
+TEST(SaveReport, TheSaveDialogProposesTheNameUnderAllFilesAndCancelWritesNothing) {
+    StateInTree s;
+    s.app.run.DefaultBatchFile = s.tree.Path(L"daily.bal");
+    s.app.report.lines = {L"ERROR one"};
+    gSeenDialog = {};
+    const UINT_PTR timer = SetTimer(nullptr, 0, 300, &ReadAndCancelSaveDialog);
+    mnSaveReport1Click(s.app, s.host, nullptr);
+    KillTimer(nullptr, timer);
+    ASSERT_TRUE(gSeenDialog.seen);
+    EXPECT_TRUE(gSeenDialog.fileName.starts_with(L"daily@")) << std::string(gSeenDialog.fileName.begin(), gSeenDialog.fileName.end());
+    EXPECT_TRUE(gSeenDialog.fileName.ends_with(L".txt"));
+    EXPECT_EQ(gSeenDialog.fileType, 3);  // the fourth type, "All files (*.*)"
+    EXPECT_EQ(FilesMatching(s.tree.Path(L"*.txt")), 0);
 }

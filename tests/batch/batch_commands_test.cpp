@@ -144,7 +144,10 @@ TEST_F(BatchCommandsTest, SleepCountdownEndsOnEsc) {
         if (call == 3) app.run.BreakFlag = true;
     };
     SleepWhenDone(app, host);
-    EXPECT_EQ(host.waitTexts.front(), L"Going to Sleep (Esc to abort) ... 30");
+    // Esc at the third look ends the countdown there: one second shown, no
+    // further look at the messages (an ignored Esc would count down all 30).
+    EXPECT_EQ(host.waitTexts, std::vector<std::wstring>{L"Going to Sleep (Esc to abort) ... 30"});
+    EXPECT_EQ(host.processMessagesCalls, 3);
     EXPECT_EQ(host.waitOpen, 0);
     EXPECT_TRUE(app.run.BreakFlag);
 }

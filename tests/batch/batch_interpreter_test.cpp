@@ -442,11 +442,16 @@ TEST_F(BatchPassTest, UnattendedReportHoldsPreviewWarningsAndTheFallbackBackupFo
     tree.SetLocalWriteTime(L"same\\a.txt", 2020, 5, 4, 10, 0, 0);
     tree.MakeDir(L"backup");
     app.run.MissingBackupDir = L"R:\\Backups";
-    Script({L"{root}\\src\\*.txt > {root}\\same /u", L"{root}\\src2\\*.* > %backup%\\job /u"});
+    Script({L"{root}\\src\\*.txt > {root}\\same /u", L"{root}\\src2\\*.* > %backup%\\job /u",
+            L"{root}\\src2\\*.* > {root}\\src2\\inner /u"});
     BatchPassResult r = RunBatch(app, host, BatchMode::Run);
     EXPECT_FALSE(r.broken);
     EXPECT_EQ(r.skippedLines, 0);
     EXPECT_TRUE(ReportHas(L"#-VVV WARNING: size difference, same date: a.txt"));
+    // A line the preview reported itself is there once.
+    EXPECT_EQ(std::count_if(app.report.lines.begin(), app.report.lines.end(),
+                            [](const std::wstring& l) { return l.starts_with(L"#-ERROR - Job not run"); }),
+              1);
     EXPECT_TRUE(ReportHas(L"#-WARNING: backup folder missing: R:\\Backups, %backup% is: " + tree.Path(L"backup")));
     EXPECT_EQ(tree.ReadFile(L"backup\\job\\c.txt"), "gamma");
     EXPECT_EQ(app.run.UnattendedWarnings, 2);

@@ -1,4 +1,4 @@
-// The batch language rules, line by line, in the interpreter's order.
+// The batch language rules, line by line, through the interpreter's decoding.
 #include "batch/batch_syntax.h"
 
 #include <gtest/gtest.h>
@@ -55,52 +55,35 @@ struct Decoded {
     bool asks = false;
 };
 
-// The per-line rules in the interpreter's order, without the questions and
-// drive checks (the "?:" code takes DefinedDrive, or "K" when none is set).
+// A line through the interpreter's two decoding steps, without the questions
+// and drive checks (the "?:" code takes DefinedDrive, or "K" when none is set).
 Decoded DecodeLine(std::wstring raw, BatchDirectives& d, const BatchSyntaxEnvironment& env, JobSettings& job) {
+    using Kind = BatchLineStep::Kind;
+    const BatchLineStep step = DecodeBatchLine(raw, d, env);
+    switch (step.kind) {
+        case Kind::Comment:
+            return {L"comment"};
+        case Kind::Directive:
+            return {L"directive", {step.note}};
+        case Kind::End:
+            return {L"end", {step.note}};
+        case Kind::DriveNotFound:
+            return {L"skipped", {step.note}};
+        case Kind::Malformed:
+            return {L"malformed: " + step.text};
+        case Kind::Command:
+            break;
+    }
+    const BatchCommand command = DecodeBatchCommand(step.text, d.DefinedDrive.empty() ? L"K" : d.DefinedDrive, d, job, env);
     Decoded out;
-    std::wstring line = TrimBatchText(raw);
-    if (IsReverseDirective(line)) {
-        d.BatchReverse = true;
-        out.notes.push_back(kNoteReverse + line);
-        out.result = L"directive";
+    out.asks = command.asks;
+    job = command.job;
+    if (command.options.error) {
+        out.result = L"error: " + *command.options.error;
         return out;
     }
-    if (IsEndDirective(line)) {
-        out.notes.push_back(kNoteBatchEnded + line);
-        out.result = L"end";
-        return out;
-    }
-    if (IsBatchComment(line)) return {L"comment"};
-    if (IsReplacementDirective(line)) {
-        d.ReplacePair = ParseDirectivePair(line, L"=>");
-        return {L"directive", {ReplaceNote(d.ReplacePair)}};
-    }
-    ApplyReplacementRule(d, line);
-    if (IsSwapDirective(line)) {
-        d.SwapPair = ParseDirectivePair(line, L"<>");
-        return {L"directive", {SwapNote(d.SwapPair)}};
-    }
-    ApplySwapRule(d, line);
-    if (auto missing = ResolveDriveCodes(line, env)) return {L"skipped", {kNoteDriveNotFound + *missing + L"|"}};
-    if (IsDriveDirective(line)) {
-        d.DefinedDrive = std::wstring(1, line[2]);
-        return {L"directive", {DefinedDriveNote(line[2])}};
-    }
-    ResolveFolderCodes(line, env);
-    if (!IsWellFormedCommandLine(line)) return {L"malformed: " + line};
-    if (line.find(L"?:") != std::wstring::npos) ResolveDrivePromptCode(line, d.DefinedDrive.empty() ? L"K" : d.DefinedDrive);
-    OptionsSplit split = SplitOptions(line);
-    out.asks = AsksBeforeProcessing(split.OptionsPart);
-    ApplyTargetShortcuts(split.CommandPart);
-    DecodedOptions options = DecodeOptions(split.OptionsPart, job, env);
-    if (options.error) {
-        out.result = L"error: " + *options.error;
-        return out;
-    }
-    if (!options.FilterSummary.empty()) out.notes.push_back(kNoteFilters + options.FilterSummary);
-    ApplyDirectionRule(split.CommandPart, d.BatchReverse, job.Mode);
-    JobSplit js = SplitJob(split.CommandPart);
+    if (!command.options.FilterSummary.empty()) out.notes.push_back(kNoteFilters + command.options.FilterSummary);
+    const JobSplit& js = command.split;
     if (js.status != JobSplit::Status::Ok) {
         out.result = L"error: " + js.ErrorText;
         return out;
@@ -109,7 +92,7 @@ Decoded DecodeLine(std::wstring raw, BatchDirectives& d, const BatchSyntaxEnviro
     job.IncludeFileMasks = js.Mask;
     job.SourceDir = js.SourceFolder;
     job.TargetDir = job.Mode == CopyMode::EraseSource ? EraseSourceTarget(env) : js.Target;
-    out.result = L"job: " + Describe(job, options.DirDateNameFormat);
+    out.result = L"job: " + Describe(job, command.options.DirDateNameFormat);
     return out;
 }
 

@@ -24,19 +24,20 @@ TEST(UsageLog, TextAndOverdueRule) {
         const wchar_t* kilobytes;
         int altLook;
         const wchar_t* text;
+        bool overdue;
     };
     const Case cases[] = {
-        {L"2024-03-06", L"7", nullptr, 0, L"2024-03-06 (7 days ago)/int.7"},
-        {L"2024-03-05", L"7", nullptr, 0, L"2024-03-05 (8 days ago)/int.7  >OVERDUE DAYS: 1"},
-        {L"2024-03-01", L"7", L"1,234", 0, L"2024-03-01 (12 days ago)/int.7  >OVERDUE DAYS: 5  kB: 1,234"},
-        {L"2023-03-13", L"0", nullptr, 0, L"2023-03-13 (366 days ago)/int.0"},
-        {L"2023-03-13", nullptr, nullptr, 1, L"2023-03-13 (366 days ago)"},
-        {L"2024-03-01", L"7", nullptr, 1, L"2024-03-01 (12 days ago)  >OVERDUE DAYS: 5"},
-        {L"2024-03-01", L"weekly", nullptr, 0, L"2024-03-01 (12 days ago)/int.0"},
-        {nullptr, L"3", nullptr, 0, L""},
-        {nullptr, nullptr, L"77", 0, L"  kB: 77"},
-        {L"13.03.2024", L"1", nullptr, 0, L"13.03.2024 (?)"},
-        {L"2024-3-1", L"1", nullptr, 0, L""},
+        {L"2024-03-06", L"7", nullptr, 0, L"2024-03-06 (7 days ago)/int.7", false},
+        {L"2024-03-05", L"7", nullptr, 0, L"2024-03-05 (8 days ago)/int.7  >OVERDUE DAYS: 1", true},
+        {L"2024-03-01", L"7", L"1,234", 0, L"2024-03-01 (12 days ago)/int.7  >OVERDUE DAYS: 5  kB: 1,234", true},
+        {L"2023-03-13", L"0", nullptr, 0, L"2023-03-13 (366 days ago)/int.0", false},
+        {L"2023-03-13", nullptr, nullptr, 1, L"2023-03-13 (366 days ago)", false},
+        {L"2024-03-01", L"7", nullptr, 1, L"2024-03-01 (12 days ago)  >OVERDUE DAYS: 5", true},
+        {L"2024-03-01", L"weekly", nullptr, 0, L"2024-03-01 (12 days ago)/int.0", false},
+        {nullptr, L"3", nullptr, 0, L"", false},
+        {nullptr, nullptr, L"77", 0, L"  kB: 77", false},
+        {L"13.03.2024", L"1", nullptr, 0, L"13.03.2024 (?)", false},
+        {L"2024-3-1", L"1", nullptr, 0, L"", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -52,8 +53,8 @@ TEST(UsageLog, TextAndOverdueRule) {
         }
         std::wstring text = UsageText(settings, job, kToday, c.altLook);
         EXPECT_EQ(text, c.text);
-        EXPECT_EQ(IsOverdueUsageText(text), text.find(L"OVERDUE") != std::wstring::npos);
-        EXPECT_EQ(UsageListLine(L"weekly.bal", text)[1], IsOverdueUsageText(text) ? L'-' : L' ');
+        EXPECT_EQ(IsOverdueUsageText(text), c.overdue);
+        EXPECT_EQ(UsageListLine(L"weekly.bal", text)[1], c.overdue ? L'-' : L' ');
     }
 }
 

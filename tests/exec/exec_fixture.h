@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "support/test_tree.h"
 #include "support/wine_files.h"
 #include "todo/app_state.h"
+#include "todo/busy_guard.h"
 #include "todo/todo_list.h"
 
 namespace exec_test {
@@ -179,12 +181,34 @@ inline void PrepareState(AppState& app, const TestTree& tree) {
     app.run.DefaultBatchFile = L"test.bal";
 }
 
-// Esc as the window would do it.
-inline void BreakRequest(AppState& app, ScriptedHost& host) {
-    app.run.BreakFlag = true;
-    app.run.CopyCancel = -1;
-    app.run.ChecksumAbort = 1;
-    host.CloseWait();
+// Ends the command processors this test process started (a generated retry
+// script waits at its PAUSE for a key nobody presses) and their own children,
+// and waits until they are gone. Returns how many command processors there were.
+inline int EndLaunchedScripts() {
+    std::vector<PROCESSENTRY32W> all;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return 0;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+        all.push_back(entry);
+    CloseHandle(snapshot);
+    std::vector<DWORD> ending;
+    for (const auto& p : all)
+        if (p.th32ParentProcessID == GetCurrentProcessId() && _wcsicmp(p.szExeFile, L"cmd.exe") == 0)
+            ending.push_back(p.th32ProcessID);
+    const int scripts = static_cast<int>(ending.size());
+    for (size_t i = 0; i < ending.size(); ++i)
+        for (const auto& p : all)
+            if (p.th32ParentProcessID == ending[i]) ending.push_back(p.th32ProcessID);
+    for (DWORD id : ending) {
+        HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
+        if (!process) continue;
+        TerminateProcess(process, 1);
+        WaitForSingleObject(process, 10000);
+        CloseHandle(process);
+    }
+    return scripts;
 }
 
 inline bool Contains(const std::vector<std::wstring>& lines, const std::wstring& text) {

@@ -284,6 +284,8 @@ TEST_F(ExecuteTest, CopyErrorAnswers) {
         host = ScriptedHost();
         host.answers = {kAnswerAll};
         ExecutionSummary s = Run();
+        // The script was started and waits at its first PAUSE.
+        EXPECT_EQ(EndLaunchedScripts(), 1);
         EXPECT_EQ(Choices().size(), 1u);
         EXPECT_TRUE(tree.Exists(L"R\\free.txt"));
         ASSERT_EQ(s.retryScriptLines.size(), 5u);

@@ -178,7 +178,8 @@ TEST_F(FileCopyTest, TimesAndAttributesOfTheCopy) {
     struct Case {
         bool subtract1h, ntCreation;  // with SetNTCreationDate the write time stays the source's
         int expectedHour;
-    } cases[] = {{false, false, 12}, {true, false, 11}, {false, true, 12}};
+        bool keepsSourceTimes;  // creation and last access come from the source
+    } cases[] = {{false, false, 12, false}, {true, false, 11, false}, {false, true, 12, true}, {true, true, 11, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.subtract1h << c.ntCreation);
         app.job.Subtract1h = c.subtract1h;
@@ -190,6 +191,9 @@ TEST_F(FileCopyTest, TimesAndAttributesOfTheCopy) {
         tree.SetAttributes(L"t\\copy.txt", FILE_ATTRIBUTE_NORMAL);
         DeleteFileW(target.c_str());
         ASSERT_EQ(Copy(source, target), kCopyDone);
+        // Set after the copy, which read the source and may have moved its
+        // access time; the dates are then read without touching the data.
+        tree.SetLocalAccessTime(L"t\\s.txt", 2011, 3, 4, 10, 20, 31);
         int status = 0;
         CompleteCopy(app, host, source, target, status);
         EXPECT_EQ(status, 0);
@@ -201,8 +205,18 @@ TEST_F(FileCopyTest, TimesAndAttributesOfTheCopy) {
         EXPECT_EQ(written.wHour, c.expectedHour);
         EXPECT_EQ(written.wSecond, 2);  // the packed form keeps even seconds
         EXPECT_TRUE(data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN);
-        // Creation times are not kept by the Linux file systems under Wine, so
-        // only the last-write time and the attributes are checked here.
+        // Creation times are not kept by the Linux file systems under Wine;
+        // the last access time, set by the same step, is.
+        SYSTEMTIME accessed;
+        FileTimeToSystemTime(&data.ftLastAccessTime, &accessed);
+        if (c.keepsSourceTimes) {
+            EXPECT_EQ(accessed.wYear, 2011);
+            EXPECT_EQ(accessed.wDay, 4);
+            EXPECT_EQ(accessed.wHour, 10);
+            EXPECT_EQ(accessed.wSecond, 30);  // packed to even seconds like the write time
+        } else {
+            EXPECT_NE(accessed.wYear, 2011);
+        }
         tree.SetAttributes(L"t\\s.txt", FILE_ATTRIBUTE_NORMAL);
     }
 }

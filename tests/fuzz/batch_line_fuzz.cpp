@@ -1,6 +1,6 @@
-// The batch line decoder: a batch file's lines taken through the rules in the
-// order in which a pass applies them (directives carry over to the lines that
-// follow), with everything the rules ask of the system answered here.
+// The batch line decoder: a batch file's lines taken through the two decoding
+// steps of a pass (directives carry over to the lines that follow), with
+// everything the rules ask of the system answered here.
 #include "batch/batch_syntax.h"
 #include "batch/batch_text.h"
 
@@ -13,57 +13,26 @@ bool IsTrimmed(std::wstring_view text) { return text.empty() || (text.front() > 
 
 bool IsDrivePath(std::wstring_view path) { return (path.size() >= 2 && path[1] == L':') || path.starts_with(L"\\\\"); }
 
-// One line as a pass takes it, up to the split into source, mask and target.
+// One line as a pass decodes it, with the checks of each step's value.
 void ProcessLine(const std::wstring& raw, BatchDirectives& directives, const BatchSyntaxEnvironment& env) {
-    std::wstring line = TrimBatchText(raw);
-    FUZZ_CHECK(IsTrimmed(line));
-    (void)ClassifyBatchLine(line);
-    if (IsReverseDirective(line)) {
-        directives.BatchReverse = true;
-        return;
-    }
-    if (IsEndDirective(line) || IsBatchComment(line)) return;
-    if (IsReplacementDirective(line)) {
-        directives.ReplacePair = ParseDirectivePair(line, L"=>");
-        (void)ReplaceNote(directives.ReplacePair);
-        return;
-    }
-    ApplyReplacementRule(directives, line);
-    if (IsSwapDirective(line)) {
-        directives.SwapPair = ParseDirectivePair(line, L"<>");
-        (void)SwapNote(directives.SwapPair);
-        return;
-    }
-    ApplySwapRule(directives, line);
-    if (ResolveDriveCodes(line, env)) return;
-    FUZZ_CHECK(line.find(L'|') == std::wstring::npos);
-    if (IsDriveDirective(line)) {
-        // The drive letter is the character after "?=".
-        FUZZ_CHECK(line.size() >= 3);
-        directives.DefinedDrive = std::wstring(1, line[2]);
-        (void)DefinedDriveNote(line[2]);
-        return;
-    }
-    ResolveFolderCodes(line, env);
-    if (!IsWellFormedCommandLine(line)) return;
-    if (line.find(L"?:") != std::wstring::npos) {
-        if (directives.DefinedDrive.empty()) directives.DefinedDrive = L"R";
-        ResolveDrivePromptCode(line, directives.DefinedDrive);
-    }
+    FUZZ_CHECK(IsTrimmed(TrimBatchText(raw)));
+    (void)ClassifyBatchLine(TrimBatchText(raw));
+    const BatchLineStep step = DecodeBatchLine(raw, directives, env);
+    if (step.kind == BatchLineStep::Kind::Directive && !directives.DefinedDrive.empty())
+        FUZZ_CHECK(directives.DefinedDrive.size() == 1);
+    if (step.kind != BatchLineStep::Kind::Command) return;
+    FUZZ_CHECK(step.text.find(L'|') == std::wstring::npos);
+    FUZZ_CHECK(IsWellFormedCommandLine(step.text));
+    if (NeedsDrivePrompt(step.text) && directives.DefinedDrive.empty()) directives.DefinedDrive = L"R";
 
-    OptionsSplit split = SplitOptions(line);
-    if (!split.HasOptions) FUZZ_CHECK(split.OptionsPart.empty());
-    (void)AsksBeforeProcessing(split.OptionsPart);
-    ApplyTargetShortcuts(split.CommandPart);
-
-    JobSettings job;
-    const DecodedOptions decoded = DecodeOptions(split.OptionsPart, job, env);
+    const BatchCommand command = DecodeBatchCommand(step.text, directives.DefinedDrive, directives, JobSettings{}, env);
+    if (!command.written.HasOptions) FUZZ_CHECK(command.written.OptionsPart.empty());
+    const DecodedOptions& decoded = command.options;
+    const JobSettings& job = command.job;
     if (decoded.error) return;
     FUZZ_CHECK(decoded.DirDateNameFormat >= 1 && decoded.DirDateNameFormat <= 6);
     if (job.KeepOldVersion) FUZZ_CHECK(job.OldVersionStamp == L'@' || (job.OldVersionStamp >= L'1' && job.OldVersionStamp <= L'6'));
-    ApplyDirectionRule(split.CommandPart, directives.BatchReverse, job.Mode);
-
-    const JobSplit parts = SplitJob(split.CommandPart);
+    const JobSplit& parts = command.split;
     if (parts.status != JobSplit::Status::Ok) {
         FUZZ_CHECK(!parts.ErrorText.empty());
         return;

@@ -1,10 +1,38 @@
-// The to-do line format: lines come back from files the user edits and from
-// the clipboard, so any text must take apart without harm.
+// The to-do line format: the execution reads every path it acts on back out
+// of these lines, and the names in them come from the disks, so any text must
+// take apart without harm.
 #include "todo/todo_line.h"
 
 #include "fuzz_input.h"
 
 namespace {
+
+// What a file name or path can hold: no control character and no ">", which
+// Windows refuses in names.
+std::wstring AsName(std::wstring text) {
+    std::erase_if(text, [](wchar_t c) { return c < L' ' || c == L'>'; });
+    return text;
+}
+
+// A line as the comparison writes it (the TAB before the separator included)
+// gives back exactly the names it was built from: blanks that begin or end a
+// name are part of it, and a name must never turn into its neighbour's.
+void CheckLineGivesBackItsNames(FuzzedDataProvider& data) {
+    static constexpr wchar_t kTypes[] = L"+[*$=#";
+    static constexpr wchar_t kQualifiers[] = L" -!\"*<>=@^[|123456";
+    const wchar_t type = kTypes[data.ConsumeIntegralInRange<std::size_t>(0, std::size(kTypes) - 2)];
+    const wchar_t qualifier = kQualifiers[data.ConsumeIntegralInRange<std::size_t>(0, std::size(kQualifiers) - 2)];
+    const std::wstring_view separator = data.ConsumeBool() ? kReverseSeparator : kSeparator;
+    const std::wstring left = AsName(ConsumeWide(data, 64));
+    const std::wstring right = AsName(ConsumeWide(data, 64));
+    std::wstring line{type, qualifier};
+    line += left;
+    line += L'\t';
+    line += separator;
+    line += right;
+    FUZZ_CHECK(LeftPart(line) == left);
+    FUZZ_CHECK(RightPart(line) == right);
+}
 
 bool IsPartOf(std::wstring_view part, std::wstring_view line) {
     return part.empty() || (part.data() >= line.data() && part.data() + part.size() <= line.data() + line.size());
@@ -13,6 +41,9 @@ bool IsPartOf(std::wstring_view part, std::wstring_view line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    FuzzedDataProvider names(bytes, size);
+    CheckLineGivesBackItsNames(names);
+
     const std::wstring line = WideFromFuzzBytes(std::string_view(reinterpret_cast<const char*>(bytes), size));
 
     const auto separator = SeparatorPosition(line);

@@ -45,6 +45,26 @@ HWND FindMainWindow(DWORD processId) {
     return s.found;
 }
 
+// The text of a status bar panel of another process: the message writes
+// into a buffer that must lie in that process.
+std::wstring StatusPanelText(HWND status, DWORD processId, int panel) {
+    const size_t length = LOWORD(SendMessageW(status, SB_GETTEXTLENGTHW, panel, 0));
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    if (!process) return L"(process not opened)";
+    const SIZE_T bytes = (length + 1) * sizeof(wchar_t);
+    void* remote = VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    std::wstring text(length + 1, L'\0');
+    if (remote) {
+        SendMessageW(status, SB_GETTEXTW, panel, reinterpret_cast<LPARAM>(remote));
+        SIZE_T read = 0;
+        if (!ReadProcessMemory(process, remote, text.data(), bytes, &read)) text = L"(not read)";
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
+    text.resize(wcsnlen(text.c_str(), text.size()));
+    return text;
+}
+
 HWND FindChild(HWND parent, const wchar_t* className) {
     HWND child = nullptr;
     while ((child = FindWindowExW(parent, child, nullptr, nullptr)))
@@ -85,8 +105,7 @@ TEST(MainWindow, OpensWithItsFrameAndClosesOnRequest) {
     if (status) {
         // Two panels; the first tells how to break a run.
         EXPECT_EQ(SendMessageW(status, SB_GETPARTS, 0, 0), 2);
-        const std::wstring hint = L" F1=HELP.  When executing press Esc to break";
-        EXPECT_EQ(LOWORD(SendMessageW(status, SB_GETTEXTLENGTHW, 0, 0)), hint.size());
+        EXPECT_EQ(StatusPanelText(status, pi.dwProcessId, 0), L" F1=HELP.  When executing press Esc to break");
     }
     if (progress) {
         RECT r{};

@@ -308,7 +308,21 @@ TEST_F(AddToBatch, ABackupFolderThatDoesNotExistIsNotCoded) {
 }
 
 TEST_F(AddToBatch, ADriveNameHidesThePathFromTheFolderCodes) {
-    // The documents folder lies on C:; once C: is written by name it no longer matches.
+    // The backup folder lies on T: (labelled FENDRA_T); once T: is written by
+    // name the folder no longer matches its code.
+    TestTree backup(L"T:\\fendra backup");
+    app.run.DefaultBackupDir = backup.Root();
+    app.options.SubstSpecDirs = true;
+    const std::wstring inBackup = backup.Root().substr(2) + L"\\jobs";
+    app.options.DrivesByName = false;
+    EXPECT_EQ(Add(L"\\\\srv\\share\\y", backup.Root() + L"\\jobs"), L"\\\\srv\\share\\y\\*.* > %backup%\\jobs  /us");
+    app.options.DrivesByName = true;
+    EXPECT_EQ(Add(L"\\\\srv\\share\\y", backup.Root() + L"\\jobs"),
+              L"\\\\srv\\share\\y\\*.* > |FENDRA_T|" + inBackup + L"  /us");
+}
+
+TEST_F(AddToBatch, ADriveNameHidesTheDocumentsFolderFromItsCode) {
+    // The documents folder lies on C:, which may or may not carry a label here.
     const std::wstring documents = MyDocumentsFolder();
     app.options.SubstSpecDirs = true;
     app.options.DrivesByName = true;

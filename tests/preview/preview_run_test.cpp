@@ -1,8 +1,10 @@
 #include "preview/preview_run.h"
 
+#include <algorithm>
 #include <deque>
 
 #include "preview_fixture.h"
+#include "system/date_time.h"
 #include "system/special_folders.h"
 
 namespace {
@@ -33,7 +35,9 @@ TEST_F(PreviewRunTest, ManualPreviewListsAndSummarises) {
     app.run.BreakFlag = true;  // a break of the previous job is forgotten
     app.previewTotals.CopyCount = 7;
 
+    const ULONGLONG started = GetTickCount64();
     Manual();
+    const ULONGLONG took = GetTickCount64() - started;
 
     std::vector<std::wstring> lines = Lines();
     ASSERT_FALSE(lines.empty());
@@ -43,7 +47,10 @@ TEST_F(PreviewRunTest, ManualPreviewListsAndSummarises) {
     EXPECT_FALSE(HasLine(L"D left over from before"));
     EXPECT_EQ(app.previewTotals.CopyCount, 2);
     EXPECT_EQ(host.status[0], std::to_wstring(app.todo.Count()) + L"  Lines, Copy: 2,  Bytes: 3,500, Now [Execute]");
-    EXPECT_EQ(host.status[1], L"# LIST done!  Time: 0:00:00");
+    // The time the preview took, in whole seconds: at most what the test saw.
+    std::vector<std::wstring> possible;
+    for (ULONGLONG ms = 0; ms <= took; ms += 1000) possible.push_back(L"# LIST done!  Time: " + ElapsedClockText(ms));
+    EXPECT_NE(std::find(possible.begin(), possible.end(), host.status[1]), possible.end()) << host.status[1];
     EXPECT_EQ(host.LastColour(), PanelColour::Listed);
     EXPECT_FALSE(app.run.BusyFlag);
     EXPECT_FALSE(app.run.BreakFlag);

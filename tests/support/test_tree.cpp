@@ -122,8 +122,9 @@ bool TestTree::Exists(const std::wstring& relative) const {
     return GetFileAttributesW(Path(relative).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-void TestTree::SetLocalWriteTime(const std::wstring& relative, int year, int month, int day, int hour, int minute,
-                                 int second) const {
+namespace {
+
+FILETIME LocalToUtc(int year, int month, int day, int hour, int minute, int second) {
     SYSTEMTIME st{};
     st.wYear = static_cast<WORD>(year);
     st.wMonth = static_cast<WORD>(month);
@@ -134,16 +135,32 @@ void TestTree::SetLocalWriteTime(const std::wstring& relative, int year, int mon
     FILETIME local, utc;
     SystemTimeToFileTime(&st, &local);
     LocalFileTimeToFileTime(&local, &utc);
-    SetWriteTimeUtc(relative, utc);
+    return utc;
 }
 
-void TestTree::SetWriteTimeUtc(const std::wstring& relative, const FILETIME& time) const {
-    std::wstring path = Path(relative);
+void SetTimesUtc(const std::wstring& path, const FILETIME* accessed, const FILETIME* written) {
     HANDLE h = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open a test file for its time");
-    SetFileTime(h, nullptr, nullptr, &time);
+    SetFileTime(h, nullptr, accessed, written);
     CloseHandle(h);
+}
+
+}  // namespace
+
+void TestTree::SetLocalWriteTime(const std::wstring& relative, int year, int month, int day, int hour, int minute,
+                                 int second) const {
+    SetWriteTimeUtc(relative, LocalToUtc(year, month, day, hour, minute, second));
+}
+
+void TestTree::SetLocalAccessTime(const std::wstring& relative, int year, int month, int day, int hour, int minute,
+                                  int second) const {
+    const FILETIME utc = LocalToUtc(year, month, day, hour, minute, second);
+    SetTimesUtc(Path(relative), &utc, nullptr);
+}
+
+void TestTree::SetWriteTimeUtc(const std::wstring& relative, const FILETIME& time) const {
+    SetTimesUtc(Path(relative), nullptr, &time);
 }
 
 FILETIME TestTree::WriteTimeUtc(const std::wstring& relative) const {

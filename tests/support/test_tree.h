@@ -30,6 +30,8 @@ public:
     // Sets the last-write time from a local time (year, month, ... second).
     void SetLocalWriteTime(const std::wstring& relative, int year, int month, int day, int hour, int minute,
                            int second) const;
+    void SetLocalAccessTime(const std::wstring& relative, int year, int month, int day, int hour, int minute,
+                            int second) const;
     void SetWriteTimeUtc(const std::wstring& relative, const FILETIME& time) const;
     [[nodiscard]] FILETIME WriteTimeUtc(const std::wstring& relative) const;
     void SetAttributes(const std::wstring& relative, DWORD attributes) const;

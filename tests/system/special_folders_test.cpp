@@ -76,5 +76,16 @@ TEST(WindowsVersionCode, ReportsTheRunningSystemsRealVersion) {
             minor = 0;
         }
     }
-    EXPECT_EQ(WindowsVersionCode(), WindowsVersionCodeFor(kPlatformWindowsNT, major, minor, L""));
+    // The code each NT version is known by, written out here rather than
+    // taken from the mapping under test.
+    struct Known {
+        unsigned major, minor;
+        int code;
+    };
+    constexpr Known kKnown[] = {{5, 0, 6}, {5, 1, 7}, {6, 0, 8}, {6, 1, 9}, {6, 2, 10}, {6, 3, 11}, {10, 0, 11}};
+    const Known* known = nullptr;
+    for (const Known& k : kKnown)
+        if (k.major == major && k.minor == minor) known = &k;
+    ASSERT_NE(known, nullptr) << "this system reports " << major << "." << minor;
+    EXPECT_EQ(WindowsVersionCode(), known->code);
 }

@@ -1,6 +1,9 @@
 // End-to-end runs of tidings.exe: a copy of the built program with its own
 // tidings.ini in a fresh folder, a local HTTP server for the version file,
 // and the test in the user's seat in front of the message box.
+#include <windows.h>
+#include <shellapi.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,6 +19,9 @@ using namespace std::chrono_literals;
 
 constexpr char kVersionTarget[] = "/tidings/Fendra.ver";
 constexpr char kDownloadTarget[] = "/download/fendra.html";
+constexpr char kAfterRunTarget[] = "/after-run.html";
+// How long the shell's browser may take to ask for an opened page.
+constexpr auto kBrowserWait = 20s;
 const std::wstring kCaption = L"Fendra - Tidings 0.90";
 const std::wstring kNotFoundCaption = L"Tidings 0.90";
 const std::wstring kNotFoundText = L"Not able to find version info !   ";
@@ -132,8 +138,15 @@ TEST_F(TidingsRun, OffersANewerVersionAndCancelOpensNothing) {
     EXPECT_EQ(box.icon, BoxIcon::Question);
 
     EXPECT_EQ(server_.CountOf(kVersionTarget), 1);
-    // Bounded wait for a request that must not come.
-    EXPECT_FALSE(server_.WaitFor(kDownloadTarget, 3s));
+    // A page the test opens through the same browser after the run: once it
+    // has arrived, a download page opened by the run would have too (the
+    // wait is the one the opening twin allows, so a loaded machine cannot
+    // make an opened page look unopened).
+    server_.Serve(kAfterRunTarget, HttpReply{200, "after the run\n"});
+    ShellExecuteW(nullptr, L"open", Utf8ToWide(server_.BaseUrl() + kAfterRunTarget).c_str(), nullptr, nullptr,
+                  SW_SHOWNORMAL);
+    ASSERT_TRUE(server_.WaitFor(kAfterRunTarget, kBrowserWait)) << "the browser did not open the page after the run";
+    EXPECT_EQ(server_.CountOf(kDownloadTarget), 0);
     EXPECT_EQ(server_.CountOf("/from-answer"), 0);
 }
 
@@ -146,7 +159,7 @@ TEST_F(TidingsRun, SilentCheckStillOffersAndOkOpensTheConfiguredPage) {
     MessageBoxSeen box = RunAndAnswer(L"/@", IDOK);
     EXPECT_EQ(box.caption, kCaption);
     EXPECT_TRUE(box.hasCancel);
-    EXPECT_TRUE(server_.WaitFor(kDownloadTarget, 20s)) << "the download page was not opened";
+    EXPECT_TRUE(server_.WaitFor(kDownloadTarget, kBrowserWait)) << "the download page was not opened";
     EXPECT_EQ(server_.CountOf("/from-answer"), 0);
 }
 

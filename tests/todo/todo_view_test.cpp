@@ -478,6 +478,17 @@ TEST_F(TodoViewTest, ShiftAndControlSelectLikeAnyWindowsList) {
     EXPECT_EQ(app.todo.GetState(6), LineState::Enabled);  // Ctrl+Space selects, it does not cycle
     Key(list, 'A', false, true);
     EXPECT_EQ(selected().size(), 8u);
+
+    // Dragging with the button held selects the rows passed over.
+    SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, rowY(2)));
+    SendMessageW(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, rowY(5)));
+    EXPECT_EQ(selected(), (V{2, 3, 4, 5}));
+    SendMessageW(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, rowY(3)));
+    SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(x, rowY(3)));
+    EXPECT_EQ(selected(), (V{2, 3}));
+    SendMessageW(list, WM_MOUSEMOVE, 0, MAKELPARAM(x, rowY(6)));
+    EXPECT_EQ(selected(), (V{2, 3}));
+    EXPECT_EQ(app.todo.FocusedIndex(), 3);
 }
 
 TEST_F(TodoViewTest, RightClickAsksForTheMenuAndResizingSetsTheTabWidth) {
