@@ -86,7 +86,7 @@ void HelpPage::Build(DialogBuilder& b) {
     b.AddItem(Item::ListBox, L"", Id(ControlId::HelpList),
               WS_TABSTOP | WS_BORDER | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL, 2, 32, 476, 100);
     // The panel's colour lies below the items on it.
-    b.AddItem(Item::Static, L"", kPanelId, SS_LEFT, 0, 0, 480, 30);
+    b.AddItem(Item::Static, L"", kPanelId, SS_LEFT | WS_CLIPSIBLINGS, 0, 0, 480, 30);
 }
 
 void HelpPage::OnInit() {

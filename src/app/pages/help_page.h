@@ -6,9 +6,10 @@
 
 #include "app/pages/page_dialog.h"
 #include "system/unique_handle.h"
+#include "version.h"
 
 inline constexpr wchar_t kHelpCaption[] = L"Help   ";
-inline constexpr wchar_t kVersionLabel[] = L"ver. 2.60.0.b";
+inline constexpr wchar_t kVersionLabel[] = L"ver. " FENDRA_VERSION_WTEXT;
 
 // The help text, one list line each.
 [[nodiscard]] std::span<const std::wstring_view> HelpText();
