@@ -10,7 +10,7 @@
 
 #include "system/host.h"
 
-class BenchHost : public Host {
+class BenchHost : public NullHost {
 public:
     BenchHost() = default;
     BenchHost(std::wstring left, std::wstring right) : left_(std::move(left)), right_(std::move(right)) {}

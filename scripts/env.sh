@@ -80,6 +80,11 @@ ensure_wine_prefix() {
     "$WINESERVER" -w
     touch "$WINEPREFIX/.fendra-ready"
   fi
+  # Wine's own fonts (title-bar glyphs, Tahoma for dialogs): this build of Wine
+  # reads them from the prefix's Fonts folder only.
+  if [ -d /usr/share/wine/fonts ] && [ -d "$WINEPREFIX/drive_c/windows/Fonts" ]; then
+    cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+  fi
   for entry in "${FENDRA_TEST_DRIVES[@]}"; do
     IFS=: read -r letter dir type label <<<"$entry"
     if [ "$type" = none ]; then

@@ -1,47 +1,45 @@
 #!/usr/bin/env bash
-# Starts fendra.exe on a virtual display, waits for its main window and saves
-# a picture of the screen to build/screenshots/ (or $SCREENSHOT_DIR).
-# Extra arguments are passed to fendra.exe.
+# One picture of every page of the main window, at 96 and at 144 DPI, into
+# build/screenshots/<dpi>/<page>.png (or $SCREENSHOT_DIR), to look at.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/setup.sh"
 # shellcheck source=env.sh
 source "$here/env.sh"
-BUILD_TARGETS="${BUILD_TARGETS:-fendra}" configure_and_build >/dev/null
+BUILD_TARGETS="${BUILD_TARGETS:-page_screenshots}" configure_and_build >/dev/null
 
 out_dir="${SCREENSHOT_DIR:-$ROOT/build/screenshots}"
 mkdir -p "$out_dir"
 
 XVFB_PID=""
-APP_PID=""
+set_dpi() {
+  "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  "$WINE" reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
+    /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  "$WINESERVER" -w
+}
 cleanup() {
-  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
+  set_dpi 96 || true
   "$WINESERVER" -k 2>/dev/null || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
 }
 trap cleanup EXIT
 
-# Always a display of our own, so the picture holds nothing else.
+# Always a display of our own, so the pictures hold nothing else.
 unset DISPLAY
 ensure_display
 ensure_wine_prefix
-cd "$ROOT"
-"$WINE" "$BUILD_DIR/fendra.exe" "$@" </dev/null >/dev/null 2>&1 &
-APP_PID=$!
-
-caption="Fendra - backup and synchronization tool"
-found=""
-for _ in $(seq 1 300); do
-  if xwininfo -root -tree 2>/dev/null | grep -q "$caption"; then found=1; break; fi
-  sleep 0.1
+for dpi in 96 144; do
+  set_dpi "$dpi"
+  dir="$out_dir/$dpi"
+  mkdir -p "$dir"
+  rm -f "$dir"/*.png
+  windir="$("$WINE" winepath -w "$dir" 2>/dev/null | tr -d '\r')"
+  while read -r name x y w h; do
+    h="${h%$'\r'}"
+    sleep 1
+    import -window root -crop "${w}x${h}+${x}+${y}" +repage "png:$dir/$name.png.tmp"
+    mv "$dir/$name.png.tmp" "$dir/$name.png"
+    echo "$dir/$name.png"
+  done < <(trap - EXIT; "$WINE" "$BUILD_DIR/tests/page_screenshots.exe" "$windir" </dev/null 2>/dev/null)
 done
-if [ -z "$found" ]; then
-  echo "screenshot: the main window did not appear" >&2
-  exit 1
-fi
-# Let the first paint finish.
-sleep 1
-file="$out_dir/main-$(date +%Y%m%d-%H%M%S).png"
-import -window root "$file"
-cp "$file" "$out_dir/main.png"
-echo "$file"

@@ -22,7 +22,9 @@ void WritePhaseLog(const wchar_t* path, const PhaseClock& phases) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES |
+                                                       ICC_TAB_CLASSES | ICC_USEREX_CLASSES | ICC_LINK_CLASS |
+                                                       ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
 
     // The state of the whole process lives in the window object.

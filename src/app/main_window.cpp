@@ -1,20 +1,32 @@
 #include "app/main_window.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 #include <windowsx.h>
 
 #include <algorithm>
 #include <chrono>
 
+#include "app/command_line.h"
+#include "app/commands.h"
+#include "app/pages/batch_page.h"
+#include "app/pages/help_page.h"
+#include "app/pages/manual_page.h"
+#include "app/pages/options_page.h"
+#include "app/pages/report_page.h"
+#include "app/pages/simple_pages.h"
+#include "app/pages/test_page.h"
 #include "app/run_flags.h"
 #include "app/settings_file.h"
 #include "app/startup.h"
 #include "app/todo_menu.h"
 #include "res/resource_ids.h"
 #include "system/dpi.h"
+#include "system/paths.h"
 #include "system/prompts.h"
 #include "system/special_folders.h"
 #include "todo/todo_commands.h"
+#include "todo/todo_list.h"
 
 namespace {
 
@@ -23,6 +35,8 @@ constexpr int kDesignClientWidth = 730;
 constexpr int kDesignClientHeight = 418;
 constexpr int kProgressHeight = 6;
 constexpr int kPageAreaHeight = 266;
+constexpr int kTabHeight = 30;
+constexpr int kTabWidth = 86;
 constexpr int kSplitterHeight = 3;
 // A splitter dropped above this goes back to the standard page height.
 constexpr int kSplitterMinimum = 30;
@@ -32,11 +46,17 @@ constexpr int kWindowFontHeight = 13;
 constexpr int kAltLookFontPoints = 8;
 constexpr int kMinTrackWidth = 400;
 constexpr int kMinTrackHeight = 300;
+// Ctrl+F1 gives the window this outer size.
+constexpr int kDesignOuterWidth = 740;
+constexpr int kDesignOuterHeight = 512;
+// A drop on a simple page at this height or lower sets the target field.
+constexpr int kSimpleDropTargetTop = 130;
 
 constexpr COLORREF kAlertColour = RGB(255, 136, 34);
 constexpr COLORREF kDoneColour = RGB(72, 72, 72);
 
 constexpr int kListId = 1001;
+constexpr int kTabsId = 1002;
 // Posted once the window is shown: a window shown minimised, without
 // activation or hidden (a shortcut's "Run: Minimized", a scheduled task) gets
 // no activation, and the command line's run must start all the same.
@@ -49,34 +69,53 @@ HFONT CreatePointFont(const std::wstring& face, int points, UINT dpi, DWORD qual
                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, quality, DEFAULT_PITCH, face.c_str());
 }
 
+bool Inside(HWND window, HWND parent, POINT clientPoint) {
+    if (!window || !IsWindowVisible(window)) return false;
+    RECT r{};
+    GetWindowRect(window, &r);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    return clientPoint.x >= r.left && clientPoint.x <= r.right && clientPoint.y >= r.top && clientPoint.y <= r.bottom;
+}
+
 }  // namespace
 
 MainWindow::MainWindow()
-    : random_(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())) {}
+    : random_(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())) {
+    pages_[static_cast<int>(Page::SimpleBack)] = std::make_unique<SimpleBackPage>(*this);
+    pages_[static_cast<int>(Page::SimpleSync)] = std::make_unique<SimpleSyncPage>(*this);
+    pages_[static_cast<int>(Page::Manual)] = std::make_unique<ManualPage>(*this);
+    pages_[static_cast<int>(Page::Batch)] = std::make_unique<BatchPage>(*this);
+    pages_[static_cast<int>(Page::Options)] = std::make_unique<OptionsPage>(*this);
+    pages_[static_cast<int>(Page::Report)] = std::make_unique<ReportPage>(*this);
+    pages_[static_cast<int>(Page::Help)] = std::make_unique<HelpPage>(*this);
+    pages_[static_cast<int>(Page::Test)] = std::make_unique<TestPage>(*this);
+}
 
 MainWindow::~MainWindow() {
     wait_.Close();
-    if (hwnd_) DestroyWindow(hwnd_);
+    // The pages go before the frame that holds them.
+    for (auto& page : pages_) page.reset();
 }
 
 int MainWindow::Scale(int designPixels) const { return ScaleForDpi(designPixels, dpi_); }
 
+PageDialog* MainWindow::PageOf(Page page) const { return pages_[static_cast<int>(page)].get(); }
+PageDialog* MainWindow::ShownPageDialog() const { return PageOf(shell_.shownPage); }
+SimpleBackPage& MainWindow::SimpleBack() { return static_cast<SimpleBackPage&>(*PageOf(Page::SimpleBack)); }
+SimpleSyncPage& MainWindow::SimpleSync() { return static_cast<SimpleSyncPage&>(*PageOf(Page::SimpleSync)); }
+ManualPage& MainWindow::Manual() { return static_cast<ManualPage&>(*PageOf(Page::Manual)); }
+BatchPage& MainWindow::Batch() { return static_cast<BatchPage&>(*PageOf(Page::Batch)); }
+OptionsPage& MainWindow::Options() { return static_cast<OptionsPage&>(*PageOf(Page::Options)); }
+ReportPage& MainWindow::Report() { return static_cast<ReportPage&>(*PageOf(Page::Report)); }
+HelpPage& MainWindow::Help() { return static_cast<HelpPage&>(*PageOf(Page::Help)); }
+TestPage& MainWindow::Test() { return static_cast<TestPage&>(*PageOf(Page::Test)); }
+
 bool MainWindow::Create(std::wstring_view exeFolder, std::vector<std::wstring> arguments) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    static const bool registered = [instance] {
-        WNDCLASSEXW wc{sizeof(wc)};
-        wc.style = CS_HREDRAW | CS_VREDRAW;
-        wc.lpfnWndProc = &MainWindow::Proc;
-        wc.hInstance = instance;
-        wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_APP));
-        wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON,
-                                                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = kMainWindowClass;
-        return RegisterClassExW(&wc) != 0;
-    }();
-    if (!registered) return false;
+    HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_APP));
+    HICON smallIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON,
+                                                    GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    if (!RegisterWindowClass(kMainWindowClass, icon, smallIcon, CS_HREDRAW | CS_VREDRAW)) return false;
 
     shell_.arguments = std::move(arguments);
     FormCreate(app_, shell_, exeFolder);
@@ -89,10 +128,9 @@ bool MainWindow::Create(std::wstring_view exeFolder, std::vector<std::wstring> a
     if (clientHeight < screenHeight * 10 / 16) clientHeight = screenHeight * 10 / 16;
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     RECT r{0, 0, clientWidth, clientHeight};
-    AdjustWindowRectEx(&r, style, FALSE, 0);
-    hwnd_ = CreateWindowExW(0, kMainWindowClass, kStartCaption, style, CW_USEDEFAULT, CW_USEDEFAULT,
-                            r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance, this);
-    return hwnd_ != nullptr;
+    AdjustWindowRectEx(&r, style, FALSE, WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES);
+    return CreateWindowObject(WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, kMainWindowClass, kStartCaption, style,
+                              CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left, r.bottom - r.top, nullptr) != nullptr;
 }
 
 void MainWindow::Show(int showCommand) {
@@ -111,6 +149,7 @@ void MainWindow::Show(int showCommand) {
     FormShow(app_, shell_, *this, metrics);
     RebuildFonts();
     ApplyWindowSizes();
+    Manual().ShowModeText(false);
     shown_ = true;
     ShowWindow(hwnd_, showCommand);
     UpdateWindow(hwnd_);
@@ -134,51 +173,38 @@ void MainWindow::ApplyWindowSizes() {
     SetWindowPos(hwnd_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void MainWindow::DesignSize() {
+    SetWindowPos(hwnd_, nullptr, 0, 0, Scale(kDesignOuterWidth), Scale(kDesignOuterHeight),
+                 SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+}
+
 int MainWindow::RunMessageLoop() {
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (PreviewKey(msg)) continue;
+        if (PreTranslate(msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
     return app_.run.ExitCode;
 }
 
-bool MainWindow::PreviewKey(const MSG& msg) {
-    if (msg.message != WM_KEYDOWN || !hwnd_) return false;
-    if (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd)) return false;
-    const bool modifiers =
-        (GetKeyState(VK_CONTROL) & 0x8000) || (GetKeyState(VK_SHIFT) & 0x8000) || (GetKeyState(VK_MENU) & 0x8000);
-    if (msg.wParam == VK_ESCAPE && !modifiers) {
-        BreakRequest(app_, *this);
-        return true;
+bool MainWindow::PreTranslate(MSG& msg) {
+    if (!hwnd_ || (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd))) return false;
+    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
+        const bool control = GetKeyState(VK_CONTROL) & 0x8000;
+        const bool shift = GetKeyState(VK_SHIFT) & 0x8000;
+        const bool alt = GetKeyState(VK_MENU) & 0x8000;
+        if (const Command* command = CommandForKey(static_cast<UINT>(msg.wParam), control, shift, alt))
+            if (RunCommand(*this, command->id)) return true;
     }
-    return false;
+    // Tab, arrows and mnemonics among the controls of the pages.
+    return IsDialogMessageW(hwnd_, &msg) != FALSE;
 }
 
-LRESULT CALLBACK MainWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE)
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        if (self) self->hwnd_ = nullptr;
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    try {
-        if (self) return self->OnMessage(hwnd, message, wParam, lParam);
-    } catch (...) {
-        // Nothing may unwind through the system's code; the message counts as handled.
-        return 0;
-    }
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
-LRESULT MainWindow::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
-            OnCreate(hwnd);
+            OnCreate();
             return 0;
         case WM_SIZE:
             OnSize();
@@ -186,7 +212,7 @@ LRESULT MainWindow::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             return 0;
         case WM_TIMER:
             if (wParam != kDisplayTimer) break;
-            KillTimer(hwnd, kDisplayTimer);
+            KillTimer(hwnd_, kDisplayTimer);
             displayTimer_ = false;
             ShowPendingDisplay(true);
             return 0;
@@ -238,40 +264,102 @@ LRESULT MainWindow::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         case WM_DRAWITEM:
             OnDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
             return TRUE;
+        case WM_NOTIFY:
+            return OnNotify(reinterpret_cast<const NMHDR*>(lParam));
+        case WM_COMMAND:
+            // Menu entries and accelerators that reach the frame.
+            if (HIWORD(wParam) == 0 && lParam == 0 && FindCommand(LOWORD(wParam)))
+                RunCommand(*this, static_cast<CommandId>(LOWORD(wParam)));
+            return 0;
+        case WM_DROPFILES:
+            OnDropFiles(reinterpret_cast<HDROP>(wParam));
+            return 0;
         case WM_DPICHANGED:
             OnDpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_CLOSE:
-            if (OnCloseQuery()) DestroyWindow(hwnd);
+            if (OnCloseQuery()) DestroyWindow(hwnd_);
             return 0;
         case WM_DESTROY:
+            DragAcceptFiles(hwnd_, FALSE);
             wait_.Close();
             PostQuitMessage(0);
             return 0;
     }
-    return DefWindowProcW(hwnd, message, wParam, lParam);
+    return Default(message, wParam, lParam);
 }
 
-void MainWindow::OnCreate(HWND hwnd) {
-    hwnd_ = hwnd;
-    dpi_ = WindowDpi(hwnd);
+void MainWindow::OnCreate() {
+    dpi_ = WindowDpi(hwnd_);
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    progress_ = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | PBS_SMOOTH, 0, 0, 0, 0, hwnd,
+    progress_ = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | PBS_SMOOTH, 0, 0, 0, 0, hwnd_,
                                 nullptr, instance, nullptr);
     SendMessageW(progress_, PBM_SETRANGE32, 0, 100);
+    tabs_ = CreateWindowExW(0, WC_TABCONTROLW, L"",
+                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | TCS_FIXEDWIDTH | TCS_FOCUSNEVER, 0,
+                            0, 0, 0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTabsId)), instance, nullptr);
     TodoView::Events events;
     events.click = [this] { DoListBox1Click(app_, *this); };
-    events.contextMenu = [this](POINT at) { ShowTodoMenu(hwnd_, at, app_, *this); };
-    todoView_.Create(hwnd, kListId, std::move(events));
+    events.contextMenu = [this](POINT at) { ShowTodoMenuAt(at); };
+    todoView_.Create(hwnd_, kListId, std::move(events));
     // The oldest Windows draws plain check boxes instead of the state pictures.
     if (WindowsVersionCode() == kWindows95) todoView_.SetPicturesShown(false);
-    status_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, hwnd,
+    status_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, hwnd_,
                               nullptr, instance, nullptr);
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, L"", WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance,
+                               nullptr);
+    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scale(400));
+    for (auto& page : pages_) {
+        page->Create(hwnd_);
+        // Above the tab control that frames it.
+        SetWindowPos(page->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    DragAcceptFiles(hwnd_, TRUE);
     RebuildFonts();
+    UpdateTabs();
+}
+
+void MainWindow::SetHint(HWND control, std::wstring_view text) {
+    if (!tooltip_ || !control) return;
+    TTTOOLINFOW info{sizeof(info)};
+    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.hwnd = GetParent(control);
+    info.uId = reinterpret_cast<UINT_PTR>(control);
+    // Asked without a text buffer: the answer would copy the old text into it.
+    const bool known = SendMessageW(tooltip_, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info)) != 0;
+    std::wstring t(text);
+    info.lpszText = t.data();
+    SendMessageW(tooltip_, known ? TTM_UPDATETIPTEXTW : TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+void MainWindow::UpdateTabs() {
+    std::vector<Page> visible;
+    if (!app_.options.HideSimpleBackup) visible.insert(visible.end(), {Page::SimpleBack, Page::SimpleSync});
+    visible.insert(visible.end(), {Page::Manual, Page::Batch, Page::Options});
+    if (shell_.reportPageVisible) visible.push_back(Page::Report);
+    visible.push_back(Page::Help);
+    if (shell_.testPageVisible) visible.push_back(Page::Test);
+    if (std::find(visible.begin(), visible.end(), shell_.shownPage) == visible.end()) shell_.shownPage = Page::Manual;
+    if (visible != tabPages_) {
+        tabPages_ = visible;
+        SendMessageW(tabs_, TCM_DELETEALLITEMS, 0, 0);
+        for (size_t i = 0; i < tabPages_.size(); ++i) {
+            std::wstring caption(PageOf(tabPages_[i])->Caption());
+            TCITEMW item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = caption.data();
+            SendMessageW(tabs_, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+        }
+    }
+    const auto shown = std::find(tabPages_.begin(), tabPages_.end(), shell_.shownPage) - tabPages_.begin();
+    SendMessageW(tabs_, TCM_SETCURSEL, static_cast<WPARAM>(shown), 0);
+    for (auto& page : pages_) ShowWindow(page->Handle(), page->Kind() == shell_.shownPage ? SW_SHOW : SW_HIDE);
+    Layout();
 }
 
 void MainWindow::RebuildFonts() {
-    if (!hwnd_) return;
+    if (!hwnd_ || !status_) return;
     const int altLook = app_.options.AltLook;
     if (altLook == 2) {
         // The system's own message font.
@@ -280,18 +368,26 @@ void MainWindow::RebuildFonts() {
         metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, static_cast<int>(dpi_), 96);
         windowFont_.reset(CreateFontIndirectW(&metrics.lfMessageFont));
     } else if (altLook == 1 && shown_) {
-        windowFont_.reset(CreatePointFont(L"MS Sans Serif", kAltLookFontPoints, dpi_, DEFAULT_QUALITY));
+        windowFont_.reset(CreatePointFont(L"MS Shell Dlg", kAltLookFontPoints, dpi_, DEFAULT_QUALITY));
     } else {
         windowFont_.reset(CreateFontW(-Scale(kWindowFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                      DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif"));
+                                      DEFAULT_PITCH | FF_SWISS, L"MS Shell Dlg"));
     }
     // The list's font is drawn without antialiasing.
     listFont_.reset(CreatePointFont(app_.options.FontName, app_.options.FontSize, dpi_, NONANTIALIASED_QUALITY));
 
     SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont_.get()), TRUE);
+    SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont_.get()), TRUE);
     todoView_.SetFont(static_cast<HFONT>(listFont_.get()));
+    SendMessageW(tabs_, TCM_SETITEMSIZE, 0, MAKELPARAM(Scale(kTabWidth), Scale(kTabHeight)));
+    ListFontChanged();
     Layout();
+}
+
+void MainWindow::ListFontChanged() {
+    Batch().SetEditorFont(ListFont());
+    Report().SetPaneFont(ListFont());
 }
 
 int MainWindow::PageAreaHeight(int clientHeight) const {
@@ -318,7 +414,15 @@ void MainWindow::Layout() {
     const int progressHeight = Scale(kProgressHeight);
     MoveWindow(progress_, 0, 0, width, progressHeight, TRUE);
 
-    int panelTop = progressHeight + PageAreaHeight(client.bottom) + Scale(kSplitterHeight);
+    const int pageHeight = PageAreaHeight(client.bottom);
+    MoveWindow(tabs_, 0, progressHeight, width, pageHeight, TRUE);
+    RECT display{0, 0, width, pageHeight};
+    SendMessageW(tabs_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+    OffsetRect(&display, 0, progressHeight);
+    for (auto& page : pages_)
+        if (page->Handle()) page->Resize(display);
+
+    int panelTop = progressHeight + pageHeight + Scale(kSplitterHeight);
     const int panelBottom = client.bottom - statusHeight;
     if (panelTop > panelBottom) panelTop = panelBottom;
     panelRect_ = RECT{0, panelTop, width, panelBottom};
@@ -434,6 +538,104 @@ void MainWindow::OnDrawItem(const DRAWITEMSTRUCT* draw) {
     if (draw->CtlID == kListId) todoView_.DrawItem(*draw);
 }
 
+void MainWindow::ShowTodoMenuAt(POINT screen) { ShowTodoMenu(hwnd_, screen, app_, *this); }
+
+LRESULT MainWindow::OnNotify(const NMHDR* header) {
+    if (header->hwndFrom == tabs_ && header->code == TCN_SELCHANGE) OnPageChanged();
+    return 0;
+}
+
+void MainWindow::SelectPage(Page page) {
+    const auto at = std::find(tabPages_.begin(), tabPages_.end(), page);
+    if (at == tabPages_.end()) return;
+    SendMessageW(tabs_, TCM_SETCURSEL, static_cast<WPARAM>(at - tabPages_.begin()), 0);
+    OnPageChanged();
+}
+
+void MainWindow::OnPageChanged() {
+    const int selected = static_cast<int>(SendMessageW(tabs_, TCM_GETCURSEL, 0, 0));
+    if (selected < 0 || selected >= static_cast<int>(tabPages_.size())) return;
+    // A page change ends a run's busy state and starts afresh.
+    app_.run.BusyFlag = false;
+    ShowListHint(true);
+    SetBusyCursor(false);
+    SetProgress(0);
+    SetPanelColour(PanelColour::Idle);
+    SetStatus(StatusPanel::First, L"");
+    SetStatus(StatusPanel::Second, L"");
+    shell_.shownPage = tabPages_[static_cast<size_t>(selected)];
+    splitterPageHeight_ = 0;
+    for (auto& page : pages_) ShowWindow(page->Handle(), page->Kind() == shell_.shownPage ? SW_SHOW : SW_HIDE);
+    Layout();
+    if (shell_.shownPage == Page::Help) ClearListButton1Click(app_, *this, Sender::Button);
+    ShownPageDialog()->Shown();
+}
+
+void MainWindow::OnDropFiles(HDROP drop) {
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    std::wstring name;
+    if (count > 0) {
+        const UINT length = DragQueryFileW(drop, count - 1, nullptr, 0);
+        name.resize(length + 1);
+        name.resize(DragQueryFileW(drop, count - 1, name.data(), length + 1));
+    }
+    POINT point{};
+    DragQueryPoint(drop, &point);
+    DragFinish(drop);
+    if (name.empty()) return;
+
+    // A dropped file stands for its folder.
+    std::wstring folder = IsDirectory(name) ? name : FolderPart(name);
+    if (!IsDirectory(folder) || app_.run.BusyFlag) return;
+    switch (shell_.shownPage) {
+        case Page::Manual:
+            if (Inside(Manual().Pane(Side::Left), hwnd_, point))
+                OpenPaneFolder(Side::Left, folder);
+            else if (Inside(Manual().Pane(Side::Right), hwnd_, point))
+                OpenPaneFolder(Side::Right, folder);
+            break;
+        case Page::SimpleBack:
+            SetControlText(FindControl(point.y >= Scale(kSimpleDropTargetTop) ? ControlId::SimpleBackTarget
+                                                                                : ControlId::SimpleBackSource),
+                           folder);
+            break;
+        case Page::SimpleSync:
+            SetControlText(FindControl(point.y >= Scale(kSimpleDropTargetTop) ? ControlId::SimpleSyncTarget
+                                                                                : ControlId::SimpleSyncSource),
+                           folder);
+            break;
+        case Page::Batch: Batch().FolderDropped(folder, point); break;
+        default: break;
+    }
+}
+
+HWND MainWindow::FindControl(ControlId id) const {
+    for (const auto& page : pages_)
+        if (HWND found = page->Find(id)) return found;
+    return nullptr;
+}
+
+void MainWindow::ControlsToState() {
+    ReadControls([this](ControlId id) { return FindControl(id); }, app_, shell_.simple);
+    Batch().EditorToScript();
+}
+
+void MainWindow::StateToControls() {
+    ShowState([this](ControlId id) { return FindControl(id); }, app_, shell_.simple);
+    Batch().ScriptToEditor();
+    Manual().StateShown();
+    Options().StateShown();
+    Batch().ShowFolder();
+}
+
+void MainWindow::OpenPaneFolder(Side side, const std::wstring& folder) { Manual().OpenFolder(side, folder); }
+
+void MainWindow::EmptyListForNewFolder() {
+    app_.todo.Clear();
+    ListChanged(-1);
+    SetPanelColour(PanelColour::Idle);
+}
+
 // Host
 
 void MainWindow::ShowInfo(std::wstring_view text) { ::ShowInfo(hwnd_, text, promptDeadline_); }
@@ -536,7 +738,7 @@ void MainWindow::SetBusyCursor(bool busy) {
 void MainWindow::ShowPage(Page page) {
     shell_.shownPage = page;
     splitterPageHeight_ = 0;  // each page has its own height again
-    Layout();
+    UpdateTabs();
 }
 
 void MainWindow::ListChanged(int visibleLine) {
@@ -544,16 +746,26 @@ void MainWindow::ListChanged(int visibleLine) {
     todoView_.Refresh(visibleLine);
 }
 
+void MainWindow::ReportChanged() { Report().ShowLines(app_.report.lines); }
+
+void MainWindow::SetReportAlert(bool alert) { Report().SetAlert(alert); }
+
 void MainWindow::ShowListHint(bool shown) { todoView_.ShowHint(shown); }
 
-void MainWindow::ReportChanged() {}
-
 void MainWindow::StateChanged() {
+    StateToControls();
     if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 std::wstring MainWindow::PaneFolder(Side side) {
     return side == Side::Left ? shell_.leftPaneFolder : shell_.rightPaneFolder;
+}
+
+void MainWindow::RefreshPanes() { Manual().RefreshPanes(); }
+
+void MainWindow::ShowReportTab() {
+    shell_.reportPageVisible = true;
+    UpdateTabs();
 }
 
 void MainWindow::ProcessMessages() {
@@ -567,7 +779,7 @@ void MainWindow::ProcessMessages() {
             PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
-        if (PreviewKey(msg)) continue;
+        if (PreTranslate(msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }

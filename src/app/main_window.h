@@ -1,29 +1,45 @@
-// The main window: its frame (progress bar, page area, to-do panel with its
-// coloured frame, status bar) and the Host the engine talks to. It owns the
-// state of the process.
+// The main window's frame: progress bar, page area with its tabs, splitter,
+// to-do panel with its coloured frame, status bar; creation, sizing, DPI,
+// keys, drops and closing; and the Host the engine talks to. The pages are
+// child dialogs of their own (app/pages/); the commands are in commands.h.
+// The window owns the state of the process.
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
 
+#include <array>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "app/bindings.h"
 #include "app/shell_state.h"
 #include "system/display_pace.h"
 #include "system/host.h"
 #include "system/unique_handle.h"
 #include "system/wait_window.h"
+#include "system/window_base.h"
 #include "todo/app_state.h"
 #include "todo/todo_view.h"
 
 inline constexpr wchar_t kMainWindowClass[] = L"FendraMainWindow";
+inline constexpr int kPageCount = 8;
 
-class MainWindow final : public Host {
+class PageDialog;
+class SimpleBackPage;
+class SimpleSyncPage;
+class ManualPage;
+class BatchPage;
+class OptionsPage;
+class ReportPage;
+class HelpPage;
+class TestPage;
+
+class MainWindow final : public WindowBase, public Host {
 public:
     MainWindow();
-    MainWindow(const MainWindow&) = delete;
-    MainWindow& operator=(const MainWindow&) = delete;
     ~MainWindow() override;
 
     // Creates the window (creation step) for a program in `exeFolder` with
@@ -33,9 +49,53 @@ public:
     void Show(int showCommand);
     // Runs the message loop until the window is gone; returns the exit code.
     int RunMessageLoop();
+    // Keys the window sees before its controls, Tab and mnemonics of the
+    // pages; true when the message was used up.
+    bool PreTranslate(MSG& msg);
 
-    [[nodiscard]] HWND Handle() const { return hwnd_; }
     AppState& State() { return app_; }
+    ShellState& Shell() { return shell_; }
+    [[nodiscard]] UINT Dpi() const { return dpi_; }
+    [[nodiscard]] int Scale(int designPixels) const;
+
+    // The controls into the state (an operation starts) and back (it ended).
+    void ControlsToState();
+    void StateToControls();
+    [[nodiscard]] HWND FindControl(ControlId id) const;
+    [[nodiscard]] HWND TodoList() const { return todoView_.Handle(); }
+    // Opens the to-do list's menu at a point in screen coordinates.
+    void ShowTodoMenuAt(POINT screen);
+    [[nodiscard]] HWND PageArea() const { return tabs_; }
+
+    // The pages.
+    SimpleBackPage& SimpleBack();
+    SimpleSyncPage& SimpleSync();
+    ManualPage& Manual();
+    BatchPage& Batch();
+    OptionsPage& Options();
+    ReportPage& Report();
+    HelpPage& Help();
+    TestPage& Test();
+    [[nodiscard]] Page ShownPage() const { return shell_.shownPage; }
+    // Shows `page` as a click on its tab would, with the page change's steps.
+    void SelectPage(Page page);
+    // The tabs of the pages that are visible now (hidden ones have none).
+    void UpdateTabs();
+    // A tool tip for a control.
+    void SetHint(HWND control, std::wstring_view text);
+    // Opens a folder in a directory pane; the pane's folder-changed handler runs.
+    void OpenPaneFolder(Side side, const std::wstring& folder);
+    // The to-do list is emptied and the frame becomes Idle (a pane clicked).
+    void EmptyListForNewFolder();
+    // Resizes the window to its design size (Ctrl+F1).
+    void DesignSize();
+    // The fonts of the to-do list, the batch editor and the report pane.
+    [[nodiscard]] HFONT ListFont() const { return static_cast<HFONT>(listFont_.get()); }
+    void ListFontChanged();
+    // The window and list fonts again (after a DPI, look or font change).
+    void RebuildFonts();
+    // The page area's height follows the shown page (the Batch page's is BatchHeight).
+    void Layout();
 
     // Host
     void ShowInfo(std::wstring_view text) override;
@@ -56,19 +116,21 @@ public:
     void SetBusyCursor(bool busy) override;
     void ShowPage(Page page) override;
     void ListChanged(int visibleLine) override;
-    void ShowListHint(bool shown) override;
     void ReportChanged() override;
+    void SetReportAlert(bool alert) override;
+    void ShowListHint(bool shown) override;
     void StateChanged() override;
     std::wstring PaneFolder(Side side) override;
-    void ProcessMessages() override;
+    void RefreshPanes() override;
     std::wstring StatusText(StatusPanel panel) override;
+    void ShowReportTab() override;
     void MinimizeApplication() override;
     void CloseMainWindow() override;
+    void ProcessMessages() override;
 
 private:
-    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    void OnCreate(HWND hwnd);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnCreate();
     void OnSize();
     void OnPaint();
     void OnActivate(WPARAM wParam, LPARAM lParam);
@@ -78,32 +140,37 @@ private:
     void OnDpiChanged(UINT dpi, const RECT* suggested);
     void OnMeasureItem(MEASUREITEMSTRUCT* measure);
     void OnDrawItem(const DRAWITEMSTRUCT* draw);
-    // Keys the window sees before its controls; true when handled.
-    bool PreviewKey(const MSG& msg);
+    void OnDropFiles(HDROP drop);
+    LRESULT OnNotify(const NMHDR* header);
+    void OnPageChanged();
     // The splitter between the page area and the to-do panel.
     void OnSplitterButton(bool down, int y);
     [[nodiscard]] int SplitterTop() const;
     [[nodiscard]] bool OverSplitter() const;
 
-    void Layout();
-    void RebuildFonts();
+
     void ApplyWindowSizes();
-    [[nodiscard]] int Scale(int designPixels) const;
     [[nodiscard]] int PageAreaHeight(int clientHeight) const;
     [[nodiscard]] COLORREF PanelColourValue() const;
     // Shows the status texts, progress and wait text held back by the pace
     // (at once when `now` or no operation runs, else when the pace allows);
     // a minimised window shows nothing until it is restored.
     void ShowPendingDisplay(bool now);
+    [[nodiscard]] PageDialog* PageOf(Page page) const;
+    [[nodiscard]] PageDialog* ShownPageDialog() const;
 
     AppState app_;
     ShellState shell_;
     std::minstd_rand random_;
-    HWND hwnd_ = nullptr;
+    std::array<std::unique_ptr<PageDialog>, kPageCount> pages_;
+    // Page of each tab, in tab order.
+    std::vector<Page> tabPages_;
     HWND progress_ = nullptr;
+    HWND tabs_ = nullptr;
     // The to-do list; draws from app_.todo.
     TodoView todoView_{app_.todo};
     HWND status_ = nullptr;
+    HWND tooltip_ = nullptr;
     UINT dpi_ = 96;
     RECT panelRect_{};
     UniqueGdiObject windowFont_;

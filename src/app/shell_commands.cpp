@@ -242,7 +242,7 @@ bool SetDefaultBackupLocation(AppState& app, ShellState& shell, Host& host, cons
     }
     shell.rightPaneFolder = app.run.DefaultBackupDir;
     app.job.TargetDir = app.run.DefaultBackupDir;
-    shell.simpleBackTarget = app.run.DefaultBackupDir;
+    shell.simple.backTarget = app.run.DefaultBackupDir;
     host.StateChanged();
     // Asks "Save options ?" itself, and stores the folder as chosen.
     (void)SaveOptions(app, shell, host, SaveOrigin::BackupLocation, path);

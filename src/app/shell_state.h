@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/simple_panel.h"
 #include "system/host.h"
 
 inline constexpr wchar_t kApplicationTitle[] = L"Fendra";
@@ -17,10 +18,7 @@ struct ShellState {
     std::wstring leftPaneFolder;
     std::wstring rightPaneFolder;
     // Fields of the simple pages.
-    std::wstring simpleBackSource;
-    std::wstring simpleBackTarget;
-    std::wstring simpleSyncSource;
-    std::wstring simpleSyncTarget;
+    SimplePanelFields simple;
 
     Page shownPage = Page::Manual;
     bool reportPageVisible = false;

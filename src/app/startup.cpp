@@ -208,12 +208,12 @@ void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics&
 
     app.job.SourceDir = shell.leftPaneFolder;
     app.job.TargetDir = shell.rightPaneFolder;
-    shell.simpleBackSource = shell.leftPaneFolder;
-    shell.simpleSyncSource = shell.leftPaneFolder;
-    shell.simpleBackTarget = app.run.DefaultBackupDir;
-    shell.simpleSyncTarget.clear();
+    shell.simple.backSource = shell.leftPaneFolder;
+    shell.simple.syncSource = shell.leftPaneFolder;
+    shell.simple.backTarget = app.run.DefaultBackupDir;
+    shell.simple.syncTarget.clear();
     if (DriveReady(RootOfLetter(app.run.RemovableDrive)) && shell.leftPaneFolder.size() >= 2)
-        shell.simpleSyncTarget = app.run.RemovableDrive + shell.leftPaneFolder.substr(1);
+        shell.simple.syncTarget = app.run.RemovableDrive + shell.leftPaneFolder.substr(1);
 
     host.ShowPage(shell.shownPage);
     host.StateChanged();

@@ -37,8 +37,8 @@ void DialogBuilder::AlignToDword() {
     if (words_.size() % 2) PushWord(0);
 }
 
-void DialogBuilder::AddItem(ItemClass itemClass, std::wstring_view text, WORD id, DWORD style, short x, short y,
-                            short cx, short cy, DWORD exStyle) {
+void DialogBuilder::BeginItem(std::wstring_view, WORD id, DWORD style, short x, short y, short cx, short cy,
+                              DWORD exStyle) {
     AlignToDword();
     itemOffsets_.push_back(words_.size() * sizeof(WORD));
     PushDword(style | WS_CHILD | WS_VISIBLE);
@@ -48,11 +48,27 @@ void DialogBuilder::AddItem(ItemClass itemClass, std::wstring_view text, WORD id
     PushWord(static_cast<WORD>(cx));
     PushWord(static_cast<WORD>(cy));
     PushWord(id);
-    PushWord(0xFFFF);
-    PushWord(static_cast<WORD>(itemClass));
+}
+
+void DialogBuilder::EndItem(std::wstring_view text) {
     PushString(text);
     PushWord(0);  // no creation data
     words_[kItemCountWord] = static_cast<WORD>(itemOffsets_.size());
+}
+
+void DialogBuilder::AddItem(ItemClass itemClass, std::wstring_view text, WORD id, DWORD style, short x, short y,
+                            short cx, short cy, DWORD exStyle) {
+    BeginItem(text, id, style, x, y, cx, cy, exStyle);
+    PushWord(0xFFFF);
+    PushWord(static_cast<WORD>(itemClass));
+    EndItem(text);
+}
+
+void DialogBuilder::AddItem(std::wstring_view className, std::wstring_view text, WORD id, DWORD style, short x,
+                            short y, short cx, short cy, DWORD exStyle) {
+    BeginItem(text, id, style, x, y, cx, cy, exStyle);
+    PushString(className);
+    EndItem(text);
 }
 
 void DialogBuilder::AddButton(std::wstring_view text, WORD id, short x, short y, short cx, short cy, bool isDefault) {

@@ -13,13 +13,23 @@
 class DialogBuilder {
 public:
     // Predefined control classes (their atoms in a template).
-    enum class ItemClass : WORD { Button = 0x0080, Edit = 0x0081, Static = 0x0082 };
+    enum class ItemClass : WORD {
+        Button = 0x0080,
+        Edit = 0x0081,
+        Static = 0x0082,
+        ListBox = 0x0083,
+        ScrollBar = 0x0084,
+        ComboBox = 0x0085
+    };
 
     DialogBuilder(std::wstring_view caption, DWORD style, DWORD exStyle, short cx, short cy,
                   std::wstring_view fontFace = L"MS Shell Dlg", WORD pointSize = 8);
 
     void AddItem(ItemClass itemClass, std::wstring_view text, WORD id, DWORD style, short x, short y, short cx,
                  short cy, DWORD exStyle = 0);
+    // An item of a registered window class given by name (common controls).
+    void AddItem(std::wstring_view className, std::wstring_view text, WORD id, DWORD style, short x, short y,
+                 short cx, short cy, DWORD exStyle = 0);
     void AddButton(std::wstring_view text, WORD id, short x, short y, short cx, short cy, bool isDefault);
     void AddStatic(std::wstring_view text, WORD id, short x, short y, short cx, short cy, DWORD extraStyle = 0);
     void AddEdit(std::wstring_view text, WORD id, short x, short y, short cx, short cy);
@@ -35,6 +45,8 @@ public:
     [[nodiscard]] const std::vector<size_t>& ItemOffsetsForTesting() const { return itemOffsets_; }
 
 private:
+    void BeginItem(std::wstring_view text, WORD id, DWORD style, short x, short y, short cx, short cy, DWORD exStyle);
+    void EndItem(std::wstring_view text);
     void PushWord(WORD w) { words_.push_back(w); }
     void PushDword(DWORD d);
     void PushString(std::wstring_view s);

@@ -89,9 +89,9 @@ public:
     virtual std::optional<std::wstring> InputQuery(std::wstring_view caption, std::wstring_view prompt,
                                                    std::wstring_view value) = 0;
     // The deadline of the prompts that follow, until it is set again.
-    virtual void SetPromptDeadline(PromptDeadline deadline) { (void)deadline; }
+    virtual void SetPromptDeadline(PromptDeadline deadline) = 0;
     // How many prompts so far closed themselves at their deadline.
-    virtual int PromptsClosedAtDeadline() const { return 0; }
+    virtual int PromptsClosedAtDeadline() const = 0;
 
     // The wait window. A host that shows windows shows none at QuietLevel 2.
     virtual void ShowWait(std::wstring_view text) = 0;
@@ -101,37 +101,74 @@ public:
     virtual void SetStatus(StatusPanel panel, std::wstring_view text) = 0;
     virtual void SetProgress(int percent) = 0;
     virtual void SetPanelColour(PanelColour colour) = 0;
-    virtual void SetCaption(std::wstring_view caption) { (void)caption; }
-    virtual void SetBusyCursor(bool busy) { (void)busy; }
-    virtual void ShowPage(Page page) { (void)page; }
+    virtual void SetCaption(std::wstring_view caption) = 0;
+    virtual void SetBusyCursor(bool busy) = 0;
+    virtual void ShowPage(Page page) = 0;
     // The to-do list or the report changed: redraw them (and scroll the list
     // so that line `visibleLine` shows, when given).
-    virtual void ListChanged(int visibleLine = -1) { (void)visibleLine; }
-    virtual void ReportChanged() {}
+    virtual void ListChanged(int visibleLine = -1) = 0;
+    virtual void ReportChanged() = 0;
     // Report pane background: the Alert colour after a run with errors, the
     // window colour again when the list is cleared.
-    virtual void SetReportAlert(bool alert) { (void)alert; }
+    virtual void SetReportAlert(bool alert) = 0;
     // The to-do list's hint: shown again by Clear, hidden by a line click.
-    virtual void ShowListHint(bool shown) { (void)shown; }
+    virtual void ShowListHint(bool shown) = 0;
     // The job settings, options or batch script changed under the window:
     // show them in the controls again.
-    virtual void StateChanged() {}
+    virtual void StateChanged() = 0;
     // Folder of a directory pane.
-    virtual std::wstring PaneFolder(Side side) { (void)side; return {}; }
+    virtual std::wstring PaneFolder(Side side) = 0;
     // Both directory panes read their folders again (after a folder was made).
-    virtual void RefreshPanes() {}
+    virtual void RefreshPanes() = 0;
     // The text a status bar panel shows now (a batch pass reports the summary
     // that its last preview or execution left in the first panel).
-    virtual std::wstring StatusText(StatusPanel panel) { (void)panel; return {}; }
+    virtual std::wstring StatusText(StatusPanel panel) = 0;
     // Makes the Report page's tab visible (it is hidden without Make Report).
-    virtual void ShowReportTab() {}
+    virtual void ShowReportTab() = 0;
     // Minimises the application (an unattended run works out of sight).
-    virtual void MinimizeApplication() {}
+    virtual void MinimizeApplication() = 0;
     // Asks the main window to close, as its close box would (the end of an
     // unattended run).
-    virtual void CloseMainWindow() {}
+    virtual void CloseMainWindow() = 0;
 
     // Lets pending window messages run; the only place Esc can raise a
     // BreakRequest. Callers test their flag right after it.
     virtual void ProcessMessages() = 0;
+};
+
+// A host that sees nothing and answers nothing (Cancel, no input): the base
+// of the scripted host of the tests and of the benchmarks' host, which
+// override what they need.
+class NullHost : public Host {
+public:
+    void ShowInfo(std::wstring_view) override {}
+    void ShowError(std::wstring_view) override {}
+    int AskQuestion(std::wstring_view, int) override { return kAnswerCancel; }
+    int AskChoice(ChoiceKind, unsigned, std::wstring_view) override { return kAnswerCancel; }
+    void ShowMessage(std::wstring_view) override {}
+    std::optional<std::wstring> InputQuery(std::wstring_view, std::wstring_view, std::wstring_view) override {
+        return std::nullopt;
+    }
+    void SetPromptDeadline(PromptDeadline) override {}
+    int PromptsClosedAtDeadline() const override { return 0; }
+    void ShowWait(std::wstring_view) override {}
+    bool CloseWait() override { return false; }
+    void SetStatus(StatusPanel, std::wstring_view) override {}
+    void SetProgress(int) override {}
+    void SetPanelColour(PanelColour) override {}
+    void SetCaption(std::wstring_view) override {}
+    void SetBusyCursor(bool) override {}
+    void ShowPage(Page) override {}
+    void ListChanged(int) override {}
+    void ReportChanged() override {}
+    void SetReportAlert(bool) override {}
+    void ShowListHint(bool) override {}
+    void StateChanged() override {}
+    std::wstring PaneFolder(Side) override { return {}; }
+    void RefreshPanes() override {}
+    std::wstring StatusText(StatusPanel) override { return {}; }
+    void ShowReportTab() override {}
+    void MinimizeApplication() override {}
+    void CloseMainWindow() override {}
+    void ProcessMessages() override {}
 };

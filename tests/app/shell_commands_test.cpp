@@ -260,7 +260,7 @@ TEST(DefaultBackupLocation, MakesTheFolderShowsItAndSavesOnlyWhenAsked) {
         EXPECT_TRUE(IsDirectory(chosen));
         EXPECT_EQ(s.app.run.DefaultBackupDir, chosen);
         EXPECT_EQ(s.shell.rightPaneFolder, chosen);
-        EXPECT_EQ(s.shell.simpleBackTarget, chosen);
+        EXPECT_EQ(s.shell.simple.backTarget, chosen);
         EXPECT_EQ(s.host.PromptTexts(ScriptedHost::Prompt::Question), std::vector<std::wstring>{L"Save options ?"});
         wchar_t stored[512] = {};
         GetPrivateProfileStringW(L"Fendra", L"BackupDir", L"", stored, 512, s.app.run.SettingsFile.c_str());

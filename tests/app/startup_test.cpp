@@ -123,12 +123,12 @@ TEST(FormShow, ResetsTheRunAndChoosesTheStartPage) {
         EXPECT_EQ(app.run.QuietLevel, c.settingsFile ? 1 : 0);
         // "c:\Backup" does not exist here: the program drive's backup folder.
         EXPECT_EQ(app.run.DefaultBackupDir, L"T:\\backup");
-        EXPECT_EQ(shell.simpleBackTarget, L"T:\\backup");
+        EXPECT_EQ(shell.simple.backTarget, L"T:\\backup");
         EXPECT_EQ(app.job.SourceDir, shell.leftPaneFolder);
         EXPECT_EQ(app.job.TargetDir, shell.rightPaneFolder);
         // The removable test drive R: is ready: the same path on it.
         EXPECT_EQ(app.run.RemovableDrive, L'r');
-        EXPECT_EQ(shell.simpleSyncTarget, L"r" + shell.leftPaneFolder.substr(1));
+        EXPECT_EQ(shell.simple.syncTarget, L"r" + shell.leftPaneFolder.substr(1));
         EXPECT_TRUE(host.PromptTexts(ScriptedHost::Prompt::Error).empty());
     }
 }

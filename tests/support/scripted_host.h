@@ -11,7 +11,7 @@
 
 #include "system/host.h"
 
-class ScriptedHost : public Host {
+class ScriptedHost : public NullHost {
 public:
     struct Prompt {
         enum Kind { Info, Error, Question, Choice, Input, Message } kind;

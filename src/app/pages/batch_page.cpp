@@ -1,0 +1,315 @@
+#include "app/pages/batch_page.h"
+
+#include <commdlg.h>
+#include <windowsx.h>
+
+#include "app/main_window.h"
+#include "batch/batch_commands.h"
+#include "batch/batch_file.h"
+#include "batch/usage_log.h"
+#include "system/paths.h"
+#include "todo/busy_guard.h"
+
+namespace {
+
+// The batch file menu opens here, relative to the window.
+constexpr POINT kMenuOffset{180, 120};
+constexpr wchar_t kOpenFilter[] = L"Backup list files (*.bal)\0*.bal\0";
+constexpr wchar_t kSaveFilter[] =
+    L"Backup list files (*.bal)\0*.bal\0Backup list (save as Unicode)  (*.bal)\0*.bal\0"
+    L"Backup list (save as ASCII)  (*.bal)\0*.bal\0All files (*.*)\0*.*\0";
+constexpr DWORD kOpenBufferChars = 64 * 1024;
+
+using Item = DialogBuilder::ItemClass;
+
+std::wstring FileNameOf(const std::wstring& path) {
+    const size_t cut = path.find_last_of(L'\\');
+    return cut == std::wstring::npos ? path : path.substr(cut + 1);
+}
+
+}  // namespace
+
+void BatchPage::Build(DialogBuilder& b) {
+    b.AddItem(Item::ListBox, L"", Id(ControlId::BatchFileList),
+              WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 4, 3, 100, 68);
+    AddCommandButton(b, CommandId::NewBatch, 4, 74, 48, 14);
+    AddCommandButton(b, CommandId::BatchMenu, 56, 74, 20, 14);
+    AddCommandButton(b, CommandId::PreviewBatch, 4, 90, 48, 14);
+    AddCommandButton(b, CommandId::SaveBatch, 56, 90, 48, 14);
+    AddCommandButton(b, CommandId::ExecuteBatch, 4, 106, 48, 14);
+    AddCommandButton(b, CommandId::LoadBatch, 56, 106, 48, 14);
+    AddCommandButton(b, CommandId::BatchRun, 4, 122, 100, 14);
+    b.AddItem(Item::Edit, L"", Id(ControlId::BatchEditor),
+              WS_TABSTOP | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL |
+                  ES_AUTOHSCROLL | ES_NOHIDESEL,
+              108, 3, 368, 137);
+}
+
+void BatchPage::OnInit() {
+    SendMessageW(Control(ControlId::BatchEditor), EM_SETLIMITTEXT, 0, 0);
+    modifiedBrush_.reset(CreateSolidBrush(GetSysColor(COLOR_INFOBK)));
+    SetModified(false);
+}
+
+void BatchPage::Resize(const RECT& area) {
+    PageDialog::Resize(area);
+    RECT list{};
+    GetWindowRect(Control(ControlId::BatchFileList), &list);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&list), 2);
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    const int left = list.right + window_.Scale(6);
+    MoveWindow(Control(ControlId::BatchEditor), left, list.top, width - left - window_.Scale(4),
+               height - window_.Scale(7), TRUE);
+}
+
+void BatchPage::SetEditorFont(HFONT font) {
+    SendMessageW(Control(ControlId::BatchEditor), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+void BatchPage::EditorToScript() {
+    const std::wstring text = ControlText(Control(ControlId::BatchEditor));
+    std::vector<std::wstring> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(L"\r\n", start);
+        if (end == std::wstring::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    App().batch.lines = std::move(lines);
+}
+
+void BatchPage::ScriptToEditor() {
+    std::wstring text;
+    const auto& lines = App().batch.lines;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) text += L"\r\n";
+        text += lines[i];
+    }
+    settingText_ = true;
+    SetControlText(Control(ControlId::BatchEditor), text);
+    settingText_ = false;
+}
+
+std::wstring BatchPage::ListFolder() const { return window_.State().run.DataFolder; }
+
+void BatchPage::ShowFolder() {
+    HWND list = Control(ControlId::BatchFileList);
+    const std::wstring folder = ListFolder();
+    const std::wstring wanted = FileNameOf(App().run.DefaultBatchFile);
+    if (folder != shownFolder_ || SelectedFile() != App().run.DefaultBatchFile) {
+        shownFolder_ = folder;
+        SendMessageW(list, LB_RESETCONTENT, 0, 0);
+        if (IsDirectory(folder))
+            for (const std::wstring& name : ListBatchFiles(folder))
+                SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    }
+    const LRESULT at = SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                    reinterpret_cast<LPARAM>(wanted.c_str()));
+    SendMessageW(list, LB_SETCURSEL, at == LB_ERR ? static_cast<WPARAM>(-1) : static_cast<WPARAM>(at), 0);
+}
+
+std::wstring BatchPage::SelectedFile() const {
+    HWND list = Control(ControlId::BatchFileList);
+    const LRESULT at = SendMessageW(list, LB_GETCURSEL, 0, 0);
+    if (at == LB_ERR) return {};
+    std::wstring name(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, at, 0)) + 1, L'\0');
+    name.resize(static_cast<size_t>(SendMessageW(list, LB_GETTEXT, at, reinterpret_cast<LPARAM>(name.data()))));
+    return shownFolder_ + L"\\" + name;
+}
+
+void BatchPage::Shown() {
+    shownFolder_.clear();
+    ShowFolder();
+    window_.SetStatus(StatusPanel::First, ListFolder());
+}
+
+void BatchPage::SetModified(bool modified) {
+    modified_ = modified;
+    window_.SetHint(Control(ControlId::BatchEditor), modified ? L"" : kBatchEditorHint);
+    InvalidateRect(Control(ControlId::BatchEditor), nullptr, TRUE);
+}
+
+bool BatchPage::OnControl(WORD id, WORD code, HWND) {
+    switch (static_cast<ControlId>(id)) {
+        case ControlId::BatchEditor:
+            if (code == EN_CHANGE && !settingText_ && !modified_) SetModified(true);
+            return true;
+        case ControlId::BatchFileList:
+            if (code == LBN_SELCHANGE) {
+                window_.ControlsToState();
+                if (BALFileListBox1Click(App(), window_, SelectedFile())) {
+                    window_.StateToControls();
+                    SetModified(false);
+                } else {
+                    ShowFolder();
+                }
+            }
+            return true;
+        default: return false;
+    }
+}
+
+INT_PTR BatchPage::OnPageMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CTLCOLOREDIT:
+            if (reinterpret_cast<HWND>(lParam) == Control(ControlId::BatchEditor) && modified_) {
+                SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_INFOBK));
+                SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_INFOTEXT));
+                return reinterpret_cast<INT_PTR>(modifiedBrush_.get());
+            }
+            return FALSE;
+        case WM_CONTEXTMENU:
+            if (reinterpret_cast<HWND>(wParam) == Control(ControlId::BatchFileList)) {
+                POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+                ShowMenuAt(p);
+                return TRUE;
+            }
+            return FALSE;
+    }
+    return FALSE;
+}
+
+void BatchPage::FolderDropped(const std::wstring& folder, POINT point) {
+    HWND editor = Control(ControlId::BatchEditor);
+    RECT r{};
+    GetWindowRect(editor, &r);
+    MapWindowPoints(nullptr, window_.Handle(), reinterpret_cast<POINT*>(&r), 2);
+    if (point.x <= r.left) return;
+    const std::wstring text = folder.back() == L'\\' ? folder : folder + L"\\";
+    SendMessageW(editor, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void BatchPage::New() {
+    window_.ControlsToState();
+    if (!NewBatchButton1Click(App(), window_, BatchSender::Button)) return;
+    window_.StateToControls();
+    SetFocus(Control(ControlId::BatchEditor));
+}
+
+void BatchPage::ShowMenuAt(POINT screen) {
+    HMENU menu = CreatePopupMenu();
+    auto add = [menu](CommandId id, UINT flags = 0) {
+        const Command* c = FindCommand(id);
+        AppendMenuW(menu, MF_STRING | flags, static_cast<UINT_PTR>(id),
+                    std::wstring(c->text).c_str());
+    };
+    add(CommandId::UsageList);
+    add(CommandId::SetDueInterval);
+    add(CommandId::RunOverdueJobs);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    add(CommandId::DeleteBatchFile);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    add(CommandId::DrivesProperties);
+    add(CommandId::SleepWhenDone, sleepWhenDone_ ? MF_CHECKED : 0);
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, screen.x, screen.y, 0, window_.Handle(),
+                       nullptr));
+    DestroyMenu(menu);
+    if (chosen) RunCommand(window_, static_cast<CommandId>(chosen));
+}
+
+void BatchPage::OpenMenu() {
+    SetFocus(Control(ControlId::BatchFileList));
+    RECT r{};
+    GetWindowRect(window_.Handle(), &r);
+    ShowMenuAt(POINT{r.left + window_.Scale(kMenuOffset.x), r.top + window_.Scale(kMenuOffset.y)});
+}
+
+void BatchPage::PreviewBatch() {
+    window_.ControlsToState();
+    MakeBatchListBtn1Click(App(), window_);
+    window_.StateToControls();
+}
+
+void BatchPage::ExecuteBatch() {
+    window_.ControlsToState();
+    ExecBatchListBtn1Click(App(), window_, sleepWhenDone_);
+    window_.StateToControls();
+}
+
+void BatchPage::Run() {
+    window_.ControlsToState();
+    BatchRunBtn1Click(App(), window_, BatchSender::Button, sleepWhenDone_);
+    window_.StateToControls();
+}
+
+void BatchPage::Save() {
+    window_.ControlsToState();
+    const std::wstring folder = ListFolder();
+    std::wstring file(kOpenBufferChars, L'\0');
+    const std::wstring proposed = FileNameOf(App().run.DefaultBatchFile);
+    file.replace(0, proposed.size(), proposed);
+    OPENFILENAMEW ofn{sizeof(ofn)};
+    ofn.hwndOwner = window_.Handle();
+    ofn.lpstrFilter = kSaveFilter;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file.data();
+    ofn.nMaxFile = kOpenBufferChars;
+    ofn.lpstrInitialDir = folder.c_str();
+    ofn.lpstrDefExt = L"bal";
+    ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+    if (!GetSaveFileNameW(&ofn)) return;
+    const auto type = static_cast<BatchFileType>(ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= 4 ? ofn.nFilterIndex : 1);
+    if (!SaveBatchFile(App(), window_, file.c_str(), type)) return;
+    SetModified(false);
+    window_.StateToControls();
+}
+
+void BatchPage::Load() {
+    window_.ControlsToState();
+    const std::wstring folder = ListFolder();
+    std::wstring buffer(kOpenBufferChars, L'\0');
+    OPENFILENAMEW ofn{sizeof(ofn)};
+    ofn.hwndOwner = window_.Handle();
+    ofn.lpstrFilter = kOpenFilter;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = buffer.data();
+    ofn.nMaxFile = kOpenBufferChars;
+    ofn.lpstrInitialDir = folder.c_str();
+    ofn.lpstrDefExt = L"bal";
+    ofn.Flags = OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    std::vector<std::wstring> paths;
+    if (GetOpenFileNameW(&ofn)) {
+        // One file: its full path. Several: the folder, then each name.
+        std::vector<std::wstring> parts;
+        for (const wchar_t* p = buffer.c_str(); *p; p += wcslen(p) + 1) parts.emplace_back(p);
+        if (parts.size() == 1) {
+            paths = parts;
+        } else {
+            const std::wstring base = parts[0].back() == L'\\' ? parts[0] : parts[0] + L"\\";
+            for (size_t i = 1; i < parts.size(); ++i) paths.push_back(base + parts[i]);
+        }
+    }
+    if (!paths.empty() && LoadBatchFiles(App(), window_, paths, folder)) SetModified(false);
+    // Confirmed or not, the current file is made current again.
+    SetCurrentBatchFile(App(), window_, App().run.DefaultBatchFile);
+    window_.StateToControls();
+}
+
+void BatchPage::ListUsage() {
+    mnUsageDetailsList1Click(App(), window_, TodayLocal());
+}
+
+void BatchPage::SetDueInterval() {
+    const std::wstring file = SelectedFile();
+    if (!file.empty()) mnSetDueInterval1Click(App(), window_, file);
+}
+
+void BatchPage::RunOverdueJobs() {
+    window_.ControlsToState();
+    mnRunOverdueJobs1Click(App(), window_);
+    window_.StateToControls();
+}
+
+void BatchPage::DeleteFile() {
+    const std::wstring file = SelectedFile();
+    if (file.empty()) return;
+    if (mnDeleteBatchFile1Click(App(), window_, file)) {
+        shownFolder_.clear();
+        ShowFolder();
+    }
+}
+
+void BatchPage::ToggleSleep() { sleepWhenDone_ = !sleepWhenDone_; }

@@ -1,0 +1,62 @@
+// The Batch page: the list of batch files of the DataFolder, the batch
+// editor, New, Load, Save, Preview B, Execute B, Batch Run and the batch
+// file menu.
+#pragma once
+
+#include "app/pages/page_dialog.h"
+#include "system/unique_handle.h"
+
+inline constexpr wchar_t kBatchCaption[] = L"Batch    ";
+inline constexpr wchar_t kBatchEditorHint[] = L"Batch commands list";
+
+class BatchPage final : public PageDialog {
+public:
+    using PageDialog::PageDialog;
+
+    [[nodiscard]] Page Kind() const override { return Page::Batch; }
+    [[nodiscard]] std::wstring_view Caption() const override { return kBatchCaption; }
+    void Shown() override;
+    void Resize(const RECT& area) override;
+
+    // The editor is the batch script's view.
+    void EditorToScript();
+    void ScriptToEditor();
+    // The file list shows the DataFolder with the current batch file chosen.
+    void ShowFolder();
+    void SetEditorFont(HFONT font);
+    // A folder dropped at `point` (window client coordinates) is typed in at
+    // the editor's caret when the point lies right of the editor's left edge.
+    void FolderDropped(const std::wstring& folder, POINT point);
+    [[nodiscard]] bool Modified() const { return modified_; }
+    [[nodiscard]] bool SleepWhenDoneChecked() const { return sleepWhenDone_; }
+
+    // Commands of the page and its menu.
+    void New();
+    void OpenMenu();
+    void PreviewBatch();
+    void Save();
+    void ExecuteBatch();
+    void Load();
+    void Run();
+    void ListUsage();
+    void SetDueInterval();
+    void RunOverdueJobs();
+    void DeleteFile();
+    void ToggleSleep();
+
+private:
+    void Build(DialogBuilder& builder) override;
+    void OnInit() override;
+    bool OnControl(WORD id, WORD code, HWND control) override;
+    INT_PTR OnPageMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void SetModified(bool modified);
+    void ShowMenuAt(POINT screen);
+    [[nodiscard]] std::wstring SelectedFile() const;
+    [[nodiscard]] std::wstring ListFolder() const;
+
+    bool modified_ = false;
+    bool settingText_ = false;
+    bool sleepWhenDone_ = false;
+    std::wstring shownFolder_;
+    UniqueGdiObject modifiedBrush_;
+};

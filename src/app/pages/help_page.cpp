@@ -1,0 +1,153 @@
+#include "app/pages/help_page.h"
+
+#include <algorithm>
+
+#include "app/main_window.h"
+#include "res/resource_ids.h"
+
+namespace {
+
+using Item = DialogBuilder::ItemClass;
+
+constexpr WORD kPanelId = 0x7001;
+constexpr int kPanelHeight = 48;  // design pixels
+constexpr wchar_t kContactText[] = L"Questions and ideas: see the User's Guide";
+constexpr wchar_t kHomePageHint[] = L"Go to Homepage";
+constexpr wchar_t kSendMailHint[] = L"Send e-mail";
+
+constexpr std::wstring_view kHelpText[] = {
+    L"Fendra backs up and synchronises folders on local, removable and network drives.",
+    L"",
+    L"Manual operation:",
+    L"  Choose the Source directory in the left pane and the Target directory in the right pane",
+    L"  (drive box, click in the pane, the browse button, or drop a folder on the pane).",
+    L"  Choose a Mode, set the filters (Main Filters, Files, Dirs) and press Preview.",
+    L"  The to-do list shows what will be done: click a line's icon to disable, enable or reverse it.",
+    L"  Press Execute to carry out the enabled lines. Esc breaks a running preview or execution.",
+    L"  Add to Batch writes the job as a batch line into the Batch page's editor.",
+    L"",
+    L"Filters:",
+    L"  Include / Exclude files: masks separated by commas (*.doc,*.xls).",
+    L"  From - To: only files whose date lies in the range; Size From: only files of that size in kB.",
+    L"  New files only / Existing files only; Keep old versions of replaced files.",
+    L"  Include / Exclude dirs: folder names separated by commas; New dirs only / Existing dirs only.",
+    L"",
+    L"Batch operation:",
+    L"  A batch file (*.bal) holds one job per line. Preview B previews all lines,",
+    L"  Execute B executes the list, Batch Run previews and executes line after line.",
+    L"",
+    L"Batch line format:",
+    L"  SourcePath\\Mask  > TargetPath  [/mode[options]]",
+    L"  Example:  c:\\work\\*.*  >  d:\\backup\\work  /us   #(backup current work to D:)",
+    L"",
+    L"  Batch mode:",
+    L"  u= Update  (backup) (= Refresh existing files+ add New files)",
+    L"  m= Mirror Src to Target (= Refresh+ New+ Erase surplus Target files)",
+    L"  c= Copy all files from Source to Target regardless of which is newer",
+    L"  U= Update bidirectional <> (Sync. Source to Target and back)",
+    L"  e= Erase Source files (caution !)",
+    L"  d= Backup - copy files to unique dir.: TargetDir\\[Date_Time]\\",
+    L"  o= Restore files from Target to Source",
+    L"",
+    L"  Batch options (after the mode letter):",
+    L"  s= include subdirectories      k[masks]= exclude files     t[from-to]= date filter",
+    L"  z[from-to]= size filter in kB  n= new files only           r= existing files only",
+    L"  v= keep old versions           f[dirs]= include dirs       g[dirs]= exclude dirs",
+    L"  q= new dirs only               p= existing dirs only       x= delete source files",
+    L"  h= shred source files          y= ask before the line      b= bidirectional",
+    L"",
+    L"  Special codes:",
+    L"  %:  drive of the program     |name|  drive with that volume name    ?:  drive asked once",
+    L"  %mydocs%  %user%  %progfiles%  %backup%   special folders",
+    L"  \\=  \\==  \\===  at the end of the target: the source's name, path, or drive and path",
+    L"  #  comment line     ##  end of the batch     <=>  reverse all lines",
+    L"  $old=>new  replace text     $a<>b  swap texts     ?=X  define the asked drive",
+    L"",
+    L"Command line:",
+    L"  fendra.exe  [batch file (.bal) | \"batch line\" | file or folder]  [/l | /r | /R | /Rs]",
+    L"  /l  preview the batch     /r  run the batch",
+    L"  /R  run the batch unattended and close     /Rs  also save the report beside the batch file",
+    L"",
+    L"Keys: F1 User's Guide,  Esc break,  Ctrl+F1 design size of the window.",
+};
+
+}  // namespace
+
+std::span<const std::wstring_view> HelpText() { return kHelpText; }
+
+void HelpPage::Build(DialogBuilder& b) {
+    b.AddItem(Item::Static, L"", Id(ControlId::AboutIcon), SS_ICON, 6, 4, 20, 20);
+    b.AddItem(Item::Static, L"Fendra", static_cast<WORD>(CommandId::HomePage), SS_LEFT | SS_NOTIFY | SS_NOPREFIX, 34,
+              3, 90, 22);
+    b.AddItem(Item::Static, kVersionLabel, Id(ControlId::AboutVersion), SS_LEFT | SS_NOPREFIX, 130, 5, 80, 9);
+    b.AddItem(Item::Static, kContactText, static_cast<WORD>(CommandId::SendMail), SS_LEFT | SS_NOTIFY | SS_NOPREFIX,
+              130, 16, 200, 9);
+    AddCommandButton(b, CommandId::UserGuide, 380, 7, 90, 16);
+    b.AddItem(Item::ListBox, L"", Id(ControlId::HelpList),
+              WS_TABSTOP | WS_BORDER | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL, 2, 32, 476, 100);
+    // The panel's colour lies below the items on it.
+    b.AddItem(Item::Static, L"", kPanelId, SS_LEFT | WS_CLIPSIBLINGS, 0, 0, 480, 30);
+}
+
+void HelpPage::OnInit() {
+    panelBrush_.reset(CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT)));
+    titleFont_.reset(CreateFontW(-window_.Scale(24), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                                 L"Tahoma"));
+    SendMessageW(Control(CommandId::HomePage), WM_SETFONT, reinterpret_cast<WPARAM>(titleFont_.get()), FALSE);
+    HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON,
+                                               window_.Scale(32), window_.Scale(32), 0));
+    SendMessageW(Control(ControlId::AboutIcon), STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+    window_.SetHint(Control(CommandId::HomePage), kHomePageHint);
+    window_.SetHint(Control(CommandId::SendMail), kSendMailHint);
+    HWND list = Control(ControlId::HelpList);
+    int widest = 0;
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    for (std::wstring_view line : kHelpText) {
+        const std::wstring text(line);
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        widest = std::max(widest, static_cast<int>(size.cx));
+    }
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + window_.Scale(8)), 0);
+}
+
+void HelpPage::Resize(const RECT& area) {
+    PageDialog::Resize(area);
+    const int width = area.right - area.left;
+    const int panel = window_.Scale(kPanelHeight);
+    MoveWindow(Item(kPanelId), 0, 0, width, panel, TRUE);
+    HWND guide = Control(CommandId::UserGuide);
+    RECT r{};
+    GetWindowRect(guide, &r);
+    const int guideWidth = r.right - r.left;
+    const int guideHeight = r.bottom - r.top;
+    MoveWindow(guide, width - guideWidth - window_.Scale(8), (panel - guideHeight) / 2, guideWidth, guideHeight, TRUE);
+    const int margin = window_.Scale(3);
+    MoveWindow(Control(ControlId::HelpList), margin, panel + margin, width - 2 * margin,
+               std::max(0, static_cast<int>(area.bottom - area.top) - panel - 2 * margin), TRUE);
+}
+
+bool HelpPage::OnControl(WORD id, WORD code, HWND) {
+    // The title and the contact line are links.
+    if ((id == static_cast<WORD>(CommandId::HomePage) || id == static_cast<WORD>(CommandId::SendMail)) &&
+        code == STN_CLICKED) {
+        RunCommand(window_, static_cast<CommandId>(id));
+        return true;
+    }
+    return false;
+}
+
+INT_PTR HelpPage::OnPageMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_CTLCOLORSTATIC) return FALSE;
+    HWND control = reinterpret_cast<HWND>(lParam);
+    if (control == Control(ControlId::HelpList)) return FALSE;
+    HDC dc = reinterpret_cast<HDC>(wParam);
+    SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    SetBkMode(dc, TRANSPARENT);
+    return reinterpret_cast<INT_PTR>(panelBrush_.get());
+}

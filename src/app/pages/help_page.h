@@ -1,0 +1,33 @@
+// The Help page: the about panel and the help text. The mode descriptions
+// of the Manual page are lines of this text.
+#pragma once
+
+#include <span>
+
+#include "app/pages/page_dialog.h"
+#include "system/unique_handle.h"
+#include "version.h"
+
+inline constexpr wchar_t kHelpCaption[] = L"Help   ";
+inline constexpr wchar_t kVersionLabel[] = L"ver. " FENDRA_VERSION_WTEXT;
+
+// The help text, one list line each.
+[[nodiscard]] std::span<const std::wstring_view> HelpText();
+
+class HelpPage final : public PageDialog {
+public:
+    using PageDialog::PageDialog;
+
+    [[nodiscard]] Page Kind() const override { return Page::Help; }
+    [[nodiscard]] std::wstring_view Caption() const override { return kHelpCaption; }
+    void Resize(const RECT& area) override;
+
+private:
+    void Build(DialogBuilder& builder) override;
+    void OnInit() override;
+    bool OnControl(WORD id, WORD code, HWND control) override;
+    INT_PTR OnPageMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    UniqueGdiObject panelBrush_;
+    UniqueGdiObject titleFont_;
+};

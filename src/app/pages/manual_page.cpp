@@ -1,0 +1,412 @@
+#include "app/pages/manual_page.h"
+
+#include <commctrl.h>
+
+#include "app/main_window.h"
+#include "app/shell_commands.h"
+#include "app/startup.h"
+#include "exec/execute.h"
+#include "preview/batch_line_builder.h"
+#include "preview/preview_run.h"
+#include "preview/walk_filters.h"
+#include "system/drives.h"
+#include "system/file_time.h"
+#include "system/folder_chooser.h"
+#include "system/paths.h"
+#include "todo/busy_guard.h"
+#include "todo/todo_list.h"
+
+namespace {
+
+// The design width of a drive box's drop-down list, in pixels.
+constexpr int kDroppedWidth = 175;
+// The to-do menu of the "v" button opens here, relative to the window.
+constexpr POINT kTodoMenuOffset{220, 320};
+
+constexpr std::array<std::wstring_view, 3> kFilterCaptions = {L"Main Filters", L"Files", L"Dirs"};
+
+using Item = DialogBuilder::ItemClass;
+
+}  // namespace
+
+std::wstring_view DirectionText(CopyMode mode) {
+    switch (mode) {
+        case CopyMode::Synchronize: return L"Src. 1 <> Src. 2";
+        case CopyMode::Restore: return L"Source < Target";
+        case CopyMode::EraseSource: return L"Source  > (nul)";
+        default: return L"Source > Target";
+    }
+}
+
+// One tab of the filters: a child dialog of the Manual page whose controls
+// report to the page.
+class FilterTabDialog final : public DialogBase {
+public:
+    FilterTabDialog(HWND page, int index) {
+        DialogBuilder b(L"", DS_CONTROL | WS_CHILD, WS_EX_CONTROLPARENT, 124, 94, kPageFontFace, kPagePointSize);
+        auto label = [&b](std::wstring_view text, short y, ControlId id = ControlId{}) {
+            b.AddItem(Item::Static, text, id == ControlId{} ? WORD(0xFFFF) : Id(id), SS_LEFT, 4, y, 116, 9);
+        };
+        auto edit = [&b](ControlId id, short x, short y, short cx) {
+            b.AddItem(Item::Edit, L"", Id(id), WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, x, y, cx, 12);
+        };
+        auto check = [&b](std::wstring_view text, ControlId id, short x, short y, short cx) {
+            b.AddItem(Item::Button, text, Id(id), WS_TABSTOP | BS_AUTOCHECKBOX, x, y, cx, 10);
+        };
+        switch (index) {
+            case 0:
+                label(L"&Include files (masks):", 4);
+                edit(ControlId::IncFilesMask, 4, 14, 116);
+                label(L"E&xclude files:", 30);
+                edit(ControlId::ExcFilesMask, 4, 40, 116);
+                check(L"&Subdirs too", ControlId::Subdirs, 4, 58, 116);
+                check(L"Incl&ude Source path", ControlId::IncSrcPathMan, 4, 72, 116);
+                break;
+            case 1:
+                check(L"From  - To", ControlId::DateFilter, 4, 3, 56);
+                b.AddItem(Item::Static, L"", Id(ControlId::DateFormatLabel), SS_LEFT | SS_NOPREFIX, 62, 4, 58, 9);
+                edit(ControlId::FromDate, 4, 15, 56);
+                edit(ControlId::ToDate, 64, 15, 56);
+                check(L"Size  From", ControlId::SizeFilter, 4, 31, 116);
+                edit(ControlId::FromSize, 4, 43, 44);
+                b.AddItem(Item::Static, L"to", 0xFFFF, SS_CENTER, 48, 45, 16, 9);
+                edit(ControlId::ToSize, 64, 43, 40);
+                b.AddItem(Item::Static, L"kB", 0xFFFF, SS_LEFT, 106, 45, 14, 9);
+                check(L"&New files only", ControlId::NewFilesOnly, 4, 58, 116);
+                check(L"Existing files &only", ControlId::ExistFilesOnly, 4, 70, 116);
+                check(L"&Keep old versions", ControlId::KeepOldVersion, 4, 82, 116);
+                break;
+            default:
+                label(L"Include &dirs (names):", 4);
+                edit(ControlId::IncDirMask, 4, 14, 116);
+                label(L"Exclude di&rs:", 30);
+                edit(ControlId::ExcDirMask, 4, 40, 116);
+                check(L"New dirs onl&y", ControlId::NewDirsOnly, 4, 58, 116);
+                check(L"Existing dirs on&ly", ControlId::ExistDirsOnly, 4, 72, 116);
+                break;
+        }
+        CreateModeless(page, b);
+    }
+
+private:
+    INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        // The page handles what its filter fields report.
+        if (message == WM_COMMAND) return SendMessageW(GetParent(hwnd_), message, wParam, lParam);
+        return FALSE;
+    }
+};
+
+ManualPage::ManualPage(MainWindow& window) : PageDialog(window) {}
+ManualPage::~ManualPage() = default;
+
+void ManualPage::Build(DialogBuilder& b) {
+    const DWORD driveStyle = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+    const DWORD paneStyle = WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY |
+                            LBS_NOINTEGRALHEIGHT;
+    b.AddItem(WC_COMBOBOXEXW, L"", Id(ControlId::DriveLeft), driveStyle | WS_GROUP, 4, 3, 112, 150);
+    AddCommandButton(b, CommandId::BrowseLeft, 118, 2, 16, 14);
+    b.AddItem(Item::ListBox, L"", Id(ControlId::PaneLeft), paneStyle, 4, 19, 130, 119);
+
+    b.AddItem(Item::Button, L"Mode", Id(ControlId::ModeGroup), BS_GROUPBOX | WS_GROUP, 138, 0, 72, 96);
+    for (int i = 0; i < 7; ++i)
+        b.AddItem(Item::Button, kModeCaptions[static_cast<size_t>(i)], static_cast<WORD>(Id(ControlId::ModeFirst) + i),
+                  BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP | WS_TABSTOP : 0), 143, static_cast<short>(10 + 12 * i), 64,
+                  10);
+    b.AddItem(Item::Static, L"", Id(ControlId::DirectionLabel), SS_CENTER | SS_NOPREFIX | WS_GROUP, 138, 99, 72, 9);
+    AddCommandButton(b, CommandId::Swap, 138, 110, 22, 13, WS_GROUP);
+    AddCommandButton(b, CommandId::TodoMenu, 163, 110, 22, 13);
+    AddCommandButton(b, CommandId::ClearList, 188, 110, 22, 13);
+    AddCommandButton(b, CommandId::MakeDir, 138, 125, 72, 13);
+
+    b.AddItem(WC_COMBOBOXEXW, L"", Id(ControlId::DriveRight), driveStyle, 214, 3, 112, 150);
+    AddCommandButton(b, CommandId::BrowseRight, 328, 2, 16, 14);
+    b.AddItem(Item::ListBox, L"", Id(ControlId::PaneRight), paneStyle, 214, 19, 130, 119);
+
+    b.AddItem(WC_TABCONTROLW, L"", Id(ControlId::FilterTabs), WS_TABSTOP | WS_CLIPSIBLINGS, 348, 1, 128, 113);
+    AddCommandButton(b, CommandId::Preview, 348, 118, 40, 16);
+    AddCommandButton(b, CommandId::Execute, 391, 118, 40, 16);
+    AddCommandButton(b, CommandId::AddToBatch, 434, 118, 42, 16);
+}
+
+void ManualPage::OnInit() {
+    const int dropped = window_.Scale(kDroppedWidth);
+    drives_[0].Attach(Control(ControlId::DriveLeft), dropped);
+    drives_[1].Attach(Control(ControlId::DriveRight), dropped);
+    panes_[0].Attach(Control(ControlId::PaneLeft), window_.Dpi());
+    panes_[1].Attach(Control(ControlId::PaneRight), window_.Dpi());
+    window_.SetHint(Control(CommandId::BrowseLeft), kChooseSourceHint);
+    window_.SetHint(Control(CommandId::BrowseRight), kChooseTargetHint);
+
+    HWND tabs = Control(ControlId::FilterTabs);
+    for (size_t i = 0; i < kFilterCaptions.size(); ++i) {
+        std::wstring caption(kFilterCaptions[i]);
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = caption.data();
+        SendMessageW(tabs, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+        filters_[i] = std::make_unique<FilterTabDialog>(hwnd_, static_cast<int>(i));
+        SetWindowPos(filters_[i]->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    RECT r{};
+    GetWindowRect(tabs, &r);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
+    SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
+    for (auto& f : filters_) MoveWindow(f->Handle(), r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
+    ShowFilterTab(0);
+
+    SetControlText(Find(ControlId::DateFormatLabel), L"[" + ShortDateFormat() + L"]");
+}
+
+HWND ManualPage::Find(ControlId id) const {
+    if (HWND own = Item(Id(id))) return own;
+    for (const auto& f : filters_)
+        if (f)
+            if (HWND inner = f->Item(Id(id))) return inner;
+    return nullptr;
+}
+
+void ManualPage::Resize(const RECT& area) { PageDialog::Resize(area); }
+
+HWND ManualPage::Pane(Side side) const { return panes_[Index(side)].Handle(); }
+
+void ManualPage::ShowFilterTab(int index) {
+    SendMessageW(Control(ControlId::FilterTabs), TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
+    for (size_t i = 0; i < filters_.size(); ++i)
+        ShowWindow(filters_[i]->Handle(), static_cast<int>(i) == index ? SW_SHOW : SW_HIDE);
+}
+
+INT_PTR ManualPage::OnPageMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_DRAWITEM: {
+            const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (draw->hwndItem == panes_[0].Handle()) panes_[0].Draw(*draw);
+            if (draw->hwndItem == panes_[1].Handle()) panes_[1].Draw(*draw);
+            return TRUE;
+        }
+        case WM_NOTIFY: {
+            const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+            if (header->idFrom == Id(ControlId::FilterTabs) && header->code == TCN_SELCHANGE)
+                ShowFilterTab(static_cast<int>(SendMessageW(header->hwndFrom, TCM_GETCURSEL, 0, 0)));
+            return TRUE;
+        }
+    }
+    (void)wParam;
+    return FALSE;
+}
+
+bool ManualPage::OnControl(WORD id, WORD code, HWND) {
+    const ControlId control = static_cast<ControlId>(id);
+    switch (control) {
+        case ControlId::DriveLeft:
+        case ControlId::DriveRight: {
+            const Side side = control == ControlId::DriveLeft ? Side::Left : Side::Right;
+            if (code == CBN_DROPDOWN) drives_[Index(side)].UpdateDrives();
+            if (code == CBN_SELCHANGE) DriveChanged(side, true);
+            return true;
+        }
+        case ControlId::PaneLeft:
+        case ControlId::PaneRight: {
+            if (code != LBN_SELCHANGE) return true;
+            const Side side = control == ControlId::PaneLeft ? Side::Left : Side::Right;
+            FolderPane& pane = panes_[Index(side)];
+            const std::wstring folder =
+                pane.FolderAt(static_cast<int>(SendMessageW(pane.Handle(), LB_GETCURSEL, 0, 0)));
+            if (!folder.empty()) OpenFolder(side, folder);
+            window_.EmptyListForNewFolder();
+            return true;
+        }
+        case ControlId::DateFilter:
+        case ControlId::SizeFilter:
+            if (code == BN_CLICKED) EnableFilterFields();
+            return true;
+        default:
+            break;
+    }
+    if (id >= Id(ControlId::ModeFirst) && id <= Id(ControlId::ModeLast)) {
+        if (code == BN_CLICKED) ModeChosen(static_cast<CopyMode>(id - Id(ControlId::ModeFirst)));
+        return true;
+    }
+    return false;
+}
+
+void ManualPage::EnableFilterFields() {
+    const bool dates = IsChecked(Find(ControlId::DateFilter));
+    const bool sizes = IsChecked(Find(ControlId::SizeFilter));
+    EnableWindow(Find(ControlId::FromDate), dates);
+    EnableWindow(Find(ControlId::ToDate), dates);
+    EnableWindow(Find(ControlId::FromSize), sizes);
+    EnableWindow(Find(ControlId::ToSize), sizes);
+}
+
+void ManualPage::StateShown() {
+    EnableFilterFields();
+    ShowModeText(false);
+    for (size_t i = 0; i < 2; ++i) {
+        const std::wstring& folder = i == 0 ? window_.Shell().leftPaneFolder : window_.Shell().rightPaneFolder;
+        // Shown quietly: the status bar keeps what the operation left there.
+        if (!folder.empty() && _wcsicmp(folder.c_str(), panes_[i].Folder().c_str()) != 0 &&
+            panes_[i].SetFolder(folder))
+            FolderChanged(i == 0 ? Side::Left : Side::Right, false);
+    }
+}
+
+void ManualPage::Shown() {
+    RefreshPanes();
+    AppState& app = App();
+    app.job.SourceDir = panes_[0].Folder();
+    app.job.TargetDir = panes_[1].Folder();
+    SetControlText(window_.FindControl(ControlId::DirLEdit), app.job.SourceDir);
+    SetControlText(window_.FindControl(ControlId::DirREdit), app.job.TargetDir);
+    ShowFilterTab(0);
+    HWND include = Find(ControlId::IncFilesMask);
+    if (ControlText(include).find(L'*') == std::wstring::npos) SetControlText(include, L"*.*");
+}
+
+void ManualPage::RefreshPanes() {
+    for (size_t i = 0; i < 2; ++i) {
+        const Side side = i == 0 ? Side::Left : Side::Right;
+        const std::wstring before = panes_[i].Folder();
+        if (panes_[i].SetFolder(before.empty() ? (i == 0 ? window_.Shell().leftPaneFolder
+                                                          : window_.Shell().rightPaneFolder)
+                                               : before) &&
+            panes_[i].Folder() != before)
+            FolderChanged(side);
+    }
+}
+
+void ManualPage::OpenFolder(Side side, const std::wstring& folder) {
+    if (panes_[Index(side)].SetFolder(folder)) FolderChanged(side);
+}
+
+void ManualPage::FolderChanged(Side side, bool toStatusBar) {
+    const std::wstring& folder = panes_[Index(side)].Folder();
+    AppState& app = App();
+    ShellState& shell = window_.Shell();
+    if (side == Side::Left) {
+        shell.leftPaneFolder = folder;
+        if (toStatusBar) window_.SetStatus(StatusPanel::First, folder);
+        app.job.SourceDir = folder;
+        SetControlText(window_.FindControl(ControlId::DirLEdit), folder);
+    } else {
+        shell.rightPaneFolder = folder;
+        if (toStatusBar) window_.SetStatus(StatusPanel::Second, L" " + folder);
+        app.job.TargetDir = folder;
+        SetControlText(window_.FindControl(ControlId::DirREdit), folder);
+    }
+    // The drive box follows the folder's drive.
+    if (folder.size() >= 2 && folder[1] == L':') drives_[Index(side)].SetDrive(folder[0]);
+}
+
+void ManualPage::DriveChanged(Side side, bool byUser) {
+    const wchar_t letter = drives_[Index(side)].Drive();
+    if (!letter) return;
+    const std::wstring root{letter, L':', L'\\'};
+    if (DriveReady(root)) {
+        // The folder the process last had on that drive.
+        const wchar_t drive[] = {letter, L':', 0};
+        wchar_t current[MAX_PATH * 2] = {};
+        const DWORD n = GetFullPathNameW(drive, MAX_PATH * 2, current, nullptr);
+        OpenFolder(side, n > 0 && n < MAX_PATH * 2 && IsDirectory(current) ? std::wstring(current) : root);
+        return;
+    }
+    if (byUser) window_.ShowError(std::wstring(1, letter) + kDriveNotReady);
+    const std::wstring exe = App().run.ExeFolder + L"\\";
+    OpenFolder(side, exe.substr(0, 3));
+}
+
+void ManualPage::ModeChosen(CopyMode mode) {
+    App().job.Mode = mode;
+    ShowModeText(true);
+}
+
+void ManualPage::ShowModeText(bool toStatusBar) {
+    AppState& app = App();
+    const CopyMode mode = app.job.Mode;
+    app.job.Bidirectional = CopyModeLetter(mode) == L'U';
+    SetChecked(window_.FindControl(ControlId::Bidirectional), app.job.Bidirectional);
+    SetControlText(Control(ControlId::DirectionLabel), DirectionText(mode));
+    if (!toStatusBar) return;
+    // The mode's description is its line of the help text.
+    HWND help = window_.FindControl(ControlId::HelpList);
+    const int count = help ? static_cast<int>(SendMessageW(help, LB_GETCOUNT, 0, 0)) : 0;
+    auto lineAt = [help](int i) {
+        std::wstring text(static_cast<size_t>(SendMessageW(help, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
+        text.resize(static_cast<size_t>(SendMessageW(help, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()))));
+        return text;
+    };
+    for (int i = 0; i < count; ++i) {
+        if (lineAt(i) != kBatchModeLine) continue;
+        const int at = i + static_cast<int>(mode) + 1;
+        const std::wstring line = at < count ? lineAt(at) : std::wstring();
+        const std::wstring description = line.size() > 4 ? line.substr(4) : std::wstring();
+        window_.SetStatus(StatusPanel::First, description);
+        window_.SetHint(Control(ControlId::ModeGroup), description);
+        return;
+    }
+    window_.ShowError(L"?");
+}
+
+void ManualPage::Preview() {
+    window_.ControlsToState();
+    AppState& app = App();
+    if (BusyGuard(app, window_)) return;
+    MakeListButton1Click(app, window_, Sender::Button);
+    window_.StateToControls();
+}
+
+void ManualPage::Execute() {
+    window_.ControlsToState();
+    ExecListButton1Click(App(), window_, ExecSender::ManualExecuteButton);
+    window_.StateToControls();
+}
+
+void ManualPage::AddToBatch() {
+    window_.ControlsToState();
+    Add2BatchButton1Click(App(), window_, Sender::Button);
+    window_.StateToControls();
+}
+
+void ManualPage::Swap() {
+    const std::wstring left = panes_[0].Folder();
+    const std::wstring right = panes_[1].Folder();
+    OpenFolder(Side::Left, right);
+    OpenFolder(Side::Right, left);
+}
+
+void ManualPage::ClearList() { ClearListButton1Click(App(), window_, Sender::Button); }
+
+void ManualPage::MakeDir() {
+    std::wstring name = LastComponent(panes_[0].Folder());
+    if (name.empty() || name.find(L':') != std::wstring::npos) name = kNewDirName;
+    const std::wstring right = panes_[1].Folder();
+    if (auto chosen = window_.InputQuery(kMakeDirCaption, right, name)) {
+        const std::wstring made = (right.back() == L'\\' ? right : right + L"\\") + *chosen;
+        (void)CreateDirectoryPath(made);
+        if (IsDirectory(made))
+            OpenFolder(Side::Right, made);
+        else
+            window_.ShowError(kUnableToCreateDirectory);
+    }
+    panes_[1].Refresh();
+}
+
+void ManualPage::Browse(Side side) {
+    FolderPane& pane = panes_[Index(side)];
+    const std::wstring chosen = ChooseFolder(window_.Handle(), window_,
+                                             side == Side::Left ? kChooseSourceHint : kChooseTargetHint, pane.Folder());
+    if (!chosen.empty()) {
+        if (IsDirectory(chosen))
+            OpenFolder(side, chosen);
+        else
+            window_.ShowInfo(kNotReadyPrefix + chosen);
+    }
+    ClearList();
+}
+
+void ManualPage::OpenTodoMenu() {
+    // The to-do list's own menu, at its fixed place by the window.
+    RECT r{};
+    GetWindowRect(window_.Handle(), &r);
+    window_.ShowTodoMenuAt(
+        POINT{r.left + window_.Scale(kTodoMenuOffset.x), r.top + window_.Scale(kTodoMenuOffset.y)});
+}

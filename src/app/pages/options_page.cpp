@@ -1,0 +1,172 @@
+#include "app/pages/options_page.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include "app/main_window.h"
+#include "app/settings_file.h"
+#include "app/shell_commands.h"
+#include "system/folder_chooser.h"
+#include "batch/usage_log.h"
+#include "preview/preview_run.h"
+#include "system/special_folders.h"
+
+namespace {
+
+using Item = DialogBuilder::ItemClass;
+
+constexpr std::wstring_view kSaveLastExecDateItems[] = {L"Log batch use date OFF", L"Log batch use date ON",
+                                                        L"Run all overdue batch"};
+
+}  // namespace
+
+void OptionsPage::Build(DialogBuilder& b) {
+    struct Check {
+        std::wstring_view text;
+        ControlId id;
+    };
+    static constexpr Check kLeft[] = {
+        {L"Substitute Special dirs", ControlId::SubstSpecDirs},
+        {L"Specify Drives by name", ControlId::DrivesByName},
+        {L"Compare files by content", ControlId::CompareFileContent},
+        {L"Copy file attributes", ControlId::CopyFileAttrib},
+        {L"Del. non empty dirs-mirror", ControlId::DelNonEmptyDirsMirror},
+        {L"Make Report", ControlId::MakeReport},
+        {L"Make empty dirs too", ControlId::MakeEmptyDirs},
+        {L"List system+hidden too", ControlId::CopySysHidden},
+        {L"Skip too long paths", ControlId::SkipLongPaths},
+    };
+    static constexpr Check kMiddle[] = {
+        {L"Hide Simple backups", ControlId::HideSimpleBackup},
+        {L"Ignore NTFS Daylight time", ControlId::IgnoreNTFSDaylight},
+        {L"Set NT Creation dates", ControlId::SetNTCreationDate},
+        {L"Quiet mode", ControlId::QuietMode},
+        {L"Verify copied files", ControlId::VerifyCopy},
+    };
+    short y = 6;
+    for (const Check& c : kLeft) {
+        if (c.id == ControlId::MakeEmptyDirs)  // unchecked, checked, grayed
+            b.AddItem(Item::Button, c.text, Id(c.id), WS_TABSTOP | BS_AUTO3STATE, 8, y, 150, 10);
+        else
+            AddCheck(b, c.text, c.id, 8, y, 150);
+        y += 13;
+    }
+    y = 6;
+    for (const Check& c : kMiddle) {
+        AddCheck(b, c.text, c.id, 166, y, 150);
+        y += 13;
+    }
+    AddCheck(b, L"Check for new version", ControlId::CheckUpdate, 166, y, 96);
+    b.AddItem(WC_LINK, L"<a>now</a>", static_cast<WORD>(CommandId::CheckForNewVersionNow), WS_TABSTOP, 264, y + 1, 24,
+              10);
+    y += 18;
+    b.AddItem(Item::ComboBox, L"", Id(ControlId::SaveLastExecDate), WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 166, y,
+              130, 80);
+    y += 18;
+    b.AddItem(Item::ComboBox, L"", Id(ControlId::DirDateNameFormat), WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 166,
+              y, 130, 120);
+    AddCommandButton(b, CommandId::SetDefaultBackupDir, 330, 6, 140, 16);
+    AddCommandButton(b, CommandId::SaveOptions, 330, 28, 140, 16);
+    AddCommandButton(b, CommandId::Font, 330, 50, 140, 16);
+    AddCommandButton(b, CommandId::DesktopIcon, 330, 72, 140, 16);
+    // Beyond the page's design width: seen only in a widened window.
+    b.AddItem(Item::Static, L"", static_cast<WORD>(CommandId::SystemFolders), SS_ICON | SS_NOTIFY, 480, 6, 20, 20);
+}
+
+void OptionsPage::OnInit() {
+    for (std::wstring_view text : kSaveLastExecDateItems)
+        SendMessageW(Control(ControlId::SaveLastExecDate), CB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(std::wstring(text).c_str()));
+    for (std::wstring_view text : kDatedNameItems)
+        SendMessageW(Control(ControlId::DirDateNameFormat), CB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(std::wstring(text).c_str()));
+    window_.SetHint(Control(ControlId::DirDateNameFormat), kDatedNameItems[0]);
+    HICON icon = LoadIconW(nullptr, IDI_INFORMATION);
+    SendMessageW(Control(CommandId::SystemFolders), STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+}
+
+void OptionsPage::Shown() {
+    window_.SetStatus(StatusPanel::First, App().run.DefaultBackupDir);
+    window_.SetStatus(StatusPanel::Second, App().run.SettingsFile);
+}
+
+void OptionsPage::StateShown() {
+    if (IsWindows9xFamily(WindowsVersionCode())) EnableWindow(Control(ControlId::SetNTCreationDate), FALSE);
+}
+
+bool OptionsPage::OnControl(WORD id, WORD code, HWND control) {
+    if (id == static_cast<WORD>(CommandId::SystemFolders)) {
+        if (code == STN_CLICKED) RunCommand(window_, CommandId::SystemFolders);
+        return true;
+    }
+    AppState& app = App();
+    ShellState& shell = window_.Shell();
+    switch (static_cast<ControlId>(id)) {
+        case ControlId::MakeReport:
+            if (code != BN_CLICKED) return true;
+            app.options.MakeReport = IsChecked(control);
+            shell.reportPageVisible = app.options.MakeReport;
+            window_.UpdateTabs();
+            return true;
+        case ControlId::HideSimpleBackup:
+            if (code != BN_CLICKED) return true;
+            app.options.HideSimpleBackup = IsChecked(control);
+            shell.simplePagesHidden = app.options.HideSimpleBackup;
+            window_.UpdateTabs();
+            return true;
+        case ControlId::QuietMode:
+            if (code != BN_CLICKED) return true;
+            app.options.QuietMode = IsChecked(control);
+            app.run.QuietLevel = app.options.QuietMode ? 1 : 0;
+            return true;
+        case ControlId::CompareFileContent:
+            if (code == BN_CLICKED && IsChecked(control)) window_.ShowInfo(kSlowerPreview);
+            return true;
+        case ControlId::SaveLastExecDate:
+            if (code == CBN_SELCHANGE) {
+                window_.ControlsToState();
+                mnUsageDetailsList1Click(app, window_, TodayLocal());
+            }
+            return true;
+        default: return false;
+    }
+}
+
+INT_PTR OptionsPage::OnPageMessage(UINT message, WPARAM, LPARAM lParam) {
+    if (message != WM_NOTIFY) return FALSE;
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header->idFrom == static_cast<UINT_PTR>(CommandId::CheckForNewVersionNow) &&
+        (header->code == NM_CLICK || header->code == NM_RETURN))
+        RunCommand(window_, CommandId::CheckForNewVersionNow);
+    return TRUE;
+}
+
+void OptionsPage::Save() {
+    window_.ControlsToState();
+    SaveOptions(App(), window_.Shell(), window_, SaveOrigin::SaveOptionsButton);
+}
+
+void OptionsPage::ChooseListFont() {
+    AppState& app = App();
+    LOGFONTW font{};
+    GetObjectW(window_.ListFont(), sizeof(font), &font);
+    CHOOSEFONTW choose{sizeof(choose)};
+    choose.hwndOwner = window_.Handle();
+    choose.lpLogFont = &font;
+    choose.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
+    if (!ChooseFontW(&choose)) return;
+    app.options.FontName = font.lfFaceName;
+    app.options.FontSize = choose.iPointSize / 10;
+    window_.RebuildFonts();
+}
+
+void OptionsPage::SetBackupLocation() {
+    window_.ControlsToState();
+    SetDefaultBackupLocation(App(), window_.Shell(), window_,
+                             [this](std::wstring_view prompt, std::wstring_view start) -> std::optional<std::wstring> {
+                                 std::wstring chosen = ChooseFolder(window_.Handle(), window_, prompt, start);
+                                 if (chosen.empty()) return std::nullopt;
+                                 return chosen;
+                             });
+    window_.StateToControls();
+}

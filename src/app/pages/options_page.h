@@ -1,0 +1,29 @@
+// The Options page: every program option, Save Options, Font, and the
+// buttons of the shell conveniences.
+#pragma once
+
+#include "app/pages/page_dialog.h"
+
+inline constexpr wchar_t kOptionsCaption[] = L"Options ";
+inline constexpr wchar_t kSlowerPreview[] = L"Preview will be much slower now !";
+
+class OptionsPage final : public PageDialog {
+public:
+    using PageDialog::PageDialog;
+
+    [[nodiscard]] Page Kind() const override { return Page::Options; }
+    [[nodiscard]] std::wstring_view Caption() const override { return kOptionsCaption; }
+    void Shown() override;
+    // The options were shown in the controls.
+    void StateShown();
+
+    void Save();
+    void ChooseListFont();
+    void SetBackupLocation();
+
+private:
+    void Build(DialogBuilder& builder) override;
+    void OnInit() override;
+    bool OnControl(WORD id, WORD code, HWND control) override;
+    INT_PTR OnPageMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+};

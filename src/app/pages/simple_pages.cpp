@@ -1,0 +1,112 @@
+#include "app/pages/simple_pages.h"
+
+#include "app/main_window.h"
+#include "batch/simple_panel.h"
+#include "system/folder_chooser.h"
+#include "system/paths.h"
+#include "todo/todo_list.h"
+
+namespace {
+
+using Item = DialogBuilder::ItemClass;
+
+constexpr wchar_t kExecuteHint[] = L"Execute the to-do list";
+constexpr wchar_t kSubdirsHint[] = L"Include subdirectories";
+
+const SimplePage::Layout kBackLayout{
+    kSimpleBackCaption,
+    L"Source directory",
+    L"Target (Default Backup) directory",
+    ControlId::SimpleBackSource,
+    ControlId::SimpleBackTarget,
+    ControlId::SimpleBackSubdirs,
+    CommandId::SimpleBackSourceChoose,
+    CommandId::SimpleBackTargetChoose,
+    CommandId::BackupPreview,
+    CommandId::RestorePreview,
+    CommandId::SimpleBackExecute,
+};
+
+const SimplePage::Layout kSyncLayout{
+    kSimpleSyncCaption,
+    L"Source1 directory",
+    L"Target (Source2) directory",
+    ControlId::SimpleSyncSource,
+    ControlId::SimpleSyncTarget,
+    ControlId::SimpleSyncSubdirs,
+    CommandId::SimpleSyncSourceChoose,
+    CommandId::SimpleSyncTargetChoose,
+    CommandId::SyncPreview,
+    CommandId::MirrorPreview,
+    CommandId::SimpleSyncExecute,
+};
+
+std::wstring_view HintOf(CommandId id) {
+    switch (id) {
+        case CommandId::BackupPreview: return L"Copy all changed and new files to Target";
+        case CommandId::MirrorPreview: return L"Backup and then Erase surplus Target files";
+        case CommandId::SyncPreview: return L"Backup from Source to Target and vice versa";
+        case CommandId::RestorePreview: return L"Restore all files from Target to Source";
+        default: return kExecuteHint;
+    }
+}
+
+}  // namespace
+
+void SimplePage::Build(DialogBuilder& b) {
+    AddLabel(b, layout_.sourceLabel, 8, 6, 300);
+    AddEdit(b, layout_.source, 8, 16, 300);
+    AddCommandButton(b, layout_.chooseSource, 312, 15, 70, 14);
+    AddLabel(b, layout_.targetLabel, 8, 52, 300);
+    AddEdit(b, layout_.target, 8, 62, 300);
+    AddCommandButton(b, layout_.chooseTarget, 312, 61, 70, 14);
+    AddCheck(b, L"Include Subdirs", layout_.subdirs, 8, 84, 100);
+    if (layout_.source == ControlId::SimpleBackSource)
+        AddCheck(b, L"Include Source Path", ControlId::SimpleIncSrcPath, 112, 84, 120);
+    AddCommandButton(b, layout_.firstPreview, 8, 104, 80, 18);
+    AddCommandButton(b, layout_.secondPreview, 92, 104, 80, 18);
+    AddCommandButton(b, layout_.execute, 176, 104, 80, 18);
+}
+
+void SimplePage::OnInit() {
+    for (CommandId id : {layout_.firstPreview, layout_.secondPreview, layout_.execute})
+        window_.SetHint(Control(id), HintOf(id));
+    window_.SetHint(Control(layout_.subdirs), kSubdirsHint);
+    EnableExecute(false);
+}
+
+void SimplePage::EnableExecute(bool enabled) { EnableWindow(Control(layout_.execute), enabled); }
+
+void SimplePage::Shown() { EnableExecute(false); }
+
+void SimplePage::Choose(SimpleField field) {
+    const bool source = field == SimpleField::Source;
+    HWND edit = Control(source ? layout_.source : layout_.target);
+    const std::wstring chosen = ChooseFolder(window_.Handle(), window_,
+                                             source ? layout_.sourceLabel : layout_.targetLabel, ControlText(edit));
+    if (!chosen.empty() && IsDirectory(chosen)) {
+        SetControlText(edit, chosen);
+        window_.OpenPaneFolder(source ? Side::Left : Side::Right, chosen);
+    }
+    ClearListButton1Click(App(), window_, Sender::Button);
+}
+
+void SimplePage::Run(wchar_t letter) {
+    window_.ControlsToState();
+    window_.SimpleBack().EnableExecute(false);
+    window_.SimpleSync().EnableExecute(false);
+    const bool enabled = RunSimplePanel(App(), window_, window_.Shell().simple, letter);
+    window_.StateToControls();
+    window_.SimpleBack().EnableExecute(enabled);
+    window_.SimpleSync().EnableExecute(enabled);
+}
+
+SimpleBackPage::SimpleBackPage(MainWindow& window) : SimplePage(window, kBackLayout) {}
+std::wstring_view SimpleBackPage::Caption() const { return kSimpleBackCaption; }
+
+SimpleSyncPage::SimpleSyncPage(MainWindow& window) : SimplePage(window, kSyncLayout) {}
+std::wstring_view SimpleSyncPage::Caption() const { return kSimpleSyncCaption; }
+
+void SimpleSyncPage::ShowMirror(bool shown) {
+    ShowWindow(Control(CommandId::MirrorPreview), shown ? SW_SHOW : SW_HIDE);
+}

@@ -1,0 +1,48 @@
+// The Simple back and Simple sync pages: a source and a target field with
+// their pickers, the Include boxes, the preview buttons and Execute.
+#pragma once
+
+#include "app/pages/page_dialog.h"
+
+enum class SimpleField { Source, Target };
+
+class SimplePage : public PageDialog {
+public:
+    // The field picker: the folder chooser, then the field and its pane.
+    void Choose(SimpleField field);
+    // A preview button: the one-line batch of `letter` previewed.
+    void Run(wchar_t letter);
+    void Shown() override;
+    // Execute is enabled after a simple preview that was not broken off.
+    void EnableExecute(bool enabled);
+
+    // What makes the two pages differ.
+    struct Layout {
+        std::wstring_view caption;
+        std::wstring_view sourceLabel, targetLabel;
+        ControlId source, target, subdirs;
+        CommandId chooseSource, chooseTarget, firstPreview, secondPreview, execute;
+    };
+
+protected:
+    SimplePage(MainWindow& window, const Layout& layout) : PageDialog(window), layout_(layout) {}
+    void Build(DialogBuilder& builder) override;
+    void OnInit() override;
+    const Layout& layout_;
+};
+
+class SimpleBackPage final : public SimplePage {
+public:
+    explicit SimpleBackPage(MainWindow& window);
+    [[nodiscard]] Page Kind() const override { return Page::SimpleBack; }
+    [[nodiscard]] std::wstring_view Caption() const override;
+};
+
+class SimpleSyncPage final : public SimplePage {
+public:
+    explicit SimpleSyncPage(MainWindow& window);
+    [[nodiscard]] Page Kind() const override { return Page::SimpleSync; }
+    [[nodiscard]] std::wstring_view Caption() const override;
+    // The Mirror Preview button shows only in the look variants.
+    void ShowMirror(bool shown);
+};

@@ -1,0 +1,22 @@
+// The Test page, hidden in normal use: the job fields that have no place
+// elsewhere, the scratch pane and the drive name table.
+#pragma once
+
+#include "app/pages/page_dialog.h"
+
+inline constexpr wchar_t kTestCaption[] = L"Test ";
+
+class TestPage final : public PageDialog {
+public:
+    using PageDialog::PageDialog;
+
+    [[nodiscard]] Page Kind() const override { return Page::Test; }
+    [[nodiscard]] std::wstring_view Caption() const override { return kTestCaption; }
+    void Resize(const RECT& area) override;
+
+    void FillDriveList();
+
+private:
+    void Build(DialogBuilder& builder) override;
+    void OnInit() override;
+};

@@ -1,0 +1,226 @@
+#include "window_fixture.h"
+
+#include <shellapi.h>
+
+namespace gui_test {
+
+namespace {
+
+std::function<void(HWND)>* g_pending = nullptr;
+
+std::wstring TextOf(HWND window) {
+    wchar_t text[1024] = {};
+    GetWindowTextW(window, text, 1024);
+    return text;
+}
+
+HWND FindDialogOfThread() {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM p) -> BOOL {
+            wchar_t name[32] = {};
+            GetClassNameW(w, name, 32);
+            if (wcscmp(name, L"#32770") == 0 && IsWindowVisible(w) && IsWindowEnabled(w)) {
+                *reinterpret_cast<HWND*>(p) = w;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+}  // namespace
+
+std::vector<std::wstring>& DialogAnswerer::Seen() {
+    static std::vector<std::wstring> seen;
+    return seen;
+}
+
+DialogAnswerer::DialogAnswerer(std::function<void(HWND)> act) {
+    g_pending = new std::function<void(HWND)>(std::move(act));
+    timer_ = SetTimer(nullptr, 0, 100, &DialogAnswerer::Tick);
+}
+
+DialogAnswerer::~DialogAnswerer() {
+    KillTimer(nullptr, timer_);
+    delete g_pending;
+    g_pending = nullptr;
+}
+
+void CALLBACK DialogAnswerer::Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (!g_pending || !*g_pending) return;
+    HWND dialog = FindDialogOfThread();
+    if (!dialog) return;
+    std::wstring seen = TextOf(dialog) + L"|";
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[32] = {};
+        GetClassNameW(child, name, 32);
+        if (_wcsicmp(name, L"Static") == 0) seen += TextOf(child);
+    }
+    Seen().push_back(seen);
+    auto act = std::move(*g_pending);
+    *g_pending = nullptr;
+    act(dialog);
+}
+
+void Press(HWND dialog, int buttonId) { PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), 0); }
+
+void AnswerFileDialog(HWND dialog, const std::wstring& path) {
+    // The file name box of the explorer-style dialog.
+    HWND name = GetDlgItem(dialog, 0x47c);  // cmb13
+    if (!name) name = GetDlgItem(dialog, 0x480);  // edt1
+    SetWindowTextW(name, path.c_str());
+    Press(dialog, IDOK);
+}
+
+void WindowTest::SetUp() {
+    static const bool controls = [] {
+        INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_USEREX_CLASSES |
+                                                  ICC_TAB_CLASSES | ICC_LINK_CLASS};
+        return InitCommonControlsEx(&icc) != FALSE;
+    }();
+    ASSERT_TRUE(controls);
+    DialogAnswerer::Seen().clear();
+    SetCurrentDirectoryW(data.Root().c_str());
+}
+
+void WindowTest::Start(const std::string& ini, std::vector<std::wstring> args) {
+    if (!ini.empty()) program.WriteFile(L"Fendra.ini", ini);
+    window = std::make_unique<MainWindow>();
+    ASSERT_TRUE(window->Create(program.Root(), std::move(args)));
+    window->Show(SW_SHOWNORMAL);
+    Pump(200);
+}
+
+void WindowTest::Close() {
+    if (!window || !window->Handle()) return;
+    SendMessageW(window->Handle(), WM_CLOSE, 0, 0);
+    Pump();
+}
+
+void WindowTest::TearDown() {
+    if (window && window->Handle()) DestroyWindow(window->Handle());
+    window.reset();
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    SetCurrentDirectoryW(L"C:\\");
+}
+
+void WindowTest::Pump(int milliseconds) {
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+    do {
+        if (window) window->ProcessMessages();
+        Sleep(5);
+    } while (GetTickCount64() < end);
+}
+
+HWND WindowTest::Button(CommandId id) const {
+    HWND found = nullptr;
+    for (HWND page = GetWindow(window->Handle(), GW_CHILD); page && !found; page = GetWindow(page, GW_HWNDNEXT))
+        found = GetDlgItem(page, static_cast<int>(id));
+    return found;
+}
+
+void WindowTest::Click(HWND control) {
+    ASSERT_TRUE(control);
+    ASSERT_TRUE(IsWindowEnabled(control));
+    SendMessageW(control, BM_CLICK, 0, 0);
+    Pump();
+}
+
+void WindowTest::ClickTab(Page page) {
+    HWND tabs = window->PageArea();
+    const int count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
+    const std::wstring wanted(window->ShownPage() == page ? L"" : L"");
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[64] = {};
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = 64;
+        SendMessageW(tabs, TCM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
+        static const wchar_t* kCaptions[] = {L"Simple back ", L"Simple sync ", L"Manual  ", L"Batch    ",
+                                             L"Options ",     L"Report  ",     L"Help   ",  L"Test "};
+        if (wcscmp(text, kCaptions[static_cast<int>(page)]) != 0) continue;
+        RECT r{};
+        SendMessageW(tabs, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r));
+        const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        SendMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(tabs, WM_LBUTTONUP, 0, at);
+        Pump();
+        return;
+    }
+    ADD_FAILURE() << "no tab for page " << static_cast<int>(page);
+}
+
+void WindowTest::Choose(HWND combo, int index) {
+    SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessageW(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(combo));
+    Pump();
+}
+
+void WindowTest::ClickListEntry(HWND list, int index) {
+    RECT r{};
+    ASSERT_NE(SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)), LB_ERR);
+    const LPARAM at = MAKELPARAM(r.left + 30, (r.top + r.bottom) / 2);
+    SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(list, WM_LBUTTONUP, 0, at);
+    Pump();
+}
+
+void WindowTest::Type(HWND edit, const std::wstring& text) {
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+    Pump();
+}
+
+void WindowTest::Drop(const std::vector<std::wstring>& names, POINT clientPoint) {
+    // The shell's drop data: a DROPFILES header and the names, each ended by
+    // a zero, the list by another.
+    size_t chars = 1;
+    for (const auto& n : names) chars += n.size() + 1;
+    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+    auto* files = static_cast<DROPFILES*>(GlobalLock(memory));
+    files->pFiles = sizeof(DROPFILES);
+    files->pt = clientPoint;
+    files->fNC = FALSE;
+    files->fWide = TRUE;
+    auto* text = reinterpret_cast<wchar_t*>(files + 1);
+    for (const auto& n : names) {
+        wcscpy(text, n.c_str());
+        text += n.size() + 1;
+    }
+    *text = 0;
+    GlobalUnlock(memory);
+    SendMessageW(window->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+    Pump();
+}
+
+POINT WindowTest::CentreOf(HWND control) const {
+    RECT r{};
+    GetWindowRect(control, &r);
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ScreenToClient(window->Handle(), &p);
+    return p;
+}
+
+void WindowTest::PressKey(UINT key, bool control) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    if (control) keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    PostMessageW(window->TodoList(), WM_KEYDOWN, key, 0);
+    Pump();
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+}
+
+std::wstring WindowTest::Status(int part) const {
+    return window->StatusText(part == 0 ? StatusPanel::First : StatusPanel::Second);
+}
+
+}  // namespace gui_test

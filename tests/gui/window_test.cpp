@@ -1,0 +1,325 @@
+// The main window as a person uses it: real clicks, tabs, lists, typing,
+// drops and dialogs on the window created in this process.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "app/pages/batch_page.h"
+#include "app/pages/manual_page.h"
+#include "app/settings_file.h"
+#include "window_fixture.h"
+
+using namespace gui_test;
+
+namespace {
+
+std::wstring Text(HWND control) { return ControlText(control); }
+
+}  // namespace
+
+TEST_F(WindowTest, ChoosingAModeSetsTheDirectionTheDescriptionAndBidirectional) {
+    Start();
+    ClickTab(Page::Manual);
+    struct Case {
+        CopyMode mode;
+        std::wstring_view direction;
+        std::wstring_view status;
+    };
+    const Case cases[] = {
+        {CopyMode::Mirror, L"Source > Target", L" Mirror Src to Target (= Refresh+ New+ Erase surplus Target files)"},
+        {CopyMode::Synchronize, L"Src. 1 <> Src. 2", L" Update bidirectional <> (Sync. Source to Target and back)"},
+        {CopyMode::EraseSource, L"Source  > (nul)", L" Erase Source files (caution !)"},
+        {CopyMode::Restore, L"Source < Target", L" Restore files from Target to Source"},
+        {CopyMode::Update, L"Source > Target", L" Update  (backup) (= Refresh existing files+ add New files)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        Click(static_cast<ControlId>(Id(ControlId::ModeFirst) + static_cast<int>(c.mode)));
+        EXPECT_EQ(App().job.Mode, c.mode);
+        EXPECT_EQ(App().job.Bidirectional, c.mode == CopyMode::Synchronize);
+        EXPECT_EQ(IsChecked(Control(ControlId::Bidirectional)), c.mode == CopyMode::Synchronize);
+        EXPECT_EQ(Text(Control(ControlId::DirectionLabel)), c.direction);
+        EXPECT_EQ(Status(0), c.status);
+    }
+}
+
+TEST_F(WindowTest, PageChangesFollowTheirRules) {
+    Start();
+    ClickTab(Page::Manual);
+    // Help empties the list and the report and takes the window's height.
+    App().todo.Add(L"# a line");
+    App().report.lines = {L"#-a warning"};
+    App().run.BusyFlag = true;
+    ClickTab(Page::Help);
+    EXPECT_EQ(window->ShownPage(), Page::Help);
+    EXPECT_EQ(App().todo.Count(), 0);
+    EXPECT_TRUE(App().report.lines.empty());
+    EXPECT_FALSE(App().run.BusyFlag);
+    RECT client{}, area{};
+    GetClientRect(window->Handle(), &client);
+    GetWindowRect(window->PageArea(), &area);
+    EXPECT_EQ(area.bottom - area.top, client.bottom - window->Scale(52));
+
+    // Manual gives an include mask without "*" its "*.*" back.
+    Type(Control(ControlId::IncFilesMask), L"report");
+    ClickTab(Page::Manual);
+    EXPECT_EQ(Text(Control(ControlId::IncFilesMask)), L"*.*");
+    EXPECT_EQ(Status(0), L"");
+
+    // Batch takes BatchHeight; Options shows the backup and settings paths.
+    App().options.BatchHeight = 300;
+    ClickTab(Page::Batch);
+    GetWindowRect(window->PageArea(), &area);
+    EXPECT_EQ(area.bottom - area.top, 300);
+    ClickTab(Page::Options);
+    EXPECT_EQ(Status(0), App().run.DefaultBackupDir);
+    EXPECT_EQ(Status(1), App().run.SettingsFile);
+}
+
+TEST_F(WindowTest, OptionBoxesShowAndHidePagesAndSwitchFields) {
+    Start();
+    ClickTab(Page::Options);
+    Click(ControlId::HideSimpleBackup);
+    EXPECT_EQ(window->ShownPage(), Page::Options);
+    EXPECT_EQ(SendMessageW(window->PageArea(), TCM_GETITEMCOUNT, 0, 0), 4);  // Manual, Batch, Options, Help
+    Click(ControlId::MakeReport);
+    EXPECT_EQ(SendMessageW(window->PageArea(), TCM_GETITEMCOUNT, 0, 0), 5);
+    Click(ControlId::HideSimpleBackup);
+    Click(ControlId::MakeReport);
+    EXPECT_EQ(SendMessageW(window->PageArea(), TCM_GETITEMCOUNT, 0, 0), 6);
+    Click(ControlId::QuietMode);
+    EXPECT_EQ(App().run.QuietLevel, 1);
+
+    // The content comparison warns that previews get slower.
+    {
+        DialogAnswerer ok([](HWND d) { Press(d, IDOK); });
+        Click(ControlId::CompareFileContent);
+    }
+    ASSERT_EQ(DialogAnswerer::Seen().size(), 1u);
+    EXPECT_NE(DialogAnswerer::Seen()[0].find(L"Preview will be much slower now !"), std::wstring::npos);
+
+    // The date and size boxes enable their fields.
+    ClickTab(Page::Manual);
+    EXPECT_FALSE(IsWindowEnabled(Control(ControlId::FromDate)));
+    Click(ControlId::DateFilter);
+    EXPECT_TRUE(IsWindowEnabled(Control(ControlId::FromDate)));
+    EXPECT_TRUE(IsWindowEnabled(Control(ControlId::ToDate)));
+    EXPECT_FALSE(IsWindowEnabled(Control(ControlId::ToSize)));
+    Click(ControlId::SizeFilter);
+    EXPECT_TRUE(IsWindowEnabled(Control(ControlId::FromSize)));
+    EXPECT_TRUE(IsWindowEnabled(Control(ControlId::ToSize)));
+}
+
+TEST_F(WindowTest, PanesOpenClickedFoldersSwapAndMakeFolders) {
+    data.MakeDir(L"src\\alpha");
+    data.MakeDir(L"dst");
+    Start();
+    ClickTab(Page::Manual);
+    window->OpenPaneFolder(Side::Left, data.Path(L"src"));
+    window->OpenPaneFolder(Side::Right, data.Path(L"dst"));
+    App().todo.Add(L"# old list");
+
+    // A click on a subfolder opens it and empties the list.
+    HWND left = Control(ControlId::PaneLeft);
+    const int entries = static_cast<int>(SendMessageW(left, LB_GETCOUNT, 0, 0));
+    ClickListEntry(left, entries - 1);
+    EXPECT_EQ(window->PaneFolder(Side::Left), data.Path(L"src\\alpha"));
+    EXPECT_EQ(App().job.SourceDir, data.Path(L"src\\alpha"));
+    EXPECT_EQ(Status(0), data.Path(L"src\\alpha"));
+    EXPECT_EQ(App().todo.Count(), 0);
+    EXPECT_EQ(App().run.Colour, PanelColour::Idle);
+
+    Click(CommandId::Swap);
+    EXPECT_EQ(window->PaneFolder(Side::Left), data.Path(L"dst"));
+    EXPECT_EQ(window->PaneFolder(Side::Right), data.Path(L"src\\alpha"));
+    EXPECT_EQ(App().job.TargetDir, data.Path(L"src\\alpha"));
+
+    // "mkDir >" proposes the left folder's name below the right folder.
+    {
+        DialogAnswerer ok([](HWND d) { Press(d, IDOK); });
+        Click(CommandId::MakeDir);
+    }
+    ASSERT_EQ(DialogAnswerer::Seen().size(), 1u);
+    EXPECT_EQ(DialogAnswerer::Seen()[0].rfind(L"Make new dir >|", 0), 0u) << DialogAnswerer::Seen()[0];
+    EXPECT_TRUE(data.Exists(L"src\\alpha\\dst"));
+    EXPECT_EQ(window->PaneFolder(Side::Right), data.Path(L"src\\alpha\\dst"));
+}
+
+TEST_F(WindowTest, DroppedFilesGoWhereTheyAreDroppedAndNotWhileBusy) {
+    data.WriteFile(L"one\\file.txt", "x");
+    data.MakeDir(L"two");
+    data.MakeDir(L"three");
+    Start();
+    ClickTab(Page::Manual);
+    // Several names: the last counts, and a file stands for its folder.
+    Drop({data.Path(L"two"), data.Path(L"one\\file.txt")}, CentreOf(Control(ControlId::PaneLeft)));
+    EXPECT_EQ(window->PaneFolder(Side::Left), data.Path(L"one"));
+    Drop({data.Path(L"two")}, CentreOf(Control(ControlId::PaneRight)));
+    EXPECT_EQ(window->PaneFolder(Side::Right), data.Path(L"two"));
+    Drop({data.Path(L"three")}, CentreOf(Control(ControlId::ModeGroup)));
+    EXPECT_EQ(window->PaneFolder(Side::Left), data.Path(L"one"));
+    EXPECT_EQ(window->PaneFolder(Side::Right), data.Path(L"two"));
+    App().run.BusyFlag = true;
+    Drop({data.Path(L"three")}, CentreOf(Control(ControlId::PaneLeft)));
+    EXPECT_EQ(window->PaneFolder(Side::Left), data.Path(L"one"));
+    App().run.BusyFlag = false;
+
+    // The simple pages: above 130 pixels the source, from 130 on the target.
+    ClickTab(Page::SimpleSync);
+    Drop({data.Path(L"three")}, POINT{50, window->Scale(129)});
+    EXPECT_EQ(Text(Control(ControlId::SimpleSyncSource)), data.Path(L"three"));
+    Drop({data.Path(L"two")}, POINT{50, window->Scale(130)});
+    EXPECT_EQ(Text(Control(ControlId::SimpleSyncTarget)), data.Path(L"two"));
+
+    // The Batch page types the folder in at the caret.
+    ClickTab(Page::Batch);
+    Type(Control(ControlId::BatchEditor), L"");
+    Drop({data.Path(L"two")}, CentreOf(Control(ControlId::BatchEditor)));
+    EXPECT_EQ(Text(Control(ControlId::BatchEditor)), data.Path(L"two") + L"\\");
+    Drop({data.Path(L"three")}, CentreOf(Control(ControlId::BatchFileList)));
+    EXPECT_EQ(Text(Control(ControlId::BatchEditor)), data.Path(L"two") + L"\\");
+}
+
+TEST_F(WindowTest, SavedOptionsComeBackInEveryControlAfterARestart) {
+    Start();
+    // Every check box of the options the other way round.
+    ClickTab(Page::SimpleBack);
+    Click(ControlId::SimpleIncSrcPath);
+    ClickTab(Page::Options);
+    for (const auto& b : OptionChecks()) {
+        if (b.control == ControlId::SimpleIncSrcPath) continue;
+        DialogAnswerer ok([](HWND d) { Press(d, IDOK); });  // the content comparison's warning
+        Click(b.control);
+    }
+    Click(ControlId::MakeEmptyDirs);
+    Click(ControlId::MakeEmptyDirs);  // grayed
+    Choose(Control(ControlId::SaveLastExecDate), 1);
+    Choose(Control(ControlId::DirDateNameFormat), 4);
+    Click(CommandId::SaveOptions);
+    EXPECT_EQ(Status(1), std::wstring(kSavedStatus) + App().run.SettingsFile);
+
+    std::vector<std::pair<ControlId, LRESULT>> shown;
+    for (const auto& b : OptionChecks()) shown.emplace_back(b.control, SendMessageW(Control(b.control), BM_GETCHECK, 0, 0));
+    shown.emplace_back(ControlId::MakeEmptyDirs, SendMessageW(Control(ControlId::MakeEmptyDirs), BM_GETCHECK, 0, 0));
+    for (const auto& b : OptionLists()) shown.emplace_back(b.control, SendMessageW(Control(b.control), CB_GETCURSEL, 0, 0));
+    const ProgramOptions saved = App().options;
+
+    // The next start reads them into the same controls.
+    DestroyWindow(window->Handle());
+    window.reset();
+    Start("");
+    for (const auto& [id, value] : shown) {
+        SCOPED_TRACE(Id(id));
+        HWND control = Control(id);
+        const bool list = id == ControlId::SaveLastExecDate || id == ControlId::DirDateNameFormat;
+        EXPECT_EQ(SendMessageW(control, list ? CB_GETCURSEL : BM_GETCHECK, 0, 0), value);
+    }
+    EXPECT_EQ(App().options.MakeEmptyDirs, 2);
+    EXPECT_EQ(App().options.DirDateNameFormat, saved.DirDateNameFormat);
+}
+
+TEST_F(WindowTest, PreviewAndExecuteByTheButtonsCopyATree) {
+    data.WriteFile(L"src\\a.txt", "alpha");
+    data.WriteFile(L"src\\sub\\b.txt", "beta");
+    data.MakeDir(L"dst");
+    Start();
+    ClickTab(Page::Manual);
+    Drop({data.Path(L"src")}, CentreOf(Control(ControlId::PaneLeft)));
+    Drop({data.Path(L"dst")}, CentreOf(Control(ControlId::PaneRight)));
+    Click(CommandId::Preview);
+    EXPECT_GT(App().todo.Count(), 2);
+    EXPECT_EQ(App().run.Colour, PanelColour::Listed);
+    EXPECT_EQ(SendMessageW(window->TodoList(), LB_GETCOUNT, 0, 0), App().todo.Count());
+    Click(CommandId::Execute);
+    EXPECT_EQ(data.ReadFile(L"dst\\a.txt"), "alpha");
+    EXPECT_EQ(data.ReadFile(L"dst\\sub\\b.txt"), "beta");
+    EXPECT_EQ(App().run.Colour, PanelColour::Done);
+}
+
+TEST_F(WindowTest, ABatchIsWrittenSavedLoadedPreviewedAndRun) {
+    data.WriteFile(L"src\\a.txt", "alpha");
+    data.MakeDir(L"dst");
+    Start();
+    ClickTab(Page::Batch);
+    Click(CommandId::NewBatch);
+    EXPECT_EQ(Text(Control(ControlId::BatchEditor)), L"# - new -");
+    const std::wstring line = data.Path(L"src") + L"\\*.* > " + data.Path(L"dst") + L"  /us";
+    Type(Control(ControlId::BatchEditor), L"# copy\r\n" + line);
+    EXPECT_TRUE(window->Batch().Modified());
+
+    const std::wstring saved = program.Path(L"copy.bal");
+    {
+        DialogAnswerer save([&](HWND d) { AnswerFileDialog(d, saved); });
+        Click(CommandId::SaveBatch);
+    }
+    EXPECT_TRUE(program.Exists(L"copy.bal"));
+    EXPECT_FALSE(window->Batch().Modified());
+    EXPECT_EQ(App().run.DefaultBatchFile, saved);
+
+    Click(CommandId::NewBatch);
+    {
+        DialogAnswerer load([&](HWND d) { AnswerFileDialog(d, saved); });
+        Click(CommandId::LoadBatch);
+    }
+    EXPECT_EQ(Text(Control(ControlId::BatchEditor)), L"# copy\r\n" + line);
+
+    Click(CommandId::PreviewBatch);
+    EXPECT_GT(App().todo.Count(), 0);
+    EXPECT_FALSE(data.Exists(L"dst\\a.txt"));
+    Click(CommandId::BatchRun);
+    EXPECT_EQ(data.ReadFile(L"dst\\a.txt"), "alpha");
+    EXPECT_EQ(App().todo.Get(App().todo.Count() - 1), L"# == RUN done!");
+}
+
+TEST_F(WindowTest, ASimpleBackupIsPreviewedAndExecuted) {
+    data.WriteFile(L"docs\\a.txt", "alpha");
+    data.MakeDir(L"backup");
+    Start();
+    ClickTab(Page::SimpleBack);
+    Type(Control(ControlId::SimpleBackSource), data.Path(L"docs"));
+    Type(Control(ControlId::SimpleBackTarget), data.Path(L"backup"));
+    Click(ControlId::SimpleIncSrcPath);  // off: straight into the target
+    EXPECT_FALSE(IsWindowEnabled(Button(CommandId::SimpleBackExecute)));
+    Click(CommandId::BackupPreview);
+    EXPECT_TRUE(IsWindowEnabled(Button(CommandId::SimpleBackExecute)));
+    EXPECT_EQ(App().batch.lines.back(), data.Path(L"docs") + L"\\*.* > " + data.Path(L"backup") + L"  /us");
+    Click(CommandId::SimpleBackExecute);
+    EXPECT_EQ(data.ReadFile(L"backup\\a.txt"), "alpha");
+}
+
+TEST_F(WindowTest, KeysBreakAndResize) {
+    Start();
+    PressKey(VK_ESCAPE);
+    EXPECT_TRUE(App().run.BreakFlag);
+    EXPECT_EQ(App().run.CopyCancel, -1);
+    PressKey(VK_F1, true);
+    RECT r{};
+    GetWindowRect(window->Handle(), &r);
+    EXPECT_EQ(r.right - r.left, window->Scale(740));
+    EXPECT_EQ(r.bottom - r.top, window->Scale(512));
+}
+
+TEST_F(WindowTest, TheBrowseButtonOpensTheChooserOnThePanesFolder) {
+    data.MakeDir(L"src\\deep");
+    Start();
+    ClickTab(Page::Manual);
+    window->OpenPaneFolder(Side::Left, data.Path(L"src\\deep"));
+    App().todo.Add(L"# old list");
+    {
+        // Cancel changes nothing and says nothing.
+        DialogAnswerer cancel([](HWND d) { Press(d, IDCANCEL); });
+        Click(CommandId::BrowseLeft);
+    }
+    EXPECT_EQ(DialogAnswerer::Seen().size(), 1u);
+    EXPECT_EQ(window->PaneFolder(Side::Left), data.Path(L"src\\deep"));
+    {
+        // OK at once takes the folder the chooser opened on: the pane's.
+        DialogAnswerer ok([](HWND d) { Press(d, IDOK); });
+        Click(CommandId::BrowseLeft);
+    }
+    ASSERT_EQ(DialogAnswerer::Seen().size(), 2u);
+    EXPECT_NE(DialogAnswerer::Seen()[1].find(L"Choose Source directory"), std::wstring::npos)
+        << DialogAnswerer::Seen()[1];
+    EXPECT_EQ(window->PaneFolder(Side::Left), data.Path(L"src\\deep"));
+    EXPECT_EQ(App().todo.Count(), 0);  // the list is cleared after a choice
+}
