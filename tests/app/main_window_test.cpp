@@ -5,39 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include "main_window_fixture.h"
 #include "support/test_tree.h"
 #include "system/wait_window.h"
 
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public MainWindowFixture {
 protected:
-    void SetUp() override {
-        static const bool controls = [] {
-            INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
-            return InitCommonControlsEx(&icc) != FALSE;
-        }();
-        ASSERT_TRUE(controls);
-        ASSERT_TRUE(window.Create(tree.Root(), {}));
-        window.Show(SW_SHOWNORMAL);
-        window.ProcessMessages();
-    }
-
-    void TearDown() override {
-        // The main window ends the message loop when it goes; this process
-        // goes on with the next test.
-        if (window.Handle()) DestroyWindow(window.Handle());
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
-    }
-
     HWND Child(const wchar_t* className) const {
         return FindWindowExW(window.Handle(), nullptr, className, nullptr);
     }
-
-    TestTree tree;  // the program folder: a portable copy without settings
-    MainWindow window;
 };
 
 std::wstring StatusPanelText(HWND status, int part) {

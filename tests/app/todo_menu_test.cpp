@@ -10,22 +10,17 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "main_window_fixture.h"
 #include "support/scripted_host.h"
 #include "support/test_tree.h"
 
 namespace {
 
-class TodoMenuTest : public ::testing::Test {
+class TodoMenuTest : public MainWindowFixture {
 protected:
     void SetUp() override {
-        static const bool controls = [] {
-            INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
-            return InitCommonControlsEx(&icc) != FALSE;
-        }();
-        ASSERT_TRUE(controls);
-        ASSERT_TRUE(window.Create(tree.Root(), {}));
-        window.Show(SW_SHOWNORMAL);
-        window.ProcessMessages();
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure()) return;
         list = FindWindowExW(window.Handle(), nullptr, L"ListBox", nullptr);
         ASSERT_TRUE(list);
         AppState& app = window.State();
@@ -35,12 +30,6 @@ protected:
         app.todo.Add(L"+ c.txt\t >> c.txt", LineState::Enabled);
         window.ListChanged(-1);
         window.ProcessMessages();
-    }
-    void TearDown() override {
-        if (window.Handle()) DestroyWindow(window.Handle());
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
     }
     int RowHeight() const { return static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0)); }
     void ClickRow(int row, int x, WPARAM keys = 0) {
@@ -55,8 +44,6 @@ protected:
         return text;
     }
 
-    TestTree tree;
-    MainWindow window;
     HWND list = nullptr;
 };
 
