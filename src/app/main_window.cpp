@@ -393,7 +393,8 @@ void MainWindow::ListFontChanged() {
 int MainWindow::PageAreaHeight(int clientHeight) const {
     if (splitterPageHeight_ > 0) return splitterPageHeight_;
     switch (shell_.shownPage) {
-        case Page::Batch: return app_.options.BatchHeight;
+        // BatchHeight is kept in design pixels, like every stored size.
+        case Page::Batch: return Scale(app_.options.BatchHeight);
         case Page::Help: return clientHeight - Scale(kHelpPageReserve);
         default: return Scale(kPageAreaHeight);
     }
@@ -461,7 +462,7 @@ void MainWindow::OnSplitterButton(bool down, int y) {
     const int most = client.bottom - Scale(kProgressHeight) - Scale(kSplitterHeight);
     if (height > most) height = most;
     splitterPageHeight_ = height;
-    if (shell_.shownPage == Page::Batch) app_.options.BatchHeight = height;
+    if (shell_.shownPage == Page::Batch) app_.options.BatchHeight = MulDiv(height, 96, static_cast<int>(dpi_));
     Layout();
 }
 
