@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "batch/batch_commands.h"
+#include "system/path_text.h"
 #include "system/paths.h"
 
 namespace {
@@ -15,21 +16,13 @@ std::wstring LowerCase(std::wstring_view s) {
 }
 
 // The extension with its dot, of the last path component.
-std::wstring_view Extension(std::wstring_view path) {
-    size_t dot = path.find_last_of(L'.');
-    size_t slash = path.find_last_of(L"\\/:");
-    if (dot == std::wstring_view::npos || (slash != std::wstring_view::npos && slash > dot)) return {};
-    return path.substr(dot);
-}
-
 std::wstring FullPath(const std::wstring& path) {
     DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
     if (n == 0) return path;
     std::wstring out(n, L'\0');
     n = GetFullPathNameW(path.c_str(), n, out.data(), nullptr);
     out.resize(n);
-    if (out.size() > 3 && out.back() == L'\\') out.pop_back();
-    return out;
+    return std::wstring(WithoutTrailingBackslash(out));
 }
 
 }  // namespace
@@ -39,7 +32,7 @@ FirstArgumentForm ClassifyFirstArgument(std::wstring_view argument) {
     // The first ">" decides: at the very start it is no batch line.
     size_t gt = argument.find(L'>');
     if (gt != std::wstring_view::npos && gt > 0) return FirstArgumentForm::BatchLine;
-    if (LowerCase(Extension(argument)) == L".bal") return FirstArgumentForm::BatchFile;
+    if (LowerCase(FileExtension(argument)) == L".bal") return FirstArgumentForm::BatchFile;
     return FirstArgumentForm::Folder;
 }
 
@@ -54,19 +47,6 @@ std::vector<std::wstring> SplitCommandLineArguments(const wchar_t* commandLine) 
     return out;
 }
 
-std::wstring FolderPart(std::wstring_view path) {
-    size_t slash = path.find_last_of(L"\\/");
-    if (slash == std::wstring_view::npos) {
-        // "C:name" keeps its drive.
-        if (path.size() >= 2 && path[1] == L':') return std::wstring(path.substr(0, 2));
-        return {};
-    }
-    std::wstring folder(path.substr(0, slash));
-    // A drive root keeps its backslash; so does a bare "\".
-    if (folder.empty() || (folder.size() == 2 && folder[1] == L':')) folder += L'\\';
-    return folder;
-}
-
 void ApplyFirstArgument(AppState& app, ShellState& shell, std::wstring_view argument) {
     switch (ClassifyFirstArgument(argument)) {
         case FirstArgumentForm::None:
@@ -78,13 +58,11 @@ void ApplyFirstArgument(AppState& app, ShellState& shell, std::wstring_view argu
             std::wstring file(argument);
             if (file.find(L':') == std::wstring::npos) file = app.run.DataFolder + L"\\" + file;
             app.run.DefaultBatchFile = file;
-            std::wstring folder = FolderPart(file);
-            if (folder.size() > 3 && folder.back() == L'\\') folder.pop_back();
-            app.run.DataFolder = folder;
+            app.run.DataFolder = FolderOfPath(file);
             return;
         }
         case FirstArgumentForm::Folder: {
-            std::wstring folder = FolderPart(argument);
+            std::wstring folder = FolderOfPath(argument);
             if (!folder.empty() && IsDirectory(folder)) {
                 shell.leftPaneFolder = FullPath(folder);
                 shell.folderFromCommandLine = true;

@@ -23,10 +23,6 @@ enum class FirstArgumentForm {
 // system splits them.
 [[nodiscard]] std::vector<std::wstring> SplitCommandLineArguments(const wchar_t* commandLine);
 
-// The path without its last component: "C:\a\b.txt" -> "C:\a", "C:\a" -> "C:\",
-// "name" -> "".
-[[nodiscard]] std::wstring FolderPart(std::wstring_view path);
-
 // Applies the first argument (window show step): appends a batch line to the
 // batch script; makes a batch file the DefaultBatchFile and its folder the
 // DataFolder (a name without ":" is taken in the DataFolder); opens the

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "system/dpi.h"
+#include "system/path_text.h"
 #include "system/paths.h"
 #include "system/unique_handle.h"
 
@@ -34,15 +35,11 @@ void SplitPath(const std::wstring& path, std::wstring& root, std::vector<std::ws
     }
 }
 
-std::wstring Join(const std::wstring& folder, const std::wstring& name) {
-    return folder.back() == L'\\' ? folder + name : folder + L"\\" + name;
-}
-
 std::vector<std::wstring> Subfolders(const std::wstring& folder) {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW data{};
-    UniqueFindHandle find(FindFirstFileExW(Join(folder, L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
-                                           nullptr, FIND_FIRST_EX_LARGE_FETCH));
+    UniqueFindHandle find(FindFirstFileExW(JoinPath(folder, L"*").c_str(), FindExInfoBasic, &data,
+                                           FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
     if (!find) return names;
     do {
         if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
@@ -72,14 +69,11 @@ void FolderPane::Attach(HWND listBox, UINT dpi) {
 }
 
 bool FolderPane::SetFolder(const std::wstring& wanted) {
-    std::wstring folder = wanted;
-    while (folder.size() > 3 && folder.back() == L'\\') folder.pop_back();
-    if (folder.size() == 2 && folder[1] == L':') folder += L'\\';
+    std::wstring folder = WithRootBackslash(std::wstring(WithoutTrailingBackslash(wanted)));
     // A folder that has gone: the nearest one above it.
     while (!IsDirectory(folder)) {
-        const size_t cut = folder.find_last_of(L'\\');
-        if (cut == std::wstring::npos || cut < 2 || (folder.size() <= 3 && folder[1] == L':')) return false;
-        folder.resize(cut == 2 && folder[1] == L':' ? 3 : cut);
+        if (IsPathRoot(folder)) return false;
+        folder = FolderOfPath(folder);
     }
     folder_ = folder;
     Refresh();
@@ -95,11 +89,12 @@ void FolderPane::Refresh() {
         std::wstring path = root;
         entries_.push_back({root, root, 0, true});
         for (size_t i = 0; i < parts.size(); ++i) {
-            path = Join(path, parts[i]);
+            path = JoinPath(path, parts[i]);
             entries_.push_back({parts[i], path, static_cast<int>(i) + 1, true});
         }
         const int level = static_cast<int>(parts.size()) + 1;
-        for (const std::wstring& name : Subfolders(folder_)) entries_.push_back({name, Join(folder_, name), level, false});
+        for (const std::wstring& name : Subfolders(folder_))
+            entries_.push_back({name, JoinPath(folder_, name), level, false});
     }
     SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
     SendMessageW(list_, LB_RESETCONTENT, 0, 0);

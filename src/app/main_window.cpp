@@ -5,7 +5,6 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <chrono>
 
 #include "app/command_line.h"
 #include "app/commands.h"
@@ -22,8 +21,10 @@
 #include "app/todo_menu.h"
 #include "res/resource_ids.h"
 #include "system/dpi.h"
+#include "system/path_text.h"
 #include "system/paths.h"
 #include "system/prompts.h"
+#include "system/random_number.h"
 #include "system/special_folders.h"
 #include "todo/todo_commands.h"
 #include "todo/todo_list.h"
@@ -79,8 +80,7 @@ bool Inside(HWND window, HWND parent, POINT clientPoint) {
 
 }  // namespace
 
-MainWindow::MainWindow()
-    : random_(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())) {
+MainWindow::MainWindow() {
     pages_[static_cast<int>(Page::SimpleBack)] = std::make_unique<SimpleBackPage>(*this);
     pages_[static_cast<int>(Page::SimpleSync)] = std::make_unique<SimpleSyncPage>(*this);
     pages_[static_cast<int>(Page::Manual)] = std::make_unique<ManualPage>(*this);
@@ -514,8 +514,7 @@ void MainWindow::RunActivationStep() {
 
 bool MainWindow::OnCloseQuery() {
     app_.phases.ShutdownBegins();
-    std::uniform_int_distribution<int> dice(0, 4);
-    CloseDecision decision = FormCloseQuery(app_, *this, dice(random_));
+    CloseDecision decision = FormCloseQuery(app_, *this, RandomNumberBetween(0, 4));
     if (!decision.allowed) return false;
     if (decision.startVersionCheck) StartVersionCheckOnClose(app_);
     FormClose(app_, *this);
@@ -586,7 +585,7 @@ void MainWindow::OnDropFiles(HDROP drop) {
     if (name.empty()) return;
 
     // A dropped file stands for its folder.
-    std::wstring folder = IsDirectory(name) ? name : FolderPart(name);
+    std::wstring folder = IsDirectory(name) ? name : FolderOfPath(name);
     if (!IsDirectory(folder) || app_.run.BusyFlag) return;
     switch (shell_.shownPage) {
         case Page::Manual:

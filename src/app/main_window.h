@@ -10,7 +10,6 @@
 
 #include <array>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -161,7 +160,6 @@ private:
 
     AppState app_;
     ShellState shell_;
-    std::minstd_rand random_;
     std::array<std::unique_ptr<PageDialog>, kPageCount> pages_;
     // Page of each tab, in tab order.
     std::vector<Page> tabPages_;

@@ -15,8 +15,10 @@
 #include "system/launch.h"
 #include "system/network_location.h"
 #include "system/number_format.h"
+#include "system/path_text.h"
 #include "system/paths.h"
 #include "system/special_folders.h"
+#include "system/text_helpers.h"
 #include "todo/todo_list.h"
 
 namespace {
@@ -52,11 +54,6 @@ std::wstring HresultText(HRESULT result) {
                                                                       : static_cast<std::uint32_t>(result));
 }
 
-std::wstring FolderOf(const std::wstring& path) {
-    const std::size_t slash = path.find_last_of(L'\\');
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
-}
-
 std::wstring RunningProgramPath() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
@@ -75,13 +72,6 @@ std::wstring RightAligned(std::wstring text, std::size_t width) {
     return text;
 }
 
-// Without leading and trailing blanks and control characters.
-std::wstring Trimmed(std::wstring_view text) {
-    while (!text.empty() && text.front() <= L' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() <= L' ') text.remove_suffix(1);
-    return std::wstring(text);
-}
-
 }  // namespace
 
 // ---- Desktop shortcut -----------------------------------------------------
@@ -96,7 +86,7 @@ bool MakeDesktopShortcut(Host& host, const std::wstring& programPath, const std:
         return false;
     }
     link.p->SetPath(programPath.c_str());
-    link.p->SetWorkingDirectory(FolderOf(programPath).c_str());
+    link.p->SetWorkingDirectory(AddTrailingBackslash(FolderOfPath(programPath)).c_str());
 
     ComRelease<IPersistFile> file;
     result = link.p->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file.p));
@@ -127,15 +117,12 @@ void MailLabelClick() { OpenWithShell(kMailAddress); }
 
 std::wstring ReportFileName(const AppState& app, const SYSTEMTIME& now) {
     const std::wstring& batchFile = app.run.DefaultBatchFile;
-    const std::size_t slash = batchFile.find_last_of(L"\\/");
-    std::wstring name = slash == std::wstring::npos ? batchFile : batchFile.substr(slash + 1);
-    if (const std::size_t dot = name.find_last_of(L'.'); dot != std::wstring::npos) name.resize(dot);
+    const std::wstring_view fileName = LastPathComponent(batchFile);
+    std::wstring name(fileName.substr(0, fileName.size() - FileExtension(fileName).size()));
     wchar_t stamp[32];
     swprintf(stamp, 32, L"@%04u-%02u-%02u_%02u-%02u-%02u.txt", now.wYear, now.wMonth, now.wDay, now.wHour,
              now.wMinute, now.wSecond);
-    std::wstring folder = app.run.DataFolder;
-    if (folder.empty() || folder.back() != L'\\') folder += L'\\';
-    return folder + name + stamp;
+    return JoinPath(app.run.DataFolder, name + stamp);
 }
 
 bool SaveReportToFile(const AppState& app, Host& host, const std::wstring& path) {
@@ -228,7 +215,7 @@ bool SetDefaultBackupLocation(AppState& app, ShellState& shell, Host& host, cons
     host.SetStatus(StatusPanel::First, L"");
     const std::optional<std::wstring> chosen = chooseFolder(kBackupLocationPrompt, app.run.DefaultBackupDir);
     if (!chosen) return false;
-    const std::wstring path = Trimmed(*chosen);
+    const std::wstring path(TrimBlanksAndControls(*chosen));
     bool breakFlag = false;
     const NetworkLocationState network = TestNetworkLocation(path, host, breakFlag);
     if (network != NotNetwork && network != Reachable) return false;

@@ -6,14 +6,15 @@
 #include "batch/batch_commands.h"
 #include "batch/usage_log.h"
 #include "system/drives.h"
+#include "system/file_time.h"
+#include "system/path_text.h"
 #include "system/paths.h"
 #include "system/special_folders.h"
+#include "system/tick_clock.h"
 #include "system/unique_handle.h"
 #include "todo/todo_list.h"
 
 namespace {
-
-constexpr std::uint64_t kTicksPerDay = 864000000000ull;  // 100-ns units
 
 bool FolderHasBatchFile(const std::wstring& folder) {
     const std::wstring pattern = folder + L"\\*.bal";
@@ -32,7 +33,7 @@ std::wstring CurrentFolder() {
     DWORD n = GetCurrentDirectoryW(0, nullptr);
     std::wstring folder(n, L'\0');
     folder.resize(GetCurrentDirectoryW(n, folder.data()));
-    return WithoutTrailingBackslash(folder);
+    return std::wstring(WithoutTrailingBackslash(folder));
 }
 
 std::wstring RootOfLetter(wchar_t letter) { return std::wstring{letter, L':', L'\\'}; }
@@ -45,11 +46,6 @@ wchar_t DriveTypeDigit(std::wstring_view root) {
 
 }  // namespace
 
-std::wstring WithoutTrailingBackslash(std::wstring path) {
-    if (path.size() > 1 && path.back() == L'\\' && !(path.size() == 3 && path[1] == L':')) path.pop_back();
-    return path;
-}
-
 std::wstring ProgramFolder() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
@@ -60,8 +56,7 @@ std::wstring ProgramFolder() {
         }
         path.resize(path.size() * 2);
     }
-    path.resize(path.find_last_of(L'\\') == std::wstring::npos ? 0 : path.find_last_of(L'\\'));
-    return path;
+    return std::wstring(WithoutTrailingBackslash(FolderOfPath(path), RootBackslash::Drop));
 }
 
 DataFolderChoice ChooseDataFolder(std::wstring_view exeFolder) {
@@ -72,7 +67,7 @@ DataFolderChoice ChooseDataFolder(std::wstring_view exeFolder) {
         // Without a Documents folder an installed copy keeps its data beside
         // the program, like a portable one.
         if (documents != L"?" && !documents.empty()) {
-            choice.folder = WithoutTrailingBackslash(documents) + L"\\" + kDocumentsDataFolder;
+            choice.folder = JoinPath(WithoutTrailingBackslash(documents), kDocumentsDataFolder);
             if (!IsDirectory(choice.folder)) choice.creationFailed = !CreateDirectoryPath(choice.folder).ok();
             return choice;
         }
@@ -99,30 +94,11 @@ std::wstring CheckedBackupDir(std::wstring_view backupDir, std::wstring_view exe
     return std::wstring{exeFolder.empty() ? L'c' : exeFolder[0]} + L":\\backup";
 }
 
-std::wstring ShortDateToday(int daysBack) {
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    FILETIME ft{};
-    SystemTimeToFileTime(&now, &ft);
-    ULARGE_INTEGER t{};
-    t.LowPart = ft.dwLowDateTime;
-    t.HighPart = ft.dwHighDateTime;
-    t.QuadPart -= static_cast<std::uint64_t>(daysBack) * kTicksPerDay;
-    ft.dwLowDateTime = t.LowPart;
-    ft.dwHighDateTime = t.HighPart;
-    SYSTEMTIME day{};
-    FileTimeToSystemTime(&ft, &day);
-    wchar_t text[80] = {};
-    GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &day, nullptr, text, 80, nullptr);
-    return text;
-}
-
 void FormCreate(AppState& app, ShellState& shell, std::wstring_view exeFolder) {
     // One trailing backslash goes, also from a drive root (E: for a program
     // at the root of E:), so that appending a backslash and a name is clean.
     auto withoutOneBackslash = [](std::wstring_view path) {
-        if (!path.empty() && path.back() == L'\\') path.remove_suffix(1);
-        return std::wstring(path);
+        return std::wstring(WithoutTrailingBackslash(path, RootBackslash::Drop));
     };
     app.run.ExeFolder = withoutOneBackslash(exeFolder);
     std::wstring temp = SystemTempPath();
@@ -132,8 +108,8 @@ void FormCreate(AppState& app, ShellState& shell, std::wstring_view exeFolder) {
     app.run.DataFolder = data.folder;
     app.run.SettingsFile = app.run.DataFolder + L"\\" + kSettingsFileName;
 
-    app.job.DateTo = ShortDateToday(0);
-    app.job.DateFrom = ShortDateToday(365);
+    app.job.DateTo = TodayShortDate();
+    app.job.DateFrom = TodayShortDate(365);
     app.run.DefaultBatchFile = app.run.DataFolder + L"\\" + kDefaultBatchFileName;
 
     shell.leftPaneFolder = CurrentFolder();
@@ -172,7 +148,7 @@ void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics&
     app.run.QuietLevel = 0;
     app.options.SaveLastExecDate = 0;
     app.options.DirDateNameFormat = 0;
-    app.run.StartTime = GetTickCount64();
+    app.run.StartTime = TickMilliseconds();
     app.run.BreakFlag = false;
     app.run.BusyFlag = false;
     app.job.OldVersionStamp = L'@';

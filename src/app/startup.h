@@ -19,8 +19,6 @@ inline constexpr wchar_t kDataFolderFailedText[] = L"Unable to create the data f
 
 // Folder of the running program file, without a trailing backslash.
 [[nodiscard]] std::wstring ProgramFolder();
-// A path without its trailing backslash (a drive root keeps it).
-[[nodiscard]] std::wstring WithoutTrailingBackslash(std::wstring path);
 
 struct DataFolderChoice {
     std::wstring folder;
@@ -41,10 +39,6 @@ struct DataFolderChoice {
 // fixed, network or RAM and the folder exists; otherwise the program drive's
 // "\backup".
 [[nodiscard]] std::wstring CheckedBackupDir(std::wstring_view backupDir, std::wstring_view exeFolder);
-
-// The dates of the date filter in the locale's short form: today and today
-// minus 365 days.
-[[nodiscard]] std::wstring ShortDateToday(int daysBack);
 
 // Window creation: program and temporary folders, the DataFolder and the
 // paths made from it, the date filter's dates, the panes at the current

@@ -6,11 +6,13 @@
 
 #include "batch/usage_log.h"
 #include "exec/execute.h"
+#include "state/busy_guard.h"
 #include "system/error_text.h"
 #include "system/ini_file.h"
 #include "system/launch.h"
+#include "system/path_text.h"
 #include "system/text_helpers.h"
-#include "state/busy_guard.h"
+#include "system/tick_clock.h"
 #include "todo/todo_list.h"
 
 namespace {
@@ -19,18 +21,6 @@ constexpr wchar_t kSleepCountdown[] = L"Going to Sleep (Esc to abort) ... ";
 constexpr wchar_t kSuspendProgram[] = L"rundll32.exe";
 constexpr wchar_t kSuspendArguments[] = L"Powrprof.dll,SetSuspendState";
 constexpr int kSleepSeconds = 30;
-
-std::wstring FolderOfPath(std::wstring_view path) {
-    size_t slash = path.find_last_of(L'\\');
-    if (slash == std::wstring_view::npos) return {};
-    if (slash == 2 && path.size() > 1 && path[1] == L':') return std::wstring(path.substr(0, 3));
-    return std::wstring(path.substr(0, slash));
-}
-
-std::wstring FileNameOfPath(std::wstring_view path) {
-    size_t slash = path.find_last_of(L"\\/");
-    return std::wstring(slash == std::wstring_view::npos ? path : path.substr(slash + 1));
-}
 
 void ReportFileError(Host& host, const std::wstring& path, std::uint32_t error) {
     host.ShowError(path + L"\r\n\r\n" + SystemErrorText(error));
@@ -206,8 +196,8 @@ void SleepWhenDone(AppState& app, Host& host) {
     for (int n = kSleepSeconds; n >= 1; --n) {
         host.ShowWait(kSleepCountdown + std::to_wstring(n));
         // One second in small steps, so that Esc is seen at once.
-        const ULONGLONG end = GetTickCount64() + 1000;
-        while (GetTickCount64() < end && !app.run.BreakFlag) {
+        const ULONGLONG end = TickMilliseconds() + 1000;
+        while (TickMilliseconds() < end && !app.run.BreakFlag) {
             host.ProcessMessages();
             Sleep(50);  // the countdown waits; Esc is seen within 50 ms
         }
@@ -242,8 +232,8 @@ void mnRunOverdueJobs1Click(AppState& app, Host& host) {
 }
 
 std::wstring UnattendedReportPath(const AppState& app) {
-    std::wstring name = FileNameOfPath(app.run.DefaultBatchFile);
-    if (size_t dot = name.rfind(L'.'); dot != std::wstring::npos) name.resize(dot);
+    const std::wstring_view fileName = LastPathComponent(app.run.DefaultBatchFile);
+    const std::wstring name(fileName.substr(0, fileName.size() - FileExtension(fileName).size()));
     return app.run.DataFolder + L"\\" + name + L".txt";
 }
 

@@ -4,6 +4,7 @@
 
 #include "batch/batch_syntax.h"
 #include "system/paths.h"
+#include "system/text_helpers.h"
 #include "system/unique_handle.h"
 
 namespace {
@@ -115,7 +116,7 @@ std::vector<std::wstring> MergeBatchFiles(const std::vector<std::pair<std::wstri
         merged.push_back(kMergedFileNote + path);
         for (const auto& line : text.lines) {
             // Blanks as the interpreter trims them, tabs included.
-            if (TrimBatchText(line).starts_with(L"##")) continue;
+            if (TrimBlanksAndControls(line).starts_with(L"##")) continue;
             merged.push_back(line);
         }
     }

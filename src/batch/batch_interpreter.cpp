@@ -7,15 +7,17 @@
 #include "batch/batch_syntax.h"
 #include "exec/execute.h"
 #include "preview/preview_run.h"
-#include "system/drives.h"
+#include "state/busy_guard.h"
+#include "state/unattended_prompts.h"
 #include "system/date_time.h"
+#include "system/drives.h"
 #include "system/file_time.h"
 #include "system/network_location.h"
+#include "system/path_text.h"
 #include "system/paths.h"
 #include "system/special_folders.h"
-#include "state/busy_guard.h"
+#include "system/tick_clock.h"
 #include "todo/todo_list.h"
-#include "state/unattended_prompts.h"
 
 namespace {
 
@@ -42,12 +44,6 @@ constexpr wchar_t kNetworkQuestion[] = L"LAN location ";
 // not deleted): they make an unattended run's exit code at least 1.
 constexpr std::wstring_view kPreviewWarningPrefix = L"#-VVV ";
 
-std::wstring TodayShortDate() {
-    wchar_t text[64] = {};
-    if (GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, text, 64, nullptr) <= 0) return {};
-    return text;
-}
-
 BatchSyntaxEnvironment SyntaxEnvironment(const AppState& app) {
     BatchSyntaxEnvironment env;
     env.ExeFolder = app.run.ExeFolder;
@@ -57,7 +53,7 @@ BatchSyntaxEnvironment SyntaxEnvironment(const AppState& app) {
     env.MyDocumentsFolder = [] { return MyDocumentsFolder(); };
     env.UserProfileFolder = [] { return UserProfileFolder(); };
     env.ProgramFilesFolder = [] { return ProgramFilesFolder(); };
-    env.TodayShortDate = TodayShortDate;
+    env.TodayShortDate = [] { return TodayShortDate(); };
     env.FolderExists = [](const std::wstring& path) { return IsDirectory(path); };
     return env;
 }
@@ -121,7 +117,7 @@ BatchPassResult BatchPass::Run() {
     }
     result_.started = true;
     batchStartTime_ = NowLocal();
-    app_.run.StartTime = GetTickCount64();
+    app_.run.StartTime = TickMilliseconds();
     ClearListButton1Click(app_, host_, Sender::Program);
     // The script may be edited while the pass pumps messages; the pass reads
     // the lines it started with.
@@ -379,7 +375,7 @@ void BatchPass::EndSteps() {
     } else {
         host_.SetStatus(StatusPanel::Second, std::wstring(L"# BATCH ") + (mode_ == BatchMode::List ? L"LIST" : L"RUN") +
                                                  L" done! " + L" Time: " +
-                                                 ElapsedClockText(GetTickCount64() - app_.run.StartTime));
+                                                 ElapsedClockText(TickMilliseconds() - app_.run.StartTime));
         AddReportLine(app_, L"#=" + host_.StatusText(StatusPanel::First));
     }
     host_.ReportChanged();

@@ -1,5 +1,6 @@
 #include "batch/batch_syntax.h"
 
+#include "system/path_text.h"
 #include "system/text_helpers.h"
 
 namespace {
@@ -8,12 +9,6 @@ constexpr auto npos = std::wstring::npos;
 
 bool StartsWith(std::wstring_view text, std::wstring_view prefix) {
     return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
-}
-
-std::wstring TrimRight(std::wstring_view text) {
-    size_t end = text.size();
-    while (end > 0 && text[end - 1] <= L' ') --end;
-    return std::wstring(text.substr(0, end));
 }
 
 // Index of the first of `stops` at or after `from`, or the text's end.
@@ -37,12 +32,6 @@ std::optional<std::wstring> TakeListParameter(std::wstring& options, std::wstrin
 bool IsFormatDigit(wchar_t c) { return c >= L'1' && c <= L'6'; }
 
 }  // namespace
-
-std::wstring TrimBatchText(std::wstring_view text) {
-    size_t begin = 0;
-    while (begin < text.size() && text[begin] <= L' ') ++begin;
-    return TrimRight(text.substr(begin));
-}
 
 bool IsReverseDirective(std::wstring_view line) { return StartsWith(line, L"<=>"); }
 bool IsEndDirective(std::wstring_view line) { return StartsWith(line, L"##"); }
@@ -72,8 +61,9 @@ TextPair ParseDirectivePair(std::wstring_view line, std::wstring_view sign) {
     if (p == npos) return {};
     TextPair pair;
     pair.first = std::wstring(line.substr(1, p - 1));
-    std::wstring second = TrimRight(line.substr(p + sign.size()));
-    if (size_t hash = second.find(L'#'); hash != npos) second = TrimRight(std::wstring_view(second).substr(0, hash));
+    std::wstring second(TrimRightBlanksAndControls(line.substr(p + sign.size())));
+    if (size_t hash = second.find(L'#'); hash != npos)
+        second = std::wstring(TrimRightBlanksAndControls(std::wstring_view(second).substr(0, hash)));
     pair.second = std::move(second);
     return pair;
 }
@@ -138,10 +128,11 @@ OptionsSplit SplitOptions(std::wstring_view line) {
     size_t p = line.find(L'/');
     if (p != npos && p >= 3) {
         split.HasOptions = true;
-        std::wstring options = TrimBatchText(line.substr(p + 1));
-        if (size_t comment = options.find(L" #"); comment != npos) options = TrimBatchText(options.substr(0, comment));
+        std::wstring options(TrimBlanksAndControls(line.substr(p + 1)));
+        if (size_t comment = options.find(L" #"); comment != npos)
+            options = std::wstring(TrimBlanksAndControls(std::wstring_view(options).substr(0, comment)));
         split.OptionsPart = std::move(options);
-        split.CommandPart = TrimBatchText(line.substr(0, p));
+        split.CommandPart = std::wstring(TrimBlanksAndControls(line.substr(0, p)));
     } else {
         split.CommandPart = std::wstring(line);
     }
@@ -155,31 +146,11 @@ bool AsksBeforeProcessing(std::wstring_view optionsPart) {
     return bracket == npos || y < bracket;
 }
 
-std::wstring BatchFolderPart(std::wstring_view path) {
-    size_t slash = path.rfind(L'\\');
-    if (slash == npos) {
-        size_t colon = path.rfind(L':');
-        return colon == npos ? std::wstring() : std::wstring(path.substr(0, colon + 1));
-    }
-    if (slash == 2 && path.size() >= 2 && path[1] == L':') return std::wstring(path.substr(0, 3));
-    return std::wstring(path.substr(0, slash));
-}
-
-std::wstring BatchLastComponent(std::wstring_view path) {
-    size_t cut = path.find_last_of(L"\\:");
-    return std::wstring(cut == npos ? path : path.substr(cut + 1));
-}
-
-std::wstring WithRootBackslash(std::wstring path) {
-    if (path.size() == 2 && path[1] == L':') path += L'\\';
-    return path;
-}
-
 void ApplyTargetShortcuts(std::wstring& command) {
     size_t q = command.find(L'>');
     if (q == npos) q = command.find(L'<');
     if (q == npos || q < 1) return;
-    std::wstring source = BatchFolderPart(TrimBatchText(std::wstring_view(command).substr(0, q)));
+    std::wstring source = FolderOfPath(TrimBlanksAndControls(std::wstring_view(command).substr(0, q)));
     const bool network = StartsWith(command, L"\\\\");
     auto endsWithFirst = [&command](std::wstring_view marker) {
         size_t at = command.find(marker);
@@ -199,7 +170,7 @@ void ApplyTargetShortcuts(std::wstring& command) {
         command.replace(command.size() - 3, 3, replacement);
     }
     if (endsWithFirst(L"\\==")) command.replace(command.size() - 2, 2, network ? from(2) : from(3));
-    if (endsWithFirst(L"\\=")) command.replace(command.size() - 1, 1, BatchLastComponent(source));
+    if (endsWithFirst(L"\\=")) command.replace(command.size() - 1, 1, LastPathComponent(source));
 }
 
 DecodedOptions DecodeOptions(std::wstring options, JobSettings& job, const BatchSyntaxEnvironment& env) {
@@ -319,9 +290,9 @@ void ApplyDirectionRule(std::wstring& command, bool batchReverse, CopyMode mode)
     }
     size_t lt = command.find(L'<');
     if (lt != npos && lt >= 4 && command.find(L'>') == npos) {
-        std::wstring left = TrimBatchText(std::wstring_view(command).substr(0, lt));
-        std::wstring right = TrimBatchText(std::wstring_view(command).substr(lt + 1));
-        command = right + L"\\" + BatchLastComponent(left) + L" > " + BatchFolderPart(left);
+        std::wstring left(TrimBlanksAndControls(std::wstring_view(command).substr(0, lt)));
+        std::wstring right(TrimBlanksAndControls(std::wstring_view(command).substr(lt + 1)));
+        command = right + L"\\" + std::wstring(LastPathComponent(left)) + L" > " + FolderOfPath(left);
     }
 }
 
@@ -333,10 +304,10 @@ JobSplit SplitJob(std::wstring_view command) {
         split.ErrorText = kMessageInvalidLine + std::wstring(command);
         return split;
     }
-    split.SourcePath = TrimBatchText(command.substr(0, q));
-    split.Target = TrimBatchText(command.substr(q + 1));
-    split.Mask = BatchLastComponent(split.SourcePath);
-    split.SourceFolder = BatchFolderPart(split.SourcePath);
+    split.SourcePath = std::wstring(TrimBlanksAndControls(command.substr(0, q)));
+    split.Target = std::wstring(TrimBlanksAndControls(command.substr(q + 1)));
+    split.Mask = LastPathComponent(split.SourcePath);
+    split.SourceFolder = FolderOfPath(split.SourcePath);
     if (split.Mask.find_first_of(L".*") == npos) split.MaskWarning = kNoteCheckMask + split.Mask;
 
     auto drivePath = [](const std::wstring& p) { return (p.size() >= 2 && p[1] == L':') || StartsWith(p, L"\\\\"); };
@@ -356,7 +327,7 @@ std::wstring EraseSourceTarget(const BatchSyntaxEnvironment& env) {
 
 BatchLineStep DecodeBatchLine(std::wstring_view raw, BatchDirectives& directives, const BatchSyntaxEnvironment& env) {
     using Kind = BatchLineStep::Kind;
-    std::wstring line = TrimBatchText(raw);
+    std::wstring line(TrimBlanksAndControls(raw));
     if (IsReverseDirective(line)) {
         directives.BatchReverse = true;
         return {Kind::Directive, kNoteReverse + line};

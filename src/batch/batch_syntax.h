@@ -62,9 +62,6 @@ struct BatchSyntaxEnvironment {
     std::function<bool(const std::wstring&)> FolderExists;
 };
 
-// Blanks and control characters (tabs included) off both ends.
-std::wstring TrimBatchText(std::wstring_view text);
-
 // Kind of a trimmed line by the table order; Replacement/Swap/Drive tests
 // look at the line as the earlier rules left it, so the interpreter calls the
 // single tests below in its own order.
@@ -158,10 +155,3 @@ struct BatchCommand {
 // `drive` stands for "?:"; `current` is the job the line's options change.
 BatchCommand DecodeBatchCommand(std::wstring line, std::wstring_view drive, const BatchDirectives& directives,
                                 const JobSettings& current, const BatchSyntaxEnvironment& env);
-
-// Folder part of a path (text before its last "\", a drive root keeps its
-// backslash) and its last component.
-std::wstring BatchFolderPart(std::wstring_view path);
-std::wstring BatchLastComponent(std::wstring_view path);
-// "X:" becomes "X:\"; other paths unchanged.
-std::wstring WithRootBackslash(std::wstring path);

@@ -3,6 +3,7 @@
 #include "batch/batch_commands.h"
 #include "batch/batch_syntax.h"
 #include "preview/walk_filters.h"
+#include "system/path_text.h"
 #include "system/text_helpers.h"
 #include "todo/todo_list.h"
 
@@ -13,17 +14,14 @@ bool IsDriveOrNetworkPath(const std::wstring& path) {
 }
 
 // The folder's own name, trailing backslashes (beyond a root's) ignored.
-std::wstring FolderName(std::wstring path) {
-    while (path.size() > 3 && path.back() == L'\\') path.pop_back();
-    return LastComponent(path);
-}
+std::wstring_view FolderName(std::wstring_view path) { return LastPathComponent(WithoutTrailingBackslash(path)); }
 
 }  // namespace
 
 bool RunSimplePanel(AppState& app, Host& host, SimplePanelFields& fields, wchar_t letter) {
     ClearListButton1Click(app, host, Sender::Program);
     for (std::wstring* field : {&fields.backSource, &fields.backTarget, &fields.syncSource, &fields.syncTarget})
-        *field = TrimBatchText(*field);
+        *field = std::wstring(TrimBlanksAndControls(*field));
     host.StateChanged();
 
     const bool backPage = letter == L'u' || letter == L'o';

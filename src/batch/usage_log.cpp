@@ -9,6 +9,7 @@
 #include "exec/delete.h"
 #include "system/file_time.h"
 #include "system/number_format.h"
+#include "system/path_text.h"
 #include "system/text_helpers.h"
 #include "system/unique_handle.h"
 #include "todo/todo_list.h"
@@ -35,11 +36,6 @@ std::optional<Date> ParseIsoDate(std::wstring_view text) {
     Date date{*y, *m, *d};
     if (!IsValidDate(date)) return std::nullopt;
     return date;
-}
-
-std::wstring FileNameOf(std::wstring_view path) {
-    size_t slash = path.find_last_of(L"\\/");
-    return std::wstring(slash == std::wstring_view::npos ? path : path.substr(slash + 1));
 }
 
 }  // namespace
@@ -78,7 +74,8 @@ bool IsOverdueUsageText(std::wstring_view usageText) {
 IniWriteStatus WriteUsage(IniFile& settings, std::wstring_view batchFile, std::wstring_view value, const Date& today,
                           double copiedBytes) {
     const std::wstring section = UsageSection(batchFile);
-    if (value != kRecordUse) return settings.WriteString(section, kKeyWarnDaysAgo, TrimBatchText(value));
+    if (value != kRecordUse)
+        return settings.WriteString(section, kKeyWarnDaysAgo, std::wstring(TrimBlanksAndControls(value)));
     IniWriteStatus status = settings.WriteString(section, kKeyLastExecDate, FormatDateTime(L"yyyy-mm-dd", {today.year, today.month, today.day}));
     if (!status.ok()) return status;
     return settings.WriteString(section, kKeyTotCopykByte, RoundedNumberText(copiedBytes / 1024.0));
@@ -122,7 +119,8 @@ void mnUsageDetailsList1Click(AppState& app, Host& host, const Date& today) {
 
 void mnSetDueInterval1Click(AppState& app, Host& host, const std::wstring& selectedFile) {
     if (selectedFile.empty()) return;
-    auto entered = host.InputQuery(kIntervalCaption + FileNameOf(selectedFile), kIntervalPrompt, L"0");
+    auto entered =
+        host.InputQuery(kIntervalCaption + std::wstring(LastPathComponent(selectedFile)), kIntervalPrompt, L"0");
     if (!entered) return;
     IniFile settings(app.run.SettingsFile);
     if (!WriteUsage(settings, selectedFile, *entered, TodayLocal(), 0).ok())

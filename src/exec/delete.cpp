@@ -7,6 +7,7 @@
 
 #include "exec/exec_path.h"
 #include "exec/file_copy.h"
+#include "system/path_text.h"
 #include "system/random_number.h"
 #include "system/unique_handle.h"
 #include "todo/todo_list.h"
@@ -76,16 +77,16 @@ std::wstring PlainSafeName(const std::wstring& name) {
 // reaches, under a name without trailing dots or blanks, and recycled from
 // there; if the shell fails, it is put back.
 bool RecycleThroughPlainPath(const std::wstring& path, std::wstring* leftAt) {
-    std::wstring parent = FolderOf(path);
-    while (parent.size() > 3 && (ExecPath(parent) != parent || parent.size() > 200)) parent = FolderOf(parent);
-    if (!parent.empty() && parent.back() != L'\\') parent += L'\\';
+    std::wstring parent = FolderOfPath(path);
+    while (parent.size() > 3 && (ExecPath(parent) != parent || parent.size() > 200)) parent = FolderOfPath(parent);
+    parent = AddTrailingBackslash(parent);
     std::wstring staging;
     for (int attempt = 0; attempt < 16 && staging.empty(); ++attempt) {
         std::wstring candidate = parent + L"$recycle-" + std::to_wstring(RandomNumberBetween(100000, 999998));
         if (CreateDirectoryW(candidate.c_str(), nullptr)) staging = candidate;
     }
     if (staging.empty()) return false;
-    std::wstring staged = staging + L"\\" + PlainSafeName(NameOf(path));
+    std::wstring staged = staging + L"\\" + PlainSafeName(std::wstring(LastPathComponent(path)));
     if (!MoveFileW(ExecPath(path).c_str(), staged.c_str())) {
         RemoveDirectoryW(staging.c_str());
         return false;
@@ -110,22 +111,14 @@ bool IsRoot(const std::wstring& path) {
         n = GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
         full.resize(n);
     }
-    while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/')) full.pop_back();
-    if (full.size() <= 3) return true;
-    if (full.starts_with(L"\\\\") && !full.starts_with(L"\\\\?\\")) {
-        size_t server = full.find(L'\\', 2);
-        return server == std::wstring::npos || full.find(L'\\', server + 1) == std::wstring::npos;
-    }
-    return false;
+    return IsPathRoot(full);
 }
 
 }  // namespace
 
 bool IsFolderEmpty(const std::wstring& path) {
     WIN32_FIND_DATAW data;
-    std::wstring pattern = path;
-    if (!pattern.empty() && pattern.back() != L'\\') pattern += L'\\';
-    pattern += L"*.*";
+    const std::wstring pattern = AddTrailingBackslash(path) + L"*.*";
     UniqueFindHandle find(
         FindFirstFileExW(ExecPath(pattern).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
     if (!find) return false;
@@ -148,8 +141,7 @@ bool DeleteToRecycleBin(const std::wstring& path, std::wstring* leftAt) {
 void ShredFile(AppState& app, Host& host, const std::wstring& path, int& status, std::wstring* leftAs) {
     (void)app;
     status = kCopyNothingDone;
-    std::wstring folder = FolderOf(path);
-    if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+    const std::wstring folder = AddTrailingBackslash(FolderOfPath(path));
     // A file that happens to carry the chosen name is not ours to delete:
     // another number is drawn instead.
     std::wstring temporary;

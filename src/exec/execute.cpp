@@ -8,14 +8,16 @@
 #include "exec/exec_path.h"
 #include "exec/file_copy.h"
 #include "exec/retry_script.h"
+#include "state/busy_guard.h"
+#include "state/unattended_prompts.h"
 #include "system/date_time.h"
 #include "system/drives.h"
 #include "system/launch.h"
 #include "system/number_format.h"
+#include "system/path_text.h"
+#include "system/tick_clock.h"
 #include "system/unique_handle.h"
-#include "state/busy_guard.h"
 #include "todo/todo_list.h"
-#include "state/unattended_prompts.h"
 
 namespace {
 
@@ -73,7 +75,7 @@ bool TargetHoldsSource(const std::wstring& source, const std::wstring& target, b
 bool MakeFolderPath(const std::wstring& path) {
     if (path.empty()) return false;
     if (IsExistingFolder(path)) return true;
-    std::wstring parent = FolderOf(path);
+    std::wstring parent = FolderOfPath(path);
     if (!parent.empty() && parent != path && parent.size() > 3) MakeFolderPath(parent);
     return CreateDirectoryW(ExecPath(path).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
 }
@@ -165,7 +167,7 @@ ExecutionSummary Execution::Run() {
     if (button_) {
         if (BusyGuard(app_, host_)) return summary_;
         app_.execTotals = {};
-        app_.run.StartTime = GetTickCount64();
+        app_.run.StartTime = TickMilliseconds();
         if (app_.todo.Empty()) {
             host_.ShowInfo(kNothingToDo);
             return summary_;
@@ -201,8 +203,9 @@ ExecutionSummary Execution::Run() {
             host_.SetCaption(kCaptionPrefix + (dash == std::wstring::npos ? line : line.substr(dash)));
         }
         if (app_.todo.GetState(q) != LineState::Disabled) {
+            const std::wstring shownPath = getDirR(app_, line, -1);
             host_.SetStatus(StatusPanel::Second,
-                            kPleaseWait + std::wstring(1, LineType(line)) + NameOf(getDirR(app_, line, -1)));
+                            kPleaseWait + std::wstring(1, LineType(line)) + std::wstring(LastPathComponent(shownPath)));
             host_.SetBusyCursor(true);
             switch (LineType(line)) {
                 case kTypeCreateDir: CreateDirectory(q, line); break;
@@ -231,7 +234,7 @@ ExecutionSummary Execution::Run() {
         app_.run.BusyFlag = false;
         host_.SetStatus(StatusPanel::Second, L"# EXEC done! Del. files: " + std::to_wstring(summary_.deletedFiles) +
                                                  L",  dirs " + std::to_wstring(summary_.deletedDirs) + L",  Time: " +
-                                                 ElapsedClockText(GetTickCount64() - app_.run.StartTime, true));
+                                                 ElapsedClockText(TickMilliseconds() - app_.run.StartTime, true));
         AddReportLine(app_, L"#=" + progressText_);
     }
     if (app_.run.BreakFlag) {
@@ -265,7 +268,7 @@ void Execution::ShowProgress(int q) {
     progressText_ = (button_ ? std::to_wstring(percent) + L"%, " : std::to_wstring(q) + L" Lines, ") + L"Copy: " +
                     std::to_wstring(app_.execTotals.CopiedFiles) + L", Bytes: " +
                     RoundedNumberText(app_.execTotals.CopiedBytes) + L", Time: " +
-                    ElapsedClockText(GetTickCount64() - app_.run.StartTime, false) + L", Esc=BREAK";
+                    ElapsedClockText(TickMilliseconds() - app_.run.StartTime, false) + L", Esc=BREAK";
     host_.SetStatus(StatusPanel::First, progressText_);
     host_.SetProgress(percent);
 }
@@ -345,7 +348,7 @@ void Execution::DeleteFile(int q, const std::wstring& line) {
     if (answer == kAnswerYes) {
         // Only the line's own text asks for shredding, never a folder name.
         if (line.starts_with(kMoveSourceDeletion) && LeftPart(line).find(kShredMarker) != std::wstring_view::npos) {
-            host_.SetStatus(StatusPanel::Second, kShredWait + NameOf(path));
+            host_.SetStatus(StatusPanel::Second, kShredWait + std::wstring(LastPathComponent(path)));
             ShredFile(app_, host_, path, app_.run.CopyCancel, &leftAs);
         } else {
             (void)DeleteToRecycleBin(path, &leftAs);
@@ -393,9 +396,9 @@ bool Execution::MoveSourceMayGo(int q, const std::wstring& path) {
     auto bare = [](std::wstring_view folder) {  // "C:\" and "C:" name the same root
         return folder.ends_with(L'\\') ? folder.substr(0, folder.size() - 1) : folder;
     };
-    const std::wstring folder = FolderOf(path);
+    const std::wstring folder = FolderOfPath(path);
     if (!IsLabelLine(label) || !SamePathNoCase(bare(LeftPart(label)), bare(folder))) return false;
-    std::wstring target = JoinPath(RightPart(label), NameOf(path));
+    std::wstring target = JoinPath(RightPart(label), LastPathComponent(path));
     return IsAbsolutePart(target) && TargetHoldsSource(path, target, true);
 }
 
@@ -437,7 +440,7 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         }
 
         if (!quick) {
-            std::wstring folder = FolderOf(target);
+            std::wstring folder = FolderOfPath(target);
             if (!folder.empty() && !IsExistingFolder(folder)) MakeFolderPath(folder);
             wchar_t marker = LineQualifier(line);
             if (((marker >= L'1' && marker <= L'6') || marker == L'@') && Exists(target) &&

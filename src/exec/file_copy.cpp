@@ -7,16 +7,18 @@
 
 #include "exec/delete.h"
 #include "exec/exec_path.h"
+#include "state/unattended_prompts.h"
 #include "system/crc32.h"
 #include "system/date_time.h"
 #include "system/file_time.h"
 #include "system/number_format.h"
-#include "system/phase_clock.h"
+#include "system/path_text.h"
 #include "system/paths.h"
+#include "system/phase_clock.h"
 #include "system/random_number.h"
+#include "system/tick_clock.h"
 #include "system/unique_handle.h"
 #include "todo/todo_list.h"
-#include "state/unattended_prompts.h"
 
 namespace {
 
@@ -62,8 +64,7 @@ DWORD TargetRefusal(const std::wstring& target) {
 
 // A new, empty temporary file beside the target.
 UniqueFileHandle CreateTemporaryBeside(const std::wstring& target, std::wstring& temporary, DWORD& error) {
-    std::wstring folder = FolderOf(target);
-    if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+    const std::wstring folder = AddTrailingBackslash(FolderOfPath(target));
     for (int attempt = 0; attempt < 32; ++attempt) {
         temporary = folder + CopyTemporaryName(RandomNumber());
         UniqueFileHandle h(CreateFileW(ExecPath(temporary).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
@@ -96,9 +97,9 @@ void RemoveTemporary(const std::wstring& temporary) {
 }
 
 std::wstring CopyProgressText(const AppState& app, std::uint64_t kilobytes, const std::wstring& target) {
-    return L"[" + ElapsedClockText(GetTickCount64() - app.run.StartTime, true) + L"] - " +
+    return L"[" + ElapsedClockText(TickMilliseconds() - app.run.StartTime, true) + L"] - " +
            RoundedNumberText(app.execTotals.CopiedBytes) + L" - \t" + std::to_wstring(kilobytes / 1024) + L" MB - " +
-           NameOf(target);
+           std::wstring(LastPathComponent(target));
 }
 
 std::int64_t Ticks(const FILETIME& t) {
@@ -439,7 +440,7 @@ void FlushFile(const std::wstring& path) {
 bool VerifyCopiedFile(AppState& app, Host& host, const std::wstring& source, const std::wstring& target) {
     FlushFile(target);
     app.run.ChecksumAbort = 0;
-    host.SetStatus(StatusPanel::Second, kVerifyWait + NameOf(target));
+    host.SetStatus(StatusPanel::Second, kVerifyWait + std::wstring(LastPathComponent(target)));
     std::uint32_t sourceCrc = 0, targetCrc = 0;
     std::int64_t size = 0;
     FileCrc32(source, sourceCrc, size, app.run.ChecksumAbort, host);
@@ -448,10 +449,7 @@ bool VerifyCopiedFile(AppState& app, Host& host, const std::wstring& source, con
 }
 
 std::wstring OldVersionName(const std::wstring& target, wchar_t marker, const DateTime& localTime) {
-    size_t nameStart = target.find_last_of(L"\\:");
-    nameStart = nameStart == std::wstring::npos ? 0 : nameStart + 1;
-    size_t dot = target.find_last_of(L'.');
-    if (dot == std::wstring::npos || dot < nameStart) dot = target.size();
+    const size_t dot = target.size() - FileExtension(target).size();
     return target.substr(0, dot) + L"@bak@" + FormatDateTime(StampFormat(marker), localTime) + target.substr(dot);
 }
 

@@ -4,6 +4,7 @@
 
 
 #include "exec/exec_path.h"
+#include "system/path_text.h"
 #include "system/random_number.h"
 
 namespace {
@@ -69,10 +70,9 @@ void RetryScript::Begin() {
 void RetryScript::AddCopy(const std::wstring& source, const std::wstring& target) {
     std::wstring from = ConsoleSpelling(source);
     std::wstring to = ConsoleSpelling(target);
-    if (to.empty() && !from.empty() && NameOf(source) == NameOf(target)) {
+    if (to.empty() && !from.empty() && LastPathComponent(source) == LastPathComponent(target)) {
         // COPY into a folder keeps the source's own (long) name.
-        std::wstring folder = ConsoleSpelling(FolderOf(target));
-        if (!folder.empty()) to = folder.back() == L'\\' ? folder : folder + L'\\';
+        to = AddTrailingBackslash(ConsoleSpelling(FolderOfPath(target)));
     }
     if (from.empty() || to.empty()) {
         // Only UTF-8 can name these; the script switches the console to it.
@@ -83,11 +83,8 @@ void RetryScript::AddCopy(const std::wstring& source, const std::wstring& target
 }
 
 std::wstring RetryScript::Finish(const std::wstring& folder) {
-    std::wstring path = folder;
-    if (!path.empty() && path.back() != L'\\') path += L'\\';
-    path += name_;
-    std::wstring spelledFolder = ConsoleSpelling(folder);
-    if (!spelledFolder.empty() && spelledFolder.back() != L'\\') spelledFolder += L'\\';
+    const std::wstring path = AddTrailingBackslash(folder) + name_;
+    const std::wstring spelledFolder = AddTrailingBackslash(ConsoleSpelling(folder));
     lines_.push_back(kPauseLine);
     lines_.push_back(L"DEL  " + ScriptQuotedPath(spelledFolder.empty() ? path : spelledFolder + name_));
     return path;

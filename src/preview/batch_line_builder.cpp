@@ -2,6 +2,7 @@
 
 #include "preview/walk_filters.h"
 #include "system/drives.h"
+#include "system/path_text.h"
 #include "system/paths.h"
 #include "system/special_folders.h"
 #include "system/text_helpers.h"
@@ -12,20 +13,12 @@ constexpr std::wstring_view kModeCaptions[] = {
     L"Update", L"Mirror", L"Copy All files", L"Synchronize", L"Erase source", L"Backup [Date]", L"Restore <<",
 };
 
-void TrimInPlace(std::wstring& text) {
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && text[first] <= L' ') ++first;
-    while (last > first && text[last - 1] <= L' ') --last;
-    text = text.substr(first, last - first);
-}
-
 // Step that every form shares: the fields the preview reads afterwards.
 void NormaliseJob(AppState& app) {
     JobSettings& job = app.job;
     for (std::wstring* field : {&job.IncludeFileMasks, &job.ExcludeFileMasks, &job.IncludeDirs, &job.ExcludeDirs,
                                 &job.DateFrom, &job.DateTo, &job.SizeFromKB, &job.SizeToKB})
-        TrimInPlace(*field);
+        *field = std::wstring(TrimBlanksAndControls(*field));
     if (job.IncludeFileMasks.empty()) job.IncludeFileMasks = L"*.*";
     if (job.NewFilesOnly && job.ExistFilesOnly) job.NewFilesOnly = job.ExistFilesOnly = false;
     if (job.NewDirsOnly && job.ExistDirsOnly) job.NewDirsOnly = job.ExistDirsOnly = false;
@@ -57,8 +50,8 @@ void ApplyTargetShortcut(std::wstring_view source, std::wstring& target) {
             return;
         }
     }
-    const std::wstring sourceName = LastComponent(source);
-    const std::wstring targetName = LastComponent(target);
+    const std::wstring sourceName(LastPathComponent(source));
+    const std::wstring targetName(LastPathComponent(target));
     if (!sourceName.empty() && EqualsNoCase(sourceName, targetName)) {
         target = target.substr(0, target.size() - targetName.size()) + L"=";
     }

@@ -7,6 +7,7 @@
 #include "preview/walk_filters.h"
 #include "system/crc32.h"
 #include "system/file_time.h"
+#include "system/path_text.h"
 #include "system/paths.h"
 
 namespace {
@@ -138,8 +139,8 @@ void CompareDirectoryPair(WalkContext& ctx, std::wstring left, std::wstring righ
     AppState& app = ctx.app;
     const JobSettings& job = app.job;
     const ProgramOptions& options = app.options;
-    left = StripTrailingBackslash(std::move(left));
-    right = StripTrailingBackslash(std::move(right));
+    left = std::wstring(WithoutTrailingBackslash(left, RootBackslash::Drop));
+    right = std::wstring(WithoutTrailingBackslash(right, RootBackslash::Drop));
     ctx.host.SetStatus(StatusPanel::First, left);
 
     const std::wstring_view separator = app.run.ReverseFlag ? kReverseSeparator : kSeparator;

@@ -1,5 +1,6 @@
 #include "preview/dir_listing.h"
 
+#include "system/path_text.h"
 #include "system/paths.h"
 #include "system/text_helpers.h"
 
@@ -21,15 +22,6 @@ void DirectoryListing::Clear() {
     entries_.clear();
     byName_.clear();
     indexed_ = false;
-}
-
-bool IsRootFolder(std::wstring_view folder) {
-    while (!folder.empty() && folder.back() == L'\\') folder.remove_suffix(1);
-    if (folder.size() <= 2) return true;  // "X:"
-    if (!folder.starts_with(L"\\\\") || folder.starts_with(L"\\\\?\\")) return false;
-    // "\\server\share" has no backslash after the share's.
-    const std::size_t server = folder.find(L'\\', 2);
-    return server == std::wstring_view::npos || folder.find(L'\\', server + 1) == std::wstring_view::npos;
 }
 
 bool DirectoryListing::Read(const std::wstring& folder) {
@@ -56,7 +48,7 @@ bool DirectoryListing::Read(const std::wstring& folder) {
     // Every folder but a root lists "." first. A listing without it was cut
     // short before its first entry (the system may then say "no match"
     // instead of naming the failure), and must not pass for an empty folder.
-    if (listed_ && !sawDot && !IsRootFolder(folder)) {
+    if (listed_ && !sawDot && !IsPathRoot(folder)) {
         listed_ = false;
         error_ = error != 0 ? error : ERROR_FILE_NOT_FOUND;
     }

@@ -39,10 +39,6 @@ std::wstring SearchPatternPath(const std::wstring& folder, std::wstring_view mas
 template <typename OnEntry>
 bool SearchPattern(const std::wstring& folder, std::wstring_view mask, OnEntry&& onEntry, DWORD* error = nullptr);
 
-// A drive root ("X:\\") or a share root ("\\\\server\\share"): the folders
-// whose listing has no "." entry.
-bool IsRootFolder(std::wstring_view folder);
-
 // Every entry of one folder, "." and ".." left out, looked up by name
 // without regard to case.
 class DirectoryListing {

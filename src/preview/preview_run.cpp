@@ -10,25 +10,21 @@
 #include "preview/preview_texts.h"
 #include "preview/walk.h"
 #include "preview/walk_filters.h"
+#include "state/busy_guard.h"
+#include "state/unattended_prompts.h"
 #include "system/date_time.h"
 #include "system/file_time.h"
 #include "system/network_location.h"
 #include "system/number_format.h"
+#include "system/path_text.h"
 #include "system/paths.h"
 #include "system/special_folders.h"
 #include "system/text_helpers.h"
-#include "state/busy_guard.h"
-#include "state/unattended_prompts.h"
+#include "system/tick_clock.h"
 
 namespace {
 
 constexpr std::wstring_view kTwoLineBreaks = L"\r\n\r\n";
-
-std::wstring_view TrimBlanks(std::wstring_view s) {
-    while (!s.empty() && s.front() == L' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == L' ') s.remove_suffix(1);
-    return s;
-}
 
 // A whole number as the size fields hold it: an optional sign and decimal
 // digits, nothing else; an empty text is no number.
@@ -75,8 +71,7 @@ std::wstring NestingKey(const std::wstring& path) {
         n = GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
         full.resize(n);
     }
-    while (!full.empty() && full.back() == L'\\') full.pop_back();
-    return UpperCase(full) + L'\\';
+    return UpperCase(WithoutTrailingBackslash(full, RootBackslash::Drop)) + L'\\';
 }
 
 // One of the two folders lies inside the other: every run would copy the
@@ -152,7 +147,7 @@ void MakeListButton1Click(AppState& app, Host& host, Sender sender) {
         job.OldVersionStamp = L'@';
         job.SourceDir = host.PaneFolder(Side::Left);
         job.TargetDir = host.PaneFolder(Side::Right);
-        run.StartTime = GetTickCount64();
+        run.StartTime = TickMilliseconds();
         ClearListButton1Click(app, host, Sender::Program);
         app.report.Clear();
         host.ReportChanged();
@@ -223,8 +218,9 @@ void MakeListButton1Click(AppState& app, Host& host, Sender sender) {
     // A job whose folders nest is refused before anything is listed.
     // A dated backup goes one folder deeper (step 17), so that its target
     // lies inside a source it equals.
-    const std::wstring walkTarget =
-        job.Mode == CopyMode::DatedBackup ? StripTrailingBackslash(target) + L"\\[]" : target;
+    const std::wstring walkTarget = job.Mode == CopyMode::DatedBackup
+                                        ? std::wstring(WithoutTrailingBackslash(target, RootBackslash::Drop)) + L"\\[]"
+                                        : target;
     if (job.Mode != CopyMode::EraseSource && FoldersNested(source, walkTarget)) {
         std::wstring text = std::wstring(preview_text::kFoldersNested) + source + L" > " + target;
         AddNote(app, text);
@@ -260,7 +256,7 @@ void MakeListButton1Click(AppState& app, Host& host, Sender sender) {
         if (!AskOkCancel(app, host, question, kStyleOkCancelExclamation)) return;
     }
     if (job.Mode == CopyMode::Mirror) {
-        if (UpperCase(LastComponent(source)) != UpperCase(LastComponent(target))) {
+        if (!EqualsNoCase(LastPathComponent(source), LastPathComponent(target))) {
             AddNote(app, preview_text::kMirrorWarningLine);
         }
         if (target.size() < 4 && run.QuietLevel == 0) {
@@ -275,7 +271,7 @@ void MakeListButton1Click(AppState& app, Host& host, Sender sender) {
         // A batch pass names the folder once for all its lines; a caller
         // that did not is given the time of this run rather than "[]".
         if (run.DatedDirName.empty()) run.DatedDirName = DatedDirName(app, NowLocal());
-        target = StripTrailingBackslash(target) + L"\\[" + run.DatedDirName + L"]";
+        target = std::wstring(WithoutTrailingBackslash(target, RootBackslash::Drop)) + L"\\[" + run.DatedDirName + L"]";
     }
 
     // 18. Switches that do not fit the mode.
@@ -310,7 +306,7 @@ void MakeListButton1Click(AppState& app, Host& host, Sender sender) {
         run.Colour = PanelColour::Listed;
         host.SetPanelColour(PanelColour::Listed);
         host.SetStatus(StatusPanel::Second,
-                       std::wstring(preview_text::kListDone) + ElapsedClockText(GetTickCount64() - run.StartTime));
+                       std::wstring(preview_text::kListDone) + ElapsedClockText(TickMilliseconds() - run.StartTime));
     }
     host.SetStatus(StatusPanel::First, std::to_wstring(app.todo.Count()) + std::wstring(preview_text::kSummaryLines) +
                                            std::to_wstring(app.previewTotals.CopyCount) +

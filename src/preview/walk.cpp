@@ -2,10 +2,11 @@
 
 #include "preview/compare.h"
 #include "preview/preview_texts.h"
+#include "state/unattended_prompts.h"
+#include "system/path_text.h"
 #include "system/paths.h"
 #include "system/text_helpers.h"
 #include "system/unique_handle.h"
-#include "state/unattended_prompts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,13 +15,6 @@
 namespace {
 
 constexpr DWORD kHiddenOrSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-
-std::wstring TrimmedUpper(const std::wstring& text) {
-    std::size_t b = text.find_first_not_of(L' ');
-    if (b == std::wstring::npos) return {};
-    std::size_t e = text.find_last_not_of(L' ');
-    return UpperCase(std::wstring_view(text).substr(b, e - b + 1));
-}
 
 void AddSkippedLine(AppState& app, std::wstring text) {
     AddReportLine(app, text);
@@ -83,8 +77,8 @@ void WalkDirectory(WalkContext& ctx, std::wstring left, std::wstring right) {
     const JobSettings& job = app.job;
     ctx.host.ProcessMessages();
     ++ctx.WalkDepth;
-    left = StripTrailingBackslash(std::move(left));
-    right = StripTrailingBackslash(std::move(right));
+    left = std::wstring(WithoutTrailingBackslash(left, RootBackslash::Drop));
+    right = std::wstring(WithoutTrailingBackslash(right, RootBackslash::Drop));
 
     if (job.Mode != CopyMode::EraseSource && EqualsNoCase(left, right)) {
         UnattendedShowError(app, ctx.host, preview_text::kCopyToThemselves);
@@ -107,7 +101,7 @@ void WalkDirectory(WalkContext& ctx, std::wstring left, std::wstring right) {
 
     bool found = false;
     if (!job.IncludeDirs.empty()) {
-        found = NameInDirList(LastComponent(left), job.IncludeDirs);
+        found = NameInDirList(LastPathComponent(left), job.IncludeDirs);
         if (ctx.IncludedRoot.empty() || !left.starts_with(ctx.IncludedRoot)) {
             ctx.IncludedRoot = found ? left : std::wstring();
         }
@@ -120,7 +114,7 @@ void WalkDirectory(WalkContext& ctx, std::wstring left, std::wstring right) {
     if (included && !(job.NewDirsOnly && IsDirectory(right))) {
         if (ctx.WalkDepth == 1) ctx.host.SetBusyCursor(true);
         std::vector<std::wstring> masks = SplitIncludeMasks(job.IncludeFileMasks);
-        std::wstring excludeList = TrimmedUpper(job.ExcludeFileMasks);
+        std::wstring excludeList = UpperCase(TrimBlanks(job.ExcludeFileMasks));
         for (std::size_t i = 0; i < masks.size(); ++i) {
             CompareDirectoryPair(ctx, left, right, app.previewTotals, static_cast<int>(i) + 1, excludeList,
                                  masks[i]);

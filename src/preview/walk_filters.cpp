@@ -2,24 +2,14 @@
 
 #include "preview/dir_listing.h"
 #include "system/file_time.h"
+#include "system/path_text.h"
 #include "system/text_helpers.h"
 
 #include <limits>
 
 namespace {
 
-std::wstring_view TrimBlanks(std::wstring_view s) {
-    while (!s.empty() && s.front() == L' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == L' ') s.remove_suffix(1);
-    return s;
-}
-
 }  // namespace
-
-std::wstring StripTrailingBackslash(std::wstring path) {
-    if (!path.empty() && path.back() == L'\\') path.pop_back();
-    return path;
-}
 
 bool FileExistsAny(const std::wstring& path) {
     bool found = false;
@@ -38,7 +28,7 @@ bool IsDirectoryEmpty(const std::wstring& path) {
         if (n != L"." && n != L"..") empty = false;
     });
     // A listing cut short before its "." says nothing (see DirectoryListing).
-    return listed && empty && (sawDot || IsRootFolder(path));
+    return listed && empty && (sawDot || IsPathRoot(path));
 }
 
 bool FileExcluded(std::wstring_view fileName, std::wstring_view excludeList) {
@@ -90,9 +80,4 @@ bool NameInDirList(std::wstring_view name, std::wstring_view list) {
     std::wstring needle = L"," + UpperCase(name) + L",";
     std::wstring hay = L"," + UpperCase(list) + L",";
     return hay.find(needle) != std::wstring::npos;
-}
-
-std::wstring LastComponent(std::wstring_view path) {
-    std::size_t slash = path.rfind(L'\\');
-    return std::wstring(slash == std::wstring_view::npos ? path : path.substr(slash + 1));
 }

@@ -20,9 +20,6 @@ struct FilterRanges {
     std::int64_t toKB = 0;
 };
 
-// "C:\Data\" -> "C:\Data"; "C:\" -> "C:".
-std::wstring StripTrailingBackslash(std::wstring path);
-
 // A file (not a directory) of that exact path exists; hidden, system and
 // read-only files count.
 bool FileExistsAny(const std::wstring& path);
@@ -48,6 +45,3 @@ std::vector<std::wstring> SplitIncludeMasks(std::wstring_view masks);
 // "," + upper-case name + "," occurs in "," + upper-case list + "," (the list
 // is not trimmed around its commas).
 bool NameInDirList(std::wstring_view name, std::wstring_view list);
-
-// Last component of a path ("C:\A\Work" -> "Work").
-std::wstring LastComponent(std::wstring_view path);

@@ -101,7 +101,7 @@ struct RunState {
     int QuietLevel = 0;  // 0 normal, 1 quiet option, 2 unattended run
     int CopyCancel = 0;
     std::int16_t ChecksumAbort = 0;
-    std::uint64_t StartTime = 0;  // GetTickCount64 at the start of the last operation
+    std::uint64_t StartTime = 0;  // TickMilliseconds() at the start of the last operation
     PanelColour Colour = PanelColour::Idle;
     // Set only while the reverse pass of a two-way synchronisation runs.
     bool ReverseFlag = false;

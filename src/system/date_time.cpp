@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "system/text_helpers.h"
+
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int DaysInMonth(int year, int month) {
@@ -167,8 +169,7 @@ std::optional<Pattern> ReadPattern(std::wstring_view pattern) {
 std::optional<Date> ParseDateInPattern(std::wstring_view text, std::wstring_view pattern) {
     const std::optional<Pattern> p = ReadPattern(pattern);
     if (!p) return std::nullopt;
-    while (!text.empty() && text.front() == L' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == L' ') text.remove_suffix(1);
+    text = TrimBlanks(text);
 
     int values[3] = {};
     int digitCounts[3] = {};

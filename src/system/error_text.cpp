@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "system/text_helpers.h"
+
 std::wstring SystemErrorText(std::uint32_t error) {
     wchar_t* buffer = nullptr;
     const DWORD size =
@@ -9,6 +11,6 @@ std::wstring SystemErrorText(std::uint32_t error) {
                        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::wstring text = size && buffer ? std::wstring(buffer, size) : L"Error " + std::to_wstring(error);
     if (buffer) LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
+    text.resize(TrimRightBlanksAndControls(text).size());
     return text;
 }

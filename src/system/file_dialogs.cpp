@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "system/path_text.h"
+
 std::optional<SaveDialogChoice> ShowSaveDialog(HWND owner, std::wstring_view proposedPath, int fileType) {
-    const std::size_t slash = proposedPath.find_last_of(L'\\');
-    const std::wstring folder(slash == std::wstring_view::npos ? std::wstring_view() : proposedPath.substr(0, slash));
-    const std::wstring_view name = slash == std::wstring_view::npos ? proposedPath : proposedPath.substr(slash + 1);
+    const std::wstring folder = FolderOfPath(proposedPath);
+    const std::wstring_view name = LastPathComponent(proposedPath);
 
     // Room for a long path; the dialog writes the chosen name here.
     std::vector<wchar_t> file(32768, L'\0');

@@ -90,3 +90,5 @@ std::wstring FormatShortDate(const Date& date) {
     }
     return FormatDateInPattern(date, ShortDateFormat());
 }
+
+std::wstring TodayShortDate(int daysBack) { return FormatShortDate(AddDays(Today(), -daysBack)); }

@@ -32,3 +32,5 @@
 // A date in the user's short-date format, blanks at the ends ignored.
 [[nodiscard]] std::optional<Date> ParseShortDate(std::wstring_view text);
 [[nodiscard]] std::wstring FormatShortDate(const Date& date);
+// Today's date, or the date `daysBack` days ago, in the user's short-date format.
+[[nodiscard]] std::wstring TodayShortDate(int daysBack = 0);

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "system/host.h"
+#include "system/path_text.h"
 #include "system/unique_handle.h"
 
 namespace {
@@ -53,7 +54,7 @@ unsigned RunProgram(Host& host, std::wstring_view program, std::wstring_view arg
 
     const std::wstring bare = Unquoted(program);
     if (bare.size() >= 3 && bare[1] == L':' && bare[2] == L'\\') {
-        std::wstring folder = bare.substr(0, bare.find_last_of(L'\\') + 1);
+        const std::wstring folder = AddTrailingBackslash(FolderOfPath(bare));
         SetCurrentDirectoryW(folder.c_str());
     }
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "system/host.h"
+#include "system/path_text.h"
 #include "system/paths.h"
 #include "system/special_folders.h"
 #include "system/text_helpers.h"

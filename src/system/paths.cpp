@@ -5,30 +5,30 @@
 #include <cwchar>
 #include <vector>
 
-namespace {
+#include "system/path_text.h"
 
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+namespace {
 
 bool IsDriveAbsolute(std::wstring_view p) {
     return p.size() >= 3 && ((p[0] >= L'A' && p[0] <= L'Z') || (p[0] >= L'a' && p[0] <= L'z')) && p[1] == L':' &&
-           IsSeparator(p[2]);
+           IsPathSeparator(p[2]);
 }
 
 bool IsUnc(std::wstring_view p) {
-    return p.size() >= 3 && IsSeparator(p[0]) && IsSeparator(p[1]) && !IsSeparator(p[2]) && p[2] != L'?' &&
+    return p.size() >= 3 && IsPathSeparator(p[0]) && IsPathSeparator(p[1]) && !IsPathSeparator(p[2]) && p[2] != L'?' &&
            p[2] != L'.';
 }
 
 bool IsAlreadyRaw(std::wstring_view p) {
-    return p.size() >= 4 && IsSeparator(p[0]) && IsSeparator(p[1]) && (p[2] == L'?' || p[2] == L'.') &&
-           IsSeparator(p[3]);
+    return p.size() >= 4 && IsPathSeparator(p[0]) && IsPathSeparator(p[1]) && (p[2] == L'?' || p[2] == L'.') &&
+           IsPathSeparator(p[3]);
 }
 
 std::vector<std::wstring_view> SplitComponents(std::wstring_view rest) {
     std::vector<std::wstring_view> parts;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= rest.size(); ++i) {
-        if (i == rest.size() || IsSeparator(rest[i])) {
+        if (i == rest.size() || IsPathSeparator(rest[i])) {
             if (i > start) parts.push_back(rest.substr(start, i - start));
             start = i + 1;
         }
@@ -40,18 +40,6 @@ bool NeedsRawForm(const std::vector<std::wstring_view>& parts) {
     for (std::wstring_view part : parts) {
         if (part == L"." || part == L"..") continue;
         if (part.back() == L'.' || part.back() == L' ') return true;
-    }
-    return false;
-}
-
-// "X:", "\\server\share", "\\server" and their raw forms: nothing above
-// them can be created.
-bool IsVolumeRoot(std::wstring_view p) {
-    if (p.starts_with(L"\\\\?\\UNC\\")) return SplitComponents(p.substr(8)).size() <= 2;
-    if (p.starts_with(L"\\\\?\\")) p = p.substr(4);
-    if (p.size() <= 2) return true;
-    if (IsSeparator(p[0]) && IsSeparator(p[1])) {
-        return SplitComponents(p.substr(2)).size() <= 2;
     }
     return false;
 }
@@ -89,14 +77,14 @@ std::wstring ExtendedPath(std::wstring_view path, std::size_t plainLimit) {
         kept.push_back(part);
     }
     std::wstring out = drive ? L"\\\\?\\" : L"\\\\?\\UNC\\";
-    for (wchar_t c : root) out += IsSeparator(c) ? L'\\' : c;
+    for (wchar_t c : root) out += IsPathSeparator(c) ? L'\\' : c;
     for (std::wstring_view part : kept) {
         out += L'\\';
         out += part;
     }
     // A trailing backslash stays; "\\?\C:" without one would name the volume
     // device instead of its root folder.
-    if (IsSeparator(path.back()) || (drive && kept.empty())) out += L'\\';
+    if (IsPathSeparator(path.back()) || (drive && kept.empty())) out += L'\\';
     return out;
 }
 
@@ -122,8 +110,7 @@ bool FileExists(std::wstring_view path) {
 }
 
 FileStatus CreateDirectoryPath(std::wstring_view path) {
-    std::wstring_view p = path;
-    while (p.size() > 3 && IsSeparator(p.back())) p.remove_suffix(1);
+    const std::wstring_view p = WithoutTrailingBackslash(path);
     if (p.empty()) return {ERROR_PATH_NOT_FOUND};
     if (CreateDirectoryW(ExtendedPath(p, kMaxPlainDirectoryPath).c_str(), nullptr)) return {};
     DWORD error = GetLastError();
@@ -132,10 +119,8 @@ FileStatus CreateDirectoryPath(std::wstring_view path) {
     }
     if (error != ERROR_PATH_NOT_FOUND) return {error};
     // A parent is missing: make it, then try again.
-    const std::size_t cut = p.find_last_of(L"\\/");
-    if (cut == std::wstring_view::npos || cut == 0) return {error};
-    std::wstring_view parent = p.substr(0, cut);
-    if (IsVolumeRoot(parent)) return {error};  // the drive or the share itself is missing
+    const std::wstring parent = FolderOfPath(p);
+    if (IsPathRoot(parent)) return {error};  // the drive or the share itself is missing
     if (FileStatus status = CreateDirectoryPath(parent); !status) return status;
     if (CreateDirectoryW(ExtendedPath(p, kMaxPlainDirectoryPath).c_str(), nullptr)) return {};
     error = GetLastError();

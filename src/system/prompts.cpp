@@ -6,6 +6,7 @@
 
 #include "system/caught.h"
 #include "system/dialog_builder.h"
+#include "system/tick_clock.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ public:
     DeadlineTimer(PromptDeadline deadline, int fallbackAnswer) {
         if (deadline.seconds <= 0) return;
         answer_ = deadline.answer != kAnswerNone ? deadline.answer : fallbackAnswer;
-        end_ = GetTickCount64() + static_cast<ULONGLONG>(deadline.seconds) * 1000u;
+        end_ = TickMilliseconds() + static_cast<ULONGLONG>(deadline.seconds) * 1000u;
         previous_ = current_;
         current_ = this;
         timer_ = SetTimer(nullptr, 0, kTickMs, &DeadlineTimer::Tick);
@@ -88,7 +89,7 @@ private:
         // Not up yet (or already closing): look again at the next tick.
         HWND prompt = TopPrompt();
         if (!prompt) return;
-        const ULONGLONG now = GetTickCount64();
+        const ULONGLONG now = TickMilliseconds();
         if (now < self->end_) {
             self->ShowSecondsLeft(prompt, static_cast<int>((self->end_ - now + 999) / 1000));
             return;

@@ -5,13 +5,15 @@
 #include <mutex>
 #include <random>
 
+#include "system/tick_clock.h"
+
 namespace {
 
 // Seeded once per process from the system's entropy and the clock (either
 // alone may be weak); drawn from under a lock, as copies may run on threads.
 struct Source {
     std::mutex lock;
-    std::mt19937 generator{std::random_device{}() ^ static_cast<unsigned>(GetTickCount64())};
+    std::mt19937 generator{std::random_device{}() ^ static_cast<unsigned>(TickMilliseconds())};
 };
 
 Source& TheSource() {

@@ -2,6 +2,22 @@
 
 #include <algorithm>
 
+std::wstring_view TrimRightBlanksAndControls(std::wstring_view text) {
+    while (!text.empty() && text.back() <= L' ') text.remove_suffix(1);
+    return text;
+}
+
+std::wstring_view TrimBlanksAndControls(std::wstring_view text) {
+    while (!text.empty() && text.front() <= L' ') text.remove_prefix(1);
+    return TrimRightBlanksAndControls(text);
+}
+
+std::wstring_view TrimBlanks(std::wstring_view text) {
+    while (!text.empty() && text.front() == L' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == L' ') text.remove_suffix(1);
+    return text;
+}
+
 std::wstring UpperCase(std::wstring_view text) {
     std::wstring out(text);
     for (wchar_t& c : out) c = UpperCaseChar(c);
@@ -114,10 +130,4 @@ void SwapAllNoCase(std::wstring_view first, std::wstring_view second, std::wstri
             scan = atB + a.size();
         }
     }
-}
-
-std::wstring AddTrailingBackslash(std::wstring_view path) {
-    std::wstring out(path);
-    if (!out.empty() && out.back() != L'\\') out += L'\\';
-    return out;
 }

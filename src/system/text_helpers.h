@@ -12,6 +12,13 @@
 #include <string>
 #include <string_view>
 
+// Without blanks and control characters (TAB, CR and LF among them) at both
+// ends, or at the end only: the trimming of lines typed by the user.
+[[nodiscard]] std::wstring_view TrimBlanksAndControls(std::wstring_view text);
+[[nodiscard]] std::wstring_view TrimRightBlanksAndControls(std::wstring_view text);
+// Without blanks at both ends; a TAB or a control character stays.
+[[nodiscard]] std::wstring_view TrimBlanks(std::wstring_view text);
+
 // Upper-case form of one code unit / a whole text, by Windows' upper-case table.
 [[nodiscard]] wchar_t UpperCaseChar(wchar_t c);
 [[nodiscard]] std::wstring UpperCase(std::wstring_view text);
@@ -43,7 +50,3 @@ void ReplaceAllNoCase(std::wstring_view search, std::wstring_view replacement, s
 // left-to-right scan (without case); inserted text is not scanned again. At the
 // same position `first` wins. Does nothing when either text is empty.
 void SwapAllNoCase(std::wstring_view first, std::wstring_view second, std::wstring& text);
-
-// The path with one "\" appended unless it already ends with one; an empty
-// path stays empty.
-[[nodiscard]] std::wstring AddTrailingBackslash(std::wstring_view path);

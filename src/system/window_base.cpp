@@ -1,5 +1,7 @@
 #include "system/window_base.h"
 
+#include "system/caught.h"
+
 WindowBase::~WindowBase() {
     if (hwnd_) {
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
@@ -42,6 +44,7 @@ LRESULT CALLBACK WindowBase::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
             try {
                 self->OnMessage(message, wParam, lParam);
             } catch (...) {
+                LogCaughtException(L"a window's last message");
             }
             self->hwnd_ = nullptr;
         }
@@ -51,6 +54,7 @@ LRESULT CALLBACK WindowBase::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         if (self) return self->OnMessage(message, wParam, lParam);
     } catch (...) {
         // Nothing may unwind through the system's code; the message counts as handled.
+        LogCaughtException(L"a window procedure");
         return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -84,6 +88,7 @@ INT_PTR CALLBACK DialogBase::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     try {
         return self->OnMessage(message, wParam, lParam);
     } catch (...) {
+        LogCaughtException(L"a dialog procedure");
         return TRUE;
     }
 }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "system/launch.h"
+#include "system/path_text.h"
 #include "todo/todo_list.h"
 
 namespace {
@@ -64,10 +65,7 @@ void SetAllOfFocusedKind(AppState& app, Host& host, LineState state) {
 }
 
 // The folder part of a path, with its trailing backslash.
-std::wstring FolderWithBackslash(const std::wstring& path) {
-    const std::size_t slash = path.find_last_of(L'\\');
-    return slash == std::wstring::npos ? path : path.substr(0, slash + 1);
-}
+std::wstring FolderWithBackslash(const std::wstring& path) { return AddTrailingBackslash(FolderOfPath(path)); }
 
 }  // namespace
 

@@ -1,15 +1,11 @@
 #include "todo/todo_line.h"
 
+#include "system/text_helpers.h"
+
 std::optional<std::size_t> SeparatorPosition(std::wstring_view line) {
     const std::size_t p = line.find(kSeparatorMark);
     if (p == std::wstring_view::npos) return std::nullopt;
     return p;
-}
-
-std::wstring_view TrimRightControls(std::wstring_view text) {
-    std::size_t n = text.size();
-    while (n > 0 && text[n - 1] <= L' ') --n;
-    return text.substr(0, n);
 }
 
 namespace {
@@ -29,7 +25,7 @@ bool HasTabBeforeSeparator(std::wstring_view line, std::size_t separator) {
 }
 
 std::wstring_view TrimPart(std::wstring_view line, std::size_t separator, std::wstring_view part) {
-    return HasTabBeforeSeparator(line, separator) ? TrimControlsOnly(part) : TrimRightControls(part);
+    return HasTabBeforeSeparator(line, separator) ? TrimControlsOnly(part) : TrimRightBlanksAndControls(part);
 }
 
 }  // namespace
@@ -48,20 +44,6 @@ std::wstring_view RightPart(std::wstring_view line) {
 
 bool IsAbsolutePart(std::wstring_view part) {
     return part.find(L":\\") != std::wstring_view::npos || part.find(L"\\\\") != std::wstring_view::npos;
-}
-
-std::wstring JoinPath(std::wstring_view directory, std::wstring_view name) {
-    std::wstring path(directory);
-    // A drive root keeps its own backslash; doubling it would change the
-    // length checks and the texts shown to the user.
-    if (path.empty() || path.back() != L'\\') path += L'\\';
-    path += name;
-    return path;
-}
-
-std::wstring_view FileNamePart(std::wstring_view path) {
-    const std::size_t slash = path.rfind(L'\\');
-    return slash == std::wstring_view::npos ? path : path.substr(slash + 1);
 }
 
 std::wstring_view LineTypeText(wchar_t type) {

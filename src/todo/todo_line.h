@@ -19,6 +19,8 @@
 #include <string>
 #include <string_view>
 
+#include "system/path_text.h"  // JoinPath and LastPathComponent for the parts of a line
+
 inline constexpr std::wstring_view kSeparator = L" >> ";
 inline constexpr std::wstring_view kReverseSeparator = L" >>>";
 // What marks the separator's position; both separators begin with it.
@@ -60,9 +62,6 @@ inline constexpr wchar_t kQualifierReverseLabel = L'|';
 // 0-based position of the separator, or nullopt for a line without parts.
 [[nodiscard]] std::optional<std::size_t> SeparatorPosition(std::wstring_view line);
 
-// Removes trailing blanks and control characters (the TAB included).
-[[nodiscard]] std::wstring_view TrimRightControls(std::wstring_view text);
-
 // The trimmed left and right parts as written in the line (no resolution);
 // empty for a line without separator. Blanks that end a name survive in
 // lines with the TAB before the separator.
@@ -71,11 +70,6 @@ inline constexpr wchar_t kQualifierReverseLabel = L'|';
 
 [[nodiscard]] bool IsAbsolutePart(std::wstring_view part);
 
-// directory + "\" + name, with one backslash also after a drive root.
-[[nodiscard]] std::wstring JoinPath(std::wstring_view directory, std::wstring_view name);
-
-// The part after the last backslash (the whole text when there is none).
-[[nodiscard]] std::wstring_view FileNamePart(std::wstring_view path);
 
 // The description texts shown in the status bar for a line.
 [[nodiscard]] std::wstring_view LineTypeText(wchar_t type);

@@ -267,7 +267,7 @@ std::optional<int> AddBlockLine(AppState& app, DirectoryBlock& block, std::wstri
         if (*state == LineState::Enabled) {
             const std::wstring& added = list.Get(index);
             const std::wstring right = getDirR(app, added, -1);
-            const std::wstring_view fileName = FileNamePart(right);
+            const std::wstring_view fileName = LastPathComponent(right);
             std::wstring name = L" ";
             if (options.AltLook != 1 && fileName.size() < 20) name.append(20 - fileName.size(), L' ');
             name += fileName;

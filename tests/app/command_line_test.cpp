@@ -92,10 +92,3 @@ TEST(CommandLine, AFolderArgumentWinsOverLastDir) {
     ReadSettings(s.app, s.shell, s.host, kMetrics);
     EXPECT_EQ(s.shell.leftPaneFolder, s.tree.Path(L"from-arg"));
 }
-
-TEST(CommandLine, FolderPartOfAPath) {
-    EXPECT_EQ(FolderPart(L"C:\\a\\b.txt"), L"C:\\a");
-    EXPECT_EQ(FolderPart(L"C:\\a"), L"C:\\");
-    EXPECT_EQ(FolderPart(L"\\\\srv\\share\\x"), L"\\\\srv\\share");
-    EXPECT_EQ(FolderPart(L"name"), L"");
-}

@@ -15,8 +15,8 @@ bool IsDrivePath(std::wstring_view path) { return (path.size() >= 2 && path[1] =
 
 // One line as a pass decodes it, with the checks of each step's value.
 void ProcessLine(const std::wstring& raw, BatchDirectives& directives, const BatchSyntaxEnvironment& env) {
-    FUZZ_CHECK(IsTrimmed(TrimBatchText(raw)));
-    (void)ClassifyBatchLine(TrimBatchText(raw));
+    FUZZ_CHECK(IsTrimmed(std::wstring(TrimBlanksAndControls(raw))));
+    (void)ClassifyBatchLine(std::wstring(TrimBlanksAndControls(raw)));
     const BatchLineStep step = DecodeBatchLine(raw, directives, env);
     if (step.kind == BatchLineStep::Kind::Directive && !directives.DefinedDrive.empty())
         FUZZ_CHECK(directives.DefinedDrive.size() == 1);
@@ -39,8 +39,8 @@ void ProcessLine(const std::wstring& raw, BatchDirectives& directives, const Bat
     }
     FUZZ_CHECK(IsDrivePath(parts.SourceFolder));
     FUZZ_CHECK(IsDrivePath(parts.Target) || parts.Target == kNulTarget);
-    (void)BatchFolderPart(parts.Target);
-    (void)BatchLastComponent(parts.Target);
+    (void)FolderOfPath(parts.Target);
+    (void)LastPathComponent(parts.Target);
     if (job.Mode == CopyMode::EraseSource) (void)EraseSourceTarget(env);
 }
 

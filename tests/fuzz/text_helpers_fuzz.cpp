@@ -1,5 +1,6 @@
 // The text helpers under the batch language: searches without case, the
 // replacements that directives and drive names apply, the swap.
+#include "system/path_text.h"
 #include "system/text_helpers.h"
 
 #include "fuzz_input.h"
@@ -73,5 +74,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     const std::wstring withSlash = AddTrailingBackslash(text);
     FUZZ_CHECK(text.empty() ? withSlash.empty() : withSlash.back() == L'\\');
+
+    // The parts of a path are pieces of it: the folder a prefix, the name and
+    // its extension suffixes, and the root never longer than the path.
+    const std::wstring_view path = text;
+    const std::size_t root = PathRootLength(path);
+    FUZZ_CHECK(root <= path.size());
+    const std::wstring folder = FolderOfPath(path);
+    FUZZ_CHECK(path.starts_with(folder) && folder.size() >= root);
+    const std::wstring_view name = LastPathComponent(path);
+    FUZZ_CHECK(path.ends_with(name) && name.ends_with(FileExtension(path)));
+    const std::wstring_view kept = WithoutTrailingBackslash(path);
+    FUZZ_CHECK(path.starts_with(kept) && kept.size() >= root);
+    FUZZ_CHECK(WithoutTrailingBackslash(path, RootBackslash::Drop).size() + 1 >= kept.size());
+    if (IsPathRoot(path)) FUZZ_CHECK(FolderOfPath(folder) == folder);
     return 0;
 }

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     const std::wstring joined = JoinPath(left, right);
     FUZZ_CHECK(joined.size() >= left.size() + right.size());
-    const std::wstring_view name = FileNamePart(joined);
+    const std::wstring_view name = LastPathComponent(joined);
     FUZZ_CHECK(name.find(L'\\') == std::wstring_view::npos);
     (void)IsAbsolutePart(left);
     (void)IsAbsolutePart(right);

@@ -75,9 +75,6 @@ TEST(WalkFilters, IncludeMasksAndDirectoryLists) {
     EXPECT_FALSE(NameInDirList(L"Docs", L"Work, Docs"));  // the blank belongs to the name
     EXPECT_FALSE(NameInDirList(L"Work", L"Workshop"));
     EXPECT_TRUE(NameInDirList(L"temp", L"TEMP"));
-    EXPECT_EQ(StripTrailingBackslash(L"D:\\Backup\\"), L"D:\\Backup");
-    EXPECT_EQ(StripTrailingBackslash(L"C:\\"), L"C:");
-    EXPECT_EQ(StripTrailingBackslash(L"C:\\a"), L"C:\\a");
 }
 
 class WalkTest : public PreviewFixture {};

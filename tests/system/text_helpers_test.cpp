@@ -203,10 +203,3 @@ TEST(NoCase, FoldsLettersBeyondAsciiLikeTheFileSystem) {
     EXPECT_TRUE(StartsWithNoCase(L"\\\\pc\\share", L"\\\\PC"));
     EXPECT_TRUE(EndsWithNoCase(L"list.BAL", L".bal"));
 }
-
-TEST(AddTrailingBackslash, AppendsOneUnlessPresent) {
-    EXPECT_EQ(AddTrailingBackslash(L"C:\\a"), L"C:\\a\\");
-    EXPECT_EQ(AddTrailingBackslash(L"C:\\"), L"C:\\");
-    EXPECT_EQ(AddTrailingBackslash(L""), L"");
-    EXPECT_EQ(AddTrailingBackslash(L"\\\\srv\\share"), L"\\\\srv\\share\\");
-}

@@ -84,12 +84,4 @@ TEST(TodoLine, DescriptionCombinesTypeAndQualifierTexts) {
     }
 }
 
-TEST(TodoLine, JoinPathKeepsOneBackslashAfterADriveRoot) {
-    EXPECT_EQ(JoinPath(L"C:\\Work", L"a.txt"), L"C:\\Work\\a.txt");
-    EXPECT_EQ(JoinPath(L"D:\\", L"a.txt"), L"D:\\a.txt");
-    EXPECT_EQ(JoinPath(L"\\\\srv\\share", L"a.txt"), L"\\\\srv\\share\\a.txt");
-    EXPECT_EQ(FileNamePart(L"D:\\Backup\\Work\\report.doc"), L"report.doc");
-    EXPECT_EQ(FileNamePart(L"report.doc"), L"report.doc");
-}
-
 }  // namespace

@@ -7,8 +7,9 @@
 #include "batch/batch_commands.h"
 #include "batch/batch_file.h"
 #include "batch/usage_log.h"
-#include "system/paths.h"
 #include "state/busy_guard.h"
+#include "system/path_text.h"
+#include "system/paths.h"
 
 namespace {
 
@@ -21,11 +22,6 @@ constexpr wchar_t kSaveFilter[] =
 constexpr DWORD kOpenBufferChars = 64 * 1024;
 
 using Item = DialogBuilder::ItemClass;
-
-std::wstring FileNameOf(const std::wstring& path) {
-    const size_t cut = path.find_last_of(L'\\');
-    return cut == std::wstring::npos ? path : path.substr(cut + 1);
-}
 
 }  // namespace
 
@@ -97,7 +93,7 @@ std::wstring BatchPage::ListFolder() const { return window_.State().run.DataFold
 void BatchPage::ShowFolder() {
     HWND list = Control(ControlId::BatchFileList);
     const std::wstring folder = ListFolder();
-    const std::wstring wanted = FileNameOf(App().run.DefaultBatchFile);
+    const std::wstring wanted = std::wstring(LastPathComponent(App().run.DefaultBatchFile));
     if (folder != shownFolder_ || SelectedFile() != App().run.DefaultBatchFile) {
         shownFolder_ = folder;
         SendMessageW(list, LB_RESETCONTENT, 0, 0);
@@ -177,7 +173,7 @@ void BatchPage::FolderDropped(const std::wstring& folder, POINT point) {
     GetWindowRect(editor, &r);
     MapWindowPoints(nullptr, window_.Handle(), reinterpret_cast<POINT*>(&r), 2);
     if (point.x <= r.left) return;
-    const std::wstring text = folder.back() == L'\\' ? folder : folder + L"\\";
+    const std::wstring text = AddTrailingBackslash(folder);
     SendMessageW(editor, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
@@ -239,7 +235,7 @@ void BatchPage::Save() {
     window_.ControlsToState();
     const std::wstring folder = ListFolder();
     std::wstring file(kOpenBufferChars, L'\0');
-    const std::wstring proposed = FileNameOf(App().run.DefaultBatchFile);
+    const std::wstring proposed = std::wstring(LastPathComponent(App().run.DefaultBatchFile));
     file.replace(0, proposed.size(), proposed);
     OPENFILENAMEW ofn{sizeof(ofn)};
     ofn.hwndOwner = window_.Handle();
@@ -278,7 +274,7 @@ void BatchPage::Load() {
         if (parts.size() == 1) {
             paths = parts;
         } else {
-            const std::wstring base = parts[0].back() == L'\\' ? parts[0] : parts[0] + L"\\";
+            const std::wstring base = AddTrailingBackslash(parts[0]);
             for (size_t i = 1; i < parts.size(); ++i) paths.push_back(base + parts[i]);
         }
     }

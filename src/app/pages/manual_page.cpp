@@ -9,11 +9,12 @@
 #include "preview/batch_line_builder.h"
 #include "preview/preview_run.h"
 #include "preview/walk_filters.h"
+#include "state/busy_guard.h"
 #include "system/drives.h"
 #include "system/file_time.h"
 #include "system/folder_chooser.h"
+#include "system/path_text.h"
 #include "system/paths.h"
-#include "state/busy_guard.h"
 #include "todo/todo_list.h"
 
 namespace {
@@ -376,11 +377,11 @@ void ManualPage::Swap() {
 void ManualPage::ClearList() { ClearListButton1Click(App(), window_, Sender::Button); }
 
 void ManualPage::MakeDir() {
-    std::wstring name = LastComponent(panes_[0].Folder());
+    std::wstring name(LastPathComponent(panes_[0].Folder()));
     if (name.empty() || name.find(L':') != std::wstring::npos) name = kNewDirName;
     const std::wstring right = panes_[1].Folder();
     if (auto chosen = window_.InputQuery(kMakeDirCaption, right, name)) {
-        const std::wstring made = (right.back() == L'\\' ? right : right + L"\\") + *chosen;
+        const std::wstring made = AddTrailingBackslash(right) + *chosen;
         (void)CreateDirectoryPath(made);
         if (IsDirectory(made))
             OpenFolder(Side::Right, made);

@@ -1,0 +1,97 @@
+#include "system/path_text.h"
+
+namespace {
+
+constexpr std::wstring_view kSeparators = L"\\/";
+
+// Length of "server\share" (or less, when the share is missing) at `from`.
+std::size_t ShareRootEnd(std::wstring_view path, std::size_t from) {
+    const std::size_t server = path.find_first_of(kSeparators, from);
+    if (server == std::wstring_view::npos) return path.size();
+    const std::size_t share = path.find_first_of(kSeparators, server + 1);
+    return share == std::wstring_view::npos ? path.size() : share;
+}
+
+// Length of "X:" or "X:\" at `from`; 0 when there is no drive there.
+std::size_t DriveRootEnd(std::wstring_view path, std::size_t from) {
+    if (path.size() < from + 2 || path[from + 1] != L':') return 0;
+    return path.size() > from + 2 && IsPathSeparator(path[from + 2]) ? from + 3 : from + 2;
+}
+
+bool EqualsAsciiNoCase(std::wstring_view text, std::wstring_view upper) {
+    if (text.size() != upper.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        wchar_t c = text[i];
+        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+        if (c != upper[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::size_t PathRootLength(std::wstring_view path) {
+    const bool twoSeparators = path.size() >= 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1]);
+    if (twoSeparators && path.size() >= 4 && (path[2] == L'?' || path[2] == L'.') && IsPathSeparator(path[3])) {
+        // Long form: "\\?\UNC\server\share", "\\?\C:\" or a volume name.
+        if (path.size() >= 8 && EqualsAsciiNoCase(path.substr(4, 3), L"UNC") && IsPathSeparator(path[7]))
+            return ShareRootEnd(path, 8);
+        if (const std::size_t drive = DriveRootEnd(path, 4)) return drive;
+        const std::size_t volume = path.find_first_of(kSeparators, 4);
+        return volume == std::wstring_view::npos ? path.size() : volume + 1;
+    }
+    if (twoSeparators) return ShareRootEnd(path, 2);
+    if (const std::size_t drive = DriveRootEnd(path, 0)) return drive;
+    return !path.empty() && IsPathSeparator(path[0]) ? 1 : 0;
+}
+
+bool IsPathRoot(std::wstring_view path) {
+    const std::wstring_view trimmed = WithoutTrailingBackslash(path);
+    return trimmed.size() <= PathRootLength(trimmed);
+}
+
+std::wstring FolderOfPath(std::wstring_view path) {
+    const std::size_t root = PathRootLength(path);
+    const std::size_t cut = path.find_last_of(kSeparators);
+    return std::wstring(path.substr(0, cut == std::wstring_view::npos || cut < root ? root : cut));
+}
+
+std::wstring_view LastPathComponent(std::wstring_view path) {
+    std::size_t start = path.size() >= 2 && path[1] == L':' ? 2 : 0;
+    const std::size_t cut = path.find_last_of(kSeparators);
+    if (cut != std::wstring_view::npos && cut + 1 > start) start = cut + 1;
+    return path.substr(start);
+}
+
+std::wstring_view FileExtension(std::wstring_view path) {
+    const std::wstring_view name = LastPathComponent(path);
+    const std::size_t dot = name.rfind(L'.');
+    return dot == std::wstring_view::npos ? std::wstring_view() : name.substr(dot);
+}
+
+std::wstring AddTrailingBackslash(std::wstring_view path) {
+    std::wstring out(path);
+    if (!out.empty() && out.back() != L'\\') out += L'\\';
+    return out;
+}
+
+std::wstring_view WithoutTrailingBackslash(std::wstring_view path, RootBackslash root) {
+    std::size_t keep = PathRootLength(path);
+    if (root == RootBackslash::Drop && keep > 0 && IsPathSeparator(path[keep - 1])) --keep;
+    while (path.size() > keep && IsPathSeparator(path.back())) path.remove_suffix(1);
+    return path;
+}
+
+std::wstring WithRootBackslash(std::wstring path) {
+    if (path.size() == 2 && path[1] == L':') path += L'\\';
+    return path;
+}
+
+std::wstring JoinPath(std::wstring_view folder, std::wstring_view name) {
+    std::wstring path;
+    path.reserve(folder.size() + 1 + name.size());
+    path += folder;
+    if (path.empty() || path.back() != L'\\') path += L'\\';
+    path += name;
+    return path;
+}

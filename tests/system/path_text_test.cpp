@@ -1,0 +1,78 @@
+#include "system/path_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Every path function on the same paths, so that the root rules of the
+// functions are seen side by side.
+TEST(PathText, FolderNameAndTrailingBackslashOfEachKindOfPath) {
+    struct Case {
+        const wchar_t* path;
+        std::size_t rootLength;
+        bool isRoot;
+        const wchar_t* folder;
+        const wchar_t* lastComponent;
+        const wchar_t* extension;
+        const wchar_t* withBackslash;
+        const wchar_t* withoutKeepingRoot;  // RootBackslash::Drop
+        const wchar_t* withoutBackslash;    // RootBackslash::Keep
+        const wchar_t* withRootBackslash;
+    } cases[] = {
+        {L"C:\\a\\b.txt", 3, false, L"C:\\a", L"b.txt", L".txt", L"C:\\a\\b.txt\\", L"C:\\a\\b.txt", L"C:\\a\\b.txt",
+         L"C:\\a\\b.txt"},
+        {L"C:\\a", 3, false, L"C:\\", L"a", L"", L"C:\\a\\", L"C:\\a", L"C:\\a", L"C:\\a"},
+        {L"D:\\Backup\\", 3, false, L"D:\\Backup", L"", L"", L"D:\\Backup\\", L"D:\\Backup", L"D:\\Backup",
+         L"D:\\Backup\\"},
+        {L"C:\\a\\\\", 3, false, L"C:\\a\\", L"", L"", L"C:\\a\\\\", L"C:\\a", L"C:\\a", L"C:\\a\\\\"},
+        {L"C:\\", 3, true, L"C:\\", L"", L"", L"C:\\", L"C:", L"C:\\", L"C:\\"},
+        {L"C:", 2, true, L"C:", L"", L"", L"C:\\", L"C:", L"C:", L"C:\\"},
+        {L"C:a.b", 2, false, L"C:", L"a.b", L".b", L"C:a.b\\", L"C:a.b", L"C:a.b", L"C:a.b"},
+        {L"C:/a/b", 3, false, L"C:/a", L"b", L"", L"C:/a/b\\", L"C:/a/b", L"C:/a/b", L"C:/a/b"},
+        {L"?:\\Work\\*.*", 3, false, L"?:\\Work", L"*.*", L".*", L"?:\\Work\\*.*\\", L"?:\\Work\\*.*",
+         L"?:\\Work\\*.*", L"?:\\Work\\*.*"},
+        {L"\\\\srv\\share", 11, true, L"\\\\srv\\share", L"share", L"", L"\\\\srv\\share\\", L"\\\\srv\\share",
+         L"\\\\srv\\share", L"\\\\srv\\share"},
+        {L"\\\\srv\\share\\", 11, true, L"\\\\srv\\share", L"", L"", L"\\\\srv\\share\\", L"\\\\srv\\share",
+         L"\\\\srv\\share", L"\\\\srv\\share\\"},
+        {L"\\\\srv\\share\\x", 11, false, L"\\\\srv\\share", L"x", L"", L"\\\\srv\\share\\x\\", L"\\\\srv\\share\\x",
+         L"\\\\srv\\share\\x", L"\\\\srv\\share\\x"},
+        {L"\\\\?\\C:\\", 7, true, L"\\\\?\\C:\\", L"", L"", L"\\\\?\\C:\\", L"\\\\?\\C:", L"\\\\?\\C:\\",
+         L"\\\\?\\C:\\"},
+        {L"\\\\?\\C:\\a", 7, false, L"\\\\?\\C:\\", L"a", L"", L"\\\\?\\C:\\a\\", L"\\\\?\\C:\\a", L"\\\\?\\C:\\a",
+         L"\\\\?\\C:\\a"},
+        {L"\\\\?\\UNC\\srv\\share\\a.", 17, false, L"\\\\?\\UNC\\srv\\share", L"a.", L".",
+         L"\\\\?\\UNC\\srv\\share\\a.\\", L"\\\\?\\UNC\\srv\\share\\a.", L"\\\\?\\UNC\\srv\\share\\a.",
+         L"\\\\?\\UNC\\srv\\share\\a."},
+        {L"\\\\?\\unc\\srv\\share\\", 17, true, L"\\\\?\\unc\\srv\\share", L"", L"", L"\\\\?\\unc\\srv\\share\\",
+         L"\\\\?\\unc\\srv\\share", L"\\\\?\\unc\\srv\\share", L"\\\\?\\unc\\srv\\share\\"},
+        {L"\\a", 1, false, L"\\", L"a", L"", L"\\a\\", L"\\a", L"\\a", L"\\a"},
+        {L"name", 0, false, L"", L"name", L"", L"name\\", L"name", L"name", L"name"},
+        {L".profile", 0, false, L"", L".profile", L".profile", L".profile\\", L".profile", L".profile", L".profile"},
+        {L"a.b\\c", 0, false, L"a.b", L"c", L"", L"a.b\\c\\", L"a.b\\c", L"a.b\\c", L"a.b\\c"},
+        {L"", 0, true, L"", L"", L"", L"", L"", L"", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::wstring(c.path));
+        EXPECT_EQ(PathRootLength(c.path), c.rootLength);
+        EXPECT_EQ(IsPathRoot(c.path), c.isRoot);
+        EXPECT_EQ(FolderOfPath(c.path), c.folder);
+        EXPECT_EQ(LastPathComponent(c.path), c.lastComponent);
+        EXPECT_EQ(FileExtension(c.path), c.extension);
+        EXPECT_EQ(AddTrailingBackslash(c.path), c.withBackslash);
+        EXPECT_EQ(WithoutTrailingBackslash(c.path, RootBackslash::Drop), c.withoutKeepingRoot);
+        EXPECT_EQ(WithoutTrailingBackslash(c.path, RootBackslash::Keep), c.withoutBackslash);
+        EXPECT_EQ(WithRootBackslash(c.path), c.withRootBackslash);
+    }
+}
+
+TEST(PathText, JoinPathKeepsOneBackslashAfterADriveRoot) {
+    EXPECT_EQ(JoinPath(L"C:\\Work", L"a.txt"), L"C:\\Work\\a.txt");
+    EXPECT_EQ(JoinPath(L"D:\\", L"a.txt"), L"D:\\a.txt");
+    EXPECT_EQ(JoinPath(L"\\\\srv\\share", L"a.txt"), L"\\\\srv\\share\\a.txt");
+    EXPECT_EQ(JoinPath(L"", L"a.txt"), L"\\a.txt");
+}
+
+}  // namespace
