@@ -52,12 +52,6 @@ std::wstring Concat(std::wstring_view a, std::wstring_view b, std::wstring_view 
     return s;
 }
 
-// The line of a same-time file with other contents: '+', a double quote, the
-// name, separator, name.
-std::wstring ContentLine(const std::wstring& name, std::wstring_view separator) {
-    return Concat(L"+\"", name, separator, name);
-}
-
 // Content comparison of two files that agree by time and size. Returns the
 // result to use; a failed or broken comparison leaves it Same.
 CompareResult CompareContents(WalkContext& ctx, DirectoryBlock& block, const std::wstring& sourcePath,
@@ -76,7 +70,7 @@ CompareResult CompareContents(WalkContext& ctx, DirectoryBlock& block, const std
     if (app.run.ChecksumAbort == 0) FileCrc32(targetPath, targetCrc, readSize, app.run.ChecksumAbort, ctx.host);
     if (app.run.ChecksumAbort == 0 && sourceCrc != targetCrc) result = CompareResult::SameTimeOtherContent;
     if (app.run.ChecksumAbort != 0 && !app.run.BreakFlag) {
-        AddBlockLine(app, block, Concat(preview_text::kCompareContentError, targetPath), LineState::Disabled);
+        AddBlockLine(app, block, PreviewWarningLine(preview_text::kCompareContentError, targetPath), LineState::Disabled);
     }
     ctx.host.CloseWait();
     return result;
@@ -87,7 +81,7 @@ CompareResult CompareContents(WalkContext& ctx, DirectoryBlock& block, const std
 // a listing, since missing names would pass for surplus or new files.
 void AddListingError(AppState& app, DirectoryBlock& block, PreviewTotals& totals, const std::wstring& folder,
                      DWORD error) {
-    std::wstring text = Concat(preview_text::kListingError, folder, L"  (error ", std::to_wstring(error)) + L")";
+    std::wstring text = PreviewWarningLine(preview_text::kListingError, folder) + L"  (error " + std::to_wstring(error) + L")";
     AddBlockLine(app, block, text, LineState::Disabled);
     AddReportLine(app, text);
     ++totals.Errors;
@@ -125,7 +119,7 @@ CompareResult CompareFile(AppState& app, const FILETIME& sourceTime, std::uint64
     if (order == 0) return sourceSize == target->size ? CompareResult::Same : CompareResult::SameTimeOtherSize;
     if (order > 0) {
         if (target->attributes & kProtectedAttributes) {
-            AddBlockLine(app, block, Concat(preview_text::kOverwriteProtected, targetFolder, L"\\", name),
+            AddBlockLine(app, block, PreviewWarningLine(preview_text::kOverwriteProtected, Concat(targetFolder, L"\\", name)),
                          LineState::Disabled);
         }
         return CompareResult::SourceNewer;
@@ -151,7 +145,7 @@ public:
           maskIndex_(maskIndex),
           excludeList_(excludeList),
           mask_(mask),
-          separator_(ctx.app.run.ReverseFlag ? kReverseSeparator : kSeparator),
+          separator_(SeparatorFor(ctx.app.run.ReverseFlag)),
           block_(left_, right_, maskIndex, totals),
           stateForUpdates_(job_.NewFilesOnly ? kNoLine : std::optional(LineState::Enabled)),
           stateForNew_(job_.ExistFilesOnly ? kNoLine : std::optional(LineState::Enabled)),
@@ -196,7 +190,7 @@ private:
         }
         if (!targetExists_) {
             std::optional<int> line =
-                AddBlockLine(app_, block_, Concat(L"[-", left_, separator_, right_), LineState::Enabled);
+                AddBlockLine(app_, block_, CreateDirLine(left_, right_, separator_), LineState::Enabled);
             if (line) block_.PendingCreateDirLine = *line;
         }
         return true;
@@ -207,7 +201,7 @@ private:
     void ListCopyRemnants() {
         for (const FoundEntry& e : target_->Entries()) {
             if (!e.IsDirectory() && IsCopyTemporaryName(e.name))
-                AddBlockLine(app_, block_, Concat(preview_text::kDeleteSurplusFile, e.name), LineState::Enabled);
+                AddBlockLine(app_, block_, DeleteFileLine(e.name), LineState::Enabled);
         }
     }
 
@@ -217,7 +211,7 @@ private:
         auto considerSurplus = [&](std::wstring_view name, DWORD attributes) {
             if (!FileSearchTakes(app_, attributes) || IsCopyTemporaryName(name)) return;
             if (source.HasFile(name) || FileExcluded(name, excludeList_)) return;
-            AddBlockLine(app_, block_, Concat(preview_text::kDeleteSurplusFile, name), LineState::Enabled);
+            AddBlockLine(app_, block_, DeleteFileLine(name), LineState::Enabled);
         };
         if (allFiles_) {
             for (const FoundEntry& e : target_->Entries()) considerSurplus(e.name, e.attributes);
@@ -242,13 +236,13 @@ private:
             std::wstring path = Concat(right_, L"\\", e.name);
             const bool empty = IsDirectoryEmpty(path);
             if (!empty) {
-                AddBlockLine(app_, block_, Concat(preview_text::kSurplusDirNotEmpty, path), LineState::Disabled);
+                AddBlockLine(app_, block_, PreviewWarningLine(preview_text::kSurplusDirNotEmpty, path), LineState::Disabled);
             }
             if (e.attributes & kProtectedAttributes) {
-                AddBlockLine(app_, block_, Concat(preview_text::kDeleteProtectedDir, path), LineState::Disabled);
+                AddBlockLine(app_, block_, PreviewWarningLine(preview_text::kDeleteProtectedDir, path), LineState::Disabled);
             }
             const bool enabled = empty || (options_.DelNonEmptyDirsMirror && allFiles_);
-            AddBlockLine(app_, block_, Concat(preview_text::kDeleteSurplusDir, path),
+            AddBlockLine(app_, block_, DeleteDirLine(path),
                          enabled ? LineState::Enabled : LineState::Disabled);
         }
         ctx_.host.ListChanged();
@@ -299,7 +293,7 @@ private:
         if (!JobTakesFile(name, attributes, size, lastWrite)) return;
         block_.CurrentFileSize = size;
         if (behaviour_ == Behaviour::EraseSource) {
-            AddBlockLine(app_, block_, Concat(preview_text::kEraseSource, SourcePath(name)), LineState::Enabled);
+            AddBlockLine(app_, block_, EraseSourceLine(SourcePath(name)), LineState::Enabled);
             return;
         }
         const CompareResult result = CompareWithTarget(name, size, lastWrite);
@@ -335,16 +329,16 @@ private:
         const bool listedEnabled = behaviour_ != Behaviour::Update || job_.KeepOldVersion;
         if (result == CompareResult::SameTimeOtherSize) {
             if (listedEnabled) {
-                AddBlockLine(app_, block_, Concat(L"+^", name, separator_, name), LineState::Enabled);
+                AddBlockLine(app_, block_, CopyLine(kQualifierOtherSize, name, separator_), LineState::Enabled);
             } else if (job_.CompareFileSize && !app_.run.ReverseFlag) {
-                AddBlockLine(app_, block_, Concat(preview_text::kSizeDifference, name), LineState::Disabled);
-                AddBlockLine(app_, block_, Concat(L"+^", name, separator_, name), LineState::Disabled);
+                AddBlockLine(app_, block_, PreviewWarningLine(preview_text::kSizeDifference, name), LineState::Disabled);
+                AddBlockLine(app_, block_, CopyLine(kQualifierOtherSize, name, separator_), LineState::Disabled);
             }
         } else if (listedEnabled) {
-            AddBlockLine(app_, block_, ContentLine(name, separator_), LineState::Enabled);
+            AddBlockLine(app_, block_, CopyLine(kQualifierOtherContent, name, separator_), LineState::Enabled);
         } else {
-            AddBlockLine(app_, block_, Concat(preview_text::kContentDifference, name), LineState::Disabled);
-            AddBlockLine(app_, block_, ContentLine(name, separator_), LineState::Disabled);
+            AddBlockLine(app_, block_, PreviewWarningLine(preview_text::kContentDifference, name), LineState::Disabled);
+            AddBlockLine(app_, block_, CopyLine(kQualifierOtherContent, name, separator_), LineState::Disabled);
         }
     }
 
@@ -356,18 +350,20 @@ private:
         std::wstring copyLine;
         bool wantsMove = true;
         if (result == CompareResult::TargetMissing) {
-            copyLine = Concat(L"+-", name, separator_);
+            copyLine = CopyLine(kQualifierNew, name, separator_);
             copyState = stateForNew_;
             wantsMove = stateForNew_.has_value();
         } else if (result == CompareResult::SourceNewer) {
-            copyLine = Concat(L"+ ", name, separator_, name);
+            copyLine = CopyLine(kQualifierRefresh, name, separator_);
             copyState = stateForUpdates_;
             wantsMove = stateForUpdates_.has_value();
         } else if (behaviour_ == Behaviour::Mirror) {  // target newer
-            copyLine = Concat(L"+*", name, separator_, name);
+            copyLine = CopyLine(kQualifierOverwriteNewer, name, separator_);
             copyState = LineState::Enabled;
         } else if (behaviour_ == Behaviour::CopyAll || behaviour_ == Behaviour::Restore) {
-            copyLine = Concat(result == CompareResult::TargetNewer ? L"+*" : L"+=", name, separator_, name);
+            const wchar_t qualifier =
+                result == CompareResult::TargetNewer ? kQualifierOverwriteNewer : kQualifierIdentical;
+            copyLine = CopyLine(qualifier, name, separator_);
             copyState = stateForUpdates_;
             wantsMove = stateForUpdates_.has_value();
         }
@@ -382,9 +378,9 @@ private:
         }
         if (!wantsMove) return;
         if (job_.DeleteSource == DeleteSourceState::Delete) {
-            AddBlockLine(app_, block_, Concat(preview_text::kMoveDelete, SourcePath(name)), moveState);
+            AddBlockLine(app_, block_, MoveDeleteLine(SourcePath(name)), moveState);
         } else if (job_.DeleteSource == DeleteSourceState::Shred) {
-            AddBlockLine(app_, block_, Concat(preview_text::kMoveShred, SourcePath(name)), moveState);
+            AddBlockLine(app_, block_, MoveShredLine(SourcePath(name)), moveState);
         }
     }
 
@@ -403,7 +399,7 @@ private:
             case 0: app_.todo.SetState(line, LineState::Disabled); break;
             case 2:
                 app_.todo.Delete(line);
-                if (line > 0 && app_.todo.Get(line - 1).starts_with(L'=')) app_.todo.Delete(line - 1);
+                if (line > 0 && IsLabelLine(app_.todo.Get(line - 1))) app_.todo.Delete(line - 1);
                 break;
             default: break;
         }
