@@ -13,9 +13,9 @@
 #include "system/network_location.h"
 #include "system/paths.h"
 #include "system/special_folders.h"
-#include "todo/busy_guard.h"
+#include "state/busy_guard.h"
 #include "todo/todo_list.h"
-#include "todo/unattended_prompts.h"
+#include "state/unattended_prompts.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "system/launch.h"
 #include "system/number_format.h"
 #include "system/unique_handle.h"
-#include "todo/busy_guard.h"
+#include "state/busy_guard.h"
 #include "todo/todo_list.h"
-#include "todo/unattended_prompts.h"
+#include "state/unattended_prompts.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "system/paths.h"
 #include "system/special_folders.h"
 #include "system/text_helpers.h"
-#include "todo/busy_guard.h"
-#include "todo/unattended_prompts.h"
+#include "state/busy_guard.h"
+#include "state/unattended_prompts.h"
 
 namespace {
 

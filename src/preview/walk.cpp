@@ -5,7 +5,7 @@
 #include "system/paths.h"
 #include "system/text_helpers.h"
 #include "system/unique_handle.h"
-#include "todo/unattended_prompts.h"
+#include "state/unattended_prompts.h"
 
 #include <algorithm>
 #include <cstring>

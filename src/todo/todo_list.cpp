@@ -8,7 +8,7 @@
 #include "system/number_format.h"
 #include "system/paths.h"
 #include "system/unique_handle.h"
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
 // ---- ToDoList -------------------------------------------------------------
 

@@ -1,8 +1,8 @@
-#include "todo/sample_list.h"
+#include "support/sample_list.h"
 
 #include <string>
 
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
 void FillSampleList(AppState& app, int lineCount) {
     constexpr int kLinesPerBlock = 50;  // the label and 49 file lines

@@ -1,4 +1,4 @@
-#include "todo/unattended_prompts.h"
+#include "state/unattended_prompts.h"
 
 #include "todo/todo_list.h"
 
