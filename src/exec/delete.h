@@ -20,10 +20,6 @@
 // deleted after the rename, `leftAs` receives the name it is left under.
 void ShredFile(AppState& app, Host& host, const std::wstring& path, int& status, std::wstring* leftAs = nullptr);
 
-// True when the folder holds nothing but "." and ".."; a folder that cannot be
-// listed is not empty.
-[[nodiscard]] bool IsFolderEmpty(const std::wstring& path);
-
 // The to-do list's context-menu commands: delete the left or right files of
 // the selected copy lines, or the left folders of the selected
 // create-directory lines, to the recycle bin.

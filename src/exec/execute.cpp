@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include <optional>
+#include <cstdint>
 
 #include "exec/delete.h"
 #include "exec/exec_path.h"
@@ -12,7 +12,8 @@
 #include "system/drives.h"
 #include "system/launch.h"
 #include "system/number_format.h"
-#include "system/unique_handle.h"
+#include "system/open_file.h"
+#include "system/paths.h"
 #include "todo/busy_guard.h"
 #include "todo/todo_list.h"
 #include "todo/unattended_prompts.h"
@@ -28,54 +29,26 @@ constexpr wchar_t kShredMarker[] = L"SHREAD";
 constexpr wchar_t kNotAbsolute[] = L"ERROR - No folder for this line, not carried out: ";
 constexpr wchar_t kMoveSourceKept[] = L"ERROR - Source kept, its copy was not made: ";
 // FAT keeps write times in steps of two seconds.
-constexpr ULONGLONG kTimeTolerance = 2ULL * 10'000'000ULL;
+constexpr std::uint64_t kTimeTolerance = 2ULL * 10'000'000ULL;
 constexpr DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                       FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-
-DWORD Attributes(const std::wstring& path) { return GetFileAttributesW(ExecPath(path).c_str()); }
-bool Exists(const std::wstring& path) { return Attributes(path) != INVALID_FILE_ATTRIBUTES; }
-bool IsExistingFile(const std::wstring& path) {
-    DWORD a = Attributes(path);
-    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-bool IsExistingFolder(const std::wstring& path) {
-    DWORD a = Attributes(path);
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-struct FileFacts {
-    ULONGLONG size = 0;
-    ULONGLONG written = 0;  // last-write time in 100 ns units
-};
-
-std::optional<FileFacts> FactsOfFile(const std::wstring& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(ExecPath(path).c_str(), GetFileExInfoStandard, &data) ||
-        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return std::nullopt;
-    FileFacts facts;
-    facts.size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    facts.written = (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) |
-                    data.ftLastWriteTime.dwLowDateTime;
-    return facts;
-}
 
 // Whether target already holds what source holds: the same size and write
 // time, or (when allowed) a clearly newer version.
 bool TargetHoldsSource(const std::wstring& source, const std::wstring& target, bool newerWillDo) {
-    std::optional<FileFacts> s = FactsOfFile(source), t = FactsOfFile(target);
-    if (!s || !t) return false;
-    if (newerWillDo && t->written > s->written + kTimeTolerance) return true;
-    ULONGLONG apart = t->written > s->written ? t->written - s->written : s->written - t->written;
-    return apart <= kTimeTolerance && t->size == s->size;
+    PathFacts s, t;
+    if (!ReadPathFacts(source, s).ok() || s.IsDirectory() || !ReadPathFacts(target, t).ok() || t.IsDirectory())
+        return false;
+    if (newerWillDo && t.lastWrite > s.lastWrite + kTimeTolerance) return true;
+    std::uint64_t apart = t.lastWrite > s.lastWrite ? t.lastWrite - s.lastWrite : s.lastWrite - t.lastWrite;
+    return apart <= kTimeTolerance && t.size == s.size;
 }
 
-bool MakeFolderPath(const std::wstring& path) {
-    if (path.empty()) return false;
-    if (IsExistingFolder(path)) return true;
-    std::wstring parent = FolderOf(path);
-    if (!parent.empty() && parent != path && parent.size() > 3) MakeFolderPath(parent);
-    return CreateDirectoryW(ExecPath(path).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+// The attributes of the path; INVALID_FILE_ATTRIBUTES when there is nothing.
+std::uint32_t AttributesOf(const std::wstring& path) {
+    std::uint32_t attributes = INVALID_FILE_ATTRIBUTES;
+    (void)ReadAttributes(path, attributes);
+    return attributes;
 }
 
 std::wstring CopyErrorText(int status, const std::wstring& source, const std::wstring& target,
@@ -99,9 +72,8 @@ std::wstring LeftAtText(const std::wstring& leftAt) {
 }
 
 bool SaveBytes(const std::wstring& path, const std::string& bytes) {
-    UniqueFileHandle file(CreateFileW(ExecPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return false;
+    UniqueFileHandle file;
+    if (!OpenPath(path, {GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL}, file).ok()) return false;
     DWORD written = 0;
     return WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
            written == bytes.size();
@@ -146,11 +118,7 @@ private:
 // root is still there is asked every time, which also catches a drive that
 // went away (Wine keeps answering the volume query for a removed drive).
 bool Execution::TargetDriveReady(const std::wstring& root) {
-    DWORD previousMode = 0;
-    SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previousMode);  // no "insert a disk" box
-    DWORD rootAttributes = GetFileAttributesW(root.c_str());
-    SetThreadErrorMode(previousMode, nullptr);
-    if (rootAttributes == INVALID_FILE_ATTRIBUTES) {
+    if (!DriveRootPresent(root)) {
         readyRoot_.clear();
         return false;
     }
@@ -282,13 +250,12 @@ bool Execution::RefusedAsRelative(const std::wstring& path) {
 void Execution::CreateDirectory(int q, const std::wstring& line) {
     std::wstring path = getDirR(app_, line, q);
     if (RefusedAsRelative(path) || RefusedAsRelative(getDirL(app_, line, q))) return;
-    MakeFolderPath(path);
-    if (IsExistingFolder(path)) {
+    (void)CreateDirectoryPath(path);
+    if (IsDirectory(path)) {
         std::wstring source = getDirL(app_, line, q);
-        if (app_.options.CopyFileAttrib) {
-            DWORD a = Attributes(source);
-            if (a != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(ExecPath(path).c_str(), a & kSettableAttributes);
-        }
+        std::uint32_t attributes = 0;
+        if (app_.options.CopyFileAttrib && ReadAttributes(source, attributes).ok())
+            (void)WriteAttributes(path, attributes & kSettableAttributes);
         LocalFileTimes times;
         if (app_.options.SetNTCreationDate && GetFileTimes(source, times)) (void)SetFileTimes(path, times);
         AddReportLine(app_, L"  [create D: " + path);
@@ -307,7 +274,7 @@ void Execution::CreateDirectory(int q, const std::wstring& line) {
 void Execution::DeleteDirectory(int q, const std::wstring& line) {
     std::wstring path = getDirR(app_, line, q);
     if (RefusedAsRelative(path)) return;
-    if (!IsExistingFolder(path)) return;
+    if (!IsDirectory(path)) return;
     bool allowed = IsFolderEmpty(path) || (app_.options.DelNonEmptyDirsMirror && path.size() > 3);
     if (!allowed) {
         AddReportLine(app_, L"ERROR - option not set to allow del.Dir: " + path);
@@ -315,7 +282,7 @@ void Execution::DeleteDirectory(int q, const std::wstring& line) {
     }
     std::wstring leftAt;
     (void)DeleteToRecycleBin(path, &leftAt);
-    if (Exists(path) || !leftAt.empty()) {
+    if (PathExists(path) || !leftAt.empty()) {
         AddReportLine(app_, L"ERROR - unable to del. Dir: " + path + LeftAtText(leftAt));
         ++summary_.errors;
     } else {
@@ -328,14 +295,14 @@ void Execution::DeleteDirectory(int q, const std::wstring& line) {
 void Execution::DeleteFile(int q, const std::wstring& line) {
     std::wstring path = getDirR(app_, line, label_);
     if (RefusedAsRelative(path)) return;
-    if (!IsExistingFile(path)) return;
+    if (!FileExists(path)) return;
     if (line.starts_with(kMoveSourceDeletion) && !MoveSourceMayGo(q, path)) {
         AddReportLine(app_, kMoveSourceKept + path);
         ++summary_.errors;
         return;
     }
     int answer = kAnswerYes;
-    if ((Attributes(path) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) &&
+    if ((AttributesOf(path) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) &&
         app_.run.QuietLevel == 0) {
         answer = host_.AskQuestion(L"Delete system/ hidden/ read-only file ?\r\n\r\n" + path,
                                    kStyleYesNoCancelExclamation);
@@ -351,11 +318,11 @@ void Execution::DeleteFile(int q, const std::wstring& line) {
             (void)DeleteToRecycleBin(path, &leftAs);
         }
     }
-    if (Exists(path)) {
+    if (PathExists(path)) {
         AddReportLine(app_, L"ERROR - Unable to delete file: " + path);
         host_.ListChanged();
         ++summary_.errors;
-    } else if (!leftAs.empty() && Exists(leftAs)) {
+    } else if (!leftAs.empty() && PathExists(leftAs)) {
         // The shred or the recycling moved the file but could not finish: it
         // is not deleted.
         AddReportLine(app_, L"ERROR - Unable to delete file: " + path + LeftAtText(leftAs));
@@ -417,7 +384,7 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         const std::wstring& target = reverse ? left : right;
 
         std::wstring note;
-        DWORD targetAttributes = quick ? INVALID_FILE_ATTRIBUTES : Attributes(target);
+        std::uint32_t targetAttributes = quick ? INVALID_FILE_ATTRIBUTES : AttributesOf(target);
         if (targetAttributes != INVALID_FILE_ATTRIBUTES) {
             if (targetAttributes & (FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN))
                 note = L" *SYSTEM OR HIDDEN FILE*  ";
@@ -433,14 +400,14 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
                 DisableMoveSourceDeletion(q);
                 return CopyOutcome::Untouched;
             }
-            SetFileAttributesW(ExecPath(target).c_str(), FILE_ATTRIBUTE_ARCHIVE);
+            (void)WriteAttributes(target, FILE_ATTRIBUTE_ARCHIVE);
         }
 
         if (!quick) {
             std::wstring folder = FolderOf(target);
-            if (!folder.empty() && !IsExistingFolder(folder)) MakeFolderPath(folder);
+            if (!folder.empty() && !IsDirectory(folder)) (void)CreateDirectoryPath(folder);
             wchar_t marker = LineQualifier(line);
-            if (((marker >= L'1' && marker <= L'6') || marker == L'@') && Exists(target) &&
+            if (((marker >= L'1' && marker <= L'6') || marker == L'@') && PathExists(target) &&
                 !MoveOldVersion(app_, target, marker)) {
                 // The copy would overwrite the version the user asked to keep.
                 ++summary_.errors;

@@ -1,9 +1,7 @@
 #include "exec/file_copy.h"
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
-#include <vector>
 
 #include "exec/delete.h"
 #include "exec/exec_path.h"
@@ -11,10 +9,10 @@
 #include "system/date_time.h"
 #include "system/file_time.h"
 #include "system/number_format.h"
-#include "system/phase_clock.h"
+#include "system/open_file.h"
 #include "system/paths.h"
+#include "system/phase_clock.h"
 #include "system/random_number.h"
-#include "system/unique_handle.h"
 #include "todo/todo_list.h"
 #include "todo/unattended_prompts.h"
 
@@ -46,18 +44,16 @@ int TargetStatusFor(DWORD error) {
 // those of a direct copy: a read-only, hidden or system file or a folder is
 // refused with "access denied", a file held open by another program with a
 // sharing violation.
-DWORD TargetRefusal(const std::wstring& target) {
-    std::wstring path = ExecPath(target);
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return ERROR_SUCCESS;
+DWORD TargetRefusal(const std::wstring& target, std::uint32_t attributes) {
     if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
                       FILE_ATTRIBUTE_SYSTEM))
         return ERROR_ACCESS_DENIED;
-    UniqueFileHandle probe(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!probe) return GetLastError();
-    return ERROR_SUCCESS;
+    UniqueFileHandle probe;
+    return OpenPath(target,
+                    {GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL},
+                    probe)
+        .error;
 }
 
 // A new, empty temporary file beside the target.
@@ -66,33 +62,19 @@ UniqueFileHandle CreateTemporaryBeside(const std::wstring& target, std::wstring&
     if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
     for (int attempt = 0; attempt < 32; ++attempt) {
         temporary = folder + CopyTemporaryName(RandomNumber());
-        UniqueFileHandle h(CreateFileW(ExecPath(temporary).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        UniqueFileHandle h;
+        error = OpenPath(temporary,
+                         {GENERIC_WRITE | DELETE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN}, h)
+                    .error;
         if (h) return h;
-        error = GetLastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
     }
     temporary.clear();
     return UniqueFileHandle();
 }
 
-// Gives an open file (opened with DELETE access) another name in the same
-// folder; ERROR_SUCCESS or the system's error.
-DWORD RenameOpenFile(HANDLE file, const std::wstring& target, bool replace) {
-    const std::wstring path = ExecPath(target);
-    const std::size_t nameBytes = path.size() * sizeof(wchar_t);
-    std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);  // room for the name and its end
-    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-    info->ReplaceIfExists = replace ? TRUE : FALSE;
-    info->RootDirectory = nullptr;
-    info->FileNameLength = static_cast<DWORD>(nameBytes);
-    std::memcpy(info->FileName, path.c_str(), nameBytes);  // the buffer's zeros end it
-    if (SetFileInformationByHandle(file, FileRenameInfo, info, static_cast<DWORD>(buffer.size()))) return ERROR_SUCCESS;
-    return GetLastError();
-}
-
 void RemoveTemporary(const std::wstring& temporary) {
-    if (!temporary.empty()) DeleteFileW(ExecPath(temporary).c_str());
+    if (!temporary.empty()) (void)DeleteFilePlain(temporary);
 }
 
 std::wstring CopyProgressText(const AppState& app, std::uint64_t kilobytes, const std::wstring& target) {
@@ -230,12 +212,10 @@ struct DatePair {
 // False when either file cannot be opened.
 bool OpenDatePair(const std::wstring& source, const std::wstring& target, DatePair& pair) {
     constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    pair.in.reset(CreateFileW(ExecPath(source).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!pair.in) return false;
-    pair.out.reset(CreateFileW(ExecPath(target).c_str(), FILE_WRITE_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                               FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!pair.out) return false;
+    if (!OpenPath(source, {FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS}, pair.in).ok())
+        return false;
+    if (!OpenPath(target, {FILE_WRITE_ATTRIBUTES, kShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS}, pair.out).ok())
+        return false;
     // The basic information, not GetFileInformationByHandle: that one also
     // asks for the volume's serial number, a costly query per file.
     pair.haveSourceInfo = GetFileInformationByHandleEx(pair.in.get(), FileBasicInfo, &pair.sourceInfo,
@@ -252,10 +232,11 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
     if (SamePathNoCase(source, target)) return;
 
     const PhaseClock::Clock::time_point openStart = app.phases.Start();
-    UniqueFileHandle in(CreateFileW(ExecPath(source).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!in) {
-        DWORD error = GetLastError();
+    UniqueFileHandle in;
+    if (FileStatus opened = OpenPath(
+            source, {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN}, in);
+        !opened) {
+        const DWORD error = opened.error;
         status = error == ERROR_ACCESS_DENIED       ? kCopySourceDenied
                  : error == ERROR_SHARING_VIOLATION ? kCopySourceSharing
                                                     : kCopySourceUnreadable;
@@ -268,10 +249,10 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
     // which a later run would take for a newer version.
     bool replacing = false;
     if (kind == TargetKind::Any) {
-        DWORD attributes = GetFileAttributesW(ExecPath(target).c_str());
-        replacing = attributes != INVALID_FILE_ATTRIBUTES;
+        std::uint32_t attributes = 0;
+        replacing = ReadAttributes(target, attributes).ok();
         if (replacing) {
-            if (DWORD refusal = TargetRefusal(target); refusal != ERROR_SUCCESS) {
+            if (DWORD refusal = TargetRefusal(target, attributes); refusal != ERROR_SUCCESS) {
                 status = TargetStatusFor(refusal);
                 return;
             }
@@ -353,7 +334,9 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
     }
     // The rename goes through the open handle: a rename by name would open
     // the file once more, which costs about as much as copying a small file.
-    if (DWORD error = RenameOpenFile(out.get(), target, replacing); error != ERROR_SUCCESS) {
+    if (FileStatus renamed = RenameOpenFile(out.get(), target, replacing ? ReplaceExisting::Yes : ReplaceExisting::No);
+        !renamed) {
+        const DWORD error = renamed.error;
         out.reset();
         RemoveTemporary(temporary);
         if (kind == TargetKind::MustBeNew && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
@@ -370,10 +353,10 @@ void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
         // so that no partial copy stands under the target's name (a replaced
         // one was flushed before it took the old one's place).
         status = static_cast<int>(GetLastError());
-        if (!replacing) DeleteFileW(ExecPath(target).c_str());
+        if (!replacing) (void)DeleteFilePlain(target);
         return;
     }
-    if (deferredAttributes != 0) SetFileAttributesW(ExecPath(target).c_str(), deferredAttributes);
+    if (deferredAttributes != 0) (void)WriteAttributes(target, deferredAttributes);
     status = kCopyDone;
     EarlyCompletion& completion = LastCompletion();
     completion.valid = true;
@@ -410,8 +393,8 @@ void CopyDateAndAttributes(AppState& app, const std::wstring& source, const std:
 
 bool GetFileTimes(const std::wstring& path, LocalFileTimes& times) {
     WIN32_FIND_DATAW data;
-    UniqueFindHandle find(FindFirstFileExW(ExecPath(path).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
-                                           nullptr, 0));
+    UniqueFindHandle find(FindFirstFileExW(ExtendedPath(path).c_str(), FindExInfoBasic, &data,
+                                           FindExSearchNameMatch, nullptr, 0));
     if (!find) return false;
     return FileTimeToLocalFileTime(&data.ftCreationTime, &times.creation) &&
            FileTimeToLocalFileTime(&data.ftLastAccessTime, &times.lastAccess) &&
@@ -419,9 +402,9 @@ bool GetFileTimes(const std::wstring& path, LocalFileTimes& times) {
 }
 
 bool SetFileTimes(const std::wstring& path, const LocalFileTimes& times) {
-    UniqueFileHandle file(CreateFileW(ExecPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!file) return false;
+    UniqueFileHandle file;
+    if (!OpenPath(path, {GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS}, file).ok())
+        return false;
     FILETIME creation, access, write;
     bool hasCreation = PackedLocalToUtc(times.creation, creation);
     bool hasAccess = PackedLocalToUtc(times.lastAccess, access);
@@ -431,9 +414,9 @@ bool SetFileTimes(const std::wstring& path, const LocalFileTimes& times) {
 }
 
 void FlushFile(const std::wstring& path) {
-    UniqueFileHandle file(CreateFileW(ExecPath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
-    if (file) FlushFileBuffers(file.get());
+    UniqueFileHandle file;
+    if (OpenPath(path, {GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, 0}, file).ok())
+        FlushFileBuffers(file.get());
 }
 
 bool VerifyCopiedFile(AppState& app, Host& host, const std::wstring& source, const std::wstring& target) {
@@ -456,32 +439,29 @@ std::wstring OldVersionName(const std::wstring& target, wchar_t marker, const Da
 }
 
 bool MoveOldVersion(AppState& app, const std::wstring& target, wchar_t marker) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    std::wstring targetPath = ExecPath(target);
-    if (!GetFileAttributesExW(targetPath.c_str(), GetFileExInfoStandard, &data)) {
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return true;  // nothing to keep
+    PathFacts facts;
+    if (FileStatus read = ReadPathFacts(target, facts); !read) {
+        if (read.error == ERROR_FILE_NOT_FOUND || read.error == ERROR_PATH_NOT_FOUND) return true;  // nothing to keep
         AddReportLine(app, kOldVersionFailed + target);
         return false;
     }
-    std::optional<DateTime> stamp = LocalDateTime(data.ftLastWriteTime);
+    std::optional<DateTime> stamp = LocalDateTime(FromTicks(static_cast<std::int64_t>(facts.lastWrite)));
     if (!stamp) {
         AddReportLine(app, kOldVersionFailed + target);
         return false;
     }
     std::wstring newName = OldVersionName(target, marker, *stamp);
-    std::wstring newPath = ExecPath(newName);
     // An earlier kept version of the same stamp goes to the recycle bin, not
     // for good: should the rename below fail, it is still there to restore.
-    if (GetFileAttributesW(newPath.c_str()) != INVALID_FILE_ATTRIBUTES) {
-        SetFileAttributesW(newPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (PathExists(newName)) {
+        (void)WriteAttributes(newName, FILE_ATTRIBUTE_NORMAL);
         if (!DeleteToRecycleBin(newName)) {
             AddReportLine(app, kOldVersionFailed + target);
             return false;
         }
     }
     // Only a rename that happened is reported as one.
-    if (!MoveFileW(targetPath.c_str(), newPath.c_str())) {
+    if (!MovePath(target, newName, ReplaceExisting::No).ok()) {
         AddReportLine(app, kOldVersionFailed + target);
         return false;
     }
