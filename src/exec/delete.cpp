@@ -10,6 +10,7 @@
 #include "system/open_file.h"
 #include "system/paths.h"
 #include "system/random_number.h"
+#include "system/remembered_choice.h"
 #include "todo/todo_list.h"
 
 namespace {
@@ -182,15 +183,15 @@ void mnDeleteLeftSelDirs1Click(AppState& app, Host& host) {
                        std::to_wstring(SelectedCount(app.todo)) +
                            L" DIRECTORIES to delete to Recycle bin.\r\n\r\nAre you sure ?") != kAnswerYes)
         return;
-    int answer = kAnswerNo;
+    RememberedChoice nonEmpty(kAnswerAll);
     for (int i = 0; i < app.todo.Count(); ++i) {
         if (!app.todo.IsSelected(i) || LineType(app.todo.Get(i)) != kTypeCreateDir) continue;
         std::wstring path = getDirL(app, app.todo.Get(i), i);
         if (!IsDirectory(path) || path.size() < 4) continue;
         if (!IsFolderEmpty(path)) {
-            if (answer != kAnswerAll)
-                answer = host.AskChoice(ChoiceKind::Confirmation, kButtonYes | kButtonNo | kButtonCancel | kButtonAll,
-                                        L"Delete non empty directory:\r\n\r\n" + path);
+            const int answer = nonEmpty.Ask(host, ChoiceKind::Confirmation,
+                                            kButtonYes | kButtonNo | kButtonCancel | kButtonAll,
+                                            L"Delete non empty directory:\r\n\r\n" + path);
             if (answer == kAnswerNo) continue;
             if (answer != kAnswerYes && answer != kAnswerAll) break;
         }

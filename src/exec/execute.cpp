@@ -14,6 +14,7 @@
 #include "system/number_format.h"
 #include "system/open_file.h"
 #include "system/paths.h"
+#include "system/remembered_choice.h"
 #include "todo/busy_guard.h"
 #include "todo/todo_list.h"
 #include "todo/unattended_prompts.h"
@@ -107,8 +108,8 @@ private:
     int label_ = -1;
     int copiedLine_ = -1;  // the last copy line carried out in this execution
     int stop_ = 0;
-    int overwriteAnswer_ = kAnswerNo;
-    int errorAnswer_ = kAnswerRetry;
+    RememberedChoice overwrite_{kAnswerAll};
+    RememberedChoice copyError_{kAnswerAll};
     std::wstring progressText_;
     std::wstring readyRoot_;  // the last target root whose volume answered
 };
@@ -392,11 +393,9 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
                 note = L" *Read-only file*  ";
         }
         if (!note.empty() && app_.run.QuietLevel == 0) {
-            if (overwriteAnswer_ != kAnswerAll)
-                overwriteAnswer_ = host_.AskChoice(ChoiceKind::Error, kButtonYes | kButtonNo | kButtonAll,
-                                                   note + L"\r\n\r\n" + target +
-                                                       L"\r\n\r\nOverwrite this file anyway ?");
-            if (overwriteAnswer_ != kAnswerYes && overwriteAnswer_ != kAnswerAll) {
+            const int answer = overwrite_.Ask(host_, ChoiceKind::Error, kButtonYes | kButtonNo | kButtonAll,
+                                              note + L"\r\n\r\n" + target + L"\r\n\r\nOverwrite this file anyway ?");
+            if (answer != kAnswerYes && answer != kAnswerAll) {
                 DisableMoveSourceDeletion(q);
                 return CopyOutcome::Untouched;
             }
@@ -452,18 +451,18 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         AddReportLine(app_, message);
         host_.ListChanged();
         ++summary_.errors;
+        int answer = kAnswerIgnore;
         if (app_.run.QuietLevel != 0) {
-            errorAnswer_ = kAnswerIgnore;
             host_.SetPanelColour(PanelColour::Alert);
             app_.run.Colour = PanelColour::Alert;
-        } else if (errorAnswer_ != kAnswerAll) {
-            errorAnswer_ = host_.AskChoice(ChoiceKind::Error, kButtonAbort | kButtonRetry | kButtonIgnore | kButtonAll,
-                                           message + L"\r\n\r\n(All = Ignore all but try to copy by console later)");
+        } else {
+            answer = copyError_.Ask(host_, ChoiceKind::Error, kButtonAbort | kButtonRetry | kButtonIgnore | kButtonAll,
+                                    message + L"\r\n\r\n(All = Ignore all but try to copy by console later)");
         }
-        if (errorAnswer_ == kAnswerRetry) continue;
+        if (answer == kAnswerRetry) continue;
         DisableMoveSourceDeletion(q);
-        if (errorAnswer_ == kAnswerIgnore) return CopyOutcome::Next;
-        if (errorAnswer_ == kAnswerAll) {
+        if (answer == kAnswerIgnore) return CopyOutcome::Next;
+        if (answer == kAnswerAll) {
             script_.AddCopy(source, target);
             return CopyOutcome::Next;
         }
