@@ -123,9 +123,8 @@ bool DeleteToRecycleBin(const std::wstring& path, std::wstring* leftAt) {
     return ShellDelete(path);
 }
 
-void ShredFile(AppState& app, Host& host, const std::wstring& path, int& status, std::wstring* leftAs) {
-    (void)app;
-    status = kCopyNothingDone;
+int ShredFile(AppState& app, Host& host, const std::wstring& path, std::wstring* leftAs) {
+    int status = kCopyNothingDone;
     std::wstring folder = FolderOf(path);
     if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
     // A file that happens to carry the chosen name is not ours to delete:
@@ -135,9 +134,9 @@ void ShredFile(AppState& app, Host& host, const std::wstring& path, int& status,
         temporary = folder + L"$" + std::to_wstring(RandomNumberBetween(100000, 999998)) + L".tmp";
         if (!PathExists(temporary)) break;
     }
-    if (!MovePath(path, temporary, ReplaceExisting::No).ok()) return;
+    if (!MovePath(path, temporary, ReplaceExisting::No).ok()) return kCopyNothingDone;
     if (leftAs) *leftAs = temporary;
-    if (!WriteAttributes(temporary, FILE_ATTRIBUTE_ARCHIVE).ok()) return;
+    if (!WriteAttributes(temporary, FILE_ATTRIBUTE_ARCHIVE).ok()) return kCopyNothingDone;
 
     std::unique_ptr<unsigned char[]> noise(new unsigned char[kShredChunk]);
     for (DWORD i = 0; i < kShredChunk; i += 4) {
@@ -149,10 +148,10 @@ void ShredFile(AppState& app, Host& host, const std::wstring& path, int& status,
         UniqueFileHandle probe;
         if (!OpenPath(temporary, {GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, 0}, probe).ok() ||
             !GetFileSizeEx(probe.get(), &size))
-            return;
+            return kCopyNothingDone;
     }
     UniqueFileHandle file;
-    if (!OpenPath(temporary, {GENERIC_WRITE, 0, TRUNCATE_EXISTING, FILE_FLAG_WRITE_THROUGH}, file).ok()) return;
+    if (!OpenPath(temporary, {GENERIC_WRITE, 0, TRUNCATE_EXISTING, FILE_FLAG_WRITE_THROUGH}, file).ok()) return kCopyNothingDone;
     std::int64_t remaining = size.QuadPart;
     int chunks = 0;
     while (remaining > 0) {
@@ -161,7 +160,10 @@ void ShredFile(AppState& app, Host& host, const std::wstring& path, int& status,
         if (!WriteFile(file.get(), noise.get(), chunk, &written, nullptr) || written < chunk) break;
         remaining -= chunk;
         ++chunks;
-        if (chunks % kChunksPerPump == 1) host.ProcessMessages();
+        if (chunks % kChunksPerPump == 1) {
+            host.ProcessMessages();
+            if (app.run.BreakFlag) status = kCopyCancelled;
+        }
         if (status < 0) break;
     }
     FlushFileBuffers(file.get());
@@ -173,6 +175,7 @@ void ShredFile(AppState& app, Host& host, const std::wstring& path, int& status,
         if (status >= 0) status = 0;
         if (leftAs) leftAs->clear();
     }
+    return status;
 }
 
 void mnDeleteLeftSelFiles1Click(AppState& app, Host& host) { DeleteSelectedFiles(app, host, Side::Left); }

@@ -152,7 +152,6 @@ ExecutionSummary Execution::Run() {
     host_.ListChanged();
     host_.SetBusyCursor(true);
     app_.run.BreakFlag = false;
-    app_.run.CopyCancel = 0;
     app_.run.ChecksumAbort = 0;
 
     int q = 0;
@@ -314,7 +313,7 @@ void Execution::DeleteFile(int q, const std::wstring& line) {
         // Only the line's own text asks for shredding, never a folder name.
         if (line.starts_with(kMoveSourceDeletion) && LeftPart(line).find(kShredMarker) != std::wstring_view::npos) {
             host_.SetStatus(StatusPanel::Second, kShredWait + NameOf(path));
-            ShredFile(app_, host_, path, app_.run.CopyCancel, &leftAs);
+            (void)ShredFile(app_, host_, path, &leftAs);
         } else {
             (void)DeleteToRecycleBin(path, &leftAs);
         }
@@ -424,30 +423,28 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
             return CopyOutcome::Stop;
         }
 
-        CopyFileWithProgress(app_, host_, source, target, app_.run.CopyCancel,
-                             quick ? TargetKind::MustBeNew : TargetKind::Any);
-        int status = app_.run.CopyCancel;
-        if (quick && (status == kCopyTargetExists || status == kCopyTargetDenied || status == kCopyTargetSharing ||
-                      status == kCopyTargetNotWritable)) {
+        CopyResult copy =
+            CopyFileWithProgress(app_, host_, source, target, quick ? TargetKind::MustBeNew : TargetKind::Any);
+        if (quick && (copy.status == kCopyTargetExists || copy.status == kCopyTargetDenied ||
+                      copy.status == kCopyTargetSharing || copy.status == kCopyTargetNotWritable)) {
             quick = false;
             continue;
         }
-        if (status == kCopyDone) CompleteCopy(app_, host_, source, target, status);
-        app_.run.CopyCancel = status;
+        if (copy.status == kCopyDone) CompleteCopy(app_, host_, source, target, copy);
 
-        if (status == kCopyDone) {
+        if (copy.status == kCopyDone) {
             app_.todo.SetQualifier(q, reverse ? kQualifierExecutedReverse : kQualifierExecuted);
             copiedLine_ = q;
             AddReportLine(app_, L"  +copy: " + source + L" > " + target);
             ++app_.execTotals.CopiedFiles;
             return CopyOutcome::Next;
         }
-        if (status < 0) {
+        if (copy.cancelled()) {
             app_.run.BreakFlag = true;
             stop_ = 1;
             return CopyOutcome::Stop;
         }
-        std::wstring message = CopyErrorText(status, source, target, note);
+        std::wstring message = CopyErrorText(copy.status, source, target, note);
         AddReportLine(app_, message);
         host_.ListChanged();
         ++summary_.errors;

@@ -77,9 +77,9 @@ void RemoveTemporary(const std::wstring& temporary) {
     if (!temporary.empty()) (void)DeleteFilePlain(temporary);
 }
 
-std::wstring CopyProgressText(const AppState& app, std::uint64_t kilobytes, const std::wstring& target) {
+std::wstring CopyProgressText(const AppState& app, std::uint64_t bytes, const std::wstring& target) {
     return L"[" + ElapsedClockText(GetTickCount64() - app.run.StartTime, true) + L"] - " +
-           RoundedNumberText(app.execTotals.CopiedBytes) + L" - \t" + std::to_wstring(kilobytes / 1024) + L" MB - " +
+           RoundedNumberText(app.execTotals.CopiedBytes) + L" - \t" + std::to_wstring(bytes >> 20) + L" MB - " +
            NameOf(target);
 }
 
@@ -155,19 +155,6 @@ std::wstring StampFormat(wchar_t marker) {
     }
 }
 
-// The completion that CopyFileWithProgress already gave its last copy on the
-// still-open target handle, so that CompleteCopy need not open both files
-// again (two opens and closes per file are most of the cost of small files).
-struct EarlyCompletion {
-    bool valid = false;
-    bool wrongDate = false;
-    std::wstring source, target;
-};
-EarlyCompletion& LastCompletion() {
-    static EarlyCompletion completion;
-    return completion;
-}
-
 // Attributes that would keep a temporary file from being removed or renamed
 // over: they are given to the copy only once it has its target's name.
 constexpr DWORD kAttributesAfterRename = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
@@ -223,161 +210,191 @@ bool OpenDatePair(const std::wstring& source, const std::wstring& target, DatePa
     return true;
 }
 
-}  // namespace
+// One copy, from opening the source to the finished target under its name.
+// The data is written under a temporary name beside the target and takes the
+// target's name only once complete, flushed and closed: a copy cut off at any
+// moment (Esc, a full disk, a crash, a power cut) leaves the previous target
+// as it was and no partial file under the target's name, which a later run
+// would take for a newer version.
+class FileCopy {
+public:
+    FileCopy(AppState& app, Host& host, const std::wstring& source, const std::wstring& target, TargetKind kind)
+        : app_(app), host_(host), source_(source), target_(target), kind_(kind) {}
 
-void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source, const std::wstring& target,
-                          int& status, TargetKind kind) {
-    status = kCopyNothingDone;
-    LastCompletion().valid = false;
-    if (SamePathNoCase(source, target)) return;
+    CopyResult Run();
 
-    const PhaseClock::Clock::time_point openStart = app.phases.Start();
-    UniqueFileHandle in;
-    if (FileStatus opened = OpenPath(
-            source, {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN}, in);
-        !opened) {
-        const DWORD error = opened.error;
-        status = error == ERROR_ACCESS_DENIED       ? kCopySourceDenied
-                 : error == ERROR_SHARING_VIOLATION ? kCopySourceSharing
-                                                    : kCopySourceUnreadable;
-        return;
+private:
+    int OpenSource();
+    int CheckExistingTarget();
+    int CreateTemporary();
+    int CopyBlocks();
+    int PutInPlace();
+    // Closes both files and removes the temporary one.
+    void Discard();
+
+    AppState& app_;
+    Host& host_;
+    const std::wstring& source_;
+    const std::wstring& target_;
+    TargetKind kind_;
+    UniqueFileHandle in_, out_;
+    std::wstring temporary_;
+    bool replacing_ = false;
+    FILE_BASIC_INFO sourceInfo_{};
+    bool haveSourceInfo_ = false;
+    CopyResult result_;
+};
+
+CopyResult FileCopy::Run() {
+    if (SamePathNoCase(source_, target_)) return result_;
+    const PhaseClock::Clock::time_point openStart = app_.phases.Start();
+    int status = OpenSource();
+    if (status == kCopyDone) status = CheckExistingTarget();
+    if (status == kCopyDone) status = CreateTemporary();
+    if (status != kCopyDone) {
+        result_.status = status;
+        return result_;
     }
-    // The copy is written under a temporary name beside the target and takes
-    // the target's name only once complete, flushed and closed: a copy cut
-    // off at any moment (Esc, a full disk, a crash, a power cut) leaves the
-    // previous target as it was and no partial file under the target's name,
-    // which a later run would take for a newer version.
-    bool replacing = false;
-    if (kind == TargetKind::Any) {
-        std::uint32_t attributes = 0;
-        replacing = ReadAttributes(target, attributes).ok();
-        if (replacing) {
-            if (DWORD refusal = TargetRefusal(target, attributes); refusal != ERROR_SUCCESS) {
-                status = TargetStatusFor(refusal);
-                return;
-            }
-        }
-    }
-    std::wstring temporary;
-    DWORD createError = ERROR_SUCCESS;
-    UniqueFileHandle out = CreateTemporaryBeside(target, temporary, createError);
-    if (!out) {
-        status = TargetStatusFor(createError);
-        return;
-    }
+    haveSourceInfo_ =
+        GetFileInformationByHandleEx(in_.get(), FileBasicInfo, &sourceInfo_, sizeof sourceInfo_) != FALSE;
+    app_.phases.AddSince(Phase::Open, openStart);
 
-    FILE_BASIC_INFO sourceInfo{};
-    bool haveSourceInfo =
-        GetFileInformationByHandleEx(in.get(), FileBasicInfo, &sourceInfo, sizeof sourceInfo) != FALSE;
-    app.phases.AddSince(Phase::Open, openStart);
+    status = CopyBlocks();
+    host_.CloseWait();
+    if (status != kCopyDone) {
+        Discard();
+        if (status == kCopyCancelled) UnattendedShowInfo(app_, host_, kCopyInterrupted + target_);
+        result_.status = status;
+        return result_;
+    }
+    result_.status = PutInPlace();
+    return result_;
+}
 
+int FileCopy::OpenSource() {
+    const FileStatus opened = OpenPath(
+        source_, {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN}, in_);
+    if (opened) return kCopyDone;
+    return opened.error == ERROR_ACCESS_DENIED       ? kCopySourceDenied
+           : opened.error == ERROR_SHARING_VIOLATION ? kCopySourceSharing
+                                                     : kCopySourceUnreadable;
+}
+
+// A target that must be new is not looked up: the rename at the end refuses
+// to replace one that turned up.
+int FileCopy::CheckExistingTarget() {
+    if (kind_ != TargetKind::Any) return kCopyDone;
+    std::uint32_t attributes = 0;
+    replacing_ = ReadAttributes(target_, attributes).ok();
+    if (!replacing_) return kCopyDone;
+    const DWORD refusal = TargetRefusal(target_, attributes);
+    return refusal == ERROR_SUCCESS ? kCopyDone : TargetStatusFor(refusal);
+}
+
+int FileCopy::CreateTemporary() {
+    DWORD error = ERROR_SUCCESS;
+    out_ = CreateTemporaryBeside(target_, temporary_, error);
+    return out_ ? kCopyDone : TargetStatusFor(error);
+}
+
+// Esc is looked for each time messages are processed (every 10 MiB) and
+// stops the copy after the next block.
+int FileCopy::CopyBlocks() {
     std::unique_ptr<char[]> buffer(new char[kCopyBlock]);
-    std::uint64_t kilobytes = 0;
     std::uint64_t blocks = 0;
-    std::uint64_t bytesWritten = 0;
+    bool breakSeen = false;
     for (;;) {
         DWORD got = 0;
         BOOL read;
         {
-            PhaseClock::Scope timing(app.phases, Phase::Read);
-            read = ReadFile(in.get(), buffer.get(), kCopyBlock, &got, nullptr);
+            PhaseClock::Scope timing(app_.phases, Phase::Read);
+            read = ReadFile(in_.get(), buffer.get(), kCopyBlock, &got, nullptr);
         }
-        if (!read) {
-            in.reset();
-            out.reset();
-            RemoveTemporary(temporary);
-            status = kCopySourceUnreadable;
-            host.CloseWait();
-            return;
-        }
+        if (!read) return kCopySourceUnreadable;
         DWORD written = 0;
         BOOL wrote = TRUE;
         if (got != 0) {
-            PhaseClock::Scope timing(app.phases, Phase::Write);
-            wrote = WriteFile(out.get(), buffer.get(), got, &written, nullptr);
+            PhaseClock::Scope timing(app_.phases, Phase::Write);
+            wrote = WriteFile(out_.get(), buffer.get(), got, &written, nullptr);
         }
-        app.execTotals.CopiedBytes += written;
-        bytesWritten += written;
-        kilobytes += written / 1024;
-        if (!wrote || written < got || status < 0) {
-            in.reset();
-            out.reset();
-            RemoveTemporary(temporary);
-            host.CloseWait();
-            if (status < 0)
-                UnattendedShowInfo(app, host, kCopyInterrupted + target);
-            else
-                status = kCopyWriteFailed;
-            return;
-        }
+        app_.execTotals.CopiedBytes += written;
+        result_.bytes += written;
+        if (breakSeen) return kCopyCancelled;
+        if (!wrote || written < got) return kCopyWriteFailed;
         if (++blocks % kBlocksPerPump == 0) {
-            host.ProcessMessages();
-            host.ShowWait(CopyProgressText(app, kilobytes, target));
+            host_.ProcessMessages();
+            breakSeen = app_.run.BreakFlag;
+            host_.ShowWait(CopyProgressText(app_, result_.bytes, target_));
         }
-        if (got == 0) break;
+        if (got == 0) return kCopyDone;
     }
-    host.CloseWait();
-    in.reset();
+}
+
+// Times and attributes on the open handle, then the rename over the target.
+int FileCopy::PutInPlace() {
+    in_.reset();
     DWORD deferredAttributes = 0;
-    bool dateReadable;
     {
-        PhaseClock::Scope timing(app.phases, Phase::SetTimes);
-        dateReadable = CompleteOnHandle(app, out.get(), haveSourceInfo ? &sourceInfo : nullptr, &deferredAttributes);
+        PhaseClock::Scope timing(app_.phases, Phase::SetTimes);
+        result_.wrongSourceDate =
+            !CompleteOnHandle(app_, out_.get(), haveSourceInfo_ ? &sourceInfo_ : nullptr, &deferredAttributes);
     }
-    PhaseClock::Scope closing(app.phases, Phase::Close);
+    PhaseClock::Scope closing(app_.phases, Phase::Close);
     // The new version reaches the disk before it takes the old one's place.
-    if (replacing && !FlushFileBuffers(out.get())) {
-        status = kCopyWriteFailed;
-        out.reset();
-        RemoveTemporary(temporary);
-        return;
+    if (replacing_ && !FlushFileBuffers(out_.get())) {
+        Discard();
+        return kCopyWriteFailed;
     }
     // The rename goes through the open handle: a rename by name would open
     // the file once more, which costs about as much as copying a small file.
-    if (FileStatus renamed = RenameOpenFile(out.get(), target, replacing ? ReplaceExisting::Yes : ReplaceExisting::No);
-        !renamed) {
-        const DWORD error = renamed.error;
-        out.reset();
-        RemoveTemporary(temporary);
-        if (kind == TargetKind::MustBeNew && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
+    const FileStatus renamed =
+        RenameOpenFile(out_.get(), target_, replacing_ ? ReplaceExisting::Yes : ReplaceExisting::No);
+    if (!renamed) {
+        Discard();
+        if (kind_ == TargetKind::MustBeNew &&
+            (renamed.error == ERROR_ALREADY_EXISTS || renamed.error == ERROR_FILE_EXISTS)) {
             // Not copied after all: the caller copies again with full checks.
-            app.execTotals.CopiedBytes -= static_cast<double>(bytesWritten);
-            status = kCopyTargetExists;
-        } else {
-            status = TargetStatusFor(error);
+            app_.execTotals.CopiedBytes -= static_cast<double>(result_.bytes);
+            result_.bytes = 0;
+            return kCopyTargetExists;
         }
-        return;
+        return TargetStatusFor(renamed.error);
     }
-    if (!CloseHandle(out.release())) {
+    if (FileStatus closed = CloseFile(out_); !closed) {
         // Data the system could not write after all: a new file goes again,
         // so that no partial copy stands under the target's name (a replaced
         // one was flushed before it took the old one's place).
-        status = static_cast<int>(GetLastError());
-        if (!replacing) (void)DeleteFilePlain(target);
-        return;
+        if (!replacing_) (void)DeleteFilePlain(target_);
+        return static_cast<int>(closed.error);
     }
-    if (deferredAttributes != 0) (void)WriteAttributes(target, deferredAttributes);
-    status = kCopyDone;
-    EarlyCompletion& completion = LastCompletion();
-    completion.valid = true;
-    completion.wrongDate = !dateReadable;
-    completion.source = source;
-    completion.target = target;
+    if (deferredAttributes != 0) (void)WriteAttributes(target_, deferredAttributes);
+    result_.completedOnHandle = true;
+    return kCopyDone;
 }
 
-void CompleteCopy(AppState& app, Host& host, const std::wstring& source, const std::wstring& target, int& status) {
-    EarlyCompletion& completion = LastCompletion();
-    bool wrongDate = false;
-    if (completion.valid && completion.source == source && completion.target == target) {
-        completion.valid = false;
-        wrongDate = completion.wrongDate;
-    } else {
-        // Not the copy just made: the same completion through both files.
+void FileCopy::Discard() {
+    in_.reset();
+    out_.reset();
+    RemoveTemporary(temporary_);
+}
+
+}  // namespace
+
+CopyResult CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source, const std::wstring& target,
+                                TargetKind kind) {
+    return FileCopy(app, host, source, target, kind).Run();
+}
+
+void CompleteCopy(AppState& app, Host& host, const std::wstring& source, const std::wstring& target,
+                  CopyResult& copy) {
+    bool wrongDate = copy.wrongSourceDate;
+    if (!copy.completedOnHandle) {
+        // Not completed on the copy's handle: the same completion through both files.
         DatePair pair;
         if (OpenDatePair(source, target, pair)) wrongDate = !CompleteOnHandle(app, pair.out.get(), pair.Source());
     }
     if (wrongDate) app.todo.Add(kWrongSourceDate + source);
-    if (app.options.VerifyCopy && VerifyCopiedFile(app, host, source, target)) status = kCopyVerifyFailed;
+    if (app.options.VerifyCopy && VerifyCopiedFile(app, host, source, target)) copy.status = kCopyVerifyFailed;
 }
 
 void CopyDateAndAttributes(AppState& app, const std::wstring& source, const std::wstring& target,

@@ -25,3 +25,8 @@ FileStatus RenameOpenFile(HANDLE file, std::wstring_view path, ReplaceExisting r
         return {GetLastError()};
     return {};
 }
+
+FileStatus CloseFile(UniqueFileHandle& file) {
+    if (!CloseHandle(file.release())) return {GetLastError()};
+    return {};
+}

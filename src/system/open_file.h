@@ -25,3 +25,6 @@ struct OpenMode {
 // Through the handle, so that nothing else can take the file in between and
 // no second open is needed.
 [[nodiscard]] FileStatus RenameOpenFile(HANDLE file, std::wstring_view path, ReplaceExisting replace);
+
+// Closes the file and says whether the system could still write what it held.
+[[nodiscard]] FileStatus CloseFile(UniqueFileHandle& file);
