@@ -93,6 +93,12 @@ private:
     void DeleteDirectory(int q, const std::wstring& line);
     void DeleteFile(int q, const std::wstring& line);
     CopyOutcome CopyFile(int q, const std::wstring& line);
+    bool MayOverwriteProtected(const std::wstring& note, const std::wstring& target);
+    bool PrepareTarget(int q, const std::wstring& line, const std::wstring& target);
+    bool TargetDriveGone(const std::wstring& target);
+    void RecordCopy(int q, bool reverse, const std::wstring& source, const std::wstring& target);
+    int ReportFailedCopy(int status, const std::wstring& source, const std::wstring& target, const std::wstring& note);
+    CopyOutcome GiveUpCopy(int q, int answer, const std::wstring& source, const std::wstring& target);
     void DisableMoveSourceDeletion(int q);
     bool MoveSourceMayGo(int q, const std::wstring& path);
     bool RefusedAsRelative(const std::wstring& path);
@@ -366,6 +372,22 @@ bool Execution::MoveSourceMayGo(int q, const std::wstring& path) {
     return IsAbsolutePart(target) && TargetHoldsSource(path, target, true);
 }
 
+// The warning a protected target gets in its question and error line; empty
+// for an ordinary file or none.
+std::wstring ProtectionNote(std::uint32_t targetAttributes) {
+    if (targetAttributes == INVALID_FILE_ATTRIBUTES) return {};
+    if (targetAttributes & (FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN)) return L" *SYSTEM OR HIDDEN FILE*  ";
+    if (targetAttributes & FILE_ATTRIBUTE_READONLY) return L" *Read-only file*  ";
+    return {};
+}
+
+// A copy made without looking at the target first found it there after all,
+// or could not replace it: the full checks must run.
+bool TargetChangedSincePreview(int status) {
+    return status == kCopyTargetExists || status == kCopyTargetDenied || status == kCopyTargetSharing ||
+           status == kCopyTargetNotWritable;
+}
+
 Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
     const bool reverse = app_.todo.GetState(q) == LineState::Reverse;
     // A file the preview found missing on the target is created straight
@@ -383,60 +405,23 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         const std::wstring& source = reverse ? right : left;
         const std::wstring& target = reverse ? left : right;
 
-        std::wstring note;
-        std::uint32_t targetAttributes = quick ? INVALID_FILE_ATTRIBUTES : AttributesOf(target);
-        if (targetAttributes != INVALID_FILE_ATTRIBUTES) {
-            if (targetAttributes & (FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN))
-                note = L" *SYSTEM OR HIDDEN FILE*  ";
-            else if (targetAttributes & FILE_ATTRIBUTE_READONLY)
-                note = L" *Read-only file*  ";
+        const std::wstring note = ProtectionNote(quick ? INVALID_FILE_ATTRIBUTES : AttributesOf(target));
+        if (!note.empty() && app_.run.QuietLevel == 0 && !MayOverwriteProtected(note, target)) {
+            DisableMoveSourceDeletion(q);
+            return CopyOutcome::Untouched;
         }
-        if (!note.empty() && app_.run.QuietLevel == 0) {
-            const int answer = overwrite_.Ask(host_, ChoiceKind::Error, kButtonYes | kButtonNo | kButtonAll,
-                                              note + L"\r\n\r\n" + target + L"\r\n\r\nOverwrite this file anyway ?");
-            if (answer != kAnswerYes && answer != kAnswerAll) {
-                DisableMoveSourceDeletion(q);
-                return CopyOutcome::Untouched;
-            }
-            (void)WriteAttributes(target, FILE_ATTRIBUTE_ARCHIVE);
-        }
-
-        if (!quick) {
-            std::wstring folder = FolderOf(target);
-            if (!folder.empty() && !IsDirectory(folder)) (void)CreateDirectoryPath(folder);
-            wchar_t marker = LineQualifier(line);
-            if (((marker >= L'1' && marker <= L'6') || marker == L'@') && PathExists(target) &&
-                !MoveOldVersion(app_, target, marker)) {
-                // The copy would overwrite the version the user asked to keep.
-                ++summary_.errors;
-                host_.ListChanged();
-                DisableMoveSourceDeletion(q);
-                return CopyOutcome::Next;
-            }
-        }
-
-        if (!target.starts_with(L"\\\\") && !TargetDriveReady(target.substr(0, 3))) {
-            AddReportLine(app_, L"ERROR - Drive not ready now " + target.substr(0, 3));
-            ++summary_.errors;
-            summary_.driveNotReady = true;
-            stop_ = 1;
-            return CopyOutcome::Stop;
-        }
+        if (!quick && !PrepareTarget(q, line, target)) return CopyOutcome::Next;
+        if (TargetDriveGone(target)) return CopyOutcome::Stop;
 
         CopyResult copy =
             CopyFileWithProgress(app_, host_, source, target, quick ? TargetKind::MustBeNew : TargetKind::Any);
-        if (quick && (copy.status == kCopyTargetExists || copy.status == kCopyTargetDenied ||
-                      copy.status == kCopyTargetSharing || copy.status == kCopyTargetNotWritable)) {
+        if (quick && TargetChangedSincePreview(copy.status)) {
             quick = false;
             continue;
         }
         if (copy.status == kCopyDone) CompleteCopy(app_, host_, source, target, copy);
-
         if (copy.status == kCopyDone) {
-            app_.todo.SetQualifier(q, reverse ? kQualifierExecutedReverse : kQualifierExecuted);
-            copiedLine_ = q;
-            AddReportLine(app_, L"  +copy: " + source + L" > " + target);
-            ++app_.execTotals.CopiedFiles;
+            RecordCopy(q, reverse, source, target);
             return CopyOutcome::Next;
         }
         if (copy.cancelled()) {
@@ -444,31 +429,86 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
             stop_ = 1;
             return CopyOutcome::Stop;
         }
-        std::wstring message = CopyErrorText(copy.status, source, target, note);
-        AddReportLine(app_, message);
-        host_.ListChanged();
-        ++summary_.errors;
-        int answer = kAnswerIgnore;
-        if (app_.run.QuietLevel != 0) {
-            host_.SetPanelColour(PanelColour::Alert);
-            app_.run.Colour = PanelColour::Alert;
-        } else {
-            answer = copyError_.Ask(host_, ChoiceKind::Error, kButtonAbort | kButtonRetry | kButtonIgnore | kButtonAll,
-                                    message + L"\r\n\r\n(All = Ignore all but try to copy by console later)");
-        }
-        if (answer == kAnswerRetry) continue;
-        DisableMoveSourceDeletion(q);
-        if (answer == kAnswerIgnore) return CopyOutcome::Next;
-        if (answer == kAnswerAll) {
-            script_.AddCopy(source, target);
-            return CopyOutcome::Next;
-        }
-        // Abort. The failed copy left no partial file and the old target is
-        // intact, so nothing is deleted here.
-        app_.run.BreakFlag = true;
-        stop_ = 1;
-        return CopyOutcome::Stop;
+        const int answer = ReportFailedCopy(copy.status, source, target, note);
+        if (answer != kAnswerRetry) return GiveUpCopy(q, answer, source, target);
     }
+}
+
+// Asks before a read-only, hidden or system target is overwritten; a target
+// that may go loses those attributes.
+bool Execution::MayOverwriteProtected(const std::wstring& note, const std::wstring& target) {
+    const int answer = overwrite_.Ask(host_, ChoiceKind::Error, kButtonYes | kButtonNo | kButtonAll,
+                                      note + L"\r\n\r\n" + target + L"\r\n\r\nOverwrite this file anyway ?");
+    if (answer != kAnswerYes && answer != kAnswerAll) return false;
+    (void)WriteAttributes(target, FILE_ATTRIBUTE_ARCHIVE);
+    return true;
+}
+
+// Makes the target's folder and keeps the old version the line asks for.
+// False (counted as an error) when the old version could not be kept: the
+// copy would overwrite the version the user asked to keep.
+bool Execution::PrepareTarget(int q, const std::wstring& line, const std::wstring& target) {
+    std::wstring folder = FolderOf(target);
+    if (!folder.empty() && !IsDirectory(folder)) (void)CreateDirectoryPath(folder);
+    wchar_t marker = LineQualifier(line);
+    if (((marker >= L'1' && marker <= L'6') || marker == L'@') && PathExists(target) &&
+        !MoveOldVersion(app_, target, marker)) {
+        ++summary_.errors;
+        host_.ListChanged();
+        DisableMoveSourceDeletion(q);
+        return false;
+    }
+    return true;
+}
+
+// A target drive that went away stops the whole execution.
+bool Execution::TargetDriveGone(const std::wstring& target) {
+    if (target.starts_with(L"\\\\") || TargetDriveReady(target.substr(0, 3))) return false;
+    AddReportLine(app_, L"ERROR - Drive not ready now " + target.substr(0, 3));
+    ++summary_.errors;
+    summary_.driveNotReady = true;
+    stop_ = 1;
+    return true;
+}
+
+void Execution::RecordCopy(int q, bool reverse, const std::wstring& source, const std::wstring& target) {
+    app_.todo.SetQualifier(q, reverse ? kQualifierExecutedReverse : kQualifierExecuted);
+    copiedLine_ = q;
+    AddReportLine(app_, L"  +copy: " + source + L" > " + target);
+    ++app_.execTotals.CopiedFiles;
+}
+
+// Reports a copy that failed and returns what is to be done: Retry, Ignore,
+// All (ignore, and copy it by the console script later) or Abort. A quiet
+// run ignores and shows the alert colour.
+int Execution::ReportFailedCopy(int status, const std::wstring& source, const std::wstring& target,
+                                const std::wstring& note) {
+    std::wstring message = CopyErrorText(status, source, target, note);
+    AddReportLine(app_, message);
+    host_.ListChanged();
+    ++summary_.errors;
+    if (app_.run.QuietLevel != 0) {
+        host_.SetPanelColour(PanelColour::Alert);
+        app_.run.Colour = PanelColour::Alert;
+        return kAnswerIgnore;
+    }
+    return copyError_.Ask(host_, ChoiceKind::Error, kButtonAbort | kButtonRetry | kButtonIgnore | kButtonAll,
+                          message + L"\r\n\r\n(All = Ignore all but try to copy by console later)");
+}
+
+Execution::CopyOutcome Execution::GiveUpCopy(int q, int answer, const std::wstring& source,
+                                             const std::wstring& target) {
+    DisableMoveSourceDeletion(q);
+    if (answer == kAnswerIgnore) return CopyOutcome::Next;
+    if (answer == kAnswerAll) {
+        script_.AddCopy(source, target);
+        return CopyOutcome::Next;
+    }
+    // Abort. The failed copy left no partial file and the old target is
+    // intact, so nothing is deleted here.
+    app_.run.BreakFlag = true;
+    stop_ = 1;
+    return CopyOutcome::Stop;
 }
 
 }  // namespace
