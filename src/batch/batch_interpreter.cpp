@@ -12,6 +12,7 @@
 #include "system/file_time.h"
 #include "system/network_location.h"
 #include "system/paths.h"
+#include "system/remembered_choice.h"
 #include "system/special_folders.h"
 #include "state/busy_guard.h"
 #include "todo/todo_list.h"
@@ -104,7 +105,7 @@ private:
     BatchMode mode_;
     BatchSyntaxEnvironment env_;
     BatchDirectives directives_;
-    int sourceCreateAnswer_ = kAnswerNo;
+    RememberedChoice sourceCreate_{kAnswerNoToAll};
     DateTime batchStartTime_;
     int savedDateFormat_ = 0;
     BatchPassResult result_;
@@ -275,20 +276,21 @@ BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
         return DriveNotReady(WarningLine(kTargetDriveNotReady, target.substr(0, 3)));
 
     if (!IsDirectory(source)) {
+        int createAnswer = kAnswerNo;
         if (app_.run.QuietLevel == 2) {
             // Nobody is asked; an empty new source would make a mirror line
             // delete the whole target, so that one line is skipped instead.
-            sourceCreateAnswer_ = app_.job.Mode == CopyMode::Mirror ? kAnswerNo : kAnswerYes;
-        } else if (sourceCreateAnswer_ != kAnswerNoToAll) {
-            sourceCreateAnswer_ =
-                host_.AskChoice(ChoiceKind::Warning, kButtonYes | kButtonNo | kButtonAbort | kButtonNoToAll,
-                                kSourceNotFoundQuestion + source + kSourceNotFoundTail);
+            createAnswer = app_.job.Mode == CopyMode::Mirror ? kAnswerNo : kAnswerYes;
+        } else {
+            createAnswer =
+                sourceCreate_.Ask(host_, ChoiceKind::Warning, kButtonYes | kButtonNo | kButtonAbort | kButtonNoToAll,
+                                  kSourceNotFoundQuestion + source + kSourceNotFoundTail);
         }
-        if (sourceCreateAnswer_ == kAnswerYes) (void)CreateDirectoryPath(source);
+        if (createAnswer == kAnswerYes) (void)CreateDirectoryPath(source);
         if (!IsDirectory(source)) {
             Note(WarningLine(kSourceNotFoundNote, source));
             ++result_.skippedLines;
-            if (sourceCreateAnswer_ == kAnswerAbort) return Break();
+            if (createAnswer == kAnswerAbort) return Break();
             return Next::Line;
         }
         // The job ran, but on a folder that was not there: not a clean run.
