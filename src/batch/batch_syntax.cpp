@@ -433,7 +433,10 @@ BatchCommand DecodeBatchCommand(std::wstring line, std::wstring_view drive, cons
     out.job = current;
     out.options = DecodeOptions(out.written.OptionsPart, out.job, env);
     if (out.options.error) return out;
+    if (!out.options.FilterSummary.empty()) out.filterNote = kNoteFilters + out.options.FilterSummary;
     ApplyDirectionRule(out.commandPart, directives.BatchReverse, out.job.Mode);
     out.split = SplitJob(out.commandPart);
+    if (out.split.status == JobSplit::Status::Ok)
+        out.target = out.job.Mode == CopyMode::EraseSource ? EraseSourceTarget(env) : out.split.Target;
     return out;
 }

@@ -154,6 +154,10 @@ struct BatchCommand {
     JobSettings job;           // the current job with the line's options
     std::wstring commandPart;  // after the target shortcuts and the direction rule
     JobSplit split;
+    std::wstring filterNote;  // the note of the line's filters; empty when it has none
+    // The folder the job writes to when the split is good: the split's target,
+    // or for erase source the backup folder (the temporary one without it).
+    std::wstring target;
 };
 // `drive` stands for "?:"; `current` is the job the line's options change.
 BatchCommand DecodeBatchCommand(std::wstring line, std::wstring_view drive, const BatchDirectives& directives,

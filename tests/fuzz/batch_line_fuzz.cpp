@@ -41,7 +41,8 @@ void ProcessLine(const std::wstring& raw, BatchDirectives& directives, const Bat
     FUZZ_CHECK(IsDrivePath(parts.Target) || parts.Target == kNulTarget);
     (void)BatchFolderPart(parts.Target);
     (void)BatchLastComponent(parts.Target);
-    if (job.Mode == CopyMode::EraseSource) (void)EraseSourceTarget(env);
+    FUZZ_CHECK(command.target == (job.Mode == CopyMode::EraseSource ? EraseSourceTarget(env) : parts.Target));
+    if (!decoded.FilterSummary.empty()) FUZZ_CHECK(command.filterNote.starts_with(kNoteFilters));
 }
 
 }  // namespace
