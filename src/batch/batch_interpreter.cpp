@@ -301,7 +301,7 @@ BatchPass::Outcome BatchPass::CheckSplit(const BatchCommand& command) {
     if (job.MaskWarning) Note(*job.MaskWarning);
     if (job.status == JobSplit::Status::BadPaths) {
         UnattendedShowError(app_, host_, job.ErrorText);
-        Note(kNoteSkipped + job.ErrorText);
+        Note(WarningLine(kNoteSkipped, job.ErrorText));
         return Skip();
     }
     return std::nullopt;
@@ -322,7 +322,7 @@ BatchPass::Outcome BatchPass::CheckLocations(const BatchCommand& command) {
     if (app_.job.Mode == CopyMode::Restore && !IsDirectory(command.split.Target)) {
         std::wstring text = kRestoreMissing + command.split.Target;
         UnattendedShowError(app_, host_, text);
-        Note(kNoteSkipped + text);
+        Note(WarningLine(kNoteSkipped, text));
         return Skip();
     }
     const std::wstring& target = command.target;

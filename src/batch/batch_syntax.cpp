@@ -1,6 +1,7 @@
 #include "batch/batch_syntax.h"
 
 #include "system/text_helpers.h"
+#include "todo/todo_line.h"
 
 namespace {
 
@@ -78,9 +79,9 @@ TextPair ParseDirectivePair(std::wstring_view line, std::wstring_view sign) {
     return pair;
 }
 
-std::wstring ReplaceNote(const TextPair& pair) { return kNoteReplace + pair.first + L" => " + pair.second; }
-std::wstring SwapNote(const TextPair& pair) { return kNoteSwap + pair.first + L" <> " + pair.second; }
-std::wstring DefinedDriveNote(wchar_t drive) { return kNoteDefinedDrive + std::wstring(1, UpperCaseChar(drive)); }
+std::wstring ReplaceNote(const TextPair& pair) { return CommentLine(kNoteReplace, pair.first + L" => " + pair.second); }
+std::wstring SwapNote(const TextPair& pair) { return CommentLine(kNoteSwap, pair.first + L" <> " + pair.second); }
+std::wstring DefinedDriveNote(wchar_t drive) { return CommentLine(kNoteDefinedDrive, std::wstring(1, UpperCaseChar(drive))); }
 
 void ApplyReplacementRule(const BatchDirectives& directives, std::wstring& line) {
     if (!directives.ReplacePair.first.empty())
@@ -370,7 +371,7 @@ JobSplit SplitJob(std::wstring_view command) {
     split.Target = TrimBatchText(command.substr(q + 1));
     split.Mask = BatchLastComponent(split.SourcePath);
     split.SourceFolder = BatchFolderPart(split.SourcePath);
-    if (split.Mask.find_first_of(L".*") == npos) split.MaskWarning = kNoteCheckMask + split.Mask;
+    if (split.Mask.find_first_of(L".*") == npos) split.MaskWarning = WarningLine(kNoteCheckMask, split.Mask);
 
     auto drivePath = [](const std::wstring& p) { return (p.size() >= 2 && p[1] == L':') || StartsWith(p, L"\\\\"); };
     if (!drivePath(split.SourceFolder) || !(drivePath(split.Target) || split.Target == kNulTarget)) {
@@ -392,9 +393,9 @@ BatchLineStep DecodeBatchLine(std::wstring_view raw, BatchDirectives& directives
     std::wstring line = TrimBatchText(raw);
     if (IsReverseDirective(line)) {
         directives.BatchReverse = true;
-        return {Kind::Directive, kNoteReverse + line};
+        return {Kind::Directive, CommentLine(kNoteReverse, line)};
     }
-    if (IsEndDirective(line)) return {Kind::End, kNoteBatchEnded + line};
+    if (IsEndDirective(line)) return {Kind::End, CommentLine(kNoteBatchEnded, line)};
     if (IsBatchComment(line)) return {Kind::Comment};
     if (IsReplacementDirective(line)) {
         directives.ReplacePair = ParseDirectivePair(line, L"=>");
@@ -406,7 +407,7 @@ BatchLineStep DecodeBatchLine(std::wstring_view raw, BatchDirectives& directives
         return {Kind::Directive, SwapNote(directives.SwapPair)};
     }
     ApplySwapRule(directives, line);
-    if (auto missing = ResolveDriveCodes(line, env)) return {Kind::DriveNotFound, kNoteDriveNotFound + *missing + L"|"};
+    if (auto missing = ResolveDriveCodes(line, env)) return {Kind::DriveNotFound, WarningLine(kNoteDriveNotFound, *missing + L"|")};
     if (IsDriveDirective(line)) {
         directives.DefinedDrive = std::wstring(1, line[2]);
         return {Kind::Directive, DefinedDriveNote(line[2])};
@@ -433,7 +434,7 @@ BatchCommand DecodeBatchCommand(std::wstring line, std::wstring_view drive, cons
     out.job = current;
     out.options = DecodeOptions(out.written.OptionsPart, out.job, env);
     if (out.options.error) return out;
-    if (!out.options.FilterSummary.empty()) out.filterNote = kNoteFilters + out.options.FilterSummary;
+    if (!out.options.FilterSummary.empty()) out.filterNote = CommentLine(kNoteFilters, out.options.FilterSummary);
     ApplyDirectionRule(out.commandPart, directives.BatchReverse, out.job.Mode);
     out.split = SplitJob(out.commandPart);
     if (out.split.status == JobSplit::Status::Ok)

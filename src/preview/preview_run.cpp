@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 #include "preview/batch_line_builder.h"
 #include "preview/preview_texts.h"
@@ -53,6 +55,15 @@ std::optional<std::int64_t> ParseDay(std::wstring_view text) {
     std::optional<Date> date = ParseShortDate(TrimBlanks(text));
     if (!date) return std::nullopt;
     return DaysFromCivil(*date);
+}
+
+// Both bounds of a filter read by `parse`; nullopt when either cannot be read.
+std::optional<std::pair<std::int64_t, std::int64_t>> ReadBounds(
+    const std::wstring& from, const std::wstring& to, std::optional<std::int64_t> (*parse)(std::wstring_view)) {
+    const std::optional<std::int64_t> first = parse(from);
+    const std::optional<std::int64_t> second = first ? parse(to) : std::nullopt;
+    if (!first || !second) return std::nullopt;
+    return std::pair{*first, *second};
 }
 
 // A danger question: only OK goes ahead. Cancel, Esc, a box that could not
@@ -202,20 +213,16 @@ private:
         };
         FilterRanges& ranges = ctx_.ranges;
         if (job_.DateFilter) {
-            std::optional<std::int64_t> from = ParseDay(job_.DateFrom);
-            std::optional<std::int64_t> to = from ? ParseDay(job_.DateTo) : std::nullopt;
-            if (!from || !to) return stopWithError(preview_text::kBadDate, job_.DateFilter);
+            const auto bounds = ReadBounds(job_.DateFrom, job_.DateTo, ParseDay);
+            if (!bounds) return stopWithError(preview_text::kBadDate, job_.DateFilter);
             ranges.dateFilter = true;
-            ranges.fromDay = *from;
-            ranges.toDay = *to;
+            std::tie(ranges.fromDay, ranges.toDay) = *bounds;
         }
         if (job_.SizeFilter) {
-            std::optional<std::int64_t> from = ParseWholeNumber(job_.SizeFromKB);
-            std::optional<std::int64_t> to = from ? ParseWholeNumber(job_.SizeToKB) : std::nullopt;
-            if (!from || !to) return stopWithError(preview_text::kBadNumber, job_.SizeFilter);
+            const auto bounds = ReadBounds(job_.SizeFromKB, job_.SizeToKB, ParseWholeNumber);
+            if (!bounds) return stopWithError(preview_text::kBadNumber, job_.SizeFilter);
             ranges.sizeFilter = true;
-            ranges.fromKB = *from;
-            ranges.toKB = *to;
+            std::tie(ranges.fromKB, ranges.toKB) = *bounds;
         }
         return true;
     }

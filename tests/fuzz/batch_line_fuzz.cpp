@@ -3,6 +3,7 @@
 // everything the rules ask of the system answered here.
 #include "batch/batch_syntax.h"
 #include "batch/batch_text.h"
+#include "todo/todo_line.h"
 
 #include "fuzz_input.h"
 #include "system/text_helpers.h"
@@ -42,7 +43,7 @@ void ProcessLine(const std::wstring& raw, BatchDirectives& directives, const Bat
     (void)BatchFolderPart(parts.Target);
     (void)BatchLastComponent(parts.Target);
     FUZZ_CHECK(command.target == (job.Mode == CopyMode::EraseSource ? EraseSourceTarget(env) : parts.Target));
-    if (!decoded.FilterSummary.empty()) FUZZ_CHECK(command.filterNote.starts_with(kNoteFilters));
+    if (!decoded.FilterSummary.empty()) FUZZ_CHECK(command.filterNote == CommentLine(kNoteFilters, decoded.FilterSummary));
 }
 
 }  // namespace
