@@ -16,7 +16,7 @@
 #include "system/random_number.h"
 #include "system/unique_handle.h"
 #include "todo/todo_list.h"
-#include "todo/unattended_prompts.h"
+#include "state/unattended_prompts.h"
 
 namespace {
 

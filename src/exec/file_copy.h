@@ -8,7 +8,7 @@
 
 #include "system/date_time.h"
 #include "system/host.h"
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
 // Results of a copy, left in the CopyCancel cell. A negative value means the
 // copy was cancelled by Esc; other positive values are the system error of
