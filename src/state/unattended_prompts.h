@@ -14,7 +14,7 @@
 #include "system/host.h"
 #include "state/app_state.h"
 
-inline constexpr std::wstring_view kUnansweredPrefix = L"#-WARNING: no answer within ";
+inline constexpr std::wstring_view kUnansweredText = L"WARNING: no answer within ";
 inline constexpr int kDefaultUnattendedWait = 60;
 
 // The deadline of a prompt that takes `safeAnswer`: none outside an

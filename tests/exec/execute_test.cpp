@@ -7,6 +7,7 @@
 #include "exec/file_copy.h"
 #include "exec/retry_script.h"
 #include "exec_fixture.h"
+#include "system/tick_clock.h"
 
 using namespace exec_test;
 
@@ -507,7 +508,7 @@ TEST_F(ExecuteTest, BatchModeStartsAboveTheNewBlock) {
     Add(L"# == second - job two", LineState::Disabled);
     Add(Label(left, right));
     Add(L"+-b.txt\t >> ");
-    app.run.StartTime = GetTickCount64();
+    app.run.StartTime = TickMilliseconds();
     ExecutionSummary s = Run(ExecSender::Program);
     EXPECT_TRUE(s.started);
     EXPECT_FALSE(tree.Exists(L"R\\a.txt"));
