@@ -12,7 +12,7 @@
 #include "bench_host.h"
 #include "exec/execute.h"
 #include "preview/preview_run.h"
-#include "todo/app_state.h"
+#include "state/app_state.h"
 #include "todo/todo_list.h"
 
 namespace {

@@ -19,7 +19,7 @@
 
 #include "bench_host.h"
 #include "preview/preview_run.h"
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
 // Live bytes handed out by operator new, to tell the list's own heap use from
 // whatever else the process holds.

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "todo/app_state.h"
-#include "todo/sample_list.h"
+#include "state/app_state.h"
+#include "support/sample_list.h"
 #include "todo/todo_view.h"
 
 namespace {

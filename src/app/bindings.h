@@ -12,7 +12,7 @@
 #include <span>
 
 #include "batch/simple_panel.h"
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
 // Identifiers of the controls that are not commands (commands.h has those).
 enum class ControlId : WORD {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/shell_state.h"
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
 enum class FirstArgumentForm {
     None,       // no argument: LastDir opens the left pane

@@ -10,7 +10,7 @@
 #include "app/pages/test_page.h"
 #include "app/shell_commands.h"
 #include "system/folder_chooser.h"
-#include "todo/busy_guard.h"
+#include "state/busy_guard.h"
 
 namespace {
 

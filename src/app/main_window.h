@@ -21,7 +21,7 @@
 #include "system/unique_handle.h"
 #include "system/wait_window.h"
 #include "system/window_base.h"
-#include "todo/app_state.h"
+#include "state/app_state.h"
 #include "todo/todo_view.h"
 
 inline constexpr wchar_t kMainWindowClass[] = L"FendraMainWindow";

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "system/host.h"
-#include "todo/app_state.h"
-#include "todo/busy_guard.h"
+#include "state/app_state.h"
+#include "state/busy_guard.h"
 
 struct CloseDecision {
     bool allowed = false;

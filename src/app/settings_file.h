@@ -9,7 +9,7 @@
 
 #include "app/shell_state.h"
 #include "system/host.h"
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
 inline constexpr wchar_t kSettingsSection[] = L"Fendra";
 inline constexpr wchar_t kSettingsFileName[] = L"Fendra.ini";

@@ -166,8 +166,7 @@ std::wstring ReadyDriveLine(wchar_t letter) {
     std::wstring type;
     DriveTypeText(root, type);
 
-    std::wstring line = L"# ";
-    line += letter;
+    std::wstring line(1, letter);
     line += L": ";
     line += RightAligned(VolumeLabel(root), 12);
     line += L"  Size MB: ";
@@ -179,7 +178,7 @@ std::wstring ReadyDriveLine(wchar_t letter) {
     line += L"%), ";
     line += type.size() > 2 ? type.substr(2) : type;
     line += L' ';
-    return line;
+    return CommentLine(line);
 }
 
 void mnDrivesProperties1Click(AppState& app, Host& host) {

@@ -15,7 +15,7 @@
 
 #include "app/shell_state.h"
 #include "system/host.h"
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
 inline constexpr wchar_t kShortcutName[] = L"Fendra";
 inline constexpr wchar_t kUserGuideFile[] = L"fguide.chm";

@@ -145,8 +145,7 @@ void ReportStartupError(AppState& app, const ShellState& shell, Host& host, std:
         host.ShowError(text);
         return;
     }
-    std::wstring line = L"#-WARNING: ";
-    line += text;
+    std::wstring line = WarningLine(L"WARNING: ", text);
     for (wchar_t& c : line)
         if (c == L'\r' || c == L'\n') c = L' ';
     AddReportLine(app, line);
@@ -232,7 +231,7 @@ void FormActivate(AppState& app, ShellState& shell, Host& host) {
         mnUsageDetailsList1Click(app, host, TodayLocal());
         bool overdue = false;
         for (int i = 0; i < app.todo.Count(); ++i)
-            if (app.todo.Get(i).rfind(L"#-", 0) == 0) overdue = true;
+            if (IsWarningLine(app.todo.Get(i))) overdue = true;
         if (overdue && app.options.SaveLastExecDate == 2) {
             shell.shownPage = Page::Batch;
             host.ShowPage(Page::Batch);

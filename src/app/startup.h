@@ -9,7 +9,7 @@
 #include "app/settings_file.h"
 #include "app/shell_state.h"
 #include "system/host.h"
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
 inline constexpr wchar_t kInstallMarker[] = L"install.ini";
 inline constexpr wchar_t kMaintainFolder[] = L"Maintain";

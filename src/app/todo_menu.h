@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "system/host.h"
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
 enum class TodoMenuCommand : UINT {
     Separator = 0,

@@ -10,7 +10,7 @@
 #include "system/ini_file.h"
 #include "system/launch.h"
 #include "system/text_helpers.h"
-#include "todo/busy_guard.h"
+#include "state/busy_guard.h"
 #include "todo/todo_list.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "batch/batch_file.h"
 #include "batch/batch_interpreter.h"
 #include "system/host.h"
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
 inline constexpr wchar_t kNewBatchLine[] = L"# - new -";
 inline constexpr wchar_t kNewBatchFileName[] = L"New.bal";

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "batch/batch_text.h"
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
 // The save dialog's file types, in their order (1-based as the dialog counts).
 enum class BatchFileType { Remembered = 1, Unicode = 2, Ascii = 3, AllFiles = 4 };

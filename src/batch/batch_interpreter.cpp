@@ -14,9 +14,9 @@
 #include "system/paths.h"
 #include "system/remembered_choice.h"
 #include "system/special_folders.h"
-#include "todo/busy_guard.h"
+#include "state/busy_guard.h"
 #include "todo/todo_list.h"
-#include "todo/unattended_prompts.h"
+#include "state/unattended_prompts.h"
 
 namespace {
 
@@ -25,23 +25,20 @@ constexpr wchar_t kSkipAndContinue[] = L"\r\n\r\nSkip and continue ?";
 constexpr wchar_t kDrivePromptCaption[] = L"Specify drive letter for ?:";
 constexpr wchar_t kDriveNotReady[] = L"Breaked - drive not ready or unknown: ";
 constexpr wchar_t kProcessLine[] = L"Process line: \r\n\r\n";
-constexpr wchar_t kSourceDriveNotReady[] = L"#-SKIPPED: Source drive not ready :  ";
-constexpr wchar_t kTargetDriveNotReady[] = L"#-SKIPPED: Target drive not ready :  ";
+constexpr wchar_t kSourceDriveNotReady[] = L"SKIPPED: Source drive not ready :  ";
+constexpr wchar_t kTargetDriveNotReady[] = L"SKIPPED: Target drive not ready :  ";
 constexpr wchar_t kRestoreMissing[] = L"Restore location not exists (skipped) ";
 constexpr wchar_t kSourceNotFoundQuestion[] = L"Source Directory not found: \r\n\r\n";
 constexpr wchar_t kSourceNotFoundTail[] = L"\r\n\r\n(No=Skip line)\r\n\r\nCreate directory ?";
-constexpr wchar_t kSourceNotFoundNote[] = L"#-# WARNING: Source Directory not found: ";
+constexpr wchar_t kSourceNotFoundNote[] = L"# WARNING: Source Directory not found: ";
 constexpr wchar_t kCreateTargetQuestion[] = L"Create Target directory now: \r\n\r\n(No=Create later, Cancel=Skip)\r\n\r\n";
-constexpr wchar_t kCannotCreateTarget[] = L"#-# ERROR: Unable to create Target Dir: ";
+constexpr wchar_t kCannotCreateTarget[] = L"# ERROR: Unable to create Target Dir: ";
 constexpr wchar_t kAccessDenied[] = L"(access denied?): ";
-constexpr wchar_t kNewTarget[] = L"#-New Target Directory: ";
-constexpr wchar_t kSkipCreateTarget[] = L"#-# WARNING Skip create Target Directory: ";
-constexpr wchar_t kBackupFolderMissing[] = L"#-WARNING: backup folder missing: ";
+constexpr wchar_t kNewTarget[] = L"New Target Directory: ";
+constexpr wchar_t kSkipCreateTarget[] = L"# WARNING Skip create Target Directory: ";
+constexpr wchar_t kBackupFolderMissing[] = L"WARNING: backup folder missing: ";
 constexpr wchar_t kBackupFolderUsed[] = L", %backup% is: ";
 constexpr wchar_t kNetworkQuestion[] = L"LAN location ";
-// The preview's warnings of things left undone (a file not copied, a folder
-// not deleted): they make an unattended run's exit code at least 1.
-constexpr std::wstring_view kPreviewWarningPrefix = L"#-VVV ";
 
 std::wstring TodayShortDate() {
     wchar_t text[64] = {};
@@ -85,7 +82,7 @@ private:
     // only record, so there every warning note reaches it too.
     void Note(const std::wstring& text, bool toReport = false) {
         app_.todo.Add(text);
-        if (toReport || (app_.run.QuietLevel == 2 && text.rfind(L"#-", 0) == 0)) AddReportLine(app_, text);
+        if (toReport || (app_.run.QuietLevel == 2 && IsWarningLine(text))) AddReportLine(app_, text);
     }
     Next Skip() {
         ++result_.skippedLines;
@@ -180,7 +177,8 @@ BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
     if (step.usesBackupFolder && !app_.run.MissingBackupDir.empty() && app_.run.QuietLevel == 2) {
         // The backup drive is not there: the line still runs, into the
         // folder start-up fell back to, but the run must not look clean.
-        Note(kBackupFolderMissing + app_.run.MissingBackupDir + kBackupFolderUsed + app_.run.DefaultBackupDir, true);
+        Note(WarningLine(kBackupFolderMissing, app_.run.MissingBackupDir + kBackupFolderUsed + app_.run.DefaultBackupDir),
+             true);
         ++app_.run.UnattendedWarnings;
     }
 
@@ -239,7 +237,7 @@ BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
         return Skip();
     }
     if (job.SourcePath.size() >= 2 && job.SourcePath[1] == L':' && !DriveReady(job.SourcePath.substr(0, 3)))
-        return DriveNotReady(kSourceDriveNotReady + job.SourcePath.substr(0, 3));
+        return DriveNotReady(WarningLine(kSourceDriveNotReady, job.SourcePath.substr(0, 3)));
     if (job.MaskWarning) Note(*job.MaskWarning);
     if (job.status == JobSplit::Status::BadPaths) {
         UnattendedShowError(app_, host_, job.ErrorText);
@@ -271,11 +269,11 @@ BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
         // "(nul)" names no folder; only an erase-source line may write it.
         // Tested before the source checks, so a line skipped here neither
         // asks for nor creates its source folder.
-        Note(kSkipCreateTarget + target);
+        Note(WarningLine(kSkipCreateTarget, target));
         return Skip();
     }
     if (target.size() >= 2 && target[1] == L':' && !DriveReady(target.substr(0, 3)))
-        return DriveNotReady(kTargetDriveNotReady + target.substr(0, 3));
+        return DriveNotReady(WarningLine(kTargetDriveNotReady, target.substr(0, 3)));
 
     if (!IsDirectory(source)) {
         int createAnswer = kAnswerNo;
@@ -290,7 +288,7 @@ BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
         }
         if (createAnswer == kAnswerYes) (void)CreateDirectoryPath(source);
         if (!IsDirectory(source)) {
-            Note(kSourceNotFoundNote + source);
+            Note(WarningLine(kSourceNotFoundNote, source));
             ++result_.skippedLines;
             if (createAnswer == kAnswerAbort) return Break();
             return Next::Line;
@@ -308,14 +306,14 @@ BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
         if (answer == kAnswerYes) {
             (void)CreateDirectoryPath(target);
             if (!IsDirectory(target)) {
-                Note(kCannotCreateTarget + std::wstring(target.rfind(L"\\\\", 0) == 0 ? kAccessDenied : L"") + target);
+                Note(WarningLine(kCannotCreateTarget, (target.starts_with(L"\\\\") ? kAccessDenied : L"") + target));
                 return Skip();
             }
             host_.RefreshPanes();
         } else if (answer == kAnswerNo) {
-            Note(kNewTarget + target);
+            Note(WarningLine(kNewTarget, target));
         } else {
-            Note(kSkipCreateTarget + target);
+            Note(WarningLine(kSkipCreateTarget, target));
             ++result_.skippedLines;
             if (answer == kAnswerAbort) return Break();
             return Next::Line;
@@ -347,8 +345,10 @@ void BatchPass::ReportPreviewWarnings(int firstListed, std::size_t firstReported
                                              app_.report.lines.end());
     for (int i = firstListed; i < app_.todo.Count(); ++i) {
         const std::wstring& text = app_.todo.Get(i);
-        if (!text.starts_with(L"#-")) continue;
+        if (!IsWarningLine(text)) continue;
         if (std::find(reported.begin(), reported.end(), text) == reported.end()) AddReportLine(app_, text);
+        // The preview's warnings of things left undone (a file not copied, a
+        // folder not deleted): they make an unattended run's exit code at least 1.
         if (text.starts_with(kPreviewWarningPrefix)) ++app_.run.UnattendedWarnings;
     }
 }
@@ -363,7 +363,7 @@ void BatchPass::EndSteps() {
     if (mode_ == BatchMode::List) {
         bool warnings = false;
         for (const auto& reported : app_.report.lines)
-            if (reported.rfind(L"#-", 0) == 0) warnings = true;
+            if (IsWarningLine(reported)) warnings = true;
         if (warnings) {
             app_.todo.Add(kThereAreWarnings);
             host_.ListChanged(app_.todo.Count() - 5);

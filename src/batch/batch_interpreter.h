@@ -6,7 +6,7 @@
 #include <string>
 
 #include "system/host.h"
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
 enum class BatchMode { List, Run };
 

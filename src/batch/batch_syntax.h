@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
 // Messages and note lines of the language, each spelled in one place.
 inline constexpr wchar_t kNoteReverse[] = L"# REVERSE: ";

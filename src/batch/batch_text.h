@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
 struct BatchText {
     std::vector<std::wstring> lines;

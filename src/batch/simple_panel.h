@@ -6,7 +6,7 @@
 #include <string>
 
 #include "system/host.h"
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
 inline constexpr wchar_t kWrongDirectories[] = L"Wrong source or target directories !";
 inline constexpr wchar_t kIncludeSourcePathOff[] = L"TURNED OFF [x] Include Source Path";

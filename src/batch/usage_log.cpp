@@ -87,9 +87,8 @@ IniWriteStatus WriteUsage(IniFile& settings, std::wstring_view batchFile, std::w
 std::wstring UsageListLine(std::wstring_view fileName, std::wstring_view usageText) {
     std::wstring name(fileName);
     if (name.size() < 15) name.insert(0, 15 - name.size(), L' ');
-    std::wstring line = L"# " + name + L"   " + std::wstring(usageText);
-    if (IsOverdueUsageText(usageText)) line[1] = L'-';
-    return line;
+    const std::wstring text = name + L"   " + std::wstring(usageText);
+    return IsOverdueUsageText(usageText) ? WarningLine(text) : CommentLine(text);
 }
 
 std::vector<std::wstring> ListBatchFiles(const std::wstring& folder) {

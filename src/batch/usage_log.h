@@ -10,7 +10,7 @@
 #include "system/date_time.h"
 #include "system/host.h"
 #include "system/ini_file.h"
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
 inline constexpr wchar_t kKeyLastExecDate[] = L"LastExecDate";
 inline constexpr wchar_t kKeyTotCopykByte[] = L"TotCopykByte";

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "system/host.h"
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
 // Sends a file or a whole folder tree to the recycle bin, silently and
 // without questions. False when the path does not exist, is a drive root or

@@ -8,6 +8,8 @@
 #include "exec/exec_path.h"
 #include "exec/file_copy.h"
 #include "exec/retry_script.h"
+#include "state/busy_guard.h"
+#include "state/unattended_prompts.h"
 #include "system/date_time.h"
 #include "system/drives.h"
 #include "system/launch.h"
@@ -15,9 +17,7 @@
 #include "system/open_file.h"
 #include "system/paths.h"
 #include "system/remembered_choice.h"
-#include "todo/busy_guard.h"
 #include "todo/todo_list.h"
-#include "todo/unattended_prompts.h"
 
 namespace {
 
@@ -25,8 +25,6 @@ constexpr wchar_t kCaptionPrefix[] = L" Fendra - ";
 constexpr wchar_t kPleaseWait[] = L"Please WAIT... ";
 constexpr wchar_t kShredWait[] = L"Shread WAIT.... +";
 constexpr wchar_t kBreaked[] = L" # Breaked #";
-constexpr wchar_t kMoveSourceDeletion[] = L"*!## ";
-constexpr wchar_t kShredMarker[] = L"SHREAD";
 constexpr wchar_t kNotAbsolute[] = L"ERROR - No folder for this line, not carried out: ";
 constexpr wchar_t kMoveSourceKept[] = L"ERROR - Source kept, its copy was not made: ";
 // FAT keeps write times in steps of two seconds.
@@ -302,7 +300,7 @@ void Execution::DeleteFile(int q, const std::wstring& line) {
     std::wstring path = getDirR(app_, line, label_);
     if (RefusedAsRelative(path)) return;
     if (!FileExists(path)) return;
-    if (line.starts_with(kMoveSourceDeletion) && !MoveSourceMayGo(q, path)) {
+    if (IsMoveLine(line) && !MoveSourceMayGo(q, path)) {
         AddReportLine(app_, kMoveSourceKept + path);
         ++summary_.errors;
         return;
@@ -316,8 +314,7 @@ void Execution::DeleteFile(int q, const std::wstring& line) {
     }
     std::wstring leftAs;
     if (answer == kAnswerYes) {
-        // Only the line's own text asks for shredding, never a folder name.
-        if (line.starts_with(kMoveSourceDeletion) && LeftPart(line).find(kShredMarker) != std::wstring_view::npos) {
+        if (IsMoveShredLine(line)) {
             host_.SetStatus(StatusPanel::Second, kShredWait + NameOf(path));
             (void)ShredFile(app_, host_, path, &leftAs);
         } else {
@@ -344,7 +341,7 @@ void Execution::DeleteFile(int q, const std::wstring& line) {
 // A move deletes its source in the line after the copy; when the copy did
 // not happen, that deletion must not happen either.
 void Execution::DisableMoveSourceDeletion(int q) {
-    if (q + 1 < app_.todo.Count() && app_.todo.Get(q + 1).starts_with(kMoveSourceDeletion))
+    if (q + 1 < app_.todo.Count() && IsMoveLine(app_.todo.Get(q + 1)))
         app_.todo.SetState(q + 1, LineState::Disabled);
 }
 

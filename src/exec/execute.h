@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "system/host.h"
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
 // Who started the execution: a button (it then owns the BusyFlag and the
 // totals and writes the summary), or a batch pass of the program.

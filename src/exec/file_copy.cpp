@@ -14,7 +14,7 @@
 #include "system/phase_clock.h"
 #include "system/random_number.h"
 #include "todo/todo_list.h"
-#include "todo/unattended_prompts.h"
+#include "state/unattended_prompts.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "system/date_time.h"
 #include "system/host.h"
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
 // Results of a copy. Positive values other than these are the system error
 // of the final close.

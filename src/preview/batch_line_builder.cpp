@@ -151,7 +151,7 @@ std::wstring BuildBatchLine(AppState& app, Host& host, Sender sender) {
 
 std::wstring JobHeaderText(AppState& app) {
     const std::wstring line = BuildLine(app, Sender::Program, app.job.SourceDir, app.job.TargetDir);
-    return std::wstring(kJobHeaderPrefix) + std::wstring(ModeCaption(app.job.Mode)) + L" - " + line + L" ==";
+    return JobHeaderLine(ModeCaption(app.job.Mode), line);
 }
 
 void Add2BatchButton1Click(AppState& app, Host& host, Sender sender) {

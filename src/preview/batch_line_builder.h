@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
 // Caption of a copy mode, as the Mode group and the job headers show it.
 [[nodiscard]] std::wstring_view ModeCaption(CopyMode mode);

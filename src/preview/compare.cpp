@@ -52,12 +52,6 @@ std::wstring Concat(std::wstring_view a, std::wstring_view b, std::wstring_view 
     return s;
 }
 
-// The line of a same-time file with other contents: '+', a double quote, the
-// name, separator, name.
-std::wstring ContentLine(const std::wstring& name, std::wstring_view separator) {
-    return Concat(L"+\"", name, separator, name);
-}
-
 // Content comparison of two files that agree by time and size. Returns the
 // result to use; a failed or broken comparison leaves it Same.
 CompareResult CompareContents(WalkContext& ctx, DirectoryBlock& block, const std::wstring& sourcePath,
@@ -76,7 +70,7 @@ CompareResult CompareContents(WalkContext& ctx, DirectoryBlock& block, const std
     if (app.run.ChecksumAbort == 0) FileCrc32(targetPath, targetCrc, readSize, app.run.ChecksumAbort, ctx.host);
     if (app.run.ChecksumAbort == 0 && sourceCrc != targetCrc) result = CompareResult::SameTimeOtherContent;
     if (app.run.ChecksumAbort != 0 && !app.run.BreakFlag) {
-        AddBlockLine(app, block, Concat(preview_text::kCompareContentError, targetPath), LineState::Disabled);
+        AddBlockLine(app, block, PreviewWarningLine(preview_text::kCompareContentError, targetPath), LineState::Disabled);
     }
     ctx.host.CloseWait();
     return result;
@@ -87,7 +81,7 @@ CompareResult CompareContents(WalkContext& ctx, DirectoryBlock& block, const std
 // a listing, since missing names would pass for surplus or new files.
 void AddListingError(AppState& app, DirectoryBlock& block, PreviewTotals& totals, const std::wstring& folder,
                      DWORD error) {
-    std::wstring text = Concat(preview_text::kListingError, folder, L"  (error ", std::to_wstring(error)) + L")";
+    std::wstring text = PreviewWarningLine(preview_text::kListingError, folder) + L"  (error " + std::to_wstring(error) + L")";
     AddBlockLine(app, block, text, LineState::Disabled);
     AddReportLine(app, text);
     ++totals.Errors;
@@ -125,7 +119,7 @@ CompareResult CompareFile(AppState& app, const FILETIME& sourceTime, std::uint64
     if (order == 0) return sourceSize == target->size ? CompareResult::Same : CompareResult::SameTimeOtherSize;
     if (order > 0) {
         if (target->attributes & kProtectedAttributes) {
-            AddBlockLine(app, block, Concat(preview_text::kOverwriteProtected, targetFolder, L"\\", name),
+            AddBlockLine(app, block, PreviewWarningLine(preview_text::kOverwriteProtected, Concat(targetFolder, L"\\", name)),
                          LineState::Disabled);
         }
         return CompareResult::SourceNewer;
@@ -133,223 +127,308 @@ CompareResult CompareFile(AppState& app, const FILETIME& sourceTime, std::uint64
     return CompareResult::TargetNewer;
 }
 
-void CompareDirectoryPair(WalkContext& ctx, std::wstring left, std::wstring right, PreviewTotals& totals,
-                          int maskIndex, const std::wstring& excludeList, const std::wstring& mask) {
-    AppState& app = ctx.app;
-    const JobSettings& job = app.job;
-    const ProgramOptions& options = app.options;
-    left = StripTrailingBackslash(std::move(left));
-    right = StripTrailingBackslash(std::move(right));
-    ctx.host.SetStatus(StatusPanel::First, left);
+namespace {
 
-    const std::wstring_view separator = app.run.ReverseFlag ? kReverseSeparator : kSeparator;
-    DirectoryBlock block(left, right, maskIndex, totals);
-    const std::optional<LineState> stateForUpdates = job.NewFilesOnly ? kNoLine : std::optional(LineState::Enabled);
-    const std::optional<LineState> stateForNew = job.ExistFilesOnly ? kNoLine : std::optional(LineState::Enabled);
-    const Behaviour behaviour = BehaviourOf(job.Mode);
-    const bool allFiles = mask == L"*.*";
+// One directory pair compared for one include mask. The steps run in the
+// order of CompareDirectoryPair; each appends the lines of one concern.
+class PairComparison {
+public:
+    PairComparison(WalkContext& ctx, std::wstring left, std::wstring right, PreviewTotals& totals, int maskIndex,
+                   const std::wstring& excludeList, const std::wstring& mask)
+        : ctx_(ctx),
+          app_(ctx.app),
+          job_(ctx.app.job),
+          options_(ctx.app.options),
+          left_(StripTrailingBackslash(std::move(left))),
+          right_(StripTrailingBackslash(std::move(right))),
+          totals_(totals),
+          maskIndex_(maskIndex),
+          excludeList_(excludeList),
+          mask_(mask),
+          separator_(SeparatorFor(ctx.app.run.ReverseFlag)),
+          block_(left_, right_, maskIndex, totals),
+          stateForUpdates_(job_.NewFilesOnly ? kNoLine : std::optional(LineState::Enabled)),
+          stateForNew_(job_.ExistFilesOnly ? kNoLine : std::optional(LineState::Enabled)),
+          behaviour_(BehaviourOf(job_.Mode)),
+          allFiles_(mask == L"*.*") {}
 
+    void Run() {
+        ctx_.host.SetStatus(StatusPanel::First, left_);
+        if (!OpenSource() || !OpenTarget()) return;
+        if (targetExists_ && maskIndex_ == 1) ListCopyRemnants();
+        if (behaviour_ == Behaviour::Mirror && targetExists_) {
+            ListSurplusFiles();
+            if (job_.Subdirs && maskIndex_ == 1) ListSurplusDirectories();
+        }
+        CompareSourceFiles();
+        SettleUnusedCreateDirLine();
+    }
+
+private:
     // The first mask reads the pair afresh; further masks reuse its listings.
-    if (maskIndex == 1) ctx.ForgetListings();
     // A source folder that cannot be listed (vanished, unreadable, broken off)
     // yields no lines: no target folder is made for it and nothing is deleted.
-    if (const DirectoryListing& source = ctx.SourceListing(left); !source.Listed()) {
-        if (maskIndex == 1 && IsDirectory(left)) AddListingError(app, block, totals, left, source.Error());
-        return;
+    bool OpenSource() {
+        if (maskIndex_ == 1) ctx_.ForgetListings();
+        const DirectoryListing& source = ctx_.SourceListing(left_);
+        if (source.Listed()) return true;
+        if (maskIndex_ == 1 && IsDirectory(left_)) AddListingError(app_, block_, totals_, left_, source.Error());
+        return false;
     }
 
     // The target directory: its listing answers every question about the
-    // target files of this pair.
-    bool targetExists = false;
-    const DirectoryListing* target = nullptr;
-    if (behaviour != Behaviour::EraseSource) {
-        target = &ctx.TargetListing(right);
-        targetExists = target->Listed();
-        if (!targetExists && IsDirectory(right)) {
+    // target files of this pair. A missing one gets its create-directory line,
+    // which stays pending until a copy line follows.
+    bool OpenTarget() {
+        if (behaviour_ == Behaviour::EraseSource) return true;
+        target_ = &ctx_.TargetListing(right_);
+        targetExists_ = target_->Listed();
+        if (!targetExists_ && IsDirectory(right_)) {
             // Its files would count as missing and be overwritten unchecked.
-            if (maskIndex == 1) AddListingError(app, block, totals, right, target->Error());
-            return;
+            if (maskIndex_ == 1) AddListingError(app_, block_, totals_, right_, target_->Error());
+            return false;
         }
-        if (!targetExists) {
-            std::optional<int> line = AddBlockLine(app, block, Concat(L"[-", left, separator, right), LineState::Enabled);
-            if (line) block.PendingCreateDirLine = *line;
+        if (!targetExists_) {
+            std::optional<int> line =
+                AddBlockLine(app_, block_, CreateDirLine(left_, right_, separator_), LineState::Enabled);
+            if (line) block_.PendingCreateDirLine = *line;
         }
+        return true;
     }
 
     // Remnants of copies cut off by a crash or a power cut go, in every mode;
-    // the copy itself is listed again below.
-    if (targetExists && maskIndex == 1) {
-        for (const FoundEntry& e : target->Entries()) {
+    // the copy itself is listed again with the source files.
+    void ListCopyRemnants() {
+        for (const FoundEntry& e : target_->Entries()) {
             if (!e.IsDirectory() && IsCopyTemporaryName(e.name))
-                AddBlockLine(app, block, Concat(preview_text::kDeleteSurplusFile, e.name), LineState::Enabled);
+                AddBlockLine(app_, block_, DeleteFileLine(e.name), LineState::Enabled);
         }
     }
 
-    if (behaviour == Behaviour::Mirror && targetExists) {
-        // Surplus target entries are those the source does not hold.
-        const DirectoryListing& source = ctx.SourceListing(left);
+    // Mirror: target files that the source does not hold.
+    void ListSurplusFiles() {
+        const DirectoryListing& source = ctx_.SourceListing(left_);
         auto considerSurplus = [&](std::wstring_view name, DWORD attributes) {
-            if (!FileSearchTakes(app, attributes) || IsCopyTemporaryName(name)) return;
-            if (source.HasFile(name) || FileExcluded(name, excludeList)) return;
-            AddBlockLine(app, block, Concat(preview_text::kDeleteSurplusFile, name), LineState::Enabled);
+            if (!FileSearchTakes(app_, attributes) || IsCopyTemporaryName(name)) return;
+            if (source.HasFile(name) || FileExcluded(name, excludeList_)) return;
+            AddBlockLine(app_, block_, DeleteFileLine(name), LineState::Enabled);
         };
-        if (allFiles) {
-            for (const FoundEntry& e : target->Entries()) considerSurplus(e.name, e.attributes);
+        if (allFiles_) {
+            for (const FoundEntry& e : target_->Entries()) considerSurplus(e.name, e.attributes);
         } else {
             // The source's full listing decides what is surplus, so the
             // entries found before a break-off are surplus indeed.
             DWORD error = 0;
-            if (!SearchPattern(right, mask,
+            if (!SearchPattern(right_, mask_,
                                [&](const WIN32_FIND_DATAW& d) { considerSurplus(d.cFileName, d.dwFileAttributes); },
                                &error))
-                AddListingError(app, block, totals, right, error);
+                AddListingError(app_, block_, totals_, right_, error);
         }
-        ctx.host.ListChanged();
+        ctx_.host.ListChanged();
+    }
 
-        if (job.Subdirs && maskIndex == 1) {
-            for (const FoundEntry& e : target->Entries()) {
-                if (!DirectorySearchTakes(app, e.attributes) || source.HasDirectory(e.name)) continue;
-                std::wstring path = Concat(right, L"\\", e.name);
-                const bool empty = IsDirectoryEmpty(path);
-                if (!empty) {
-                    AddBlockLine(app, block, Concat(preview_text::kSurplusDirNotEmpty, path), LineState::Disabled);
-                }
-                if (e.attributes & kProtectedAttributes) {
-                    AddBlockLine(app, block, Concat(preview_text::kDeleteProtectedDir, path), LineState::Disabled);
-                }
-                const bool enabled = empty || (options.DelNonEmptyDirsMirror && allFiles);
-                AddBlockLine(app, block, Concat(preview_text::kDeleteSurplusDir, path),
-                             enabled ? LineState::Enabled : LineState::Disabled);
+    // Mirror: target subdirectories that the source does not hold, with the
+    // warnings that keep a non-empty or protected one from going unnoticed.
+    void ListSurplusDirectories() {
+        const DirectoryListing& source = ctx_.SourceListing(left_);
+        for (const FoundEntry& e : target_->Entries()) {
+            if (!DirectorySearchTakes(app_, e.attributes) || source.HasDirectory(e.name)) continue;
+            std::wstring path = Concat(right_, L"\\", e.name);
+            const bool empty = IsDirectoryEmpty(path);
+            if (!empty) {
+                AddBlockLine(app_, block_, PreviewWarningLine(preview_text::kSurplusDirNotEmpty, path), LineState::Disabled);
             }
-            ctx.host.ListChanged();
+            if (e.attributes & kProtectedAttributes) {
+                AddBlockLine(app_, block_, PreviewWarningLine(preview_text::kDeleteProtectedDir, path), LineState::Disabled);
+            }
+            const bool enabled = empty || (options_.DelNonEmptyDirsMirror && allFiles_);
+            AddBlockLine(app_, block_, DeleteDirLine(path),
+                         enabled ? LineState::Enabled : LineState::Disabled);
+        }
+        ctx_.host.ListChanged();
+    }
+
+    // Source files, in the order the file system lists them: from the shared
+    // listing for "*.*", from the mask's own system search otherwise.
+    void CompareSourceFiles() {
+        if (allFiles_) {
+            const DirectoryListing& source = ctx_.SourceListing(left_);
+            for (const FoundEntry& e : source.Entries()) {
+                if (app_.run.BreakFlag) break;
+                CompareSourceFile(e.name, e.attributes, e.size, e.lastWrite);
+            }
+            return;
+        }
+        DWORD error = 0;
+        if (!SearchPattern(
+                left_, mask_,
+                [&](const WIN32_FIND_DATAW& d) {
+                    if (app_.run.BreakFlag) return false;
+                    std::wstring name = d.cFileName;
+                    std::uint64_t size = (static_cast<std::uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
+                    CompareSourceFile(name, d.dwFileAttributes, size, d.ftLastWriteTime);
+                    return true;
+                },
+                &error))
+            AddListingError(app_, block_, totals_, left_, error);
+    }
+
+    // Whether the job's filters leave the file to this comparison. Filters
+    // come first: a file the job leaves alone gets no warning and no content
+    // check.
+    bool JobTakesFile(const std::wstring& name, DWORD attributes, std::uint64_t size,
+                      const FILETIME& lastWrite) const {
+        if (!FileSearchTakes(app_, attributes) || IsCopyTemporaryName(name)) return false;
+        if (FileExcluded(name, excludeList_)) return false;
+        if (behaviour_ == Behaviour::Restore) {
+            std::size_t kept = name.find(preview_text::kKeptVersionMark);
+            if (kept != std::wstring::npos && kept > 0) return false;
+        }
+        return DateFilterPasses(ctx_.ranges, lastWrite) && SizeFilterPasses(ctx_.ranges, size);
+    }
+
+    std::wstring SourcePath(const std::wstring& name) const { return Concat(left_, L"\\", name); }
+
+    void CompareSourceFile(const std::wstring& name, DWORD attributes, std::uint64_t size, const FILETIME& lastWrite) {
+        if (!JobTakesFile(name, attributes, size, lastWrite)) return;
+        block_.CurrentFileSize = size;
+        if (behaviour_ == Behaviour::EraseSource) {
+            AddBlockLine(app_, block_, EraseSourceLine(SourcePath(name)), LineState::Enabled);
+            return;
+        }
+        const CompareResult result = CompareWithTarget(name, size, lastWrite);
+        const bool sameTime = result == CompareResult::Same || result == CompareResult::SameTimeOtherSize ||
+                              result == CompareResult::SameTimeOtherContent;
+        if (sameTime && behaviour_ != Behaviour::CopyAll) {
+            ListSameTimeDifference(name, result);
+            return;
+        }
+        ListCopyAndMove(name, result);
+    }
+
+    // Time and size against the target's listing, then the contents where the
+    // option asks for them and nothing else told the files apart.
+    CompareResult CompareWithTarget(const std::wstring& name, std::uint64_t size, const FILETIME& lastWrite) {
+        CompareResult result = CompareResult::TargetMissing;
+        if (targetExists_) {
+            result = CompareFile(app_, lastWrite, size, right_, name, target_->Find(name),
+                                 options_.IgnoreNTFSDaylight, block_);
+        }
+        if (options_.CompareFileContent && result == CompareResult::Same && !app_.run.ReverseFlag && size > 0 &&
+            !job_.NewFilesOnly) {
+            result = CompareContents(ctx_, block_, SourcePath(name), Concat(right_, L"\\", name), name, size);
+        }
+        return result;
+    }
+
+    // A file of the same time as its target, outside Copy All: listed only
+    // when size or contents differ, enabled in the modes that copy such files,
+    // and otherwise disabled behind its warning.
+    void ListSameTimeDifference(const std::wstring& name, CompareResult result) {
+        if (job_.NewFilesOnly || result == CompareResult::Same) return;
+        const bool listedEnabled = behaviour_ != Behaviour::Update || job_.KeepOldVersion;
+        if (result == CompareResult::SameTimeOtherSize) {
+            if (listedEnabled) {
+                AddBlockLine(app_, block_, CopyLine(kQualifierOtherSize, name, separator_), LineState::Enabled);
+            } else if (job_.CompareFileSize && !app_.run.ReverseFlag) {
+                AddBlockLine(app_, block_, PreviewWarningLine(preview_text::kSizeDifference, name), LineState::Disabled);
+                AddBlockLine(app_, block_, CopyLine(kQualifierOtherSize, name, separator_), LineState::Disabled);
+            }
+        } else if (listedEnabled) {
+            AddBlockLine(app_, block_, CopyLine(kQualifierOtherContent, name, separator_), LineState::Enabled);
+        } else {
+            AddBlockLine(app_, block_, PreviewWarningLine(preview_text::kContentDifference, name), LineState::Disabled);
+            AddBlockLine(app_, block_, CopyLine(kQualifierOtherContent, name, separator_), LineState::Disabled);
         }
     }
 
-    // Source files, in the order the file system lists them.
-    auto compareSourceFile = [&](const std::wstring& name, DWORD attributes, std::uint64_t size,
-                                 const FILETIME& lastWrite) {
-        if (!FileSearchTakes(app, attributes) || IsCopyTemporaryName(name)) return;
-        // Filters first: a file the job leaves alone gets no warning and no
-        // content check.
-        if (FileExcluded(name, excludeList)) return;
-        if (behaviour == Behaviour::Restore) {
-            std::size_t kept = name.find(preview_text::kKeptVersionMark);
-            if (kept != std::wstring::npos && kept > 0) return;
-        }
-        if (!DateFilterPasses(ctx.ranges, lastWrite) || !SizeFilterPasses(ctx.ranges, size)) return;
-
-        block.CurrentFileSize = size;
-        auto sourcePath = [&] { return Concat(left, L"\\", name); };
-        if (behaviour == Behaviour::EraseSource) {
-            AddBlockLine(app, block, Concat(preview_text::kEraseSource, sourcePath()), LineState::Enabled);
-            return;
-        }
-
-        CompareResult result = CompareResult::TargetMissing;
-        if (targetExists) {
-            result = CompareFile(app, lastWrite, size, right, name, target->Find(name), options.IgnoreNTFSDaylight,
-                                 block);
-        }
-        if (options.CompareFileContent && result == CompareResult::Same && !app.run.ReverseFlag && size > 0 &&
-            !job.NewFilesOnly) {
-            result = CompareContents(ctx, block, sourcePath(), Concat(right, L"\\", name), name, size);
-        }
-
-        const bool sameTime = result == CompareResult::Same || result == CompareResult::SameTimeOtherSize ||
-                              result == CompareResult::SameTimeOtherContent;
-        if (sameTime && behaviour != Behaviour::CopyAll) {
-            if (job.NewFilesOnly || result == CompareResult::Same) return;
-            const bool listedEnabled = behaviour != Behaviour::Update || job.KeepOldVersion;
-            if (result == CompareResult::SameTimeOtherSize) {
-                if (listedEnabled) {
-                    AddBlockLine(app, block, Concat(L"+^", name, separator, name), LineState::Enabled);
-                } else if (job.CompareFileSize && !app.run.ReverseFlag) {
-                    AddBlockLine(app, block, Concat(preview_text::kSizeDifference, name), LineState::Disabled);
-                    AddBlockLine(app, block, Concat(L"+^", name, separator, name), LineState::Disabled);
-                }
-            } else if (listedEnabled) {
-                AddBlockLine(app, block, ContentLine(name, separator), LineState::Enabled);
-            } else {
-                AddBlockLine(app, block, Concat(preview_text::kContentDifference, name), LineState::Disabled);
-                AddBlockLine(app, block, ContentLine(name, separator), LineState::Disabled);
-            }
-            return;
-        }
-
-        // The copy line; `copyState` stays kNoLine where none is listed.
+    // The copy line the result calls for and, when the job moves, the
+    // deletion of the source after it.
+    void ListCopyAndMove(const std::wstring& name, CompareResult result) {
+        // `copyState` stays kNoLine where no copy is listed.
         std::optional<LineState> copyState = kNoLine;
         std::wstring copyLine;
         bool wantsMove = true;
         if (result == CompareResult::TargetMissing) {
-            copyLine = Concat(L"+-", name, separator);
-            copyState = stateForNew;
-            wantsMove = stateForNew.has_value();
+            copyLine = CopyLine(kQualifierNew, name, separator_);
+            copyState = stateForNew_;
+            wantsMove = stateForNew_.has_value();
         } else if (result == CompareResult::SourceNewer) {
-            copyLine = Concat(L"+ ", name, separator, name);
-            copyState = stateForUpdates;
-            wantsMove = stateForUpdates.has_value();
-        } else if (behaviour == Behaviour::Mirror) {  // target newer
-            copyLine = Concat(L"+*", name, separator, name);
+            copyLine = CopyLine(kQualifierRefresh, name, separator_);
+            copyState = stateForUpdates_;
+            wantsMove = stateForUpdates_.has_value();
+        } else if (behaviour_ == Behaviour::Mirror) {  // target newer
+            copyLine = CopyLine(kQualifierOverwriteNewer, name, separator_);
             copyState = LineState::Enabled;
-        } else if (behaviour == Behaviour::CopyAll || behaviour == Behaviour::Restore) {
-            copyLine = Concat(result == CompareResult::TargetNewer ? L"+*" : L"+=", name, separator, name);
-            copyState = stateForUpdates;
-            wantsMove = stateForUpdates.has_value();
+        } else if (behaviour_ == Behaviour::CopyAll || behaviour_ == Behaviour::Restore) {
+            const wchar_t qualifier =
+                result == CompareResult::TargetNewer ? kQualifierOverwriteNewer : kQualifierIdentical;
+            copyLine = CopyLine(qualifier, name, separator_);
+            copyState = stateForUpdates_;
+            wantsMove = stateForUpdates_.has_value();
         }
         // Update with a newer target: no copy line, but the move still
         // deletes the source, whose newer version the target holds.
         LineState moveState = LineState::Enabled;
         if (copyState) {
-            std::optional<int> copy = AddBlockLine(app, block, std::move(copyLine), copyState);
+            std::optional<int> copy = AddBlockLine(app_, block_, std::move(copyLine), copyState);
             // A copy listed disabled (a path too long to be skipped) must not
             // be followed by the deletion of its only source.
-            if (copy && app.todo.GetState(*copy) != LineState::Enabled) moveState = LineState::Disabled;
+            if (copy && app_.todo.GetState(*copy) != LineState::Enabled) moveState = LineState::Disabled;
         }
-
-        if (wantsMove && job.DeleteSource == DeleteSourceState::Delete) {
-            AddBlockLine(app, block, Concat(preview_text::kMoveDelete, sourcePath()), moveState);
-        } else if (wantsMove && job.DeleteSource == DeleteSourceState::Shred) {
-            AddBlockLine(app, block, Concat(preview_text::kMoveShred, sourcePath()), moveState);
-        }
-    };
-
-    if (allFiles) {
-        const DirectoryListing& source = ctx.SourceListing(left);
-        for (const FoundEntry& e : source.Entries()) {
-            if (app.run.BreakFlag) break;
-            compareSourceFile(e.name, e.attributes, e.size, e.lastWrite);
-        }
-    } else {
-        // The mask's own system search.
-        DWORD error = 0;
-        if (!SearchPattern(
-                left, mask,
-                [&](const WIN32_FIND_DATAW& d) {
-                    if (app.run.BreakFlag) return false;
-                    std::wstring name = d.cFileName;
-                    std::uint64_t size = (static_cast<std::uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
-                    compareSourceFile(name, d.dwFileAttributes, size, d.ftLastWriteTime);
-                    return true;
-                },
-                &error))
-            AddListingError(app, block, totals, left, error);
-    }
-
-    // A create-directory line that no copy line followed.
-    if (block.PendingCreateDirLine >= 0) {
-        const int line = block.PendingCreateDirLine;
-        if (maskIndex > 1) {
-            // The first mask's block creates the directory already.
-            app.todo.Delete(line);
-        } else if (behaviour != Behaviour::Mirror) {
-            switch (options.MakeEmptyDirs) {
-                case 0: app.todo.SetState(line, LineState::Disabled); break;
-                case 2:
-                    app.todo.Delete(line);
-                    if (line > 0 && app.todo.Get(line - 1).starts_with(L'=')) app.todo.Delete(line - 1);
-                    break;
-                default: break;
-            }
+        if (!wantsMove) return;
+        if (job_.DeleteSource == DeleteSourceState::Delete) {
+            AddBlockLine(app_, block_, MoveDeleteLine(SourcePath(name)), moveState);
+        } else if (job_.DeleteSource == DeleteSourceState::Shred) {
+            AddBlockLine(app_, block_, MoveShredLine(SourcePath(name)), moveState);
         }
     }
+
+    // A create-directory line that no copy line followed: a further mask's
+    // block drops it (the first mask's block creates the folder already);
+    // outside Mirror the empty-folders option decides.
+    void SettleUnusedCreateDirLine() {
+        if (block_.PendingCreateDirLine < 0) return;
+        const int line = block_.PendingCreateDirLine;
+        if (maskIndex_ > 1) {
+            app_.todo.Delete(line);
+            return;
+        }
+        if (behaviour_ == Behaviour::Mirror) return;
+        switch (options_.MakeEmptyDirs) {
+            case 0: app_.todo.SetState(line, LineState::Disabled); break;
+            case 2:
+                app_.todo.Delete(line);
+                if (line > 0 && IsLabelLine(app_.todo.Get(line - 1))) app_.todo.Delete(line - 1);
+                break;
+            default: break;
+        }
+    }
+
+    WalkContext& ctx_;
+    AppState& app_;
+    const JobSettings& job_;
+    const ProgramOptions& options_;
+    const std::wstring left_;
+    const std::wstring right_;
+    PreviewTotals& totals_;
+    const int maskIndex_;
+    const std::wstring& excludeList_;
+    const std::wstring& mask_;
+    const std::wstring_view separator_;
+    DirectoryBlock block_;
+    const std::optional<LineState> stateForUpdates_;
+    const std::optional<LineState> stateForNew_;
+    const Behaviour behaviour_;
+    const bool allFiles_;
+    // The target's listing; null in EraseSource, which has no target.
+    const DirectoryListing* target_ = nullptr;
+    bool targetExists_ = false;
+};
+
+}  // namespace
+
+void CompareDirectoryPair(WalkContext& ctx, std::wstring left, std::wstring right, PreviewTotals& totals,
+                          int maskIndex, const std::wstring& excludeList, const std::wstring& mask) {
+    PairComparison(ctx, std::move(left), std::move(right), totals, maskIndex, excludeList, mask).Run();
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "preview/dir_listing.h"
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
 struct WalkContext;
 

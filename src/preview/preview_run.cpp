@@ -17,8 +17,8 @@
 #include "system/paths.h"
 #include "system/special_folders.h"
 #include "system/text_helpers.h"
-#include "todo/busy_guard.h"
-#include "todo/unattended_prompts.h"
+#include "state/busy_guard.h"
+#include "state/unattended_prompts.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ void SwitchOffUnfitSwitches(AppState& app) {
         if (!on) continue;
         for (CopyMode m : rule.modes) {
             if (m != app.job.Mode) continue;
-            AddNote(app, rule.warning);
+            AddNote(app, WarningLine(rule.warning));
             on = false;
             break;
         }
@@ -166,7 +166,7 @@ void MakeListButton1Click(AppState& app, Host& host, Sender sender) {
     // 5. Excluding everything would list nothing; the exclusion is dropped.
     if (job.ExcludeFileMasks.find(L"*.*") != std::wstring::npos) {
         job.ExcludeFileMasks.clear();
-        AddNote(app, preview_text::kCanceledExcludeAll);
+        AddNote(app, WarningLine(preview_text::kCanceledExcludeAll));
         host.StateChanged();
     }
 
@@ -218,7 +218,7 @@ void MakeListButton1Click(AppState& app, Host& host, Sender sender) {
     }
 
     // 12. A missing source is no error; the walk finds nothing there.
-    if (!IsDirectory(source)) AddNote(app, std::wstring(preview_text::kSourceMissing) + source);
+    if (!IsDirectory(source)) AddNote(app, WarningLine(preview_text::kSourceMissing, source));
 
     // A job whose folders nest is refused before anything is listed.
     // A dated backup goes one folder deeper (step 17), so that its target
@@ -226,7 +226,7 @@ void MakeListButton1Click(AppState& app, Host& host, Sender sender) {
     const std::wstring walkTarget =
         job.Mode == CopyMode::DatedBackup ? StripTrailingBackslash(target) + L"\\[]" : target;
     if (job.Mode != CopyMode::EraseSource && FoldersNested(source, walkTarget)) {
-        std::wstring text = std::wstring(preview_text::kFoldersNested) + source + L" > " + target;
+        const std::wstring text = WarningLine(preview_text::kFoldersNested, source + L" > " + target);
         AddNote(app, text);
         AddReportLine(app, text);
         ++app.previewTotals.Errors;
@@ -261,7 +261,7 @@ void MakeListButton1Click(AppState& app, Host& host, Sender sender) {
     }
     if (job.Mode == CopyMode::Mirror) {
         if (UpperCase(LastComponent(source)) != UpperCase(LastComponent(target))) {
-            AddNote(app, preview_text::kMirrorWarningLine);
+            AddNote(app, WarningLine(preview_text::kMirrorWarningLine));
         }
         if (target.size() < 4 && run.QuietLevel == 0) {
             std::wstring question =
@@ -293,8 +293,8 @@ void MakeListButton1Click(AppState& app, Host& host, Sender sender) {
             return;
         }
         WalkDirectory(ctx, source, target);
-        const int separator =
-            app.todo.Add(std::wstring(preview_text::kReverseSeparator) + target + L" > " + source, LineState::Disabled);
+        const int separator = app.todo.Add(
+            BlockEndLine(std::wstring(preview_text::kReverseHeader) + target + L" > " + source), LineState::Disabled);
         ctx.IncludedRoot.clear();
         run.ReverseFlag = true;
         if (!run.BreakFlag) WalkDirectory(ctx, target, source);

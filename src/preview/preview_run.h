@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "system/date_time.h"
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
 // Items of the dated-name list; the format is the item text from its third
 // character on. Item 0 is a caption and stands for item 1.

@@ -5,7 +5,7 @@
 #include "system/paths.h"
 #include "system/text_helpers.h"
 #include "system/unique_handle.h"
-#include "todo/unattended_prompts.h"
+#include "state/unattended_prompts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -99,7 +99,7 @@ void WalkDirectory(WalkContext& ctx, std::wstring left, std::wstring right) {
     // file system does not mark as one) would be walked without end.
     std::optional<FolderIdentity> identity = IdentityOf(left);
     if (identity && std::find(ctx.ancestors.begin(), ctx.ancestors.end(), *identity) != ctx.ancestors.end()) {
-        AddSkippedLine(app, std::wstring(preview_text::kSkippedLoop) + left);
+        AddSkippedLine(app, PreviewWarningLine(preview_text::kSkippedLoop, left));
         --ctx.WalkDepth;
         return;
     }
@@ -143,15 +143,15 @@ void WalkDirectory(WalkContext& ctx, std::wstring left, std::wstring right) {
             // Junctions and symbolic links below the job's folder may lead
             // anywhere, up to an ancestor: they are not followed.
             if (subdirAttributes[i] & FILE_ATTRIBUTE_REPARSE_POINT) {
-                AddSkippedLine(app, std::wstring(preview_text::kSkippedLink) + subLeft);
+                AddSkippedLine(app, PreviewWarningLine(preview_text::kSkippedLink, subLeft));
                 continue;
             }
             if ((job.ExistDirsOnly || job.ExistFilesOnly) && !IsDirectory(subRight)) {
-                if (job.ExistDirsOnly) AddSkippedLine(app, std::wstring(preview_text::kSkippedTargetMissing) + subRight);
+                if (job.ExistDirsOnly) AddSkippedLine(app, CommentLine(preview_text::kSkippedTargetMissing, subRight));
                 continue;
             }
             if (!job.ExcludeDirs.empty() && NameInDirList(d, job.ExcludeDirs)) {
-                AddSkippedLine(app, std::wstring(preview_text::kSkippedExcludedDir) + subLeft);
+                AddSkippedLine(app, CommentLine(preview_text::kSkippedExcludedDir, subLeft));
                 continue;
             }
             WalkDirectory(ctx, std::move(subLeft), std::move(subRight));

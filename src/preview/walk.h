@@ -9,7 +9,7 @@
 
 #include "preview/dir_listing.h"
 #include "preview/walk_filters.h"
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
 // A folder as the file system identifies it, whatever path leads there.
 struct FolderIdentity {

@@ -8,7 +8,7 @@
 #include "system/number_format.h"
 #include "system/paths.h"
 #include "system/unique_handle.h"
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
 // ---- ToDoList -------------------------------------------------------------
 
@@ -145,7 +145,7 @@ std::size_t ToDoList::OverheadBytesForTesting() const {
 // ---- Report ---------------------------------------------------------------
 
 void AddReportLine(AppState& app, std::wstring_view text) {
-    if (!app.options.MakeReport && !text.starts_with(L"ERR") && !text.starts_with(kWarningPrefix)) return;
+    if (!app.options.MakeReport && !text.starts_with(L"ERR") && !IsWarningLine(text)) return;
     app.report.lines.emplace_back(text);
 }
 
@@ -232,24 +232,14 @@ std::optional<int> AddBlockLine(AppState& app, DirectoryBlock& block, std::wstri
             (LineType(line) == kTypeCopy && *p >= 2 && block.Right.size() + 1 + (*p - 2) > kMaxPathLength) ||
             (LineType(line) == kTypeCreateDir && block.Right.size() > kMaxPathLength);
         if (tooLong) {
-            list.Add(std::wstring(kPathTooLongPrefix) + line, LineState::Disabled);
+            list.Add(PathTooLongLine(line), LineState::Disabled);
             if (options.SkipLongPaths) state = LineState::Disabled;
         }
-        line.insert(*p, 1, L'\t');
+        InsertExactPartsMark(line, *p);
     }
 
     const bool firstLine = !block.LabelWritten;
-    if (firstLine) {
-        std::wstring label;
-        label.reserve(block.Left.size() + block.Right.size() + 8);
-        label += kTypeLabel;
-        label += app.run.ReverseFlag ? kQualifierReverseLabel : kQualifierLabel;
-        label += block.Left;
-        label += L'\t';
-        label += kSeparator;
-        label += block.Right;
-        list.Add(std::move(label), LineState::Enabled);
-    }
+    if (firstLine) list.Add(LabelLine(block.Left, block.Right, app.run.ReverseFlag), LineState::Enabled);
 
     const wchar_t type = LineType(line);
     const int index = list.Add(std::move(line), *state);

@@ -89,26 +89,28 @@ TodoRowLook RowLook(std::wstring_view line, LineState state, bool selected, cons
 
     // The first rule whose start matches; comment, warning and label rows
     // keep their colours whatever their state and selection.
-    if (line.starts_with(L"+-")) {
+    const wchar_t type = LineType(line);
+    const wchar_t qualifier = LineQualifier(line);
+    if (type == kTypeCopy && qualifier == kQualifierNew) {
         if (!selected) look.text = kNavy;
-    } else if (line.starts_with(L"+*")) {
+    } else if (type == kTypeCopy && qualifier == kQualifierOverwriteNewer) {
         if (!selected) look.text = kMaroon;
-    } else if (line.starts_with(L"# ==")) {
+    } else if (IsBlockEnd(line)) {
         look = {kGray, RGB(255, 255, 255), kStyleBold};
-    } else if (line.starts_with(L"#-")) {
+    } else if (IsWarningLine(line)) {
         look.background = kWarning;
         look.text = kMaroon;
-    } else if (line.starts_with(L"=")) {
-        look.background = line.size() > 1 && line[1] == L'[' ? kFolderLabel : kOtherLabel;
+    } else if (type == kTypeLabel) {
+        look.background = qualifier == kQualifierLabel ? kFolderLabel : kOtherLabel;
         look.text = RGB(0, 0, 0);
-    } else if (line.starts_with(L"#")) {
+    } else if (type == kTypeComment) {
         look.background = kSilver;
         look.text = RGB(0, 0, 0);
-    } else if (line.starts_with(L"[")) {
+    } else if (type == kTypeCreateDir) {
         look.fontStyle = kStyleBold;
-    } else if (line.starts_with(L"$")) {
+    } else if (type == kTypeDeleteDir) {
         look.fontStyle = kStyleBold | kStyleUnderline;
-    } else if (line.starts_with(L"*")) {
+    } else if (type == kTypeDeleteFile) {
         look.fontStyle = kStyleUnderline;
     }
     return look;

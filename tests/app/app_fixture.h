@@ -14,7 +14,7 @@
 #include "support/scripted_host.h"
 #include "support/test_tree.h"
 #include "support/wine_files.h"
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
 namespace app_test {
 

@@ -18,7 +18,7 @@
 #include "support/test_tree.h"
 #include "system/paths.h"
 #include "system/text_helpers.h"
-#include "todo/app_state.h"
+#include "state/app_state.h"
 #include "todo/todo_list.h"
 
 namespace safe_run {

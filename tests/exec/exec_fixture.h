@@ -16,8 +16,8 @@
 #include "support/scripted_host.h"
 #include "support/test_tree.h"
 #include "support/wine_files.h"
-#include "todo/app_state.h"
-#include "todo/busy_guard.h"
+#include "state/app_state.h"
+#include "state/busy_guard.h"
 #include "todo/todo_list.h"
 
 namespace exec_test {

@@ -11,7 +11,7 @@
 #include "preview/walk.h"
 #include "support/scripted_host.h"
 #include "support/test_tree.h"
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
 class PreviewFixture : public ::testing::Test {
 public:

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "todo/app_state.h"
-#include "todo/sample_list.h"
+#include "state/app_state.h"
+#include "support/sample_list.h"
 
 namespace {
 

@@ -92,4 +92,65 @@ TEST(TodoLine, JoinPathKeepsOneBackslashAfterADriveRoot) {
     EXPECT_EQ(FileNamePart(L"report.doc"), L"report.doc");
 }
 
+TEST(TodoLine, EachKindOfLineIsBuiltWithItsExactText) {
+    // Stored lists, reports and the executor read these texts: they must not
+    // change by a single character.
+    const std::wstring_view fwd = kSeparator;
+    const std::wstring_view rev = kReverseSeparator;
+    struct Case {
+        const char* kind;
+        std::wstring built;
+        const wchar_t* text;
+    } cases[] = {
+        {"new file", CopyLine(kQualifierNew, L"a b.txt", fwd), L"+-a b.txt >> "},
+        {"new file, reverse pass", CopyLine(kQualifierNew, L"a.txt", rev), L"+-a.txt >>>"},
+        {"source newer", CopyLine(kQualifierRefresh, L"a.txt", fwd), L"+ a.txt >> a.txt"},
+        {"target newer", CopyLine(kQualifierOverwriteNewer, L"a.txt", rev), L"+*a.txt >>>a.txt"},
+        {"identical", CopyLine(kQualifierIdentical, L"a.txt", fwd), L"+=a.txt >> a.txt"},
+        {"other size", CopyLine(kQualifierOtherSize, L"a.txt", fwd), L"+^a.txt >> a.txt"},
+        {"other content", CopyLine(kQualifierOtherContent, L"a.txt", fwd), L"+\"a.txt >> a.txt"},
+        {"create dir", CreateDirLine(L"C:\\A", L"D:\\B", fwd), L"[-C:\\A >> D:\\B"},
+        {"create dir, reverse pass", CreateDirLine(L"D:\\B", L"C:\\A", rev), L"[-D:\\B >>>C:\\A"},
+        {"surplus file", DeleteFileLine(L"old.txt"), L"* ## delete file >> old.txt"},
+        {"surplus dir", DeleteDirLine(L"D:\\B\\old"), L"$ ## delete DIRECTORY >> D:\\B\\old"},
+        {"erase source", EraseSourceLine(L"C:\\A\\x"), L"*!##-erase SOURCE file >> C:\\A\\x"},
+        {"move, delete", MoveDeleteLine(L"C:\\A\\x"), L"*!## delete SRC (move) >> C:\\A\\x"},
+        {"move, shred", MoveShredLine(L"C:\\A\\x"), L"*!## SHREAD SRC (move) >> C:\\A\\x"},
+        {"label", LabelLine(L"C:\\A", L"D:\\B", false), L"=[C:\\A\t >> D:\\B"},
+        {"label, reverse pass", LabelLine(L"D:\\B", L"C:\\A", true), L"=|D:\\B\t >> C:\\A"},
+        {"block end", BlockEndLine(L"EXEC done!"), L"# == EXEC done!"},
+        {"job header", JobHeaderLine(L"Mirror", L"C:\\A\\*.* > D:\\B  /ms"), L"# == Mirror - C:\\A\\*.* > D:\\B  /ms =="},
+        {"comment", CommentLine(L"SKIPPED subtree - Excl.Dir: ", L"C:\\A\\tmp"),
+         L"# SKIPPED subtree - Excl.Dir: C:\\A\\tmp"},
+        {"warning", WarningLine(L"INFO: Directory not exists  ", L"C:\\A"), L"#-INFO: Directory not exists  C:\\A"},
+        {"preview warning", PreviewWarningLine(L"WARNING: size difference, same date: ", L"a.txt"),
+         L"#-VVV WARNING: size difference, same date: a.txt"},
+        {"path too long", PathTooLongLine(L"+-a.txt >> "), L"#-VVV WARNING: Path too long: +-a.txt >> "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(c.built, c.text);
+    }
+}
+
+TEST(TodoLine, TheExactPartsMarkGoesRightBeforeTheSeparatorAndKeepsTrailingBlanks) {
+    std::wstring line = CopyLine(kQualifierRefresh, L"x ", kSeparator);
+    InsertExactPartsMark(line, *SeparatorPosition(line));
+    EXPECT_EQ(line, L"+ x \t >> x ");
+    EXPECT_EQ(LeftPart(line), L"x ");
+    EXPECT_EQ(RightPart(line), L"x ");
+}
+
+TEST(TodoLine, MoveLinesAreToldApartFromOtherDeletionsAndShreddingOnlyByTheLineItself) {
+    EXPECT_TRUE(IsMoveLine(MoveDeleteLine(L"C:\\A\\x")));
+    EXPECT_TRUE(IsMoveLine(MoveShredLine(L"C:\\A\\x")));
+    EXPECT_FALSE(IsMoveLine(EraseSourceLine(L"C:\\A\\x")));
+    EXPECT_FALSE(IsMoveLine(DeleteFileLine(L"x")));
+    EXPECT_TRUE(IsMoveShredLine(MoveShredLine(L"C:\\A\\x")));
+    EXPECT_FALSE(IsMoveShredLine(MoveDeleteLine(L"C:\\SHREAD\\x")));
+    EXPECT_TRUE(IsWarningLine(PathTooLongLine(L"+-a >> ")));
+    EXPECT_FALSE(IsWarningLine(CommentLine(L"x")));
+    EXPECT_TRUE(IsBlockEnd(JobHeaderLine(L"Update", L"x")));
+}
+
 }  // namespace

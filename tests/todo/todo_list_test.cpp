@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/scripted_host.h"
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
 namespace {
 

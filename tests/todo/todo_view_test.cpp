@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
 namespace {
 

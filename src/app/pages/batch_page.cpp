@@ -8,7 +8,7 @@
 #include "batch/batch_file.h"
 #include "batch/usage_log.h"
 #include "system/paths.h"
-#include "todo/busy_guard.h"
+#include "state/busy_guard.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "system/file_time.h"
 #include "system/folder_chooser.h"
 #include "system/paths.h"
-#include "todo/busy_guard.h"
+#include "state/busy_guard.h"
 #include "todo/todo_list.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "todo/sample_list.h"
+#include "support/sample_list.h"
 
 #include <string>
 
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
 void FillSampleList(AppState& app, int lineCount) {
     constexpr int kLinesPerBlock = 50;  // the label and 49 file lines
@@ -15,14 +15,13 @@ void FillSampleList(AppState& app, int lineCount) {
         DirectoryBlock directory(L"C:\\Users\\someone\\Documents" + folder, L"D:\\Backup\\Documents" + folder,
                                  1, totals);
         if (lineCount - added == 1) {  // no room for a label and a file line
-            app.todo.Add(L"# end of sample");
+            app.todo.Add(CommentLine(L"end of sample"));
             break;
         }
         for (int file = 0; file < kLinesPerBlock - 1 && added < lineCount; ++file) {
             std::wstring name = L"Quarterly report " + std::to_wstring(block) + L"-" + std::to_wstring(file) + L".docx";
             directory.CurrentFileSize = 40000 + static_cast<unsigned>(file) * 517;
-            std::wstring line = (file % 3 == 0) ? L"+-" + name + std::wstring(kSeparator)
-                                                : L"+ " + name + std::wstring(kSeparator) + name;
+            std::wstring line = CopyLine(file % 3 == 0 ? kQualifierNew : kQualifierRefresh, name, kSeparator);
             const bool first = !directory.LabelWritten;
             (void)AddBlockLine(app, directory, std::move(line), LineState::Enabled);
             added += first ? 2 : 1;

@@ -1,4 +1,4 @@
-#include "todo/busy_guard.h"
+#include "state/busy_guard.h"
 
 bool BusyGuard(AppState& app, Host& host) {
     if (!app.run.BusyFlag) return false;

@@ -12,9 +12,9 @@
 #include <type_traits>
 
 #include "system/host.h"
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
-inline constexpr std::wstring_view kUnansweredPrefix = L"#-WARNING: no answer within ";
+inline constexpr std::wstring_view kUnansweredText = L"WARNING: no answer within ";
 inline constexpr int kDefaultUnattendedWait = 60;
 
 // The deadline of a prompt that takes `safeAnswer`: none outside an

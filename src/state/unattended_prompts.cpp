@@ -1,4 +1,4 @@
-#include "todo/unattended_prompts.h"
+#include "state/unattended_prompts.h"
 
 #include "todo/todo_list.h"
 
@@ -27,7 +27,7 @@ PromptDeadline UnattendedDeadline(const AppState& app, int safeAnswer) {
 }
 
 std::wstring UnansweredNote(int seconds, int answer, std::wstring_view question) {
-    std::wstring note(kUnansweredPrefix);
+    std::wstring note = WarningLine(kUnansweredText);
     note += std::to_wstring(seconds) + L" s, took " + std::wstring(AnswerName(answer)) + L": ";
     // The question on one line, its line breaks as single blanks.
     bool blank = false;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "system/host.h"
-#include "todo/app_state.h"
+#include "state/app_state.h"
 
 inline constexpr wchar_t kBusyQuestion[] =
     L"Fendra is busy !\r\n\r\ndo you want to let it finish job ?\r\n\r\nYes = continue (recommended), No = Break.";
