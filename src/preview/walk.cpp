@@ -7,6 +7,8 @@
 #include "system/unique_handle.h"
 #include "state/unattended_prompts.h"
 
+#include <winternl.h>
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -27,25 +29,59 @@ void AddSkippedLine(AppState& app, std::wstring text) {
     app.todo.Add(std::move(text), LineState::Disabled);
 }
 
-// The identity of a folder on its volume; nullopt when it cannot be opened.
-std::optional<FolderIdentity> IdentityOf(const std::wstring& folder) {
-    UniqueFileHandle h(CreateFileW(ExtendedPath(folder).c_str(), FILE_READ_ATTRIBUTES,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!h) return std::nullopt;
+// The identity of an open folder on its volume; nullopt when the system gives none.
+std::optional<FolderIdentity> IdentityOf(HANDLE folder) {
     // The file id: GetFileInformationByHandle would also ask the volume for
     // its label and serial, a costly query per folder.
     FILE_ID_INFO id;
-    if (GetFileInformationByHandleEx(h.get(), FileIdInfo, &id, sizeof id)) {
+    if (GetFileInformationByHandleEx(folder, FileIdInfo, &id, sizeof id)) {
         FolderIdentity identity{id.VolumeSerialNumber};
         std::memcpy(&identity.index, id.FileId.Identifier, sizeof identity.index);
         std::memcpy(&identity.indexHigh, id.FileId.Identifier + sizeof identity.index, sizeof identity.indexHigh);
         return identity;
     }
     BY_HANDLE_FILE_INFORMATION info;  // file systems without 128-bit ids
-    if (!GetFileInformationByHandle(h.get(), &info)) return std::nullopt;
+    if (!GetFileInformationByHandle(folder, &info)) return std::nullopt;
     return FolderIdentity{info.dwVolumeSerialNumber,
                           (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+UniqueFileHandle OpenFolderForIdentity(const std::wstring& folder) {
+    return UniqueFileHandle(CreateFileW(ExtendedPath(folder).c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
+// The file system's own number of an open file. The same file always has the
+// same number, so two folders with different numbers are different folders;
+// equal numbers are only a hint (another volume may use the same number, a
+// 128-bit id may not fit), which the full identity settles. Even the full
+// identity may cost a volume query, so it is only asked for when the number
+// matches.
+std::optional<std::uint64_t> FileNumberOf(HANDLE file) {
+    IO_STATUS_BLOCK status{};
+    FILE_INTERNAL_INFORMATION info{};
+    if (!NT_SUCCESS(NtQueryInformationFile(file, &status, &info, sizeof info, FileInternalInformation))) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(info.IndexNumber.QuadPart);
+}
+
+// The walk goes down into `folder`, open as `handle`: is it one of the
+// folders above it?
+bool IsOwnAncestor(WalkContext& ctx, HANDLE handle, const std::optional<std::uint64_t>& number) {
+    std::optional<std::optional<FolderIdentity>> identity;  // asked for once, when needed
+    for (WalkedFolder& above : ctx.ancestors) {
+        if (number && above.number && *number != *above.number) continue;
+        if (!identity) identity = IdentityOf(handle);
+        if (!*identity) return false;
+        if (!above.identityAsked) {
+            above.identityAsked = true;
+            if (UniqueFileHandle h = OpenFolderForIdentity(above.path)) above.identity = IdentityOf(h.get());
+        }
+        if (above.identity && *above.identity == **identity) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -97,13 +133,18 @@ void WalkDirectory(WalkContext& ctx, std::wstring left, std::wstring right) {
 
     // A folder that is one of its own ancestors (reached through a link the
     // file system does not mark as one) would be walked without end.
-    std::optional<FolderIdentity> identity = IdentityOf(left);
-    if (identity && std::find(ctx.ancestors.begin(), ctx.ancestors.end(), *identity) != ctx.ancestors.end()) {
-        AddSkippedLine(app, PreviewWarningLine(preview_text::kSkippedLoop, left));
-        --ctx.WalkDepth;
-        return;
+    // One that cannot be opened has no identity and is walked as any other.
+    bool identified = false;
+    if (UniqueFileHandle handle = OpenFolderForIdentity(left)) {
+        const std::optional<std::uint64_t> number = FileNumberOf(handle.get());
+        if (IsOwnAncestor(ctx, handle.get(), number)) {
+            AddSkippedLine(app, PreviewWarningLine(preview_text::kSkippedLoop, left));
+            --ctx.WalkDepth;
+            return;
+        }
+        ctx.ancestors.push_back(WalkedFolder{left, number});
+        identified = true;
     }
-    if (identity) ctx.ancestors.push_back(*identity);
 
     bool found = false;
     if (!job.IncludeDirs.empty()) {
@@ -158,7 +199,7 @@ void WalkDirectory(WalkContext& ctx, std::wstring left, std::wstring right) {
         }
     }
 
-    if (identity) ctx.ancestors.pop_back();
+    if (identified) ctx.ancestors.pop_back();
     --ctx.WalkDepth;
     if (ctx.WalkDepth <= 0) ctx.host.SetBusyCursor(false);
 }

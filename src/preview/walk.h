@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,15 @@ struct FolderIdentity {
     bool operator==(const FolderIdentity&) const = default;
 };
 
+// A folder the walk is in: its file number (when the system gives one) and
+// its full identity, asked for only when another folder's number matches.
+struct WalkedFolder {
+    std::wstring path;
+    std::optional<std::uint64_t> number;
+    bool identityAsked = false;
+    std::optional<FolderIdentity> identity;
+};
+
 // State of one preview run's walk. The preview run resets WalkDepth and
 // IncludedRoot before each walk from the top.
 struct WalkContext {
@@ -30,7 +40,7 @@ struct WalkContext {
     int WalkDepth = 0;
     std::wstring IncludedRoot;
     // The folders being walked, from the top down to the current one.
-    std::vector<FolderIdentity> ancestors;
+    std::vector<WalkedFolder> ancestors;
 
     // The listings of the directory pair being compared, read at most once
     // per pair and shared by its masks and by the subdirectory search.
