@@ -5,7 +5,7 @@
 #   engine alone (copy_bench.exe: preview and execute through a silent host,
 #   so that the window's cost shows as the difference), xcopy /E /D /Y /Q /I
 #   under Wine, a bare Win32 CopyFileW loop under Wine (the floor for a
-#   Windows program) and native cp -a; with FENDRA_BEFORE_EXE, another build
+#   Windows program), native cp -a and rsync -a; with FENDRA_BEFORE_EXE, another build
 #   of fendra.exe too (e.g. the one before a change), in the same rounds;
 #   on 20,000 files of 1 to 16 KiB in 1,000 folders ("small"), and on four
 #   256 MiB files, read from the same disk ("large") and from memory
@@ -179,6 +179,7 @@ run_tool() {
     win32) t="$(timed "$dst" "$src" "$WINE" "$EXE" win32 "$(win "$src")" "$(win "$dst")")" ;;
     xcopy) t="$(timed "$dst" "$src" "$WINE" xcopy /E /D /Y /Q /I "$(win "$src")" "$(win "$dst")")" ;;
     cp) t="$(timed "$dst" "$src" cp -a "$src/." "$dst")" ;;
+    rsync) t="$(timed "$dst" "$src" rsync -a "$src/" "$dst")" ;;
   esac
   local before="${BEST[$set $tool]:-}"
   keep_best "$set $tool" "$t"
@@ -193,7 +194,7 @@ run_tool() {
 
 # One round; the tools take turns at going first, so that none always
 # follows the same predecessor.
-TOOLS=(real engine win32 xcopy cp)
+TOOLS=(real engine win32 xcopy cp rsync)
 if [ -n "${FENDRA_BEFORE_EXE:-}" ]; then
   TOOLS+=(before)
   real_setup before "$FENDRA_BEFORE_EXE"
@@ -215,7 +216,8 @@ run_set() {
     if [ "$set" != small ] && [ "$set" != empty ]; then keep_best dd "$(time_dd)"; keep_best dd "$(time_dd)"; fi
   done
   local r="${BEST[$set real]}" e="${BEST[$set engine]}" w="${BEST[$set win32]}" x="${BEST[$set xcopy]}" c="${BEST[$set cp]}"
-  printf '%-9s fendra.exe %6.2f s   engine %6.2f s   win32 loop %6.2f s   xcopy %6.2f s   cp -a %6.2f s' "$set" "$r" "$e" "$w" "$x" "$c"
+  printf '%-9s fendra.exe %6.2f s   engine %6.2f s   win32 loop %6.2f s   xcopy %6.2f s   cp -a %6.2f s   rsync -a %6.2f s' \
+    "$set" "$r" "$e" "$w" "$x" "$c" "${BEST[$set rsync]}"
   [ -z "${BEST[$set before]:-}" ] || printf '   fendra.exe before %6.2f s' "${BEST[$set before]}"
   echo
   awk -v r="$r" -v e="$e" -v w="$w" -v x="$x" -v c="$c" -v b="${BEST[$set before]:-}" -v s="$set" 'BEGIN {

@@ -176,6 +176,36 @@ TEST_F(FileCopyTest, EscAtTenMebibytesStopsAndRemovesThePartialCopy) {
     EXPECT_EQ(app.execTotals.CopiedBytes, 2 * (10.0 * 1024 * 1024 + 65536));
 }
 
+// A large copy has its source's bytes, whatever its length, and ends where
+// the source ended: a source cut shorter while it was copied gives a copy of
+// the new length, not the length it had when the copy began.
+TEST_F(FileCopyTest, ALargeCopyHasItsSourcesBytesUpToWhereTheSourceEnds) {
+    std::string content(20 * 1024 * 1024 + 12345, '\0');
+    for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7 + i / 4096);
+    std::wstring source = tree.WriteFile(L"l\\src.bin", content);
+    ASSERT_EQ(Copy(source, tree.Path(L"l\\whole.bin")), kCopyDone);
+    EXPECT_TRUE(tree.ReadFile(L"l\\whole.bin") == content);
+
+    constexpr LONGLONG kCut = 11 * 1024 * 1024 + 3;  // past the first 10 MiB, inside the next block
+    int calls = 0;
+    host.onProcessMessages = [&](int) {
+        if (++calls != 1) return;
+        HANDLE h = CreateFileW(source.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER at{};
+        at.QuadPart = kCut;
+        EXPECT_TRUE(SetFilePointerEx(h, at, nullptr, FILE_BEGIN) && SetEndOfFile(h));
+        CloseHandle(h);
+    };
+    ASSERT_EQ(Copy(source, tree.Path(L"l\\cut.bin")), kCopyDone);
+    EXPECT_EQ(calls, 1);
+    const std::string copied = tree.ReadFile(L"l\\cut.bin");
+    EXPECT_EQ(copied.size(), static_cast<size_t>(kCut));
+    EXPECT_TRUE(copied == content.substr(0, kCut));
+    EXPECT_EQ(last.bytes, static_cast<std::uint64_t>(kCut));
+}
+
 TEST_F(FileCopyTest, TimesAndAttributesOfTheCopy) {
     struct Case {
         bool subtract1h, ntCreation;  // with SetNTCreationDate the write time stays the source's
