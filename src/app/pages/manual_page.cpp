@@ -251,6 +251,7 @@ void ManualPage::StateShown() {
 }
 
 void ManualPage::Shown() {
+    for (DriveBox& box : drives_) box.EnsureListed();
     RefreshPanes();
     AppState& app = App();
     app.job.SourceDir = panes_[0].Folder();
