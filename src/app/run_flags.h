@@ -1,5 +1,5 @@
 // Closing the window (the busy guard and the BreakRequest live with the
-// engine state, in todo/busy_guard.h).
+// engine state, in state/busy_guard.h).
 #pragma once
 
 #include <string>

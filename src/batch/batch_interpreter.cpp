@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "batch/batch_syntax.h"
 #include "exec/execute.h"
@@ -12,6 +13,7 @@
 #include "system/file_time.h"
 #include "system/network_location.h"
 #include "system/paths.h"
+#include "system/remembered_choice.h"
 #include "system/special_folders.h"
 #include "state/busy_guard.h"
 #include "todo/todo_list.h"
@@ -76,7 +78,23 @@ public:
 private:
     enum class Next { Line, Stop };
 
+    // A step that ends a line's processing gives how the pass goes on;
+    // nullopt lets the line go on to its next step.
+    using Outcome = std::optional<Next>;
+
     Next ProcessLine(const std::wstring& raw);
+    Outcome ActOnNonCommand(const BatchLineStep& step);
+    void WarnIfBackupFolderMissing(const BatchLineStep& step);
+    Next AskAboutMalformed(const BatchLineStep& step);
+    Outcome DefinePromptDrive();
+    Outcome ConfirmCommand(const BatchCommand& command);
+    void DisableListForRun();
+    Outcome TakeJob(const BatchCommand& command);
+    Outcome CheckSplit(const BatchCommand& command);
+    Outcome CheckLocations(const BatchCommand& command);
+    Outcome EnsureSourceFolder(const std::wstring& source);
+    Outcome EnsureTargetFolder(const std::wstring& target);
+    Next PreviewAndExecute(const BatchCommand& command);
     // A note line in the to-do list. The report of an unattended run is its
     // only record, so there every warning note reaches it too.
     void Note(const std::wstring& text, bool toReport = false) {
@@ -104,7 +122,7 @@ private:
     BatchMode mode_;
     BatchSyntaxEnvironment env_;
     BatchDirectives directives_;
-    int sourceCreateAnswer_ = kAnswerNo;
+    RememberedChoice sourceCreate_{kAnswerNoToAll};
     DateTime batchStartTime_;
     int savedDateFormat_ = 0;
     BatchPassResult result_;
@@ -154,9 +172,33 @@ BatchPass::Next BatchPass::DriveNotReady(const std::wstring& note) {
     return Next::Stop;
 }
 
+// A line is decoded, its directive or job acted on step by step. Only the
+// drive of "?:" must be asked for between the two decoding steps, since the
+// command's paths hold it.
 BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
-    using Kind = BatchLineStep::Kind;
     const BatchLineStep step = DecodeBatchLine(raw, directives_, env_);
+    if (Outcome done = ActOnNonCommand(step)) return *done;
+    WarnIfBackupFolderMissing(step);
+    if (step.kind == BatchLineStep::Kind::Malformed) return AskAboutMalformed(step);
+    if (NeedsDrivePrompt(step.text)) {
+        if (Outcome done = DefinePromptDrive()) return *done;
+    }
+
+    const BatchCommand command = DecodeBatchCommand(step.text, directives_.DefinedDrive, directives_, app_.job, env_);
+    if (Outcome done = ConfirmCommand(command)) return *done;
+    if (mode_ == BatchMode::Run) DisableListForRun();
+    if (Outcome done = TakeJob(command)) return *done;
+    if (Outcome done = CheckSplit(command)) return *done;
+    app_.job.IncludeFileMasks = command.split.Mask;
+    if (Outcome done = CheckLocations(command)) return *done;
+    if (Outcome done = EnsureSourceFolder(command.split.SourceFolder)) return *done;
+    if (Outcome done = EnsureTargetFolder(command.target)) return *done;
+    return PreviewAndExecute(command);
+}
+
+// Comments, directives, the end line and a drive name that is not there.
+BatchPass::Outcome BatchPass::ActOnNonCommand(const BatchLineStep& step) {
+    using Kind = BatchLineStep::Kind;
     switch (step.kind) {
         case Kind::Comment:
             return Next::Line;
@@ -173,54 +215,69 @@ BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
         case Kind::Command:
             break;
     }
-    if (step.usesBackupFolder && !app_.run.MissingBackupDir.empty() && app_.run.QuietLevel == 2) {
-        // The backup drive is not there: the line still runs, into the
-        // folder start-up fell back to, but the run must not look clean.
-        Note(WarningLine(kBackupFolderMissing, app_.run.MissingBackupDir + kBackupFolderUsed + app_.run.DefaultBackupDir),
-             true);
-        ++app_.run.UnattendedWarnings;
-    }
+    return std::nullopt;
+}
 
-    if (step.kind == Kind::Malformed) {
-        if (UnattendedAsk(app_, host_, kInvalidLineQuestion + step.text + kSkipAndContinue, kStyleOkCancelStop,
-                          kAnswerOk) == kAnswerOk)
-            return Skip();
-        ++result_.skippedLines;
+void BatchPass::WarnIfBackupFolderMissing(const BatchLineStep& step) {
+    if (!step.usesBackupFolder || app_.run.MissingBackupDir.empty() || app_.run.QuietLevel != 2) return;
+    // The backup drive is not there: the line still runs, into the folder
+    // start-up fell back to, but the run must not look clean.
+    Note(WarningLine(kBackupFolderMissing, app_.run.MissingBackupDir + kBackupFolderUsed + app_.run.DefaultBackupDir),
+         true);
+    ++app_.run.UnattendedWarnings;
+}
+
+BatchPass::Next BatchPass::AskAboutMalformed(const BatchLineStep& step) {
+    if (UnattendedAsk(app_, host_, kInvalidLineQuestion + step.text + kSkipAndContinue, kStyleOkCancelStop,
+                      kAnswerOk) == kAnswerOk)
+        return Skip();
+    ++result_.skippedLines;
+    return Break();
+}
+
+// The drive that "?:" stands for: asked once per pass (the removable drive
+// offered), unless a directive defined it; it must be ready.
+BatchPass::Outcome BatchPass::DefinePromptDrive() {
+    if (directives_.DefinedDrive.empty()) {
+        directives_.DefinedDrive = std::wstring(1, app_.run.RemovableDrive);
+        auto answer =
+            UnattendedInput(app_, host_, kDrivePromptCaption, directives_.DefinedDrive, directives_.DefinedDrive);
+        if (!answer) return Break();
+        directives_.DefinedDrive = *answer;
+    }
+    if (directives_.DefinedDrive.empty() || !DriveReady(directives_.DefinedDrive + L":\\")) {
+        UnattendedShowError(app_, host_, kDriveNotReady + directives_.DefinedDrive + L":\\");
         return Break();
     }
+    app_.run.RemovableDrive = directives_.DefinedDrive[0];
+    return std::nullopt;
+}
 
-    if (NeedsDrivePrompt(step.text)) {
-        if (directives_.DefinedDrive.empty()) {
-            directives_.DefinedDrive = std::wstring(1, app_.run.RemovableDrive);
-            auto answer = UnattendedInput(app_, host_, kDrivePromptCaption, directives_.DefinedDrive,
-                                          directives_.DefinedDrive);
-            if (!answer) return Break();
-            directives_.DefinedDrive = *answer;
-        }
-        if (directives_.DefinedDrive.empty() || !DriveReady(directives_.DefinedDrive + L":\\")) {
-            UnattendedShowError(app_, host_, kDriveNotReady + directives_.DefinedDrive + L":\\");
-            return Break();
-        }
-        app_.run.RemovableDrive = directives_.DefinedDrive[0];
-    }
-
-    const BatchCommand command = DecodeBatchCommand(step.text, directives_.DefinedDrive, directives_, app_.job, env_);
+// Shows the line's options and, for a line that asks first, its question:
+// No skips the line, Cancel ends the pass.
+BatchPass::Outcome BatchPass::ConfirmCommand(const BatchCommand& command) {
     if (command.written.HasOptions) host_.SetStatus(StatusPanel::Second, command.line);
-    if (command.asks) {
-        int answer = UnattendedAsk(app_, host_,
-                                   kProcessLine + command.written.CommandPart + L"   /" + command.written.OptionsPart,
-                                   kStyleYesNoCancelQuestion, kAnswerNo);
-        if (answer == kAnswerNo) return Skip();
-        if (answer != kAnswerYes) return Break();
-    }
+    if (!command.asks) return std::nullopt;
+    int answer = UnattendedAsk(app_, host_,
+                               kProcessLine + command.written.CommandPart + L"   /" + command.written.OptionsPart,
+                               kStyleYesNoCancelQuestion, kAnswerNo);
+    if (answer == kAnswerNo) return Skip();
+    if (answer != kAnswerYes) return Break();
+    return std::nullopt;
+}
 
-    if (mode_ == BatchMode::Run) {
-        for (int i = 0; i < app_.todo.Count(); ++i)
-            if (app_.todo.GetState(i) != LineState::Disabled) app_.todo.SetState(i, LineState::Disabled);
-        app_.run.Colour = PanelColour::Idle;
-        host_.SetPanelColour(PanelColour::Idle);
-    }
+// A run executes each line's own lines: those of the lines before stay in
+// the list, disabled.
+void BatchPass::DisableListForRun() {
+    for (int i = 0; i < app_.todo.Count(); ++i)
+        if (app_.todo.GetState(i) != LineState::Disabled) app_.todo.SetState(i, LineState::Disabled);
+    app_.run.Colour = PanelColour::Idle;
+    host_.SetPanelColour(PanelColour::Idle);
+}
 
+// The line's job becomes the current one; options that cannot be read skip
+// the line with their message.
+BatchPass::Outcome BatchPass::TakeJob(const BatchCommand& command) {
     app_.job = command.job;
     if (command.options.error) {
         UnattendedShowError(app_, host_, *command.options.error);
@@ -228,8 +285,13 @@ BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
     }
     app_.options.DirDateNameFormat = command.options.DirDateNameFormat;
     app_.run.DatedDirName = DatedDirName(app_, batchStartTime_);
-    if (!command.options.FilterSummary.empty()) Note(kNoteFilters + command.options.FilterSummary);
+    if (!command.filterNote.empty()) Note(command.filterNote);
+    return std::nullopt;
+}
 
+// The command taken apart at ">": a sign too early, the source's drive and
+// paths that name no folder skip the line.
+BatchPass::Outcome BatchPass::CheckSplit(const BatchCommand& command) {
     const JobSplit& job = command.split;
     if (job.status == JobSplit::Status::SignTooEarly) {
         UnattendedShowError(app_, host_, job.ErrorText);
@@ -240,15 +302,17 @@ BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
     if (job.MaskWarning) Note(*job.MaskWarning);
     if (job.status == JobSplit::Status::BadPaths) {
         UnattendedShowError(app_, host_, job.ErrorText);
-        Note(kNoteSkipped + job.ErrorText);
+        Note(WarningLine(kNoteSkipped, job.ErrorText));
         return Skip();
     }
-    app_.job.IncludeFileMasks = job.Mask;
-    const std::wstring& source = job.SourceFolder;
-    std::wstring target = job.Target;
+    return std::nullopt;
+}
 
-    // "On this computer" goes ahead only on OK; "not ready" tells and skips.
-    for (const std::wstring* location : std::initializer_list<const std::wstring*>{&source, &target}) {
+// Network locations of the folders as written ("on this computer" goes ahead
+// only on OK, "not ready" tells and skips), a restore from a missing backup,
+// "(nul)" where it names no folder, and the target's drive.
+BatchPass::Outcome BatchPass::CheckLocations(const BatchCommand& command) {
+    for (const std::wstring* location : {&command.split.SourceFolder, &command.split.Target}) {
         const auto state = WithUnattendedDeadline(app_, host_, kAnswerCancel, kNetworkQuestion + *location,
                                                   [&] { return TestNetworkLocation(*location, host_, app_.run.BreakFlag); });
         if (state == Unreachable) {
@@ -256,14 +320,13 @@ BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
             return app_.run.BreakFlag ? Next::Stop : Next::Line;
         }
     }
-
-    if (app_.job.Mode == CopyMode::Restore && !IsDirectory(target)) {
-        std::wstring text = kRestoreMissing + target;
+    if (app_.job.Mode == CopyMode::Restore && !IsDirectory(command.split.Target)) {
+        std::wstring text = kRestoreMissing + command.split.Target;
         UnattendedShowError(app_, host_, text);
-        Note(kNoteSkipped + text);
+        Note(WarningLine(kNoteSkipped, text));
         return Skip();
     }
-    if (app_.job.Mode == CopyMode::EraseSource) target = EraseSourceTarget(env_);
+    const std::wstring& target = command.target;
     if (target == kNulTarget) {
         // "(nul)" names no folder; only an erase-source line may write it.
         // Tested before the source checks, so a line skipped here neither
@@ -273,53 +336,64 @@ BatchPass::Next BatchPass::ProcessLine(const std::wstring& raw) {
     }
     if (target.size() >= 2 && target[1] == L':' && !DriveReady(target.substr(0, 3)))
         return DriveNotReady(WarningLine(kTargetDriveNotReady, target.substr(0, 3)));
+    return std::nullopt;
+}
 
+// A missing source folder is made when the user (or, unattended, the mode)
+// allows it; otherwise the line is skipped.
+BatchPass::Outcome BatchPass::EnsureSourceFolder(const std::wstring& source) {
+    if (IsDirectory(source)) return std::nullopt;
+    int createAnswer = kAnswerNo;
+    if (app_.run.QuietLevel == 2) {
+        // Nobody is asked; an empty new source would make a mirror line
+        // delete the whole target, so that one line is skipped instead.
+        createAnswer = app_.job.Mode == CopyMode::Mirror ? kAnswerNo : kAnswerYes;
+    } else {
+        createAnswer = sourceCreate_.Ask(host_, ChoiceKind::Warning, kButtonYes | kButtonNo | kButtonAbort | kButtonNoToAll,
+                                         kSourceNotFoundQuestion + source + kSourceNotFoundTail);
+    }
+    if (createAnswer == kAnswerYes) (void)CreateDirectoryPath(source);
     if (!IsDirectory(source)) {
-        if (app_.run.QuietLevel == 2) {
-            // Nobody is asked; an empty new source would make a mirror line
-            // delete the whole target, so that one line is skipped instead.
-            sourceCreateAnswer_ = app_.job.Mode == CopyMode::Mirror ? kAnswerNo : kAnswerYes;
-        } else if (sourceCreateAnswer_ != kAnswerNoToAll) {
-            sourceCreateAnswer_ =
-                host_.AskChoice(ChoiceKind::Warning, kButtonYes | kButtonNo | kButtonAbort | kButtonNoToAll,
-                                kSourceNotFoundQuestion + source + kSourceNotFoundTail);
+        Note(WarningLine(kSourceNotFoundNote, source));
+        ++result_.skippedLines;
+        if (createAnswer == kAnswerAbort) return Break();
+        return Next::Line;
+    }
+    // The job ran, but on a folder that was not there: not a clean run.
+    if (app_.run.QuietLevel == 2) ++result_.createdSources;
+    host_.RefreshPanes();
+    return std::nullopt;
+}
+
+// A missing target folder: made now (Yes), left to the execution (No, the
+// answer of a run without questions), or the line skipped.
+BatchPass::Outcome BatchPass::EnsureTargetFolder(const std::wstring& target) {
+    if (IsDirectory(target)) return std::nullopt;
+    int answer = kAnswerNo;
+    if (app_.run.QuietLevel == 0)
+        answer = host_.AskChoice(ChoiceKind::Confirmation, kButtonYes | kButtonNo | kButtonCancel | kButtonAbort,
+                                 kCreateTargetQuestion + target);
+    if (answer == kAnswerYes) {
+        (void)CreateDirectoryPath(target);
+        if (!IsDirectory(target)) {
+            Note(WarningLine(kCannotCreateTarget, (target.starts_with(L"\\\\") ? kAccessDenied : L"") + target));
+            return Skip();
         }
-        if (sourceCreateAnswer_ == kAnswerYes) (void)CreateDirectoryPath(source);
-        if (!IsDirectory(source)) {
-            Note(WarningLine(kSourceNotFoundNote, source));
-            ++result_.skippedLines;
-            if (sourceCreateAnswer_ == kAnswerAbort) return Break();
-            return Next::Line;
-        }
-        // The job ran, but on a folder that was not there: not a clean run.
-        if (app_.run.QuietLevel == 2) ++result_.createdSources;
         host_.RefreshPanes();
+    } else if (answer == kAnswerNo) {
+        Note(WarningLine(kNewTarget, target));
+    } else {
+        Note(WarningLine(kSkipCreateTarget, target));
+        ++result_.skippedLines;
+        if (answer == kAnswerAbort) return Break();
+        return Next::Line;
     }
+    return std::nullopt;
+}
 
-    if (!IsDirectory(target)) {
-        int answer = kAnswerNo;
-        if (app_.run.QuietLevel == 0)
-            answer = host_.AskChoice(ChoiceKind::Confirmation, kButtonYes | kButtonNo | kButtonCancel | kButtonAbort,
-                                     kCreateTargetQuestion + target);
-        if (answer == kAnswerYes) {
-            (void)CreateDirectoryPath(target);
-            if (!IsDirectory(target)) {
-                Note(WarningLine(kCannotCreateTarget, (target.starts_with(L"\\\\") ? kAccessDenied : L"") + target));
-                return Skip();
-            }
-            host_.RefreshPanes();
-        } else if (answer == kAnswerNo) {
-            Note(WarningLine(kNewTarget, target));
-        } else {
-            Note(WarningLine(kSkipCreateTarget, target));
-            ++result_.skippedLines;
-            if (answer == kAnswerAbort) return Break();
-            return Next::Line;
-        }
-    }
-
-    app_.job.SourceDir = WithRootBackslash(source);
-    app_.job.TargetDir = WithRootBackslash(target);
+BatchPass::Next BatchPass::PreviewAndExecute(const BatchCommand& command) {
+    app_.job.SourceDir = WithRootBackslash(command.split.SourceFolder);
+    app_.job.TargetDir = WithRootBackslash(command.target);
     const int previewErrors = app_.previewTotals.Errors;
     const int firstListed = app_.todo.Count();
     const std::size_t firstReported = app_.report.lines.size();

@@ -1,6 +1,7 @@
 #include "batch/batch_syntax.h"
 
 #include "system/text_helpers.h"
+#include "todo/todo_line.h"
 
 namespace {
 
@@ -78,9 +79,9 @@ TextPair ParseDirectivePair(std::wstring_view line, std::wstring_view sign) {
     return pair;
 }
 
-std::wstring ReplaceNote(const TextPair& pair) { return kNoteReplace + pair.first + L" => " + pair.second; }
-std::wstring SwapNote(const TextPair& pair) { return kNoteSwap + pair.first + L" <> " + pair.second; }
-std::wstring DefinedDriveNote(wchar_t drive) { return kNoteDefinedDrive + std::wstring(1, UpperCaseChar(drive)); }
+std::wstring ReplaceNote(const TextPair& pair) { return CommentLine(kNoteReplace, pair.first + L" => " + pair.second); }
+std::wstring SwapNote(const TextPair& pair) { return CommentLine(kNoteSwap, pair.first + L" <> " + pair.second); }
+std::wstring DefinedDriveNote(wchar_t drive) { return CommentLine(kNoteDefinedDrive, std::wstring(1, UpperCaseChar(drive))); }
 
 void ApplyReplacementRule(const BatchDirectives& directives, std::wstring& line) {
     if (!directives.ReplacePair.first.empty())
@@ -202,53 +203,66 @@ void ApplyTargetShortcuts(std::wstring& command) {
     if (endsWithFirst(L"\\=")) command.replace(command.size() - 1, 1, BatchLastComponent(source));
 }
 
-DecodedOptions DecodeOptions(std::wstring options, JobSettings& job, const BatchSyntaxEnvironment& env) {
-    DecodedOptions result;
-    const std::wstring asWritten = options;
+namespace {
 
+// "t=[from_to]": the date filter; an empty end date is today. False (with the
+// message in `result`) when the start date is missing.
+bool DecodeDateFilter(const std::wstring& options, const std::wstring& asWritten, JobSettings& job,
+                      const BatchSyntaxEnvironment& env, DecodedOptions& result) {
     job.DateFilter = false;
-    if (size_t k = options.find(L"t=["); k != npos) {
-        job.DateFrom.clear();
-        job.DateTo.clear();
-        size_t stop = FindStop(options, k + 3, L"]_");
-        std::wstring from = options.substr(k + 3, stop - (k + 3));
-        if (from.empty()) {
-            result.error = kMessageNoDate + asWritten;
-            return result;
-        }
-        if (stop < options.size() && options[stop] == L'_') ++stop;
-        size_t end = FindStop(options, stop, L"]");
-        std::wstring to = options.substr(stop, end - stop);
-        if (to.empty() && env.TodayShortDate) to = env.TodayShortDate();
-        job.DateFrom = from;
-        job.DateTo = to;
-        job.DateFilter = true;
-        result.FilterSummary += L" #f.date=" + from + L" - " + to;
+    const size_t k = options.find(L"t=[");
+    if (k == npos) return true;
+    job.DateFrom.clear();
+    job.DateTo.clear();
+    size_t stop = FindStop(options, k + 3, L"]_");
+    std::wstring from = options.substr(k + 3, stop - (k + 3));
+    if (from.empty()) {
+        result.error = kMessageNoDate + asWritten;
+        return false;
     }
+    if (stop < options.size() && options[stop] == L'_') ++stop;
+    size_t end = FindStop(options, stop, L"]");
+    std::wstring to = options.substr(stop, end - stop);
+    if (to.empty() && env.TodayShortDate) to = env.TodayShortDate();
+    job.DateFrom = from;
+    job.DateTo = to;
+    job.DateFilter = true;
+    result.FilterSummary += L" #f.date=" + from + L" - " + to;
+    return true;
+}
 
+// "z=[from-to]": the size filter in KB; both bounds are needed. False (with
+// the message in `result`) when one is missing.
+bool DecodeSizeFilter(const std::wstring& options, const std::wstring& asWritten, JobSettings& job,
+                      DecodedOptions& result) {
     job.SizeFilter = false;
-    if (size_t k = options.find(L"z=["); k != npos) {
-        job.SizeFromKB.clear();
-        job.SizeToKB.clear();
-        size_t stop = FindStop(options, k + 3, L"-]");
-        std::wstring from = options.substr(k + 3, stop - (k + 3));
-        std::wstring to;
-        if (!from.empty()) {
-            job.SizeFromKB = from;
-            if (stop < options.size() && options[stop] == L'-') {
-                size_t end = FindStop(options, stop + 1, L"]");
-                to = options.substr(stop + 1, end - (stop + 1));
-                job.SizeToKB = to;
-            }
+    const size_t k = options.find(L"z=[");
+    if (k == npos) return true;
+    job.SizeFromKB.clear();
+    job.SizeToKB.clear();
+    size_t stop = FindStop(options, k + 3, L"-]");
+    std::wstring from = options.substr(k + 3, stop - (k + 3));
+    std::wstring to;
+    if (!from.empty()) {
+        job.SizeFromKB = from;
+        if (stop < options.size() && options[stop] == L'-') {
+            size_t end = FindStop(options, stop + 1, L"]");
+            to = options.substr(stop + 1, end - (stop + 1));
+            job.SizeToKB = to;
         }
-        if (from.empty() || to.empty()) {
-            result.error = kMessageInvalidSize + asWritten;
-            return result;
-        }
-        job.SizeFilter = true;
-        result.FilterSummary += L" #f.size=" + from + L" - " + to;
     }
+    if (from.empty() || to.empty()) {
+        result.error = kMessageInvalidSize + asWritten;
+        return false;
+    }
+    job.SizeFilter = true;
+    result.FilterSummary += L" #f.size=" + from + L" - " + to;
+    return true;
+}
 
+// The name lists "k=[...]", "f=[...]" and "g=[...]", taken out of the options
+// so that their letters do not count as switches.
+void DecodeListParameters(std::wstring& options, JobSettings& job, DecodedOptions& result) {
     struct ListParameter {
         const wchar_t* opener;
         std::wstring* field;
@@ -264,7 +278,12 @@ DecodedOptions DecodeOptions(std::wstring options, JobSettings& job, const Batch
             result.FilterSummary += list.summary + *value;
         }
     }
+}
 
+// The letters that stand for others: "R" for "Ur" (synchronize existing
+// files only), "b" (both ways) for the Synchronize "U", which takes the place
+// of an Update "u". Letters after a date or size parameter do not count.
+void ExpandShorthandLetters(std::wstring& options) {
     for (size_t at = options.find(L'R'); at != npos; at = options.find(L'R', at + 2)) options.replace(at, 1, L"Ur");
     if (size_t b = options.find(L'b'); b != npos) {
         options.erase(b, 1);
@@ -273,9 +292,12 @@ DecodedOptions DecodeOptions(std::wstring options, JobSettings& job, const Batch
         else
             options.insert(0, 1, L'U');
     }
-    // Letters after a date or size parameter do not count.
     if (size_t bracket = options.find(L"=["); bracket != npos) options.resize(bracket >= 1 ? bracket - 1 : 0);
+}
 
+// The switch letters, the keep-old-version stamp, the mode and the dated
+// folder's name format.
+void DecodeLetters(const std::wstring& options, JobSettings& job, DecodedOptions& result) {
     auto has = [&options](wchar_t letter) { return options.find(letter) != npos; };
     job.Subdirs = has(L's');
     job.ExistDirsOnly = has(L'p');
@@ -305,6 +327,18 @@ DecodedOptions DecodeOptions(std::wstring options, JobSettings& job, const Batch
         size_t d = options.find(L'd');
         if (d + 1 < options.size() && IsFormatDigit(options[d + 1])) result.DirDateNameFormat = options[d + 1] - L'0';
     }
+}
+
+}  // namespace
+
+DecodedOptions DecodeOptions(std::wstring options, JobSettings& job, const BatchSyntaxEnvironment& env) {
+    DecodedOptions result;
+    const std::wstring asWritten = options;
+    if (!DecodeDateFilter(options, asWritten, job, env, result)) return result;
+    if (!DecodeSizeFilter(options, asWritten, job, result)) return result;
+    DecodeListParameters(options, job, result);
+    ExpandShorthandLetters(options);
+    DecodeLetters(options, job, result);
     return result;
 }
 
@@ -337,7 +371,7 @@ JobSplit SplitJob(std::wstring_view command) {
     split.Target = TrimBatchText(command.substr(q + 1));
     split.Mask = BatchLastComponent(split.SourcePath);
     split.SourceFolder = BatchFolderPart(split.SourcePath);
-    if (split.Mask.find_first_of(L".*") == npos) split.MaskWarning = kNoteCheckMask + split.Mask;
+    if (split.Mask.find_first_of(L".*") == npos) split.MaskWarning = WarningLine(kNoteCheckMask, split.Mask);
 
     auto drivePath = [](const std::wstring& p) { return (p.size() >= 2 && p[1] == L':') || StartsWith(p, L"\\\\"); };
     if (!drivePath(split.SourceFolder) || !(drivePath(split.Target) || split.Target == kNulTarget)) {
@@ -359,9 +393,9 @@ BatchLineStep DecodeBatchLine(std::wstring_view raw, BatchDirectives& directives
     std::wstring line = TrimBatchText(raw);
     if (IsReverseDirective(line)) {
         directives.BatchReverse = true;
-        return {Kind::Directive, kNoteReverse + line};
+        return {Kind::Directive, CommentLine(kNoteReverse, line)};
     }
-    if (IsEndDirective(line)) return {Kind::End, kNoteBatchEnded + line};
+    if (IsEndDirective(line)) return {Kind::End, CommentLine(kNoteBatchEnded, line)};
     if (IsBatchComment(line)) return {Kind::Comment};
     if (IsReplacementDirective(line)) {
         directives.ReplacePair = ParseDirectivePair(line, L"=>");
@@ -373,7 +407,7 @@ BatchLineStep DecodeBatchLine(std::wstring_view raw, BatchDirectives& directives
         return {Kind::Directive, SwapNote(directives.SwapPair)};
     }
     ApplySwapRule(directives, line);
-    if (auto missing = ResolveDriveCodes(line, env)) return {Kind::DriveNotFound, kNoteDriveNotFound + *missing + L"|"};
+    if (auto missing = ResolveDriveCodes(line, env)) return {Kind::DriveNotFound, WarningLine(kNoteDriveNotFound, *missing + L"|")};
     if (IsDriveDirective(line)) {
         directives.DefinedDrive = std::wstring(1, line[2]);
         return {Kind::Directive, DefinedDriveNote(line[2])};
@@ -400,7 +434,10 @@ BatchCommand DecodeBatchCommand(std::wstring line, std::wstring_view drive, cons
     out.job = current;
     out.options = DecodeOptions(out.written.OptionsPart, out.job, env);
     if (out.options.error) return out;
+    if (!out.options.FilterSummary.empty()) out.filterNote = CommentLine(kNoteFilters, out.options.FilterSummary);
     ApplyDirectionRule(out.commandPart, directives.BatchReverse, out.job.Mode);
     out.split = SplitJob(out.commandPart);
+    if (out.split.status == JobSplit::Status::Ok)
+        out.target = out.job.Mode == CopyMode::EraseSource ? EraseSourceTarget(env) : out.split.Target;
     return out;
 }

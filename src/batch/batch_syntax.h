@@ -16,16 +16,18 @@
 
 #include "state/app_state.h"
 
-// Messages and note lines of the language, each spelled in one place.
-inline constexpr wchar_t kNoteReverse[] = L"# REVERSE: ";
-inline constexpr wchar_t kNoteBatchEnded[] = L"# BATCH ENDED: ";
-inline constexpr wchar_t kNoteReplace[] = L"# REPLACE: ";
-inline constexpr wchar_t kNoteSwap[] = L"# SWAP: ";
-inline constexpr wchar_t kNoteDefinedDrive[] = L"# DEFINED DRIVE ?=";
-inline constexpr wchar_t kNoteDriveNotFound[] = L"#-SKIPPED: DRIVE NOT FOUND |";
-inline constexpr wchar_t kNoteSkipped[] = L"#-SKIPPED: ";
-inline constexpr wchar_t kNoteFilters[] = L"# FILTERS:";
-inline constexpr wchar_t kNoteCheckMask[] = L"#-WARNING: check mask(*.*): ";
+// Messages and the texts of note lines of the language, each spelled in one
+// place. Notes are comment lines, and the skipped and mask notes warning
+// lines, of the to-do list (todo_line.h adds their prefix).
+inline constexpr wchar_t kNoteReverse[] = L"REVERSE: ";
+inline constexpr wchar_t kNoteBatchEnded[] = L"BATCH ENDED: ";
+inline constexpr wchar_t kNoteReplace[] = L"REPLACE: ";
+inline constexpr wchar_t kNoteSwap[] = L"SWAP: ";
+inline constexpr wchar_t kNoteDefinedDrive[] = L"DEFINED DRIVE ?=";
+inline constexpr wchar_t kNoteDriveNotFound[] = L"SKIPPED: DRIVE NOT FOUND |";
+inline constexpr wchar_t kNoteSkipped[] = L"SKIPPED: ";
+inline constexpr wchar_t kNoteFilters[] = L"FILTERS:";
+inline constexpr wchar_t kNoteCheckMask[] = L"WARNING: check mask(*.*): ";
 inline constexpr wchar_t kMessageNoDate[] = L"Skipped - No date given:  ";
 inline constexpr wchar_t kMessageInvalidSize[] = L"Skipped - Invalid size on:  ";
 inline constexpr wchar_t kMessageInvalidLine[] = L"Skipped - Invalid batch line: \r\n\r\n";
@@ -154,6 +156,10 @@ struct BatchCommand {
     JobSettings job;           // the current job with the line's options
     std::wstring commandPart;  // after the target shortcuts and the direction rule
     JobSplit split;
+    std::wstring filterNote;  // the note of the line's filters; empty when it has none
+    // The folder the job writes to when the split is good: the split's target,
+    // or for erase source the backup folder (the temporary one without it).
+    std::wstring target;
 };
 // `drive` stands for "?:"; `current` is the job the line's options change.
 BatchCommand DecodeBatchCommand(std::wstring line, std::wstring_view drive, const BatchDirectives& directives,

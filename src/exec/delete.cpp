@@ -7,8 +7,10 @@
 
 #include "exec/exec_path.h"
 #include "exec/file_copy.h"
+#include "system/open_file.h"
+#include "system/paths.h"
 #include "system/random_number.h"
-#include "system/unique_handle.h"
+#include "system/remembered_choice.h"
 #include "todo/todo_list.h"
 
 namespace {
@@ -16,17 +18,9 @@ namespace {
 constexpr DWORD kShredChunk = 32768;
 constexpr int kChunksPerPump = 160;  // 5 MiB
 
-bool Exists(const std::wstring& path) { return GetFileAttributesW(ExecPath(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-bool IsExistingFile(const std::wstring& path) {
-    DWORD a = GetFileAttributesW(ExecPath(path).c_str());
-    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool IsExistingFolder(const std::wstring& path) {
-    DWORD a = GetFileAttributesW(ExecPath(path).c_str());
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
+// Whether the shell, which takes only plain paths, can name the item. Its
+// buffers are those of folder calls, the tighter limit.
+bool NeedsExtendedPath(const std::wstring& path) { return ExtendedPath(path, kMaxPlainDirectoryPath) != path; }
 
 bool ShellDelete(const std::wstring& path) {
     std::wstring from = path;
@@ -57,7 +51,7 @@ void DeleteSelectedFiles(AppState& app, Host& host, Side side) {
         if (!app.todo.IsSelected(i) || LineType(app.todo.Get(i)) != kTypeCopy) continue;
         std::wstring line = app.todo.Get(i);
         std::wstring path = side == Side::Left ? getDirL(app, line, i) : getDirR(app, line, i);
-        if (IsExistingFile(path) && !DeleteToRecycleBin(path)) host.ShowError(L"Unable to delete:\r\n\r\n" + path);
+        if (FileExists(path) && !DeleteToRecycleBin(path)) host.ShowError(L"Unable to delete:\r\n\r\n" + path);
         app.todo.SetState(i, LineState::Disabled);
     }
     host.ListChanged();
@@ -77,26 +71,26 @@ std::wstring PlainSafeName(const std::wstring& name) {
 // there; if the shell fails, it is put back.
 bool RecycleThroughPlainPath(const std::wstring& path, std::wstring* leftAt) {
     std::wstring parent = FolderOf(path);
-    while (parent.size() > 3 && (ExecPath(parent) != parent || parent.size() > 200)) parent = FolderOf(parent);
+    while (parent.size() > 3 && (NeedsExtendedPath(parent) || parent.size() > 200)) parent = FolderOf(parent);
     if (!parent.empty() && parent.back() != L'\\') parent += L'\\';
     std::wstring staging;
     for (int attempt = 0; attempt < 16 && staging.empty(); ++attempt) {
         std::wstring candidate = parent + L"$recycle-" + std::to_wstring(RandomNumberBetween(100000, 999998));
-        if (CreateDirectoryW(candidate.c_str(), nullptr)) staging = candidate;
+        if (CreateDirectoryPlain(candidate).ok()) staging = candidate;
     }
     if (staging.empty()) return false;
     std::wstring staged = staging + L"\\" + PlainSafeName(NameOf(path));
-    if (!MoveFileW(ExecPath(path).c_str(), staged.c_str())) {
-        RemoveDirectoryW(staging.c_str());
+    if (!MovePath(path, staged, ReplaceExisting::No).ok()) {
+        (void)RemoveDirectoryPlain(staging);
         return false;
     }
     bool recycled = ShellDelete(staged);
-    if (!recycled && !MoveFileW(staged.c_str(), ExecPath(path).c_str()) && Exists(staged)) {
+    if (!recycled && !MovePath(staged, path, ReplaceExisting::No).ok() && PathExists(staged)) {
         // The item stays in the staging folder; the caller must say where.
         if (leftAt) *leftAt = staged;
         return false;
     }
-    RemoveDirectoryW(staging.c_str());
+    (void)RemoveDirectoryPlain(staging);
     return recycled;
 }
 
@@ -105,7 +99,7 @@ bool IsRoot(const std::wstring& path) {
     if (path.size() < 4) return true;
     std::wstring full = path;
     DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (n > 0 && ExecPath(path) == path) {
+    if (n > 0 && !NeedsExtendedPath(path)) {
         full.assign(n, L'\0');
         n = GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
         full.resize(n);
@@ -121,33 +115,16 @@ bool IsRoot(const std::wstring& path) {
 
 }  // namespace
 
-bool IsFolderEmpty(const std::wstring& path) {
-    WIN32_FIND_DATAW data;
-    std::wstring pattern = path;
-    if (!pattern.empty() && pattern.back() != L'\\') pattern += L'\\';
-    pattern += L"*.*";
-    UniqueFindHandle find(
-        FindFirstFileExW(ExecPath(pattern).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
-    if (!find) return false;
-    do {
-        std::wstring_view name = data.cFileName;
-        if (name != L"." && name != L"..") return false;
-    } while (FindNextFileW(find.get(), &data));
-    // A listing that broke off says nothing about the rest of the folder.
-    return GetLastError() == ERROR_NO_MORE_FILES;
-}
-
 bool DeleteToRecycleBin(const std::wstring& path, std::wstring* leftAt) {
     if (leftAt) leftAt->clear();
-    if (!Exists(path)) return false;
+    if (!PathExists(path)) return false;
     if (IsRoot(path)) return false;  // never a drive root, however it is written
-    if (ExecPath(path) != path) return RecycleThroughPlainPath(path, leftAt);
+    if (NeedsExtendedPath(path)) return RecycleThroughPlainPath(path, leftAt);
     return ShellDelete(path);
 }
 
-void ShredFile(AppState& app, Host& host, const std::wstring& path, int& status, std::wstring* leftAs) {
-    (void)app;
-    status = kCopyNothingDone;
+int ShredFile(AppState& app, Host& host, const std::wstring& path, std::wstring* leftAs) {
+    int status = kCopyNothingDone;
     std::wstring folder = FolderOf(path);
     if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
     // A file that happens to carry the chosen name is not ours to delete:
@@ -155,12 +132,11 @@ void ShredFile(AppState& app, Host& host, const std::wstring& path, int& status,
     std::wstring temporary;
     for (int attempt = 0; attempt < 64; ++attempt) {
         temporary = folder + L"$" + std::to_wstring(RandomNumberBetween(100000, 999998)) + L".tmp";
-        if (!Exists(temporary)) break;
+        if (!PathExists(temporary)) break;
     }
-    std::wstring tempPath = ExecPath(temporary);
-    if (!MoveFileW(ExecPath(path).c_str(), tempPath.c_str())) return;
+    if (!MovePath(path, temporary, ReplaceExisting::No).ok()) return kCopyNothingDone;
     if (leftAs) *leftAs = temporary;
-    if (!SetFileAttributesW(tempPath.c_str(), FILE_ATTRIBUTE_ARCHIVE)) return;
+    if (!WriteAttributes(temporary, FILE_ATTRIBUTE_ARCHIVE).ok()) return kCopyNothingDone;
 
     std::unique_ptr<unsigned char[]> noise(new unsigned char[kShredChunk]);
     for (DWORD i = 0; i < kShredChunk; i += 4) {
@@ -169,13 +145,13 @@ void ShredFile(AppState& app, Host& host, const std::wstring& path, int& status,
     }
     LARGE_INTEGER size{};
     {
-        UniqueFileHandle probe(CreateFileW(tempPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                           0, nullptr));
-        if (!probe || !GetFileSizeEx(probe.get(), &size)) return;
+        UniqueFileHandle probe;
+        if (!OpenPath(temporary, {GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, 0}, probe).ok() ||
+            !GetFileSizeEx(probe.get(), &size))
+            return kCopyNothingDone;
     }
-    UniqueFileHandle file(CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                                      FILE_FLAG_WRITE_THROUGH, nullptr));
-    if (!file) return;
+    UniqueFileHandle file;
+    if (!OpenPath(temporary, {GENERIC_WRITE, 0, TRUNCATE_EXISTING, FILE_FLAG_WRITE_THROUGH}, file).ok()) return kCopyNothingDone;
     std::int64_t remaining = size.QuadPart;
     int chunks = 0;
     while (remaining > 0) {
@@ -184,7 +160,10 @@ void ShredFile(AppState& app, Host& host, const std::wstring& path, int& status,
         if (!WriteFile(file.get(), noise.get(), chunk, &written, nullptr) || written < chunk) break;
         remaining -= chunk;
         ++chunks;
-        if (chunks % kChunksPerPump == 1) host.ProcessMessages();
+        if (chunks % kChunksPerPump == 1) {
+            host.ProcessMessages();
+            if (app.run.BreakFlag) status = kCopyCancelled;
+        }
         if (status < 0) break;
     }
     FlushFileBuffers(file.get());
@@ -192,10 +171,11 @@ void ShredFile(AppState& app, Host& host, const std::wstring& path, int& status,
     // Gives up the time slice so that a scanner or indexer woken by the
     // close can let go of the file before it is deleted.
     Sleep(1);
-    if (DeleteFileW(tempPath.c_str())) {
+    if (DeleteFilePlain(temporary).ok()) {
         if (status >= 0) status = 0;
         if (leftAs) leftAs->clear();
     }
+    return status;
 }
 
 void mnDeleteLeftSelFiles1Click(AppState& app, Host& host) { DeleteSelectedFiles(app, host, Side::Left); }
@@ -206,15 +186,15 @@ void mnDeleteLeftSelDirs1Click(AppState& app, Host& host) {
                        std::to_wstring(SelectedCount(app.todo)) +
                            L" DIRECTORIES to delete to Recycle bin.\r\n\r\nAre you sure ?") != kAnswerYes)
         return;
-    int answer = kAnswerNo;
+    RememberedChoice nonEmpty(kAnswerAll);
     for (int i = 0; i < app.todo.Count(); ++i) {
         if (!app.todo.IsSelected(i) || LineType(app.todo.Get(i)) != kTypeCreateDir) continue;
         std::wstring path = getDirL(app, app.todo.Get(i), i);
-        if (!IsExistingFolder(path) || path.size() < 4) continue;
+        if (!IsDirectory(path) || path.size() < 4) continue;
         if (!IsFolderEmpty(path)) {
-            if (answer != kAnswerAll)
-                answer = host.AskChoice(ChoiceKind::Confirmation, kButtonYes | kButtonNo | kButtonCancel | kButtonAll,
-                                        L"Delete non empty directory:\r\n\r\n" + path);
+            const int answer = nonEmpty.Ask(host, ChoiceKind::Confirmation,
+                                            kButtonYes | kButtonNo | kButtonCancel | kButtonAll,
+                                            L"Delete non empty directory:\r\n\r\n" + path);
             if (answer == kAnswerNo) continue;
             if (answer != kAnswerYes && answer != kAnswerAll) break;
         }

@@ -15,14 +15,11 @@
 [[nodiscard]] bool DeleteToRecycleBin(const std::wstring& path, std::wstring* leftAt = nullptr);
 
 // Renames the file to "$" + number + ".tmp" in its folder, overwrites its
-// content with random bytes and deletes it. `status` is the CopyCancel cell
-// (Esc writes -1): 0 when the file is gone. When the file could not be
-// deleted after the rename, `leftAs` receives the name it is left under.
-void ShredFile(AppState& app, Host& host, const std::wstring& path, int& status, std::wstring* leftAs = nullptr);
-
-// True when the folder holds nothing but "." and ".."; a folder that cannot be
-// listed is not empty.
-[[nodiscard]] bool IsFolderEmpty(const std::wstring& path);
+// content with random bytes and deletes it. 0 when the file is gone;
+// kCopyCancelled when Esc cut the overwriting short (the file is still
+// deleted). When the file could not be deleted after the rename, `leftAs`
+// receives the name it is left under.
+int ShredFile(AppState& app, Host& host, const std::wstring& path, std::wstring* leftAs = nullptr);
 
 // The to-do list's context-menu commands: delete the left or right files of
 // the selected copy lines, or the left folders of the selected

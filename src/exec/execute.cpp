@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include <optional>
+#include <cstdint>
 
 #include "exec/delete.h"
 #include "exec/exec_path.h"
@@ -12,7 +12,9 @@
 #include "system/drives.h"
 #include "system/launch.h"
 #include "system/number_format.h"
-#include "system/unique_handle.h"
+#include "system/open_file.h"
+#include "system/paths.h"
+#include "system/remembered_choice.h"
 #include "state/busy_guard.h"
 #include "todo/todo_list.h"
 #include "state/unattended_prompts.h"
@@ -26,54 +28,26 @@ constexpr wchar_t kBreaked[] = L" # Breaked #";
 constexpr wchar_t kNotAbsolute[] = L"ERROR - No folder for this line, not carried out: ";
 constexpr wchar_t kMoveSourceKept[] = L"ERROR - Source kept, its copy was not made: ";
 // FAT keeps write times in steps of two seconds.
-constexpr ULONGLONG kTimeTolerance = 2ULL * 10'000'000ULL;
+constexpr std::uint64_t kTimeTolerance = 2ULL * 10'000'000ULL;
 constexpr DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                       FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-
-DWORD Attributes(const std::wstring& path) { return GetFileAttributesW(ExecPath(path).c_str()); }
-bool Exists(const std::wstring& path) { return Attributes(path) != INVALID_FILE_ATTRIBUTES; }
-bool IsExistingFile(const std::wstring& path) {
-    DWORD a = Attributes(path);
-    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-bool IsExistingFolder(const std::wstring& path) {
-    DWORD a = Attributes(path);
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-struct FileFacts {
-    ULONGLONG size = 0;
-    ULONGLONG written = 0;  // last-write time in 100 ns units
-};
-
-std::optional<FileFacts> FactsOfFile(const std::wstring& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(ExecPath(path).c_str(), GetFileExInfoStandard, &data) ||
-        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return std::nullopt;
-    FileFacts facts;
-    facts.size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    facts.written = (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) |
-                    data.ftLastWriteTime.dwLowDateTime;
-    return facts;
-}
 
 // Whether target already holds what source holds: the same size and write
 // time, or (when allowed) a clearly newer version.
 bool TargetHoldsSource(const std::wstring& source, const std::wstring& target, bool newerWillDo) {
-    std::optional<FileFacts> s = FactsOfFile(source), t = FactsOfFile(target);
-    if (!s || !t) return false;
-    if (newerWillDo && t->written > s->written + kTimeTolerance) return true;
-    ULONGLONG apart = t->written > s->written ? t->written - s->written : s->written - t->written;
-    return apart <= kTimeTolerance && t->size == s->size;
+    PathFacts s, t;
+    if (!ReadPathFacts(source, s).ok() || s.IsDirectory() || !ReadPathFacts(target, t).ok() || t.IsDirectory())
+        return false;
+    if (newerWillDo && t.lastWrite > s.lastWrite + kTimeTolerance) return true;
+    std::uint64_t apart = t.lastWrite > s.lastWrite ? t.lastWrite - s.lastWrite : s.lastWrite - t.lastWrite;
+    return apart <= kTimeTolerance && t.size == s.size;
 }
 
-bool MakeFolderPath(const std::wstring& path) {
-    if (path.empty()) return false;
-    if (IsExistingFolder(path)) return true;
-    std::wstring parent = FolderOf(path);
-    if (!parent.empty() && parent != path && parent.size() > 3) MakeFolderPath(parent);
-    return CreateDirectoryW(ExecPath(path).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+// The attributes of the path; INVALID_FILE_ATTRIBUTES when there is nothing.
+std::uint32_t AttributesOf(const std::wstring& path) {
+    std::uint32_t attributes = INVALID_FILE_ATTRIBUTES;
+    (void)ReadAttributes(path, attributes);
+    return attributes;
 }
 
 std::wstring CopyErrorText(int status, const std::wstring& source, const std::wstring& target,
@@ -97,9 +71,8 @@ std::wstring LeftAtText(const std::wstring& leftAt) {
 }
 
 bool SaveBytes(const std::wstring& path, const std::string& bytes) {
-    UniqueFileHandle file(CreateFileW(ExecPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return false;
+    UniqueFileHandle file;
+    if (!OpenPath(path, {GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL}, file).ok()) return false;
     DWORD written = 0;
     return WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
            written == bytes.size();
@@ -118,6 +91,12 @@ private:
     void DeleteDirectory(int q, const std::wstring& line);
     void DeleteFile(int q, const std::wstring& line);
     CopyOutcome CopyFile(int q, const std::wstring& line);
+    bool MayOverwriteProtected(const std::wstring& note, const std::wstring& target);
+    bool PrepareTarget(int q, const std::wstring& line, const std::wstring& target);
+    bool TargetDriveGone(const std::wstring& target);
+    void RecordCopy(int q, bool reverse, const std::wstring& source, const std::wstring& target);
+    int ReportFailedCopy(int status, const std::wstring& source, const std::wstring& target, const std::wstring& note);
+    CopyOutcome GiveUpCopy(int q, int answer, const std::wstring& source, const std::wstring& target);
     void DisableMoveSourceDeletion(int q);
     bool MoveSourceMayGo(int q, const std::wstring& path);
     bool RefusedAsRelative(const std::wstring& path);
@@ -133,8 +112,8 @@ private:
     int label_ = -1;
     int copiedLine_ = -1;  // the last copy line carried out in this execution
     int stop_ = 0;
-    int overwriteAnswer_ = kAnswerNo;
-    int errorAnswer_ = kAnswerRetry;
+    RememberedChoice overwrite_{kAnswerAll};
+    RememberedChoice copyError_{kAnswerAll};
     std::wstring progressText_;
     std::wstring readyRoot_;  // the last target root whose volume answered
 };
@@ -144,11 +123,7 @@ private:
 // root is still there is asked every time, which also catches a drive that
 // went away (Wine keeps answering the volume query for a removed drive).
 bool Execution::TargetDriveReady(const std::wstring& root) {
-    DWORD previousMode = 0;
-    SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previousMode);  // no "insert a disk" box
-    DWORD rootAttributes = GetFileAttributesW(root.c_str());
-    SetThreadErrorMode(previousMode, nullptr);
-    if (rootAttributes == INVALID_FILE_ATTRIBUTES) {
+    if (!DriveRootPresent(root)) {
         readyRoot_.clear();
         return false;
     }
@@ -181,7 +156,6 @@ ExecutionSummary Execution::Run() {
     host_.ListChanged();
     host_.SetBusyCursor(true);
     app_.run.BreakFlag = false;
-    app_.run.CopyCancel = 0;
     app_.run.ChecksumAbort = 0;
 
     int q = 0;
@@ -280,13 +254,12 @@ bool Execution::RefusedAsRelative(const std::wstring& path) {
 void Execution::CreateDirectory(int q, const std::wstring& line) {
     std::wstring path = getDirR(app_, line, q);
     if (RefusedAsRelative(path) || RefusedAsRelative(getDirL(app_, line, q))) return;
-    MakeFolderPath(path);
-    if (IsExistingFolder(path)) {
+    (void)CreateDirectoryPath(path);
+    if (IsDirectory(path)) {
         std::wstring source = getDirL(app_, line, q);
-        if (app_.options.CopyFileAttrib) {
-            DWORD a = Attributes(source);
-            if (a != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(ExecPath(path).c_str(), a & kSettableAttributes);
-        }
+        std::uint32_t attributes = 0;
+        if (app_.options.CopyFileAttrib && ReadAttributes(source, attributes).ok())
+            (void)WriteAttributes(path, attributes & kSettableAttributes);
         LocalFileTimes times;
         if (app_.options.SetNTCreationDate && GetFileTimes(source, times)) (void)SetFileTimes(path, times);
         AddReportLine(app_, L"  [create D: " + path);
@@ -305,7 +278,7 @@ void Execution::CreateDirectory(int q, const std::wstring& line) {
 void Execution::DeleteDirectory(int q, const std::wstring& line) {
     std::wstring path = getDirR(app_, line, q);
     if (RefusedAsRelative(path)) return;
-    if (!IsExistingFolder(path)) return;
+    if (!IsDirectory(path)) return;
     bool allowed = IsFolderEmpty(path) || (app_.options.DelNonEmptyDirsMirror && path.size() > 3);
     if (!allowed) {
         AddReportLine(app_, L"ERROR - option not set to allow del.Dir: " + path);
@@ -313,7 +286,7 @@ void Execution::DeleteDirectory(int q, const std::wstring& line) {
     }
     std::wstring leftAt;
     (void)DeleteToRecycleBin(path, &leftAt);
-    if (Exists(path) || !leftAt.empty()) {
+    if (PathExists(path) || !leftAt.empty()) {
         AddReportLine(app_, L"ERROR - unable to del. Dir: " + path + LeftAtText(leftAt));
         ++summary_.errors;
     } else {
@@ -326,14 +299,14 @@ void Execution::DeleteDirectory(int q, const std::wstring& line) {
 void Execution::DeleteFile(int q, const std::wstring& line) {
     std::wstring path = getDirR(app_, line, label_);
     if (RefusedAsRelative(path)) return;
-    if (!IsExistingFile(path)) return;
+    if (!FileExists(path)) return;
     if (IsMoveLine(line) && !MoveSourceMayGo(q, path)) {
         AddReportLine(app_, kMoveSourceKept + path);
         ++summary_.errors;
         return;
     }
     int answer = kAnswerYes;
-    if ((Attributes(path) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) &&
+    if ((AttributesOf(path) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) &&
         app_.run.QuietLevel == 0) {
         answer = host_.AskQuestion(L"Delete system/ hidden/ read-only file ?\r\n\r\n" + path,
                                    kStyleYesNoCancelExclamation);
@@ -343,16 +316,16 @@ void Execution::DeleteFile(int q, const std::wstring& line) {
     if (answer == kAnswerYes) {
         if (IsMoveShredLine(line)) {
             host_.SetStatus(StatusPanel::Second, kShredWait + NameOf(path));
-            ShredFile(app_, host_, path, app_.run.CopyCancel, &leftAs);
+            (void)ShredFile(app_, host_, path, &leftAs);
         } else {
             (void)DeleteToRecycleBin(path, &leftAs);
         }
     }
-    if (Exists(path)) {
+    if (PathExists(path)) {
         AddReportLine(app_, L"ERROR - Unable to delete file: " + path);
         host_.ListChanged();
         ++summary_.errors;
-    } else if (!leftAs.empty() && Exists(leftAs)) {
+    } else if (!leftAs.empty() && PathExists(leftAs)) {
         // The shred or the recycling moved the file but could not finish: it
         // is not deleted.
         AddReportLine(app_, L"ERROR - Unable to delete file: " + path + LeftAtText(leftAs));
@@ -396,6 +369,22 @@ bool Execution::MoveSourceMayGo(int q, const std::wstring& path) {
     return IsAbsolutePart(target) && TargetHoldsSource(path, target, true);
 }
 
+// The warning a protected target gets in its question and error line; empty
+// for an ordinary file or none.
+std::wstring ProtectionNote(std::uint32_t targetAttributes) {
+    if (targetAttributes == INVALID_FILE_ATTRIBUTES) return {};
+    if (targetAttributes & (FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN)) return L" *SYSTEM OR HIDDEN FILE*  ";
+    if (targetAttributes & FILE_ATTRIBUTE_READONLY) return L" *Read-only file*  ";
+    return {};
+}
+
+// A copy made without looking at the target first found it there after all,
+// or could not replace it: the full checks must run.
+bool TargetChangedSincePreview(int status) {
+    return status == kCopyTargetExists || status == kCopyTargetDenied || status == kCopyTargetSharing ||
+           status == kCopyTargetNotWritable;
+}
+
 Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
     const bool reverse = app_.todo.GetState(q) == LineState::Reverse;
     // A file the preview found missing on the target is created straight
@@ -413,96 +402,110 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         const std::wstring& source = reverse ? right : left;
         const std::wstring& target = reverse ? left : right;
 
-        std::wstring note;
-        DWORD targetAttributes = quick ? INVALID_FILE_ATTRIBUTES : Attributes(target);
-        if (targetAttributes != INVALID_FILE_ATTRIBUTES) {
-            if (targetAttributes & (FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN))
-                note = L" *SYSTEM OR HIDDEN FILE*  ";
-            else if (targetAttributes & FILE_ATTRIBUTE_READONLY)
-                note = L" *Read-only file*  ";
+        const std::wstring note = ProtectionNote(quick ? INVALID_FILE_ATTRIBUTES : AttributesOf(target));
+        if (!note.empty() && app_.run.QuietLevel == 0 && !MayOverwriteProtected(note, target)) {
+            DisableMoveSourceDeletion(q);
+            return CopyOutcome::Untouched;
         }
-        if (!note.empty() && app_.run.QuietLevel == 0) {
-            if (overwriteAnswer_ != kAnswerAll)
-                overwriteAnswer_ = host_.AskChoice(ChoiceKind::Error, kButtonYes | kButtonNo | kButtonAll,
-                                                   note + L"\r\n\r\n" + target +
-                                                       L"\r\n\r\nOverwrite this file anyway ?");
-            if (overwriteAnswer_ != kAnswerYes && overwriteAnswer_ != kAnswerAll) {
-                DisableMoveSourceDeletion(q);
-                return CopyOutcome::Untouched;
-            }
-            SetFileAttributesW(ExecPath(target).c_str(), FILE_ATTRIBUTE_ARCHIVE);
-        }
+        if (!quick && !PrepareTarget(q, line, target)) return CopyOutcome::Next;
+        if (TargetDriveGone(target)) return CopyOutcome::Stop;
 
-        if (!quick) {
-            std::wstring folder = FolderOf(target);
-            if (!folder.empty() && !IsExistingFolder(folder)) MakeFolderPath(folder);
-            wchar_t marker = LineQualifier(line);
-            if (((marker >= L'1' && marker <= L'6') || marker == L'@') && Exists(target) &&
-                !MoveOldVersion(app_, target, marker)) {
-                // The copy would overwrite the version the user asked to keep.
-                ++summary_.errors;
-                host_.ListChanged();
-                DisableMoveSourceDeletion(q);
-                return CopyOutcome::Next;
-            }
-        }
-
-        if (!target.starts_with(L"\\\\") && !TargetDriveReady(target.substr(0, 3))) {
-            AddReportLine(app_, L"ERROR - Drive not ready now " + target.substr(0, 3));
-            ++summary_.errors;
-            summary_.driveNotReady = true;
-            stop_ = 1;
-            return CopyOutcome::Stop;
-        }
-
-        CopyFileWithProgress(app_, host_, source, target, app_.run.CopyCancel,
-                             quick ? TargetKind::MustBeNew : TargetKind::Any);
-        int status = app_.run.CopyCancel;
-        if (quick && (status == kCopyTargetExists || status == kCopyTargetDenied || status == kCopyTargetSharing ||
-                      status == kCopyTargetNotWritable)) {
+        CopyResult copy =
+            CopyFileWithProgress(app_, host_, source, target, quick ? TargetKind::MustBeNew : TargetKind::Any);
+        if (quick && TargetChangedSincePreview(copy.status)) {
             quick = false;
             continue;
         }
-        if (status == kCopyDone) CompleteCopy(app_, host_, source, target, status);
-        app_.run.CopyCancel = status;
-
-        if (status == kCopyDone) {
-            app_.todo.SetQualifier(q, reverse ? kQualifierExecutedReverse : kQualifierExecuted);
-            copiedLine_ = q;
-            AddReportLine(app_, L"  +copy: " + source + L" > " + target);
-            ++app_.execTotals.CopiedFiles;
+        if (copy.status == kCopyDone) CompleteCopy(app_, host_, source, target, copy);
+        if (copy.status == kCopyDone) {
+            RecordCopy(q, reverse, source, target);
             return CopyOutcome::Next;
         }
-        if (status < 0) {
+        if (copy.cancelled()) {
             app_.run.BreakFlag = true;
             stop_ = 1;
             return CopyOutcome::Stop;
         }
-        std::wstring message = CopyErrorText(status, source, target, note);
-        AddReportLine(app_, message);
-        host_.ListChanged();
-        ++summary_.errors;
-        if (app_.run.QuietLevel != 0) {
-            errorAnswer_ = kAnswerIgnore;
-            host_.SetPanelColour(PanelColour::Alert);
-            app_.run.Colour = PanelColour::Alert;
-        } else if (errorAnswer_ != kAnswerAll) {
-            errorAnswer_ = host_.AskChoice(ChoiceKind::Error, kButtonAbort | kButtonRetry | kButtonIgnore | kButtonAll,
-                                           message + L"\r\n\r\n(All = Ignore all but try to copy by console later)");
-        }
-        if (errorAnswer_ == kAnswerRetry) continue;
-        DisableMoveSourceDeletion(q);
-        if (errorAnswer_ == kAnswerIgnore) return CopyOutcome::Next;
-        if (errorAnswer_ == kAnswerAll) {
-            script_.AddCopy(source, target);
-            return CopyOutcome::Next;
-        }
-        // Abort. The failed copy left no partial file and the old target is
-        // intact, so nothing is deleted here.
-        app_.run.BreakFlag = true;
-        stop_ = 1;
-        return CopyOutcome::Stop;
+        const int answer = ReportFailedCopy(copy.status, source, target, note);
+        if (answer != kAnswerRetry) return GiveUpCopy(q, answer, source, target);
     }
+}
+
+// Asks before a read-only, hidden or system target is overwritten; a target
+// that may go loses those attributes.
+bool Execution::MayOverwriteProtected(const std::wstring& note, const std::wstring& target) {
+    const int answer = overwrite_.Ask(host_, ChoiceKind::Error, kButtonYes | kButtonNo | kButtonAll,
+                                      note + L"\r\n\r\n" + target + L"\r\n\r\nOverwrite this file anyway ?");
+    if (answer != kAnswerYes && answer != kAnswerAll) return false;
+    (void)WriteAttributes(target, FILE_ATTRIBUTE_ARCHIVE);
+    return true;
+}
+
+// Makes the target's folder and keeps the old version the line asks for.
+// False (counted as an error) when the old version could not be kept: the
+// copy would overwrite the version the user asked to keep.
+bool Execution::PrepareTarget(int q, const std::wstring& line, const std::wstring& target) {
+    std::wstring folder = FolderOf(target);
+    if (!folder.empty() && !IsDirectory(folder)) (void)CreateDirectoryPath(folder);
+    wchar_t marker = LineQualifier(line);
+    if (((marker >= L'1' && marker <= L'6') || marker == L'@') && PathExists(target) &&
+        !MoveOldVersion(app_, target, marker)) {
+        ++summary_.errors;
+        host_.ListChanged();
+        DisableMoveSourceDeletion(q);
+        return false;
+    }
+    return true;
+}
+
+// A target drive that went away stops the whole execution.
+bool Execution::TargetDriveGone(const std::wstring& target) {
+    if (target.starts_with(L"\\\\") || TargetDriveReady(target.substr(0, 3))) return false;
+    AddReportLine(app_, L"ERROR - Drive not ready now " + target.substr(0, 3));
+    ++summary_.errors;
+    summary_.driveNotReady = true;
+    stop_ = 1;
+    return true;
+}
+
+void Execution::RecordCopy(int q, bool reverse, const std::wstring& source, const std::wstring& target) {
+    app_.todo.SetQualifier(q, reverse ? kQualifierExecutedReverse : kQualifierExecuted);
+    copiedLine_ = q;
+    AddReportLine(app_, L"  +copy: " + source + L" > " + target);
+    ++app_.execTotals.CopiedFiles;
+}
+
+// Reports a copy that failed and returns what is to be done: Retry, Ignore,
+// All (ignore, and copy it by the console script later) or Abort. A quiet
+// run ignores and shows the alert colour.
+int Execution::ReportFailedCopy(int status, const std::wstring& source, const std::wstring& target,
+                                const std::wstring& note) {
+    std::wstring message = CopyErrorText(status, source, target, note);
+    AddReportLine(app_, message);
+    host_.ListChanged();
+    ++summary_.errors;
+    if (app_.run.QuietLevel != 0) {
+        host_.SetPanelColour(PanelColour::Alert);
+        app_.run.Colour = PanelColour::Alert;
+        return kAnswerIgnore;
+    }
+    return copyError_.Ask(host_, ChoiceKind::Error, kButtonAbort | kButtonRetry | kButtonIgnore | kButtonAll,
+                          message + L"\r\n\r\n(All = Ignore all but try to copy by console later)");
+}
+
+Execution::CopyOutcome Execution::GiveUpCopy(int q, int answer, const std::wstring& source,
+                                             const std::wstring& target) {
+    DisableMoveSourceDeletion(q);
+    if (answer == kAnswerIgnore) return CopyOutcome::Next;
+    if (answer == kAnswerAll) {
+        script_.AddCopy(source, target);
+        return CopyOutcome::Next;
+    }
+    // Abort. The failed copy left no partial file and the old target is
+    // intact, so nothing is deleted here.
+    app_.run.BreakFlag = true;
+    stop_ = 1;
+    return CopyOutcome::Stop;
 }
 
 }  // namespace

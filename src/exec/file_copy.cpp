@@ -1,9 +1,7 @@
 #include "exec/file_copy.h"
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
-#include <vector>
 
 #include "exec/delete.h"
 #include "exec/exec_path.h"
@@ -11,10 +9,10 @@
 #include "system/date_time.h"
 #include "system/file_time.h"
 #include "system/number_format.h"
-#include "system/phase_clock.h"
+#include "system/open_file.h"
 #include "system/paths.h"
+#include "system/phase_clock.h"
 #include "system/random_number.h"
-#include "system/unique_handle.h"
 #include "todo/todo_list.h"
 #include "state/unattended_prompts.h"
 
@@ -46,18 +44,16 @@ int TargetStatusFor(DWORD error) {
 // those of a direct copy: a read-only, hidden or system file or a folder is
 // refused with "access denied", a file held open by another program with a
 // sharing violation.
-DWORD TargetRefusal(const std::wstring& target) {
-    std::wstring path = ExecPath(target);
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return ERROR_SUCCESS;
+DWORD TargetRefusal(const std::wstring& target, std::uint32_t attributes) {
     if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
                       FILE_ATTRIBUTE_SYSTEM))
         return ERROR_ACCESS_DENIED;
-    UniqueFileHandle probe(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!probe) return GetLastError();
-    return ERROR_SUCCESS;
+    UniqueFileHandle probe;
+    return OpenPath(target,
+                    {GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL},
+                    probe)
+        .error;
 }
 
 // A new, empty temporary file beside the target.
@@ -66,38 +62,24 @@ UniqueFileHandle CreateTemporaryBeside(const std::wstring& target, std::wstring&
     if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
     for (int attempt = 0; attempt < 32; ++attempt) {
         temporary = folder + CopyTemporaryName(RandomNumber());
-        UniqueFileHandle h(CreateFileW(ExecPath(temporary).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        UniqueFileHandle h;
+        error = OpenPath(temporary,
+                         {GENERIC_WRITE | DELETE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN}, h)
+                    .error;
         if (h) return h;
-        error = GetLastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
     }
     temporary.clear();
     return UniqueFileHandle();
 }
 
-// Gives an open file (opened with DELETE access) another name in the same
-// folder; ERROR_SUCCESS or the system's error.
-DWORD RenameOpenFile(HANDLE file, const std::wstring& target, bool replace) {
-    const std::wstring path = ExecPath(target);
-    const std::size_t nameBytes = path.size() * sizeof(wchar_t);
-    std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);  // room for the name and its end
-    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-    info->ReplaceIfExists = replace ? TRUE : FALSE;
-    info->RootDirectory = nullptr;
-    info->FileNameLength = static_cast<DWORD>(nameBytes);
-    std::memcpy(info->FileName, path.c_str(), nameBytes);  // the buffer's zeros end it
-    if (SetFileInformationByHandle(file, FileRenameInfo, info, static_cast<DWORD>(buffer.size()))) return ERROR_SUCCESS;
-    return GetLastError();
-}
-
 void RemoveTemporary(const std::wstring& temporary) {
-    if (!temporary.empty()) DeleteFileW(ExecPath(temporary).c_str());
+    if (!temporary.empty()) (void)DeleteFilePlain(temporary);
 }
 
-std::wstring CopyProgressText(const AppState& app, std::uint64_t kilobytes, const std::wstring& target) {
+std::wstring CopyProgressText(const AppState& app, std::uint64_t bytes, const std::wstring& target) {
     return L"[" + ElapsedClockText(GetTickCount64() - app.run.StartTime, true) + L"] - " +
-           RoundedNumberText(app.execTotals.CopiedBytes) + L" - \t" + std::to_wstring(kilobytes / 1024) + L" MB - " +
+           RoundedNumberText(app.execTotals.CopiedBytes) + L" - \t" + std::to_wstring(bytes >> 20) + L" MB - " +
            NameOf(target);
 }
 
@@ -173,19 +155,6 @@ std::wstring StampFormat(wchar_t marker) {
     }
 }
 
-// The completion that CopyFileWithProgress already gave its last copy on the
-// still-open target handle, so that CompleteCopy need not open both files
-// again (two opens and closes per file are most of the cost of small files).
-struct EarlyCompletion {
-    bool valid = false;
-    bool wrongDate = false;
-    std::wstring source, target;
-};
-EarlyCompletion& LastCompletion() {
-    static EarlyCompletion completion;
-    return completion;
-}
-
 // Attributes that would keep a temporary file from being removed or renamed
 // over: they are given to the copy only once it has its target's name.
 constexpr DWORD kAttributesAfterRename = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
@@ -230,12 +199,10 @@ struct DatePair {
 // False when either file cannot be opened.
 bool OpenDatePair(const std::wstring& source, const std::wstring& target, DatePair& pair) {
     constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    pair.in.reset(CreateFileW(ExecPath(source).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!pair.in) return false;
-    pair.out.reset(CreateFileW(ExecPath(target).c_str(), FILE_WRITE_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                               FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!pair.out) return false;
+    if (!OpenPath(source, {FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS}, pair.in).ok())
+        return false;
+    if (!OpenPath(target, {FILE_WRITE_ATTRIBUTES, kShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS}, pair.out).ok())
+        return false;
     // The basic information, not GetFileInformationByHandle: that one also
     // asks for the volume's serial number, a costly query per file.
     pair.haveSourceInfo = GetFileInformationByHandleEx(pair.in.get(), FileBasicInfo, &pair.sourceInfo,
@@ -243,158 +210,191 @@ bool OpenDatePair(const std::wstring& source, const std::wstring& target, DatePa
     return true;
 }
 
-}  // namespace
+// One copy, from opening the source to the finished target under its name.
+// The data is written under a temporary name beside the target and takes the
+// target's name only once complete, flushed and closed: a copy cut off at any
+// moment (Esc, a full disk, a crash, a power cut) leaves the previous target
+// as it was and no partial file under the target's name, which a later run
+// would take for a newer version.
+class FileCopy {
+public:
+    FileCopy(AppState& app, Host& host, const std::wstring& source, const std::wstring& target, TargetKind kind)
+        : app_(app), host_(host), source_(source), target_(target), kind_(kind) {}
 
-void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source, const std::wstring& target,
-                          int& status, TargetKind kind) {
-    status = kCopyNothingDone;
-    LastCompletion().valid = false;
-    if (SamePathNoCase(source, target)) return;
+    CopyResult Run();
 
-    const PhaseClock::Clock::time_point openStart = app.phases.Start();
-    UniqueFileHandle in(CreateFileW(ExecPath(source).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!in) {
-        DWORD error = GetLastError();
-        status = error == ERROR_ACCESS_DENIED       ? kCopySourceDenied
-                 : error == ERROR_SHARING_VIOLATION ? kCopySourceSharing
-                                                    : kCopySourceUnreadable;
-        return;
+private:
+    int OpenSource();
+    int CheckExistingTarget();
+    int CreateTemporary();
+    int CopyBlocks();
+    int PutInPlace();
+    // Closes both files and removes the temporary one.
+    void Discard();
+
+    AppState& app_;
+    Host& host_;
+    const std::wstring& source_;
+    const std::wstring& target_;
+    TargetKind kind_;
+    UniqueFileHandle in_, out_;
+    std::wstring temporary_;
+    bool replacing_ = false;
+    FILE_BASIC_INFO sourceInfo_{};
+    bool haveSourceInfo_ = false;
+    CopyResult result_;
+};
+
+CopyResult FileCopy::Run() {
+    if (SamePathNoCase(source_, target_)) return result_;
+    const PhaseClock::Clock::time_point openStart = app_.phases.Start();
+    int status = OpenSource();
+    if (status == kCopyDone) status = CheckExistingTarget();
+    if (status == kCopyDone) status = CreateTemporary();
+    if (status != kCopyDone) {
+        result_.status = status;
+        return result_;
     }
-    // The copy is written under a temporary name beside the target and takes
-    // the target's name only once complete, flushed and closed: a copy cut
-    // off at any moment (Esc, a full disk, a crash, a power cut) leaves the
-    // previous target as it was and no partial file under the target's name,
-    // which a later run would take for a newer version.
-    bool replacing = false;
-    if (kind == TargetKind::Any) {
-        DWORD attributes = GetFileAttributesW(ExecPath(target).c_str());
-        replacing = attributes != INVALID_FILE_ATTRIBUTES;
-        if (replacing) {
-            if (DWORD refusal = TargetRefusal(target); refusal != ERROR_SUCCESS) {
-                status = TargetStatusFor(refusal);
-                return;
-            }
-        }
-    }
-    std::wstring temporary;
-    DWORD createError = ERROR_SUCCESS;
-    UniqueFileHandle out = CreateTemporaryBeside(target, temporary, createError);
-    if (!out) {
-        status = TargetStatusFor(createError);
-        return;
-    }
+    haveSourceInfo_ =
+        GetFileInformationByHandleEx(in_.get(), FileBasicInfo, &sourceInfo_, sizeof sourceInfo_) != FALSE;
+    app_.phases.AddSince(Phase::Open, openStart);
 
-    FILE_BASIC_INFO sourceInfo{};
-    bool haveSourceInfo =
-        GetFileInformationByHandleEx(in.get(), FileBasicInfo, &sourceInfo, sizeof sourceInfo) != FALSE;
-    app.phases.AddSince(Phase::Open, openStart);
+    status = CopyBlocks();
+    host_.CloseWait();
+    if (status != kCopyDone) {
+        Discard();
+        if (status == kCopyCancelled) UnattendedShowInfo(app_, host_, kCopyInterrupted + target_);
+        result_.status = status;
+        return result_;
+    }
+    result_.status = PutInPlace();
+    return result_;
+}
 
+int FileCopy::OpenSource() {
+    const FileStatus opened = OpenPath(
+        source_, {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN}, in_);
+    if (opened) return kCopyDone;
+    return opened.error == ERROR_ACCESS_DENIED       ? kCopySourceDenied
+           : opened.error == ERROR_SHARING_VIOLATION ? kCopySourceSharing
+                                                     : kCopySourceUnreadable;
+}
+
+// A target that must be new is not looked up: the rename at the end refuses
+// to replace one that turned up.
+int FileCopy::CheckExistingTarget() {
+    if (kind_ != TargetKind::Any) return kCopyDone;
+    std::uint32_t attributes = 0;
+    replacing_ = ReadAttributes(target_, attributes).ok();
+    if (!replacing_) return kCopyDone;
+    const DWORD refusal = TargetRefusal(target_, attributes);
+    return refusal == ERROR_SUCCESS ? kCopyDone : TargetStatusFor(refusal);
+}
+
+int FileCopy::CreateTemporary() {
+    DWORD error = ERROR_SUCCESS;
+    out_ = CreateTemporaryBeside(target_, temporary_, error);
+    return out_ ? kCopyDone : TargetStatusFor(error);
+}
+
+// Esc is looked for each time messages are processed (every 10 MiB) and
+// stops the copy after the next block.
+int FileCopy::CopyBlocks() {
     std::unique_ptr<char[]> buffer(new char[kCopyBlock]);
-    std::uint64_t kilobytes = 0;
     std::uint64_t blocks = 0;
-    std::uint64_t bytesWritten = 0;
+    bool breakSeen = false;
     for (;;) {
         DWORD got = 0;
         BOOL read;
         {
-            PhaseClock::Scope timing(app.phases, Phase::Read);
-            read = ReadFile(in.get(), buffer.get(), kCopyBlock, &got, nullptr);
+            PhaseClock::Scope timing(app_.phases, Phase::Read);
+            read = ReadFile(in_.get(), buffer.get(), kCopyBlock, &got, nullptr);
         }
-        if (!read) {
-            in.reset();
-            out.reset();
-            RemoveTemporary(temporary);
-            status = kCopySourceUnreadable;
-            host.CloseWait();
-            return;
-        }
+        if (!read) return kCopySourceUnreadable;
         DWORD written = 0;
         BOOL wrote = TRUE;
         if (got != 0) {
-            PhaseClock::Scope timing(app.phases, Phase::Write);
-            wrote = WriteFile(out.get(), buffer.get(), got, &written, nullptr);
+            PhaseClock::Scope timing(app_.phases, Phase::Write);
+            wrote = WriteFile(out_.get(), buffer.get(), got, &written, nullptr);
         }
-        app.execTotals.CopiedBytes += written;
-        bytesWritten += written;
-        kilobytes += written / 1024;
-        if (!wrote || written < got || status < 0) {
-            in.reset();
-            out.reset();
-            RemoveTemporary(temporary);
-            host.CloseWait();
-            if (status < 0)
-                UnattendedShowInfo(app, host, kCopyInterrupted + target);
-            else
-                status = kCopyWriteFailed;
-            return;
-        }
+        app_.execTotals.CopiedBytes += written;
+        result_.bytes += written;
+        if (breakSeen) return kCopyCancelled;
+        if (!wrote || written < got) return kCopyWriteFailed;
         if (++blocks % kBlocksPerPump == 0) {
-            host.ProcessMessages();
-            host.ShowWait(CopyProgressText(app, kilobytes, target));
+            host_.ProcessMessages();
+            breakSeen = app_.run.BreakFlag;
+            host_.ShowWait(CopyProgressText(app_, result_.bytes, target_));
         }
-        if (got == 0) break;
+        if (got == 0) return kCopyDone;
     }
-    host.CloseWait();
-    in.reset();
+}
+
+// Times and attributes on the open handle, then the rename over the target.
+int FileCopy::PutInPlace() {
+    in_.reset();
     DWORD deferredAttributes = 0;
-    bool dateReadable;
     {
-        PhaseClock::Scope timing(app.phases, Phase::SetTimes);
-        dateReadable = CompleteOnHandle(app, out.get(), haveSourceInfo ? &sourceInfo : nullptr, &deferredAttributes);
+        PhaseClock::Scope timing(app_.phases, Phase::SetTimes);
+        result_.wrongSourceDate =
+            !CompleteOnHandle(app_, out_.get(), haveSourceInfo_ ? &sourceInfo_ : nullptr, &deferredAttributes);
     }
-    PhaseClock::Scope closing(app.phases, Phase::Close);
+    PhaseClock::Scope closing(app_.phases, Phase::Close);
     // The new version reaches the disk before it takes the old one's place.
-    if (replacing && !FlushFileBuffers(out.get())) {
-        status = kCopyWriteFailed;
-        out.reset();
-        RemoveTemporary(temporary);
-        return;
+    if (replacing_ && !FlushFileBuffers(out_.get())) {
+        Discard();
+        return kCopyWriteFailed;
     }
     // The rename goes through the open handle: a rename by name would open
     // the file once more, which costs about as much as copying a small file.
-    if (DWORD error = RenameOpenFile(out.get(), target, replacing); error != ERROR_SUCCESS) {
-        out.reset();
-        RemoveTemporary(temporary);
-        if (kind == TargetKind::MustBeNew && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
+    const FileStatus renamed =
+        RenameOpenFile(out_.get(), target_, replacing_ ? ReplaceExisting::Yes : ReplaceExisting::No);
+    if (!renamed) {
+        Discard();
+        if (kind_ == TargetKind::MustBeNew &&
+            (renamed.error == ERROR_ALREADY_EXISTS || renamed.error == ERROR_FILE_EXISTS)) {
             // Not copied after all: the caller copies again with full checks.
-            app.execTotals.CopiedBytes -= static_cast<double>(bytesWritten);
-            status = kCopyTargetExists;
-        } else {
-            status = TargetStatusFor(error);
+            app_.execTotals.CopiedBytes -= static_cast<double>(result_.bytes);
+            result_.bytes = 0;
+            return kCopyTargetExists;
         }
-        return;
+        return TargetStatusFor(renamed.error);
     }
-    if (!CloseHandle(out.release())) {
+    if (FileStatus closed = CloseFile(out_); !closed) {
         // Data the system could not write after all: a new file goes again,
         // so that no partial copy stands under the target's name (a replaced
         // one was flushed before it took the old one's place).
-        status = static_cast<int>(GetLastError());
-        if (!replacing) DeleteFileW(ExecPath(target).c_str());
-        return;
+        if (!replacing_) (void)DeleteFilePlain(target_);
+        return static_cast<int>(closed.error);
     }
-    if (deferredAttributes != 0) SetFileAttributesW(ExecPath(target).c_str(), deferredAttributes);
-    status = kCopyDone;
-    EarlyCompletion& completion = LastCompletion();
-    completion.valid = true;
-    completion.wrongDate = !dateReadable;
-    completion.source = source;
-    completion.target = target;
+    if (deferredAttributes != 0) (void)WriteAttributes(target_, deferredAttributes);
+    result_.completedOnHandle = true;
+    return kCopyDone;
 }
 
-void CompleteCopy(AppState& app, Host& host, const std::wstring& source, const std::wstring& target, int& status) {
-    EarlyCompletion& completion = LastCompletion();
-    bool wrongDate = false;
-    if (completion.valid && completion.source == source && completion.target == target) {
-        completion.valid = false;
-        wrongDate = completion.wrongDate;
-    } else {
-        // Not the copy just made: the same completion through both files.
+void FileCopy::Discard() {
+    in_.reset();
+    out_.reset();
+    RemoveTemporary(temporary_);
+}
+
+}  // namespace
+
+CopyResult CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source, const std::wstring& target,
+                                TargetKind kind) {
+    return FileCopy(app, host, source, target, kind).Run();
+}
+
+void CompleteCopy(AppState& app, Host& host, const std::wstring& source, const std::wstring& target,
+                  CopyResult& copy) {
+    bool wrongDate = copy.wrongSourceDate;
+    if (!copy.completedOnHandle) {
+        // Not completed on the copy's handle: the same completion through both files.
         DatePair pair;
         if (OpenDatePair(source, target, pair)) wrongDate = !CompleteOnHandle(app, pair.out.get(), pair.Source());
     }
     if (wrongDate) app.todo.Add(kWrongSourceDate + source);
-    if (app.options.VerifyCopy && VerifyCopiedFile(app, host, source, target)) status = kCopyVerifyFailed;
+    if (app.options.VerifyCopy && VerifyCopiedFile(app, host, source, target)) copy.status = kCopyVerifyFailed;
 }
 
 void CopyDateAndAttributes(AppState& app, const std::wstring& source, const std::wstring& target,
@@ -410,8 +410,8 @@ void CopyDateAndAttributes(AppState& app, const std::wstring& source, const std:
 
 bool GetFileTimes(const std::wstring& path, LocalFileTimes& times) {
     WIN32_FIND_DATAW data;
-    UniqueFindHandle find(FindFirstFileExW(ExecPath(path).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
-                                           nullptr, 0));
+    UniqueFindHandle find(FindFirstFileExW(ExtendedPath(path).c_str(), FindExInfoBasic, &data,
+                                           FindExSearchNameMatch, nullptr, 0));
     if (!find) return false;
     return FileTimeToLocalFileTime(&data.ftCreationTime, &times.creation) &&
            FileTimeToLocalFileTime(&data.ftLastAccessTime, &times.lastAccess) &&
@@ -419,9 +419,9 @@ bool GetFileTimes(const std::wstring& path, LocalFileTimes& times) {
 }
 
 bool SetFileTimes(const std::wstring& path, const LocalFileTimes& times) {
-    UniqueFileHandle file(CreateFileW(ExecPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!file) return false;
+    UniqueFileHandle file;
+    if (!OpenPath(path, {GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS}, file).ok())
+        return false;
     FILETIME creation, access, write;
     bool hasCreation = PackedLocalToUtc(times.creation, creation);
     bool hasAccess = PackedLocalToUtc(times.lastAccess, access);
@@ -431,9 +431,9 @@ bool SetFileTimes(const std::wstring& path, const LocalFileTimes& times) {
 }
 
 void FlushFile(const std::wstring& path) {
-    UniqueFileHandle file(CreateFileW(ExecPath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
-    if (file) FlushFileBuffers(file.get());
+    UniqueFileHandle file;
+    if (OpenPath(path, {GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, 0}, file).ok())
+        FlushFileBuffers(file.get());
 }
 
 bool VerifyCopiedFile(AppState& app, Host& host, const std::wstring& source, const std::wstring& target) {
@@ -456,32 +456,29 @@ std::wstring OldVersionName(const std::wstring& target, wchar_t marker, const Da
 }
 
 bool MoveOldVersion(AppState& app, const std::wstring& target, wchar_t marker) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    std::wstring targetPath = ExecPath(target);
-    if (!GetFileAttributesExW(targetPath.c_str(), GetFileExInfoStandard, &data)) {
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return true;  // nothing to keep
+    PathFacts facts;
+    if (FileStatus read = ReadPathFacts(target, facts); !read) {
+        if (read.error == ERROR_FILE_NOT_FOUND || read.error == ERROR_PATH_NOT_FOUND) return true;  // nothing to keep
         AddReportLine(app, kOldVersionFailed + target);
         return false;
     }
-    std::optional<DateTime> stamp = LocalDateTime(data.ftLastWriteTime);
+    std::optional<DateTime> stamp = LocalDateTime(FromTicks(static_cast<std::int64_t>(facts.lastWrite)));
     if (!stamp) {
         AddReportLine(app, kOldVersionFailed + target);
         return false;
     }
     std::wstring newName = OldVersionName(target, marker, *stamp);
-    std::wstring newPath = ExecPath(newName);
     // An earlier kept version of the same stamp goes to the recycle bin, not
     // for good: should the rename below fail, it is still there to restore.
-    if (GetFileAttributesW(newPath.c_str()) != INVALID_FILE_ATTRIBUTES) {
-        SetFileAttributesW(newPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (PathExists(newName)) {
+        (void)WriteAttributes(newName, FILE_ATTRIBUTE_NORMAL);
         if (!DeleteToRecycleBin(newName)) {
             AddReportLine(app, kOldVersionFailed + target);
             return false;
         }
     }
     // Only a rename that happened is reported as one.
-    if (!MoveFileW(targetPath.c_str(), newPath.c_str())) {
+    if (!MovePath(target, newName, ReplaceExisting::No).ok()) {
         AddReportLine(app, kOldVersionFailed + target);
         return false;
     }

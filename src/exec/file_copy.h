@@ -4,16 +4,17 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 #include "system/date_time.h"
 #include "system/host.h"
 #include "state/app_state.h"
 
-// Results of a copy, left in the CopyCancel cell. A negative value means the
-// copy was cancelled by Esc; other positive values are the system error of
-// the final close.
+// Results of a copy. Positive values other than these are the system error
+// of the final close.
 enum CopyStatus : int {
+    kCopyCancelled = -1,  // Esc
     kCopyDone = 0,
     kCopySourceUnreadable = 2,
     kCopySourceDenied = 5,
@@ -30,20 +31,34 @@ enum CopyStatus : int {
 
 enum class TargetKind { Any, MustBeNew };
 
-// Copies source over target in 64 KiB blocks. `status` is the CopyCancel
-// cell: Esc writes -1 into it while messages are processed. The data goes to
+// What one copy did.
+struct CopyResult {
+    int status = kCopyNothingDone;  // a CopyStatus, or the system error of the final close
+    std::uint64_t bytes = 0;        // written to the target and counted in the totals
+    // The copy already gave its target the times and attributes on the
+    // still-open handle, so that CompleteCopy need not open both files again
+    // (two opens and closes per file are most of the cost of small files).
+    bool completedOnHandle = false;
+    bool wrongSourceDate = false;  // the source's date could not be read (when completedOnHandle)
+
+    [[nodiscard]] bool cancelled() const { return status == kCopyCancelled; }
+};
+
+// Copies source over target in 64 KiB blocks; Esc (the run's BreakFlag, seen
+// while messages are processed every 10 MiB) cancels it. The data goes to
 // a temporary file beside the target, which takes the target's name only once
 // it is complete, closed and (when it replaces a file) flushed to the disk; on
 // every failure it is removed, so an existing target is never damaged and a
 // cut-off copy never stands under the target's name.
 // With TargetKind::MustBeNew the target is not looked up first and an
 // existing one is left alone: status kCopyTargetExists, the copy discarded.
-void CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source, const std::wstring& target,
-                          int& status, TargetKind kind = TargetKind::Any);
+[[nodiscard]] CopyResult CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
+                                              const std::wstring& target, TargetKind kind = TargetKind::Any);
 
-// Times, attributes and verification after a copy that succeeded; may set
-// status to kCopyVerifyFailed.
-void CompleteCopy(AppState& app, Host& host, const std::wstring& source, const std::wstring& target, int& status);
+// Times and attributes (unless the copy gave them already) and verification
+// after a copy that succeeded; may set the status to kCopyVerifyFailed.
+void CompleteCopy(AppState& app, Host& host, const std::wstring& source, const std::wstring& target,
+                  CopyResult& copy);
 
 // Gives target the last-write time of source in the packed local form
 // (2-second resolution), shifted by offsetMinutes, and the attributes of

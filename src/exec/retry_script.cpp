@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-
 #include "exec/exec_path.h"
+#include "system/paths.h"
 #include "system/random_number.h"
 
 namespace {
@@ -23,7 +23,7 @@ bool FitsConsole(const std::wstring& text) {
 }
 
 std::wstring ShortPath(const std::wstring& path) {
-    std::wstring extended = ExecPath(path);
+    std::wstring extended = ExtendedPath(path);
     DWORD n = GetShortPathNameW(extended.c_str(), nullptr, 0);
     if (n == 0) return {};
     std::wstring out(n, L'\0');

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 #include "preview/batch_line_builder.h"
 #include "preview/preview_texts.h"
@@ -53,6 +55,15 @@ std::optional<std::int64_t> ParseDay(std::wstring_view text) {
     std::optional<Date> date = ParseShortDate(TrimBlanks(text));
     if (!date) return std::nullopt;
     return DaysFromCivil(*date);
+}
+
+// Both bounds of a filter read by `parse`; nullopt when either cannot be read.
+std::optional<std::pair<std::int64_t, std::int64_t>> ReadBounds(
+    const std::wstring& from, const std::wstring& to, std::optional<std::int64_t> (*parse)(std::wstring_view)) {
+    const std::optional<std::int64_t> first = parse(from);
+    const std::optional<std::int64_t> second = first ? parse(to) : std::nullopt;
+    if (!first || !second) return std::nullopt;
+    return std::pair{*first, *second};
 }
 
 // A danger question: only OK goes ahead. Cancel, Esc, a box that could not
@@ -138,189 +149,238 @@ std::wstring DatedDirName(AppState& app, const DateTime& time) {
     return FormatDateTime(kDatedNameItems[item].substr(2), time);
 }
 
+namespace {
+
+// One preview, in the order it runs: a manual start, the job header, the
+// filter bounds, the job's folders, the checks and questions, the walk and
+// the summary. A step that returns false ends the preview there.
+class PreviewRun {
+public:
+    PreviewRun(AppState& app, Host& host, Sender sender)
+        : app_(app), host_(host), job_(app.job), run_(app.run), manual_(sender == Sender::Button), ctx_(app, host) {}
+
+    void Run() {
+        if (manual_ && !StartManualPreview()) return;
+        WriteJobHeader();
+        if (!ReadFilterBounds()) return;
+        host_.ListChanged();  // what was written so far
+        ChooseFolders();
+        if (!CheckFolders() || !AskBeforeDangerousJobs()) return;
+        PrepareTarget();
+        if (!Walk()) return;
+        ShowSummary();
+    }
+
+private:
+    // A manual preview starts afresh from the two panes. False when the
+    // busy guard refuses the start.
+    bool StartManualPreview() {
+        if (BusyGuard(app_, host_)) return false;
+        app_.previewTotals = {};
+        job_.OldVersionStamp = kQualifierKeepOld;
+        job_.SourceDir = host_.PaneFolder(Side::Left);
+        job_.TargetDir = host_.PaneFolder(Side::Right);
+        run_.StartTime = GetTickCount64();
+        ClearListButton1Click(app_, host_, Sender::Program);
+        app_.report.Clear();
+        host_.ReportChanged();
+        run_.DatedDirName = DatedDirName(app_, NowLocal());
+        return true;
+    }
+
+    // The job header, which also tidies the job's texts. Excluding every
+    // file would list nothing, so such an exclusion is dropped with a note.
+    void WriteJobHeader() {
+        Add2BatchButton1Click(app_, host_, Sender::Program);
+        run_.ReverseFlag = false;
+        if (job_.ExcludeFileMasks.find(L"*.*") != std::wstring::npos) {
+            job_.ExcludeFileMasks.clear();
+            AddNote(app_, WarningLine(preview_text::kCanceledExcludeAll));
+            host_.StateChanged();
+        }
+    }
+
+    // The date and size bounds of the filters that are on. A bound that
+    // cannot be read stops the preview and switches its filter off.
+    bool ReadFilterBounds() {
+        auto stopWithError = [&](std::wstring_view text, bool& filter) {
+            run_.BusyFlag = false;
+            run_.BreakFlag = true;
+            UnattendedShowError(app_, host_, text);
+            filter = false;
+            host_.StateChanged();
+            return false;
+        };
+        FilterRanges& ranges = ctx_.ranges;
+        if (job_.DateFilter) {
+            const auto bounds = ReadBounds(job_.DateFrom, job_.DateTo, ParseDay);
+            if (!bounds) return stopWithError(preview_text::kBadDate, job_.DateFilter);
+            ranges.dateFilter = true;
+            std::tie(ranges.fromDay, ranges.toDay) = *bounds;
+        }
+        if (job_.SizeFilter) {
+            const auto bounds = ReadBounds(job_.SizeFromKB, job_.SizeToKB, ParseWholeNumber);
+            if (!bounds) return stopWithError(preview_text::kBadNumber, job_.SizeFilter);
+            ranges.sizeFilter = true;
+            std::tie(ranges.fromKB, ranges.toKB) = *bounds;
+        }
+        return true;
+    }
+
+    // Directions: a restore copies from the backup back to the source. A
+    // manual job that keeps the source path goes below the other side.
+    void ChooseFolders() {
+        const bool restore = job_.Mode == CopyMode::Restore;
+        source_ = restore ? job_.TargetDir : job_.SourceDir;
+        target_ = restore ? job_.SourceDir : job_.TargetDir;
+        if (manual_ && job_.IncludeSourcePath) {
+            if (restore) {
+                source_ = WithSourcePath(source_, target_);
+            } else {
+                target_ = WithSourcePath(target_, source_);
+            }
+        }
+    }
+
+    // Network locations (the test has told the user why one failed), a
+    // missing source (no error: the walk finds nothing there) and folders
+    // that nest, which refuse the job before anything is listed.
+    bool CheckFolders() {
+        if (manual_) {
+            if (TestNetworkLocation(source_, host_, run_.BreakFlag) == Unreachable) return false;
+            if (TestNetworkLocation(target_, host_, run_.BreakFlag) == Unreachable) return false;
+        }
+        if (!IsDirectory(source_)) AddNote(app_, WarningLine(preview_text::kSourceMissing, source_));
+
+        // A dated backup goes one folder deeper (PrepareTarget), so that its
+        // target lies inside a source it equals.
+        const std::wstring walkTarget =
+            job_.Mode == CopyMode::DatedBackup ? StripTrailingBackslash(target_) + L"\\[]" : target_;
+        if (job_.Mode == CopyMode::EraseSource || !FoldersNested(source_, walkTarget)) return true;
+        const std::wstring text = WarningLine(preview_text::kFoldersNested, source_ + L" > " + target_);
+        AddNote(app_, text);
+        AddReportLine(app_, text);
+        ++app_.previewTotals.Errors;
+        run_.Colour = PanelColour::Alert;
+        host_.SetPanelColour(PanelColour::Alert);
+        if (run_.QuietLevel == 0) host_.ShowError(text);
+        host_.ListChanged();
+        return false;
+    }
+
+    // The Windows folder, losing source data, erasing a drive root and
+    // mirroring onto one: only OK goes ahead.
+    bool AskBeforeDangerousJobs() {
+        const std::wstring windows = UpperCase(WindowsFolder());
+        if (run_.QuietLevel == 0 &&
+            (UpperCase(target_).starts_with(windows) || UpperCase(source_).starts_with(windows))) {
+            if (!AskOkCancel(app_, host_, preview_text::kWindowsDanger, kStyleOkCancelStop)) return false;
+        }
+        if (job_.DeleteSource != DeleteSourceState::Off || job_.Mode == CopyMode::EraseSource) {
+            if (IsDirectoryEmpty(source_)) {
+                job_.DeleteSource = DeleteSourceState::Off;
+                host_.StateChanged();
+                return false;
+            }
+            std::wstring question = std::wstring(preview_text::kSourceDataLost) + std::wstring(kTwoLineBreaks) + source_;
+            if (!AskOkCancel(app_, host_, question, kStyleOkCancelExclamation)) {
+                job_.DeleteSource = DeleteSourceState::Off;
+                host_.StateChanged();
+                return false;
+            }
+        }
+        if (job_.Mode == CopyMode::EraseSource && source_.size() < 4) {
+            std::wstring question = std::wstring(preview_text::kEraseRoot) + std::wstring(kTwoLineBreaks) + source_;
+            if (!AskOkCancel(app_, host_, question, kStyleOkCancelExclamation)) return false;
+        }
+        if (job_.Mode == CopyMode::Mirror) {
+            if (UpperCase(LastComponent(source_)) != UpperCase(LastComponent(target_))) {
+                AddNote(app_, WarningLine(preview_text::kMirrorWarningLine));
+            }
+            if (target_.size() < 4 && run_.QuietLevel == 0) {
+                std::wstring question =
+                    std::wstring(preview_text::kMirrorRootQuestion) + std::wstring(kTwoLineBreaks) + target_;
+                if (!AskOkCancel(app_, host_, question, kStyleOkCancelQuestion)) return false;
+            }
+        }
+        return true;
+    }
+
+    // The dated backup goes into a folder of its own below the target, and
+    // switches that do not fit the mode go off.
+    void PrepareTarget() {
+        if (job_.Mode == CopyMode::DatedBackup) {
+            // A batch pass names the folder once for all its lines; a caller
+            // that did not is given the time of this run rather than "[]".
+            if (run_.DatedDirName.empty()) run_.DatedDirName = DatedDirName(app_, NowLocal());
+            target_ = StripTrailingBackslash(target_) + L"\\[" + run_.DatedDirName + L"]";
+        }
+        SwitchOffUnfitSwitches(app_);
+        host_.StateChanged();
+    }
+
+    // The walk from source to target and, for a bidirectional job, back
+    // under a header that stays only when the reverse pass listed something.
+    // False when the mode cannot run both ways.
+    bool Walk() {
+        if (manual_) run_.BusyFlag = true;
+        ctx_.IncludedRoot.clear();
+        ctx_.WalkDepth = 0;
+        if (!job_.Bidirectional) {
+            WalkDirectory(ctx_, source_, target_);
+            return true;
+        }
+        if (job_.Mode != CopyMode::Synchronize && job_.Mode != CopyMode::Update) {
+            UnattendedShowError(app_, host_, preview_text::kNotBidirectional);
+            run_.BusyFlag = false;
+            return false;
+        }
+        WalkDirectory(ctx_, source_, target_);
+        const int header = app_.todo.Add(
+            BlockEndLine(std::wstring(preview_text::kReverseHeader) + target_ + L" > " + source_), LineState::Disabled);
+        ctx_.IncludedRoot.clear();
+        run_.ReverseFlag = true;
+        if (!run_.BreakFlag) WalkDirectory(ctx_, target_, source_);
+        run_.ReverseFlag = false;
+        if (header == app_.todo.Count() - 1) app_.todo.Delete(header);
+        return true;
+    }
+
+    void ShowSummary() {
+        if (manual_) {
+            run_.BusyFlag = false;
+            run_.Colour = PanelColour::Listed;
+            host_.SetPanelColour(PanelColour::Listed);
+            host_.SetStatus(StatusPanel::Second,
+                            std::wstring(preview_text::kListDone) + ElapsedClockText(GetTickCount64() - run_.StartTime));
+        }
+        host_.SetStatus(StatusPanel::First,
+                        std::to_wstring(app_.todo.Count()) + std::wstring(preview_text::kSummaryLines) +
+                            std::to_wstring(app_.previewTotals.CopyCount) + std::wstring(preview_text::kSummaryBytes) +
+                            RoundedNumberText(app_.previewTotals.ByteTotal) +
+                            std::wstring(preview_text::kSummaryExecute));
+        if (run_.BreakFlag) {
+            run_.Colour = PanelColour::Alert;
+            host_.SetPanelColour(PanelColour::Alert);
+            host_.SetStatus(StatusPanel::Second, preview_text::kBroken);
+        }
+        host_.ListChanged();
+    }
+
+    AppState& app_;
+    Host& host_;
+    JobSettings& job_;
+    RunState& run_;
+    const bool manual_;
+    WalkContext ctx_;
+    std::wstring source_;
+    std::wstring target_;
+};
+
+}  // namespace
+
 void MakeListButton1Click(AppState& app, Host& host, Sender sender) {
     app.phases.StartUpEnds();
     PhaseClock::Scope timing(app.phases, Phase::Preview);
-    JobSettings& job = app.job;
-    RunState& run = app.run;
-    const bool manual = sender == Sender::Button;
-
-    // 1-2. A manual preview starts afresh from the two panes.
-    if (manual) {
-        if (BusyGuard(app, host)) return;
-        app.previewTotals = {};
-        job.OldVersionStamp = L'@';
-        job.SourceDir = host.PaneFolder(Side::Left);
-        job.TargetDir = host.PaneFolder(Side::Right);
-        run.StartTime = GetTickCount64();
-        ClearListButton1Click(app, host, Sender::Program);
-        app.report.Clear();
-        host.ReportChanged();
-        run.DatedDirName = DatedDirName(app, NowLocal());
-    }
-
-    // 3-4. The job header; it also tidies the job's texts.
-    Add2BatchButton1Click(app, host, Sender::Program);
-    run.ReverseFlag = false;
-
-    // 5. Excluding everything would list nothing; the exclusion is dropped.
-    if (job.ExcludeFileMasks.find(L"*.*") != std::wstring::npos) {
-        job.ExcludeFileMasks.clear();
-        AddNote(app, WarningLine(preview_text::kCanceledExcludeAll));
-        host.StateChanged();
-    }
-
-    // 6-7. Date and size bounds.
-    WalkContext ctx(app, host);
-    auto stopWithError = [&](std::wstring_view text, bool& filter) {
-        run.BusyFlag = false;
-        run.BreakFlag = true;
-        UnattendedShowError(app, host, text);
-        filter = false;
-        host.StateChanged();
-    };
-    if (job.DateFilter) {
-        std::optional<std::int64_t> from = ParseDay(job.DateFrom);
-        std::optional<std::int64_t> to = from ? ParseDay(job.DateTo) : std::nullopt;
-        if (!from || !to) return stopWithError(preview_text::kBadDate, job.DateFilter);
-        ctx.ranges.dateFilter = true;
-        ctx.ranges.fromDay = *from;
-        ctx.ranges.toDay = *to;
-    }
-    if (job.SizeFilter) {
-        std::optional<std::int64_t> from = ParseWholeNumber(job.SizeFromKB);
-        std::optional<std::int64_t> to = from ? ParseWholeNumber(job.SizeToKB) : std::nullopt;
-        if (!from || !to) return stopWithError(preview_text::kBadNumber, job.SizeFilter);
-        ctx.ranges.sizeFilter = true;
-        ctx.ranges.fromKB = *from;
-        ctx.ranges.toKB = *to;
-    }
-
-    // 8. Show what was written so far.
-    host.ListChanged();
-
-    // 9-10. Directions: a restore copies from the backup back to the source.
-    const bool restore = job.Mode == CopyMode::Restore;
-    std::wstring source = restore ? job.TargetDir : job.SourceDir;
-    std::wstring target = restore ? job.SourceDir : job.TargetDir;
-    if (manual && job.IncludeSourcePath) {
-        if (restore) {
-            source = WithSourcePath(source, target);
-        } else {
-            target = WithSourcePath(target, source);
-        }
-    }
-
-    // 11. Network locations; the test has told the user why it failed.
-    if (manual) {
-        if (TestNetworkLocation(source, host, run.BreakFlag) == Unreachable) return;
-        if (TestNetworkLocation(target, host, run.BreakFlag) == Unreachable) return;
-    }
-
-    // 12. A missing source is no error; the walk finds nothing there.
-    if (!IsDirectory(source)) AddNote(app, WarningLine(preview_text::kSourceMissing, source));
-
-    // A job whose folders nest is refused before anything is listed.
-    // A dated backup goes one folder deeper (step 17), so that its target
-    // lies inside a source it equals.
-    const std::wstring walkTarget =
-        job.Mode == CopyMode::DatedBackup ? StripTrailingBackslash(target) + L"\\[]" : target;
-    if (job.Mode != CopyMode::EraseSource && FoldersNested(source, walkTarget)) {
-        const std::wstring text = WarningLine(preview_text::kFoldersNested, source + L" > " + target);
-        AddNote(app, text);
-        AddReportLine(app, text);
-        ++app.previewTotals.Errors;
-        run.Colour = PanelColour::Alert;
-        host.SetPanelColour(PanelColour::Alert);
-        if (run.QuietLevel == 0) host.ShowError(text);
-        host.ListChanged();
-        return;
-    }
-
-    // 13-16. Questions before dangerous jobs.
-    const std::wstring windows = UpperCase(WindowsFolder());
-    if (run.QuietLevel == 0 && (UpperCase(target).starts_with(windows) || UpperCase(source).starts_with(windows))) {
-        if (!AskOkCancel(app, host, preview_text::kWindowsDanger, kStyleOkCancelStop)) return;
-    }
-    if (job.DeleteSource != DeleteSourceState::Off || job.Mode == CopyMode::EraseSource) {
-        if (IsDirectoryEmpty(source)) {
-            job.DeleteSource = DeleteSourceState::Off;
-            host.StateChanged();
-            return;
-        }
-        std::wstring question = std::wstring(preview_text::kSourceDataLost) + std::wstring(kTwoLineBreaks) + source;
-        if (!AskOkCancel(app, host, question, kStyleOkCancelExclamation)) {
-            job.DeleteSource = DeleteSourceState::Off;
-            host.StateChanged();
-            return;
-        }
-    }
-    if (job.Mode == CopyMode::EraseSource && source.size() < 4) {
-        std::wstring question = std::wstring(preview_text::kEraseRoot) + std::wstring(kTwoLineBreaks) + source;
-        if (!AskOkCancel(app, host, question, kStyleOkCancelExclamation)) return;
-    }
-    if (job.Mode == CopyMode::Mirror) {
-        if (UpperCase(LastComponent(source)) != UpperCase(LastComponent(target))) {
-            AddNote(app, WarningLine(preview_text::kMirrorWarningLine));
-        }
-        if (target.size() < 4 && run.QuietLevel == 0) {
-            std::wstring question =
-                std::wstring(preview_text::kMirrorRootQuestion) + std::wstring(kTwoLineBreaks) + target;
-            if (!AskOkCancel(app, host, question, kStyleOkCancelQuestion)) return;
-        }
-    }
-
-    // 17. The dated backup goes into a folder of its own below the target.
-    if (job.Mode == CopyMode::DatedBackup) {
-        // A batch pass names the folder once for all its lines; a caller
-        // that did not is given the time of this run rather than "[]".
-        if (run.DatedDirName.empty()) run.DatedDirName = DatedDirName(app, NowLocal());
-        target = StripTrailingBackslash(target) + L"\\[" + run.DatedDirName + L"]";
-    }
-
-    // 18. Switches that do not fit the mode.
-    SwitchOffUnfitSwitches(app);
-    host.StateChanged();
-
-    // 19-21. The walk.
-    if (manual) run.BusyFlag = true;
-    ctx.IncludedRoot.clear();
-    ctx.WalkDepth = 0;
-    if (job.Bidirectional) {
-        if (job.Mode != CopyMode::Synchronize && job.Mode != CopyMode::Update) {
-            UnattendedShowError(app, host, preview_text::kNotBidirectional);
-            run.BusyFlag = false;
-            return;
-        }
-        WalkDirectory(ctx, source, target);
-        const int separator = app.todo.Add(
-            BlockEndLine(std::wstring(preview_text::kReverseHeader) + target + L" > " + source), LineState::Disabled);
-        ctx.IncludedRoot.clear();
-        run.ReverseFlag = true;
-        if (!run.BreakFlag) WalkDirectory(ctx, target, source);
-        run.ReverseFlag = false;
-        if (separator == app.todo.Count() - 1) app.todo.Delete(separator);
-    } else {
-        WalkDirectory(ctx, source, target);
-    }
-
-    // 22-24. Summary.
-    if (manual) {
-        run.BusyFlag = false;
-        run.Colour = PanelColour::Listed;
-        host.SetPanelColour(PanelColour::Listed);
-        host.SetStatus(StatusPanel::Second,
-                       std::wstring(preview_text::kListDone) + ElapsedClockText(GetTickCount64() - run.StartTime));
-    }
-    host.SetStatus(StatusPanel::First, std::to_wstring(app.todo.Count()) + std::wstring(preview_text::kSummaryLines) +
-                                           std::to_wstring(app.previewTotals.CopyCount) +
-                                           std::wstring(preview_text::kSummaryBytes) +
-                                           RoundedNumberText(app.previewTotals.ByteTotal) +
-                                           std::wstring(preview_text::kSummaryExecute));
-    if (run.BreakFlag) {
-        run.Colour = PanelColour::Alert;
-        host.SetPanelColour(PanelColour::Alert);
-        host.SetStatus(StatusPanel::Second, preview_text::kBroken);
-    }
-    host.ListChanged();
+    PreviewRun(app, host, sender).Run();
 }

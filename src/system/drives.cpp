@@ -37,6 +37,11 @@ bool DriveReady(std::wstring_view path) {
     return GetVolumeInformationW(root.c_str(), nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0) != FALSE;
 }
 
+bool DriveRootPresent(std::wstring_view root) {
+    QuietCriticalErrors quiet;
+    return PathExists(root);
+}
+
 void DriveTypeText(std::wstring_view root, std::wstring& text) {
     const UINT type = GetDriveTypeW(RootOf(root).c_str());
     if (type < std::size(kDriveTypeTexts)) text = kDriveTypeTexts[type];

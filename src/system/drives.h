@@ -13,6 +13,10 @@
 // first three characters are the root) is mounted and readable. UNC,
 // relative paths and bare letters are never ready. Shows no system dialog.
 [[nodiscard]] bool DriveReady(std::wstring_view path);
+// Whether the root folder ("D:\") still answers: cheaper than DriveReady and
+// also sees a drive that went away while its volume is still known. Shows no
+// system dialog.
+[[nodiscard]] bool DriveRootPresent(std::wstring_view root);
 
 inline constexpr const wchar_t* kDriveTypeTexts[] = {
     L"0-The drive type cannot be determined",

@@ -5,6 +5,8 @@
 #include <cwchar>
 #include <vector>
 
+#include "system/unique_handle.h"
+
 namespace {
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
@@ -111,6 +113,23 @@ FileStatus WriteAttributes(std::wstring_view path, std::uint32_t attributes) {
     return {};
 }
 
+bool PathExists(std::wstring_view path) {
+    std::uint32_t attributes = 0;
+    return ReadAttributes(path, attributes).ok();
+}
+
+bool PathFacts::IsDirectory() const { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+
+FileStatus ReadPathFacts(std::wstring_view path, PathFacts& facts) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(ExtendedPath(path).c_str(), GetFileExInfoStandard, &data)) return {GetLastError()};
+    facts.attributes = data.dwFileAttributes;
+    facts.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    facts.lastWrite = (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                      data.ftLastWriteTime.dwLowDateTime;
+    return {};
+}
+
 bool IsDirectory(std::wstring_view path) {
     std::uint32_t attributes = 0;
     return ReadAttributes(path, attributes).ok() && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -141,6 +160,27 @@ FileStatus CreateDirectoryPath(std::wstring_view path) {
     error = GetLastError();
     if (error == ERROR_ALREADY_EXISTS && IsDirectory(p)) return {};
     return {error};
+}
+
+FileStatus CreateDirectoryPlain(std::wstring_view path) {
+    if (!CreateDirectoryW(ExtendedPath(path, kMaxPlainDirectoryPath).c_str(), nullptr)) return {GetLastError()};
+    return {};
+}
+
+bool IsFolderEmpty(std::wstring_view path) {
+    std::wstring pattern(path);
+    if (!pattern.empty() && pattern.back() != L'\\') pattern += L'\\';
+    pattern += L"*.*";
+    WIN32_FIND_DATAW data;
+    UniqueFindHandle find(
+        FindFirstFileExW(ExtendedPath(pattern).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
+    if (!find) return false;
+    do {
+        std::wstring_view name = data.cFileName;
+        if (name != L"." && name != L"..") return false;
+    } while (FindNextFileW(find.get(), &data));
+    // A listing that broke off says nothing about the rest of the folder.
+    return GetLastError() == ERROR_NO_MORE_FILES;
 }
 
 FileStatus DeleteFilePlain(std::wstring_view path) {

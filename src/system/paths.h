@@ -38,6 +38,8 @@ inline constexpr std::size_t kMaxPlainDirectoryPath = 247;
 // form come back as given.
 [[nodiscard]] std::wstring ExtendedPath(std::wstring_view path, std::size_t plainLimit = kMaxPlainPath);
 
+// Something, a file or a folder, stands at the path.
+[[nodiscard]] bool PathExists(std::wstring_view path);
 // The path names an existing directory.
 [[nodiscard]] bool IsDirectory(std::wstring_view path);
 // The path names an existing file (not a directory); hidden, system and
@@ -48,9 +50,24 @@ inline constexpr std::size_t kMaxPlainDirectoryPath = 247;
 [[nodiscard]] FileStatus ReadAttributes(std::wstring_view path, std::uint32_t& attributes);
 [[nodiscard]] FileStatus WriteAttributes(std::wstring_view path, std::uint32_t attributes);
 
+// What the folder's entry says of a file or folder, read without opening it.
+struct PathFacts {
+    std::uint32_t attributes = 0;
+    std::uint64_t size = 0;
+    std::uint64_t lastWrite = 0;  // UTC, in 100-ns steps since 1601 (a FILETIME)
+    [[nodiscard]] bool IsDirectory() const;
+};
+[[nodiscard]] FileStatus ReadPathFacts(std::wstring_view path, PathFacts& facts);
+
 // Creates the folder and every missing parent. An existing folder is success;
 // an existing file of that name is ERROR_ALREADY_EXISTS.
 [[nodiscard]] FileStatus CreateDirectoryPath(std::wstring_view path);
+// Creates one folder in an existing parent. Anything already there under that
+// name is ERROR_ALREADY_EXISTS: for a caller that needs a folder of its own.
+[[nodiscard]] FileStatus CreateDirectoryPlain(std::wstring_view path);
+// True when the folder holds nothing but "." and ".."; a folder that cannot
+// be listed is not empty.
+[[nodiscard]] bool IsFolderEmpty(std::wstring_view path);
 // Deletes one file (no recycle bin, no change of attributes first).
 [[nodiscard]] FileStatus DeleteFilePlain(std::wstring_view path);
 // Removes one empty folder.

@@ -82,7 +82,7 @@ Decoded DecodeLine(std::wstring raw, BatchDirectives& d, const BatchSyntaxEnviro
         out.result = L"error: " + *command.options.error;
         return out;
     }
-    if (!command.options.FilterSummary.empty()) out.notes.push_back(kNoteFilters + command.options.FilterSummary);
+    if (!command.filterNote.empty()) out.notes.push_back(command.filterNote);
     const JobSplit& js = command.split;
     if (js.status != JobSplit::Status::Ok) {
         out.result = L"error: " + js.ErrorText;
@@ -91,7 +91,7 @@ Decoded DecodeLine(std::wstring raw, BatchDirectives& d, const BatchSyntaxEnviro
     if (js.MaskWarning) out.notes.push_back(*js.MaskWarning);
     job.IncludeFileMasks = js.Mask;
     job.SourceDir = js.SourceFolder;
-    job.TargetDir = job.Mode == CopyMode::EraseSource ? EraseSourceTarget(env) : js.Target;
+    job.TargetDir = command.target;
     out.result = L"job: " + Describe(job, command.options.DirDateNameFormat);
     return out;
 }

@@ -58,10 +58,8 @@ TEST_F(DeleteTest, DriveRootsAndShortPathsAreNeverDeleted) {
 
 TEST_F(DeleteTest, ShredOverwritesAndDeletesWithoutTemporaryLeft) {
     std::wstring path = tree.WriteFileOfSize(L"s\\secret.bin", 12 * 1024 * 1024, 's');
-    int status = 77;
     std::wstring leftAs;
-    ShredFile(app, host, path, status, &leftAs);
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ShredFile(app, host, path, &leftAs), 0);
     EXPECT_FALSE(PathExists(path));
     EXPECT_TRUE(leftAs.empty());
     EXPECT_TRUE(FilesMatching(tree.Path(L"s"), L"*").size() == 2u);  // "." and ".." only
@@ -71,8 +69,7 @@ TEST_F(DeleteTest, ShredOverwritesAndDeletesWithoutTemporaryLeft) {
 TEST_F(DeleteTest, EscDuringShredStillDeletesTheFile) {
     std::wstring path = tree.WriteFileOfSize(L"s\\big.bin", 12 * 1024 * 1024, 's');
     host.onProcessMessages = [&](int) { BreakRequest(app, host); };
-    ShredFile(app, host, path, app.run.CopyCancel);
-    EXPECT_LT(app.run.CopyCancel, 0);
+    EXPECT_LT(ShredFile(app, host, path), 0);
     EXPECT_FALSE(PathExists(path));
     EXPECT_EQ(FilesMatching(tree.Path(L"s"), L"$*.tmp").size(), 0u);
     EXPECT_EQ(host.processMessagesCalls, 1);
@@ -84,10 +81,8 @@ TEST_F(DeleteTest, ShredThatCannotStartOrFinish) {
         std::wstring path = tree.WriteFile(L"h\\in-use.txt", "data");
         HeldFile held(path);
         ASSERT_TRUE(held.ok());
-        int status = 0;
         std::wstring leftAs;
-        ShredFile(app, host, path, status, &leftAs);
-        EXPECT_EQ(status, kCopyNothingDone);
+        EXPECT_EQ(ShredFile(app, host, path, &leftAs), kCopyNothingDone);
         EXPECT_TRUE(leftAs.empty());
         held.Release();
         EXPECT_EQ(tree.ReadFile(L"h\\in-use.txt"), "data");
@@ -97,10 +92,8 @@ TEST_F(DeleteTest, ShredThatCannotStartOrFinish) {
         std::wstring path = tree.WriteFile(L"d\\in-use.txt", "data");
         HeldFile held(path, FILE_SHARE_READ | FILE_SHARE_DELETE);
         ASSERT_TRUE(held.ok());
-        int status = 0;
         std::wstring leftAs;
-        ShredFile(app, host, path, status, &leftAs);
-        EXPECT_NE(status, 0);
+        EXPECT_NE(ShredFile(app, host, path, &leftAs), 0);
         EXPECT_FALSE(PathExists(path));
         ASSERT_FALSE(leftAs.empty());
         EXPECT_TRUE(PathExists(leftAs));

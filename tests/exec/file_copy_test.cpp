@@ -16,14 +16,15 @@ protected:
     void SetUp() override { PrepareState(app, tree); }
 
     int Copy(const std::wstring& source, const std::wstring& target) {
-        CopyFileWithProgress(app, host, source, target, app.run.CopyCancel);
-        return app.run.CopyCancel;
+        last = CopyFileWithProgress(app, host, source, target);
+        return last.status;
     }
     std::vector<std::wstring> Leftovers(const std::wstring& folder) { return FilesMatching(folder, L"~fendra*.tmp"); }
 
     TestTree tree;
     AppState app;
     ScriptedHost host;
+    CopyResult last;  // of the latest Copy
 };
 
 TEST_F(FileCopyTest, CopyReplacesTheTargetAndCountsBytes) {
@@ -118,9 +119,9 @@ TEST_F(FileCopyTest, AFailedReplaceLeavesNoTemporaryFile) {
     EXPECT_TRUE(Leftovers(tree.Path(L"dst")).empty());
 
     // Esc in the middle of a new file: nothing under the target's name.
-    host.onProcessMessages = [&](int) { app.run.CopyCancel = -1; };
+    host.onProcessMessages = [&](int) { BreakRequest(app, host); };
     Copy(source, tree.Path(L"dst\\new.bin"));
-    EXPECT_LT(app.run.CopyCancel, 0);
+    EXPECT_TRUE(last.cancelled());
     EXPECT_FALSE(tree.Exists(L"dst\\new.bin"));
     EXPECT_TRUE(Leftovers(tree.Path(L"dst")).empty());
     tree.SetAttributes(L"src\\big.bin", FILE_ATTRIBUTE_NORMAL);
@@ -194,9 +195,8 @@ TEST_F(FileCopyTest, TimesAndAttributesOfTheCopy) {
         // Set after the copy, which read the source and may have moved its
         // access time; the dates are then read without touching the data.
         tree.SetLocalAccessTime(L"t\\s.txt", 2011, 3, 4, 10, 20, 31);
-        int status = 0;
-        CompleteCopy(app, host, source, target, status);
-        EXPECT_EQ(status, 0);
+        CompleteCopy(app, host, source, target, last);
+        EXPECT_EQ(last.status, 0);
 
         WIN32_FILE_ATTRIBUTE_DATA data{};
         ASSERT_TRUE(GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &data));
@@ -234,9 +234,9 @@ TEST_F(FileCopyTest, VerificationComparesChecksums) {
     EXPECT_EQ(host.status[1], L"Verify WAIT.... +missing");
 
     app.options.VerifyCopy = true;
-    int status = 0;
-    CompleteCopy(app, host, a, c, status);
-    EXPECT_EQ(status, kCopyVerifyFailed);
+    CopyResult copy{kCopyDone};
+    CompleteCopy(app, host, a, c, copy);
+    EXPECT_EQ(copy.status, kCopyVerifyFailed);
 }
 
 TEST(OldVersionName, StampFormatsAndExtensions) {
@@ -302,8 +302,7 @@ TEST_F(FileCopyTest, LongPathsAndTrailingDotsAreCopiedAndDated) {
         for (size_t at = part.size() + 1; at <= folder.size(); ++at)
             if (at == folder.size() || folder[at] == L'\\') CreateDirectoryW(folder.substr(0, at).c_str(), nullptr);
         ASSERT_EQ(Copy(source, target), kCopyDone);
-        int status = 0;
-        CompleteCopy(app, host, source, target, status);
+        CompleteCopy(app, host, source, target, last);
         LocalFileTimes times;
         ASSERT_TRUE(GetFileTimes(target, times));
         SYSTEMTIME st;
@@ -334,9 +333,8 @@ TEST_F(FileCopyTest, DatesOutsideThePackedRangeAreCopiedExactly) {
                 CopyDateAndAttributes(app, source, target, false, 0);
             } else {
                 ASSERT_EQ(Copy(source, target), kCopyDone);
-                int status = 0;
-                CompleteCopy(app, host, source, target, status);
-                EXPECT_EQ(status, kCopyDone);
+                CompleteCopy(app, host, source, target, last);
+                EXPECT_EQ(last.status, kCopyDone);
             }
             FILETIME s = tree.WriteTimeUtc(L"y\\s.txt");
             FILETIME t = tree.WriteTimeUtc(direct ? L"y\\direct.txt" : L"y\\copy.txt");

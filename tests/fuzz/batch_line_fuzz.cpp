@@ -3,6 +3,7 @@
 // everything the rules ask of the system answered here.
 #include "batch/batch_syntax.h"
 #include "batch/batch_text.h"
+#include "todo/todo_line.h"
 
 #include "fuzz_input.h"
 #include "system/text_helpers.h"
@@ -41,7 +42,8 @@ void ProcessLine(const std::wstring& raw, BatchDirectives& directives, const Bat
     FUZZ_CHECK(IsDrivePath(parts.Target) || parts.Target == kNulTarget);
     (void)BatchFolderPart(parts.Target);
     (void)BatchLastComponent(parts.Target);
-    if (job.Mode == CopyMode::EraseSource) (void)EraseSourceTarget(env);
+    FUZZ_CHECK(command.target == (job.Mode == CopyMode::EraseSource ? EraseSourceTarget(env) : parts.Target));
+    if (!decoded.FilterSummary.empty()) FUZZ_CHECK(command.filterNote == CommentLine(kNoteFilters, decoded.FilterSummary));
 }
 
 }  // namespace

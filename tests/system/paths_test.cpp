@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/test_tree.h"
+#include "system/open_file.h"
 #include "system/unique_handle.h"
 
 TEST(ExtendedPath, UsesTheRawFormOnlyWhereThePlainFormFails) {
@@ -138,4 +139,52 @@ TEST(PathWrappers, CreateDirectoryPathMakesEveryMissingParent) {
         SCOPED_TRACE(path);
         EXPECT_FALSE(CreateDirectoryPath(path).ok());
     }
+}
+
+// The checks and the folder of one's own that the executor relies on, on a
+// name that only the raw form reaches.
+TEST(PathWrappers, FactsEmptyFoldersAndFoldersOfOnesOwn) {
+    TestTree tree;
+    const std::wstring folder = tree.Path(L"dots.");
+    ASSERT_TRUE(CreateDirectoryPlain(folder).ok());
+    EXPECT_EQ(CreateDirectoryPlain(folder), FileStatus{ERROR_ALREADY_EXISTS});  // not the caller's own any more
+    EXPECT_EQ(CreateDirectoryPlain(tree.Path(L"none\\x")), FileStatus{ERROR_PATH_NOT_FOUND});
+    EXPECT_TRUE(IsFolderEmpty(folder));
+    EXPECT_FALSE(IsFolderEmpty(tree.Path(L"missing")));  // cannot be listed: not empty
+
+    const std::wstring file = folder + L"\\name ";
+    {
+        UniqueFileHandle h;
+        ASSERT_TRUE(OpenPath(file, {GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL}, h).ok());
+        DWORD written = 0;
+        ASSERT_TRUE(WriteFile(h.get(), "12345", 5, &written, nullptr));
+        const FILETIME time{0x12345600u, 0x01CAEB00u};
+        ASSERT_TRUE(SetFileTime(h.get(), nullptr, nullptr, &time));
+    }
+    EXPECT_FALSE(IsFolderEmpty(folder));
+    EXPECT_TRUE(PathExists(file));
+    EXPECT_TRUE(PathExists(folder));
+    EXPECT_FALSE(PathExists(tree.Path(L"dots")));  // the plain twin
+    PathFacts facts;
+    ASSERT_TRUE(ReadPathFacts(file, facts).ok());
+    EXPECT_FALSE(facts.IsDirectory());
+    EXPECT_EQ(facts.size, 5u);
+    EXPECT_EQ(facts.lastWrite, 0x01CAEB0012345600ull);
+    ASSERT_TRUE(ReadPathFacts(folder, facts).ok());
+    EXPECT_TRUE(facts.IsDirectory());
+    EXPECT_EQ(ReadPathFacts(tree.Path(L"missing"), facts), FileStatus{ERROR_FILE_NOT_FOUND});
+
+    // Renamed through its open handle, refused over an existing name unless
+    // replacing is asked for.
+    const std::wstring other = tree.WriteFile(L"other.txt", "other");
+    UniqueFileHandle h;
+    ASSERT_TRUE(OpenPath(file, {GENERIC_READ | DELETE, FILE_SHARE_READ, OPEN_EXISTING, 0}, h).ok());
+    EXPECT_FALSE(RenameOpenFile(h.get(), other, ReplaceExisting::No).ok());
+    ASSERT_TRUE(RenameOpenFile(h.get(), other, ReplaceExisting::Yes).ok());
+    h.reset();
+    EXPECT_FALSE(PathExists(file));
+    EXPECT_EQ(tree.ReadFile(L"other.txt"), "12345");
+    UniqueFileHandle missing;
+    EXPECT_EQ(OpenPath(file, {}, missing), FileStatus{ERROR_FILE_NOT_FOUND});
+    EXPECT_FALSE(missing);
 }
