@@ -139,7 +139,7 @@ void ReadControls(const ControlLookup& find, AppState& app, SimplePanelFields& s
     if (HWND box = find(ControlId::MakeEmptyDirs)) app.options.MakeEmptyDirs = TriState(box);
     if (HWND stamp = find(ControlId::StampEdit)) {
         const std::wstring text = ControlText(stamp);
-        app.job.OldVersionStamp = text.empty() ? L'@' : text[0];
+        app.job.OldVersionStamp = text.empty() ? kQualifierKeepOld : text[0];
     }
 }
 

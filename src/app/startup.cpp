@@ -174,7 +174,7 @@ void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics&
     app.run.StartTime = GetTickCount64();
     app.run.BreakFlag = false;
     app.run.BusyFlag = false;
-    app.job.OldVersionStamp = L'@';
+    app.job.OldVersionStamp = kQualifierKeepOld;
 
     app.run.RemovableDrive = FindRemovableDrive();
 

@@ -79,7 +79,7 @@ void LogUse(AppState& app, Host& host) {
     if (!app.run.BreakFlag) {
         IniFile settings(app.run.SettingsFile);
         if (!WriteUsage(settings, app.run.DefaultBatchFile, kRecordUse, TodayLocal(), app.execTotals.CopiedBytes).ok()) {
-            AddReportLine(app, L"#-WARNING: usage not logged in " + app.run.SettingsFile);
+            AddReportLine(app, WarningLine(L"WARNING: usage not logged in ", app.run.SettingsFile));
             ++app.run.UnattendedWarnings;
         }
     }

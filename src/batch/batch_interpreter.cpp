@@ -478,6 +478,6 @@ void ResetJobFilters(AppState& app, Host& host) {
     job.ExistDirsOnly = false;
     job.NewDirsOnly = false;
     job.IncludeSourcePath = false;
-    job.OldVersionStamp = L'@';
+    job.OldVersionStamp = kQualifierKeepOld;
     host.StateChanged();
 }

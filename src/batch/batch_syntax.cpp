@@ -309,7 +309,7 @@ void DecodeLetters(const std::wstring& options, JobSettings& job, DecodedOptions
                        : has(L'h') ? DeleteSourceState::Shred
                                    : DeleteSourceState::Off;
 
-    job.OldVersionStamp = L'@';
+    job.OldVersionStamp = kQualifierKeepOld;
     if (size_t v = options.find(L'v'); v != npos && v + 1 < options.size() && IsFormatDigit(options[v + 1]))
         job.OldVersionStamp = options[v + 1];
 

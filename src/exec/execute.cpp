@@ -447,8 +447,8 @@ bool Execution::MayOverwriteProtected(const std::wstring& note, const std::wstri
 bool Execution::PrepareTarget(int q, const std::wstring& line, const std::wstring& target) {
     std::wstring folder = FolderOf(target);
     if (!folder.empty() && !IsDirectory(folder)) (void)CreateDirectoryPath(folder);
-    wchar_t marker = LineQualifier(line);
-    if (((marker >= L'1' && marker <= L'6') || marker == L'@') && PathExists(target) &&
+    const wchar_t marker = LineQualifier(line);
+    if (IsKeepOldQualifier(marker) && PathExists(target) &&
         !MoveOldVersion(app_, target, marker)) {
         ++summary_.errors;
         host_.ListChanged();

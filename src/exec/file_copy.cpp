@@ -24,7 +24,7 @@ namespace {
 constexpr DWORD kCopyBlock = 65536;
 constexpr int kBlocksPerPump = 160;  // 10 MiB
 constexpr wchar_t kCopyInterrupted[] = L"Copy interrupted: \r\n\r\n";
-constexpr wchar_t kWrongSourceDate[] = L"#-ERROR - Wrong Source date: ";
+constexpr wchar_t kWrongSourceDate[] = L"ERROR - Wrong Source date: ";
 constexpr wchar_t kOldVersionMove[] = L"  @move: ";
 constexpr wchar_t kOldVersionFailed[] = L"ERROR - Unable to keep old version: ";
 constexpr wchar_t kVerifyWait[] = L"Verify WAIT.... +";
@@ -393,7 +393,7 @@ void CompleteCopy(AppState& app, Host& host, const std::wstring& source, const s
         DatePair pair;
         if (OpenDatePair(source, target, pair)) wrongDate = !CompleteOnHandle(app, pair.out.get(), pair.Source());
     }
-    if (wrongDate) app.todo.Add(kWrongSourceDate + source);
+    if (wrongDate) app.todo.Add(WarningLine(kWrongSourceDate, source));
     if (app.options.VerifyCopy && VerifyCopiedFile(app, host, source, target)) copy.status = kCopyVerifyFailed;
 }
 
@@ -403,7 +403,7 @@ void CopyDateAndAttributes(AppState& app, const std::wstring& source, const std:
     if (!OpenDatePair(source, target, pair)) return;
     bool dateReadable = false;
     FILE_BASIC_INFO change = DateAndAttributesChange(pair.Source(), copyAttributes, offsetMinutes, dateReadable);
-    if (!dateReadable) app.todo.Add(kWrongSourceDate + source);
+    if (!dateReadable) app.todo.Add(WarningLine(kWrongSourceDate, source));
     if (change.FileAttributes != 0 || change.LastWriteTime.QuadPart != 0)
         SetFileInformationByHandle(pair.out.get(), FileBasicInfo, &change, sizeof change);
 }

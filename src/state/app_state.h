@@ -38,7 +38,7 @@ struct JobSettings {
     bool NewFilesOnly = false;
     bool ExistFilesOnly = false;
     bool KeepOldVersion = false;
-    wchar_t OldVersionStamp = L'@';
+    wchar_t OldVersionStamp = kQualifierKeepOld;
     std::wstring IncludeDirs;
     std::wstring ExcludeDirs;
     bool NewDirsOnly = false;

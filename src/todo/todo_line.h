@@ -108,6 +108,11 @@ void InsertExactPartsMark(std::wstring& line, std::size_t separator);
 [[nodiscard]] inline bool IsCommentLine(std::wstring_view line) { return LineType(line) == kTypeComment; }
 [[nodiscard]] inline bool IsBlockEnd(std::wstring_view line) { return line.starts_with(kBlockEndPrefix); }
 [[nodiscard]] inline bool IsWarningLine(std::wstring_view line) { return line.starts_with(kWarningPrefix); }
+// A copy line's qualifier that keeps the target's old version: the stamp
+// "@" or one of the digits 1 to 6.
+[[nodiscard]] inline bool IsKeepOldQualifier(wchar_t qualifier) {
+    return qualifier == kQualifierKeepOld || (qualifier >= L'1' && qualifier <= L'6');
+}
 
 // 0-based position of the separator, or nullopt for a line without parts.
 [[nodiscard]] std::optional<std::size_t> SeparatorPosition(std::wstring_view line);

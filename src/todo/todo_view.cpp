@@ -308,7 +308,7 @@ void TodoView::DrawRow(HDC dc, const RECT& rect, int index, bool focused) const 
 
 void TodoView::DrawText(HDC dc, const RECT& rect, int x, std::wstring_view line, bool twoColumns) const {
     const int y = rect.top + (rect.bottom - rect.top - blankHeight_) / 2;
-    const std::size_t tab = line.find(L'\t');
+    const std::size_t tab = line.find(kExactPartsMark);
     if (twoColumns && tabWidth_ != 0 && tab != std::wstring_view::npos) {
         SIZE before{};
         GetTextExtentPoint32W(dc, line.data(), static_cast<int>(tab), &before);

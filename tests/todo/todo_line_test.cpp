@@ -153,4 +153,9 @@ TEST(TodoLine, MoveLinesAreToldApartFromOtherDeletionsAndShreddingOnlyByTheLineI
     EXPECT_TRUE(IsBlockEnd(JobHeaderLine(L"Update", L"x")));
 }
 
+TEST(TodoLine, KeepOldQualifiersAreTheStampAndTheDigitsOneToSix) {
+    for (wchar_t q : {L'@', L'1', L'6'}) EXPECT_TRUE(IsKeepOldQualifier(q)) << static_cast<int>(q);
+    for (wchar_t q : {L'0', L'7', L' ', L'-', L'*', L'>'}) EXPECT_FALSE(IsKeepOldQualifier(q)) << static_cast<int>(q);
+}
+
 }  // namespace
