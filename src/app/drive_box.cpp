@@ -7,17 +7,23 @@
 
 void DriveBox::Attach(HWND comboEx, int droppedWidth) {
     combo_ = comboEx;
-    SHFILEINFOW info{};
-    auto images = reinterpret_cast<HIMAGELIST>(
-        SHGetFileInfoW(L"C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
-    if (images) SendMessageW(combo_, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
     HWND inner = reinterpret_cast<HWND>(SendMessageW(combo_, CBEM_GETCOMBOCONTROL, 0, 0));
     SendMessageW(inner ? inner : combo_, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(droppedWidth), 0);
-    UpdateDrives();
+}
+
+void DriveBox::EnsureListed() {
+    if (!listed_) UpdateDrives();
 }
 
 void DriveBox::UpdateDrives() {
-    const wchar_t chosen = Drive();
+    if (!listed_) {
+        SHFILEINFOW info{};
+        auto images = reinterpret_cast<HIMAGELIST>(
+            SHGetFileInfoW(L"C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+        if (images) SendMessageW(combo_, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
+    }
+    const wchar_t chosen = listed_ ? Drive() : wanted_;
+    listed_ = true;
     SendMessageW(combo_, CB_RESETCONTENT, 0, 0);
     letters_.clear();
     const DWORD mask = GetLogicalDrives();
@@ -42,13 +48,20 @@ void DriveBox::UpdateDrives() {
     if (chosen) SetDrive(chosen);
 }
 
-wchar_t DriveBox::Drive() const {
+wchar_t DriveBox::Drive() {
+    EnsureListed();
     const LRESULT at = SendMessageW(combo_, CB_GETCURSEL, 0, 0);
     if (at < 0 || at >= static_cast<LRESULT>(letters_.size())) return 0;
     return letters_[static_cast<size_t>(at)];
 }
 
 void DriveBox::SetDrive(wchar_t letter) {
+    if (!listed_) {
+        // As the listed box would: a letter without a drive changes nothing.
+        const wchar_t upper = static_cast<wchar_t>(std::towupper(letter));
+        if (upper >= L'A' && upper <= L'Z' && (GetLogicalDrives() & (1u << (upper - L'A')))) wanted_ = upper;
+        return;
+    }
     const size_t at = letters_.find(static_cast<wchar_t>(std::towupper(letter)));
     if (at != std::wstring::npos && Drive() != letters_[at]) SendMessageW(combo_, CB_SETCURSEL, at, 0);
 }

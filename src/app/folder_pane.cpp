@@ -56,14 +56,6 @@ std::vector<std::wstring> Subfolders(const std::wstring& folder) {
 void FolderPane::Attach(HWND listBox, UINT dpi) {
     list_ = listBox;
     dpi_ = dpi;
-    SHFILEINFOW info{};
-    images_ = reinterpret_cast<HIMAGELIST>(SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof(info),
-                                                          SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX |
-                                                              SHGFI_SMALLICON));
-    closedIcon_ = info.iIcon;
-    SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof(info),
-                   SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_OPENICON);
-    openIcon_ = info.iIcon;
     const int height = std::max(ScaleForDpi(18, dpi_), GetSystemMetrics(SM_CYSMICON) + ScaleForDpi(2, dpi_));
     SendMessageW(list_, LB_SETITEMHEIGHT, 0, height);
 }
@@ -113,7 +105,20 @@ std::wstring FolderPane::FolderAt(int index) const {
     return entries_[static_cast<size_t>(index)].path;
 }
 
+void FolderPane::LoadIcons() const {
+    iconsLoaded_ = true;
+    SHFILEINFOW info{};
+    images_ = reinterpret_cast<HIMAGELIST>(SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof(info),
+                                                          SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX |
+                                                              SHGFI_SMALLICON));
+    closedIcon_ = info.iIcon;
+    SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof(info),
+                   SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_OPENICON);
+    openIcon_ = info.iIcon;
+}
+
 void FolderPane::Draw(const DRAWITEMSTRUCT& draw) const {
+    if (!iconsLoaded_) LoadIcons();
     if (static_cast<int>(draw.itemID) < 0 || draw.itemID >= entries_.size()) return;
     const Entry& e = entries_[draw.itemID];
     const bool selected = draw.itemState & ODS_SELECTED;

@@ -25,6 +25,10 @@ public:
     void Draw(const DRAWITEMSTRUCT& draw) const;
 
 private:
+    // The shell's folder icons, asked for at the first drawing: an
+    // unattended run never draws the pane.
+    void LoadIcons() const;
+
     struct Entry {
         std::wstring name;
         std::wstring path;
@@ -35,7 +39,8 @@ private:
     UINT dpi_ = 96;
     std::wstring folder_;
     std::vector<Entry> entries_;
-    HIMAGELIST images_ = nullptr;
-    int closedIcon_ = 0;
-    int openIcon_ = 0;
+    mutable bool iconsLoaded_ = false;
+    mutable HIMAGELIST images_ = nullptr;
+    mutable int closedIcon_ = 0;
+    mutable int openIcon_ = 0;
 };

@@ -772,6 +772,7 @@ void MainWindow::ProcessMessages() {
     PhaseClock::Scope timing(app_.phases, Phase::Display);
     // Esc handled here may close the wait window, which pumps again: once is enough.
     if (pumping_) return;
+    if (app_.run.BusyFlag && !pumpPace_.Due(DisplayPace::Clock::now())) return;
     pumping_ = true;
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -784,6 +785,10 @@ void MainWindow::ProcessMessages() {
         DispatchMessageW(&msg);
     }
     pumping_ = false;
+}
+
+void MainWindow::PauseForViewer(unsigned milliseconds) {
+    if (hwnd_ && IsWindowVisible(hwnd_) && !IsIconic(hwnd_)) Sleep(milliseconds);
 }
 
 std::wstring MainWindow::StatusText(StatusPanel panel) {

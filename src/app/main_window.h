@@ -126,6 +126,7 @@ public:
     void MinimizeApplication() override;
     void CloseMainWindow() override;
     void ProcessMessages() override;
+    void PauseForViewer(unsigned milliseconds) override;
 
 private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -177,6 +178,10 @@ private:
     // What the status bar, the progress bar and the wait window are to show;
     // shown at the pace of a reader, not of the operation.
     DisplayPace displayPace_;
+    // A running operation offers to pump per folder and per few lines; each
+    // look at the queue is a round trip to the window system, so it looks at
+    // most this often, which still sees Esc within a fraction of a second.
+    DisplayPace pumpPace_{std::chrono::milliseconds(20)};
     std::wstring statusTexts_[2];
     int progressPercent_ = 0;
     std::wstring waitText_;

@@ -150,7 +150,7 @@ ExecutionSummary Execution::Run() {
         app_.run.BusyFlag = true;
         // A moment for the idle frame to be seen before the run takes the
         // thread (a run started at once would repaint it straight away).
-        Sleep(128);
+        host_.PauseForViewer(128);
     }
     summary_.started = true;
     host_.SetStatus(StatusPanel::First, L"");

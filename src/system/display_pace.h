@@ -13,9 +13,11 @@ public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds kInterval{50};
 
+    explicit DisplayPace(std::chrono::milliseconds interval = kInterval) : interval_(interval) {}
+
     // True when a change may be shown at `now`; it then counts as shown.
     bool Due(Clock::time_point now) {
-        if (shownOnce_ && now - lastShown_ < kInterval) return false;
+        if (shownOnce_ && now - lastShown_ < interval_) return false;
         Shown(now);
         return true;
     }
@@ -25,6 +27,7 @@ public:
     }
 
 private:
+    std::chrono::milliseconds interval_;
     bool shownOnce_ = false;
     Clock::time_point lastShown_{};
 };

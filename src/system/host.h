@@ -134,6 +134,10 @@ public:
     // Lets pending window messages run; the only place Esc can raise a
     // BreakRequest. Callers test their flag right after it.
     virtual void ProcessMessages() = 0;
+    // A moment for a person to see what the window shows now, before the
+    // operation goes on; nothing when nobody can see it (a minimised or
+    // hidden window, no window at all).
+    virtual void PauseForViewer(unsigned milliseconds) = 0;
 };
 
 // A host that sees nothing and answers nothing (Cancel, no input): the base
@@ -171,4 +175,5 @@ public:
     void MinimizeApplication() override {}
     void CloseMainWindow() override {}
     void ProcessMessages() override {}
+    void PauseForViewer(unsigned) override {}
 };

@@ -307,5 +307,5 @@ void ClearListButton1Click(AppState& app, Host& host, Sender sender) {
     }
     // A moment for the cleared list to be seen before a preview that follows
     // at once fills it again.
-    Sleep(64);
+    host.PauseForViewer(64);
 }

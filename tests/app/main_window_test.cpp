@@ -63,6 +63,32 @@ TEST_F(MainWindowTest, EscWhilePumpingBreaksTheRunAndClosesTheWaitWindow) {
     EXPECT_FALSE(window.CloseWait());
 }
 
+// A running operation offers to pump far more often than the queue is
+// looked at; Esc is still seen within a fraction of a second.
+TEST_F(MainWindowTest, EscIsSeenSoonWhileARunOffersToPumpManyTimesASecond) {
+    AppState& app = window.State();
+    app.run.BusyFlag = true;
+    window.ProcessMessages();
+    PostMessageW(window.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    const ULONGLONG start = GetTickCount64();
+    while (!app.run.BreakFlag && GetTickCount64() - start < 2000) window.ProcessMessages();
+    EXPECT_TRUE(app.run.BreakFlag);
+    EXPECT_LT(GetTickCount64() - start, 500u);
+    app.run.BusyFlag = false;
+}
+
+// The pauses that let a person see the list are for a window in sight only.
+TEST_F(MainWindowTest, PausesForAViewerOnlyWhileInSight) {
+    ULONGLONG start = GetTickCount64();
+    window.PauseForViewer(200);
+    EXPECT_GE(GetTickCount64() - start, 180u);
+    ShowWindow(window.Handle(), SW_MINIMIZE);
+    start = GetTickCount64();
+    window.PauseForViewer(3000);
+    EXPECT_LT(GetTickCount64() - start, 1000u);
+    ShowWindow(window.Handle(), SW_RESTORE);
+}
+
 TEST_F(MainWindowTest, NoWaitWindowInAnUnattendedRun) {
     window.State().run.QuietLevel = 2;
     window.ShowWait(L"caption\tlabel");

@@ -517,6 +517,7 @@ TEST_F(ExecuteTest, BatchModeStartsAboveTheNewBlock) {
     EXPECT_EQ(host.status[0].rfind(L"6 Lines, Copy: 1, Bytes: 1, Time: 0:00, Esc=BREAK", 0), 0u) << host.status[0];
     EXPECT_EQ(host.progress.front(), 66);  // walk began at line 3 (index), the job header
     EXPECT_EQ(host.caption, L" Fendra - test.bal");
+    EXPECT_TRUE(host.pauses.empty());  // only a click shows the idle frame first
 }
 
 TEST_F(ExecuteTest, JobHeaderSetsTheCaption) {
@@ -527,6 +528,7 @@ TEST_F(ExecuteTest, JobHeaderSetsTheCaption) {
     Add(L"# == D:\\x > E:\\y - /u job", LineState::Disabled);
     Add(L"# == no dash here", LineState::Disabled);
     ExecListButton1Click(app, h, ExecSender::ManualExecuteButton);
+    EXPECT_EQ(h.pauses, std::vector<unsigned>{128});
     ASSERT_GE(h.captions.size(), 3u);
     EXPECT_EQ(h.captions[0], L" Fendra - - /u job");
     EXPECT_EQ(h.captions[1], L" Fendra - # == no dash here");

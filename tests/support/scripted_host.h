@@ -49,6 +49,7 @@ public:
     int stateChangedCalls = 0;
     std::vector<bool> reportAlerts;  // SetReportAlert calls
     std::vector<bool> listHints;     // ShowListHint calls
+    std::vector<unsigned> pauses;    // PauseForViewer calls, in milliseconds
     // Called at every ProcessMessages() with the running call number (from 1).
     std::function<void(int)> onProcessMessages;
 
@@ -74,6 +75,7 @@ public:
     void ShowListHint(bool shown) override { listHints.push_back(shown); }
     std::wstring PaneFolder(Side side) override;
     void ProcessMessages() override;
+    void PauseForViewer(unsigned milliseconds) override { pauses.push_back(milliseconds); }
 
     // Texts of all recorded prompts of one kind.
     [[nodiscard]] std::vector<std::wstring> PromptTexts(Prompt::Kind kind) const;

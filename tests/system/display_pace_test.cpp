@@ -32,4 +32,12 @@ TEST(DisplayPace, WhatATimerShowsStartsANewInterval) {
     EXPECT_TRUE(pace.Due(start + milliseconds(100)));
 }
 
+TEST(DisplayPace, KeepsAnIntervalOfItsOwn) {
+    const DisplayPace::Clock::time_point start{};
+    DisplayPace pace(milliseconds(20));
+    EXPECT_TRUE(pace.Due(start));
+    EXPECT_FALSE(pace.Due(start + milliseconds(19)));
+    EXPECT_TRUE(pace.Due(start + milliseconds(20)));
+}
+
 }  // namespace

@@ -238,6 +238,8 @@ protected:
         EXPECT_EQ(host.processMessagesCalls, 1);
         EXPECT_EQ(host.reportAlerts, std::vector<bool>{false});
         EXPECT_EQ(host.listHints, std::vector<bool>{true});
+        // A moment for whoever watches to see the empty list.
+        EXPECT_EQ(host.pauses, std::vector<unsigned>{64});
     }
     AppState app;
     ScriptedHost host;

@@ -252,6 +252,7 @@ void ManualPage::StateShown() {
 }
 
 void ManualPage::Shown() {
+    for (DriveBox& box : drives_) box.EnsureListed();
     RefreshPanes();
     AppState& app = App();
     app.job.SourceDir = panes_[0].Folder();

@@ -39,7 +39,6 @@ public:
 
     [[nodiscard]] HWND Pane(Side side) const;
     [[nodiscard]] const FolderPane& PaneForTesting(Side side) const { return panes_[Index(side)]; }
-    [[nodiscard]] const DriveBox& DriveBoxForTesting(Side side) const { return drives_[Index(side)]; }
     // Opens a folder in a pane; the folder-changed handler follows.
     void OpenFolder(Side side, const std::wstring& folder);
     void RefreshPanes();
