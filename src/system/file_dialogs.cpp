@@ -7,7 +7,8 @@
 
 #include "system/path_text.h"
 
-std::optional<SaveDialogChoice> ShowSaveDialog(HWND owner, std::wstring_view proposedPath, int fileType) {
+std::optional<SaveDialogChoice> ShowSaveDialog(HWND owner, std::wstring_view proposedPath, int fileType,
+                                               const wchar_t* defaultExtension) {
     const std::wstring folder = FolderOfPath(proposedPath);
     const std::wstring_view name = LastPathComponent(proposedPath);
 
@@ -23,6 +24,7 @@ std::optional<SaveDialogChoice> ShowSaveDialog(HWND owner, std::wstring_view pro
     ofn.lpstrFile = file.data();
     ofn.nMaxFile = static_cast<DWORD>(file.size());
     ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    ofn.lpstrDefExt = defaultExtension;
     ofn.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     if (!GetSaveFileNameW(&ofn)) return std::nullopt;
     return SaveDialogChoice{file.data(), static_cast<int>(ofn.nFilterIndex)};

@@ -23,6 +23,7 @@ struct SaveDialogChoice {
 
 // Opens the save dialog in the folder of `proposedPath` with its file name
 // filled in and `fileType` selected. An existing file is replaced only after
-// the dialog's own question. Nothing on Cancel.
+// the dialog's own question. A name typed without an extension gets
+// `defaultExtension` when one is given. Nothing on Cancel.
 [[nodiscard]] std::optional<SaveDialogChoice> ShowSaveDialog(HWND owner, std::wstring_view proposedPath,
-                                                             int fileType);
+                                                             int fileType, const wchar_t* defaultExtension = nullptr);

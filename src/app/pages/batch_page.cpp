@@ -8,6 +8,7 @@
 #include "batch/batch_file.h"
 #include "batch/usage_log.h"
 #include "state/busy_guard.h"
+#include "system/file_dialogs.h"
 #include "system/path_text.h"
 #include "system/paths.h"
 
@@ -16,9 +17,6 @@ namespace {
 // The batch file menu opens here, relative to the window.
 constexpr POINT kMenuOffset{180, 120};
 constexpr wchar_t kOpenFilter[] = L"Backup list files (*.bal)\0*.bal\0";
-constexpr wchar_t kSaveFilter[] =
-    L"Backup list files (*.bal)\0*.bal\0Backup list (save as Unicode)  (*.bal)\0*.bal\0"
-    L"Backup list (save as ASCII)  (*.bal)\0*.bal\0All files (*.*)\0*.*\0";
 constexpr DWORD kOpenBufferChars = 64 * 1024;
 
 using Item = DialogBuilder::ItemClass;
@@ -233,22 +231,11 @@ void BatchPage::Run() {
 
 void BatchPage::Save() {
     window_.ControlsToState();
-    const std::wstring folder = ListFolder();
-    std::wstring file(kOpenBufferChars, L'\0');
-    const std::wstring proposed = std::wstring(LastPathComponent(App().run.DefaultBatchFile));
-    file.replace(0, proposed.size(), proposed);
-    OPENFILENAMEW ofn{sizeof(ofn)};
-    ofn.hwndOwner = window_.Handle();
-    ofn.lpstrFilter = kSaveFilter;
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = file.data();
-    ofn.nMaxFile = kOpenBufferChars;
-    ofn.lpstrInitialDir = folder.c_str();
-    ofn.lpstrDefExt = L"bal";
-    ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
-    if (!GetSaveFileNameW(&ofn)) return;
-    const auto type = static_cast<BatchFileType>(ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= 4 ? ofn.nFilterIndex : 1);
-    if (!SaveBatchFile(App(), window_, file.c_str(), type)) return;
+    const std::wstring proposed = JoinPath(ListFolder(), LastPathComponent(App().run.DefaultBatchFile));
+    const auto choice = ShowSaveDialog(window_.Handle(), proposed, 1, L"bal");
+    if (!choice) return;
+    const int fileType = choice->fileType >= 1 && choice->fileType <= kSaveTypeAllFiles ? choice->fileType : 1;
+    if (!SaveBatchFile(App(), window_, choice->path, static_cast<BatchFileType>(fileType))) return;
     SetModified(false);
     window_.StateToControls();
 }
