@@ -12,11 +12,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../scripts/env.sh"
 BUILD_TARGETS="todo_view_bench" configure_and_build >/dev/null
 XVFB_PID=""
-cleanup() {
-  "$WINESERVER" -k 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-}
-trap cleanup EXIT
+trap end_wine_session EXIT
 ensure_display
 ensure_wine_prefix
 start_wine_session

@@ -113,3 +113,9 @@ start_wine_session() {
   "$WINESERVER" -p
   "$WINE" wineboot </dev/null >/dev/null 2>&1 || true
 }
+
+# Ends what start_wine_session and ensure_display started (for EXIT traps).
+end_wine_session() {
+  "$WINESERVER" -k 2>/dev/null || true
+  [ -z "${XVFB_PID:-}" ] || kill "$XVFB_PID" 2>/dev/null || true
+}

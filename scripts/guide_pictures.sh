@@ -16,8 +16,7 @@ XVFB_PID=""
 APP_PID=""
 cleanup() {
   [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
-  "$WINESERVER" -k 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  end_wine_session
   rm -rf "$work" "$WINEPREFIX/drive_c/Work" "$WINEPREFIX/drive_c/Fendra" "$FENDRA_TEST_DRIVE_ROOT/fixed/Backup"
 }
 trap cleanup EXIT

@@ -13,11 +13,7 @@ source "$here/env.sh"
 BUILD_TARGETS=batch_tests configure_and_build
 
 XVFB_PID=""
-cleanup() {
-  "$WINESERVER" -k 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-}
-trap cleanup EXIT
+trap end_wine_session EXIT
 ensure_display
 ensure_wine_prefix
 start_wine_session

@@ -10,9 +10,8 @@ configure_and_build
 
 XVFB_PID=""
 cleanup() {
-  "$WINESERVER" -k 2>/dev/null || true
+  end_wine_session
   umount "$FENDRA_TEST_DRIVE_ROOT/full" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
 }
 trap cleanup EXIT
 
