@@ -120,10 +120,12 @@ private:
     std::wstring readyRoot_;  // the last target root whose volume answered
 };
 
-// Before every copy. The volume query costs a round trip to the system's
-// mount manager, so it is asked once per target root of the run; that the
-// root is still there is asked every time, which also catches a drive that
-// went away (Wine keeps answering the volume query for a removed drive).
+// Whether the target's drive answers. The volume query costs a round trip to
+// the system's mount manager and even the root's presence costs several
+// calls, so the root is asked about once per target root of the run before
+// its first copy and afterwards only when a copy failed: a drive that went
+// away makes the copy fail. That the root is still there is what catches a
+// removed drive (Wine keeps answering the volume query for one).
 bool Execution::TargetDriveReady(const std::wstring& root) {
     if (!DriveRootPresent(root)) {
         readyRoot_.clear();
@@ -380,6 +382,11 @@ std::wstring ProtectionNote(std::uint32_t targetAttributes) {
     return {};
 }
 
+// The drive root of a target, empty for a network path.
+std::wstring TargetRoot(const std::wstring& target) {
+    return target.starts_with(L"\\\\") ? std::wstring() : target.substr(0, 3);
+}
+
 // A copy made without looking at the target first found it there after all,
 // or could not replace it: the full checks must run.
 bool TargetChangedSincePreview(int status) {
@@ -410,10 +417,11 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
             return CopyOutcome::Untouched;
         }
         if (!quick && !PrepareTarget(q, line, target)) return CopyOutcome::Next;
-        if (TargetDriveGone(target)) return CopyOutcome::Stop;
+        if (!SamePathNoCase(TargetRoot(target), readyRoot_) && TargetDriveGone(target)) return CopyOutcome::Stop;
 
         CopyResult copy =
             CopyFileWithProgress(app_, host_, source, target, quick ? TargetKind::MustBeNew : TargetKind::Any);
+        if (copy.status != kCopyDone && !copy.cancelled() && TargetDriveGone(target)) return CopyOutcome::Stop;
         if (quick && TargetChangedSincePreview(copy.status)) {
             quick = false;
             continue;
@@ -462,8 +470,9 @@ bool Execution::PrepareTarget(int q, const std::wstring& line, const std::wstrin
 
 // A target drive that went away stops the whole execution.
 bool Execution::TargetDriveGone(const std::wstring& target) {
-    if (target.starts_with(L"\\\\") || TargetDriveReady(target.substr(0, 3))) return false;
-    AddReportLine(app_, L"ERROR - Drive not ready now " + target.substr(0, 3));
+    const std::wstring root = TargetRoot(target);
+    if (root.empty() || TargetDriveReady(root)) return false;
+    AddReportLine(app_, L"ERROR - Drive not ready now " + root);
     ++summary_.errors;
     summary_.driveNotReady = true;
     stop_ = 1;

@@ -59,13 +59,14 @@ DWORD TargetRefusal(const std::wstring& target, std::uint32_t attributes) {
 }
 
 // A new, empty temporary file beside the target.
-UniqueFileHandle CreateTemporaryBeside(const std::wstring& target, std::wstring& temporary, DWORD& error) {
+UniqueFileHandle CreateTemporaryBeside(const std::wstring& target, DWORD attributes, std::wstring& temporary,
+                                       DWORD& error) {
     const std::wstring folder = AddTrailingBackslash(FolderOfPath(target));
     for (int attempt = 0; attempt < 32; ++attempt) {
         temporary = folder + CopyTemporaryName(RandomNumber());
         UniqueFileHandle h;
         error = OpenPath(temporary,
-                         {GENERIC_WRITE | DELETE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN}, h)
+                         {GENERIC_WRITE | DELETE, 0, CREATE_NEW, attributes}, h)
                     .error;
         if (h) return h;
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
@@ -156,23 +157,13 @@ std::wstring StampFormat(wchar_t marker) {
     }
 }
 
-// Attributes that would keep a temporary file from being removed or renamed
-// over: they are given to the copy only once it has its target's name.
-constexpr DWORD kAttributesAfterRename = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-
-// Gives the open target what CompleteCopy would give it, from the source's
-// basic information taken before the copy. False when the source's date
-// could not be read (CompleteCopy then adds the note). Read-only, hidden and
-// system attributes are left out when `deferred` is given and returned
-// there, for the caller to set after the rename.
-bool CompleteOnHandle(const AppState& app, HANDLE out, const FILE_BASIC_INFO* source, DWORD* deferred = nullptr) {
-    bool dateReadable = false;
+// What CompleteCopy gives a copy, worked out from the source's basic
+// information: the last-write time, and the creation and last-access times
+// and the attributes when the options ask for them. Zero fields mean "leave
+// unchanged"; dateReadable is false when the source's date cannot be packed.
+FILE_BASIC_INFO CompletionChange(const AppState& app, const FILE_BASIC_INFO* source, bool& dateReadable) {
     FILE_BASIC_INFO change =
         DateAndAttributesChange(source, app.options.CopyFileAttrib, app.job.Subtract1h ? -60 : 0, dateReadable);
-    if (deferred) {
-        *deferred = (change.FileAttributes & kAttributesAfterRename) ? change.FileAttributes : 0;
-        if (*deferred) change.FileAttributes = 0;
-    }
     // Creation times are not set when an hour is taken off.
     if (app.options.SetNTCreationDate && !app.job.Subtract1h && source) {
         FILETIME utc = AsFileTime(source->CreationTime), local, packed;
@@ -182,10 +173,13 @@ bool CompleteOnHandle(const AppState& app, HANDLE out, const FILE_BASIC_INFO* so
         if (FileTimeToLocalFileTime(&utc, &local) && PackedLocalToUtc(local, packed))
             change.LastAccessTime.QuadPart = Ticks(packed);
     }
+    return change;
+}
+
+void ApplyChange(HANDLE file, FILE_BASIC_INFO change) {
     if (change.FileAttributes != 0 || change.CreationTime.QuadPart != 0 || change.LastAccessTime.QuadPart != 0 ||
         change.LastWriteTime.QuadPart != 0)
-        SetFileInformationByHandle(out, FileBasicInfo, &change, sizeof change);
-    return dateReadable;
+        SetFileInformationByHandle(file, FileBasicInfo, &change, sizeof change);
 }
 
 // A source to read dates and attributes from and a target to give them to,
@@ -211,12 +205,30 @@ bool OpenDatePair(const std::wstring& source, const std::wstring& target, DatePa
     return true;
 }
 
+// Attributes given to a copy only once it has its name and its last byte: a
+// read-only file refuses to be marked for deletion, and read-only, hidden and
+// system files refuse to be renamed over or removed as a temporary file.
+constexpr DWORD kLateOnNewFile = FILE_ATTRIBUTE_READONLY;
+constexpr DWORD kLateOnTemporary = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+// Attributes a file can be created with. The system gives every new file the
+// archive attribute as well.
+constexpr DWORD kGivenAtCreation =
+    FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
 // One copy, from opening the source to the finished target under its name.
-// The data is written under a temporary name beside the target and takes the
-// target's name only once complete, flushed and closed: a copy cut off at any
-// moment (Esc, a full disk, a crash, a power cut) leaves the previous target
-// as it was and no partial file under the target's name, which a later run
-// would take for a newer version.
+// A copy cut off at any moment (Esc, a full disk, a crash) leaves the previous
+// target as it was and no partial file under the target's name, which a later
+// run would take for a newer version:
+// - A file that replaces another, or a new one larger than a block, is
+//   written under a temporary name beside the target and takes the target's
+//   name only once complete, closed and (when it replaces a file) flushed to
+//   the disk.
+// - A new file that fits in one block (the one case where the rename costs
+//   about as much as the copy) is created under its own name and marked at
+//   once to be deleted when it is closed, which the system does also for a
+//   program that is killed; the mark goes only once the file is written and
+//   has its times. Limited to one block, so that the moment in which a power
+//   cut could leave it half-written is that of a single write.
 class FileCopy {
 public:
     FileCopy(AppState& app, Host& host, const std::wstring& source, const std::wstring& target, TargetKind kind)
@@ -227,10 +239,14 @@ public:
 private:
     int OpenSource();
     int CheckExistingTarget();
+    bool ReadBlock();
+    int CreateTarget();
+    int CreateNew();
     int CreateTemporary();
     int CopyBlocks();
     int PutInPlace();
-    // Closes both files and removes the temporary one.
+    int Finish();
+    // Closes both files and removes the unfinished copy.
     void Discard();
 
     AppState& app_;
@@ -239,10 +255,15 @@ private:
     const std::wstring& target_;
     TargetKind kind_;
     UniqueFileHandle in_, out_;
+    std::unique_ptr<char[]> buffer_{new char[kCopyBlock]};
+    DWORD filled_ = 0;     // bytes in the buffer
+    bool atEnd_ = false;   // the buffer holds the source's last bytes
+    bool direct_ = false;  // written under the target's own name, marked for deletion
     std::wstring temporary_;
     bool replacing_ = false;
-    FILE_BASIC_INFO sourceInfo_{};
-    bool haveSourceInfo_ = false;
+    FILE_BASIC_INFO change_{};   // what the copy gets when complete
+    bool dateReadable_ = false;
+    DWORD created_ = 0;  // attributes the copy was created with
     CopyResult result_;
 };
 
@@ -251,13 +272,12 @@ CopyResult FileCopy::Run() {
     const PhaseClock::Clock::time_point openStart = app_.phases.Start();
     int status = OpenSource();
     if (status == kCopyDone) status = CheckExistingTarget();
-    if (status == kCopyDone) status = CreateTemporary();
+    if (status == kCopyDone && !ReadBlock()) status = kCopySourceUnreadable;
+    if (status == kCopyDone) status = CreateTarget();
     if (status != kCopyDone) {
         result_.status = status;
         return result_;
     }
-    haveSourceInfo_ =
-        GetFileInformationByHandleEx(in_.get(), FileBasicInfo, &sourceInfo_, sizeof sourceInfo_) != FALSE;
     app_.phases.AddSince(Phase::Open, openStart);
 
     status = CopyBlocks();
@@ -275,14 +295,20 @@ CopyResult FileCopy::Run() {
 int FileCopy::OpenSource() {
     const FileStatus opened = OpenPath(
         source_, {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN}, in_);
-    if (opened) return kCopyDone;
-    return opened.error == ERROR_ACCESS_DENIED       ? kCopySourceDenied
-           : opened.error == ERROR_SHARING_VIOLATION ? kCopySourceSharing
-                                                     : kCopySourceUnreadable;
+    if (!opened)
+        return opened.error == ERROR_ACCESS_DENIED       ? kCopySourceDenied
+               : opened.error == ERROR_SHARING_VIOLATION ? kCopySourceSharing
+                                                         : kCopySourceUnreadable;
+    // The basic information, not GetFileInformationByHandle: that one also
+    // asks for the volume's serial number, a costly query per file.
+    FILE_BASIC_INFO info{};
+    const bool haveInfo = GetFileInformationByHandleEx(in_.get(), FileBasicInfo, &info, sizeof info) != FALSE;
+    change_ = CompletionChange(app_, haveInfo ? &info : nullptr, dateReadable_);
+    return kCopyDone;
 }
 
-// A target that must be new is not looked up: the rename at the end refuses
-// to replace one that turned up.
+// A target that must be new is not looked up: creating it refuses to replace
+// one that turned up.
 int FileCopy::CheckExistingTarget() {
     if (kind_ != TargetKind::Any) return kCopyDone;
     std::uint32_t attributes = 0;
@@ -292,55 +318,116 @@ int FileCopy::CheckExistingTarget() {
     return refusal == ERROR_SUCCESS ? kCopyDone : TargetStatusFor(refusal);
 }
 
+// Fills the buffer with the next block, or with what is left up to the end
+// of the source (a read that returns nothing: a shorter read alone does not
+// prove the end on every file system).
+bool FileCopy::ReadBlock() {
+    PhaseClock::Scope timing(app_.phases, Phase::Read);
+    filled_ = 0;
+    while (filled_ < kCopyBlock) {
+        DWORD got = 0;
+        if (!ReadFile(in_.get(), buffer_.get() + filled_, kCopyBlock - filled_, &got, nullptr)) return false;
+        if (got == 0) {
+            atEnd_ = true;
+            break;
+        }
+        filled_ += got;
+    }
+    return true;
+}
+
+int FileCopy::CreateTarget() {
+    direct_ = kind_ == TargetKind::MustBeNew && atEnd_;
+    return direct_ ? CreateNew() : CreateTemporary();
+}
+
+int FileCopy::CreateNew() {
+    created_ = change_.FileAttributes & kGivenAtCreation & ~kLateOnNewFile;
+    const FileStatus opened = OpenPath(
+        target_, {GENERIC_WRITE | DELETE, 0, CREATE_NEW, created_ != 0 ? created_ : FILE_ATTRIBUTE_NORMAL}, out_);
+    if (!opened) {
+        // Not copied: the caller copies again with full checks.
+        if (opened.error == ERROR_FILE_EXISTS || opened.error == ERROR_ALREADY_EXISTS) return kCopyTargetExists;
+        return TargetStatusFor(opened.error);
+    }
+    if (SetDeleteOnClose(out_.get(), true)) return kCopyDone;
+    // A file system that cannot mark it: the temporary way after all.
+    out_.reset();
+    (void)DeleteFilePlain(target_);
+    direct_ = false;
+    return CreateTemporary();
+}
+
 int FileCopy::CreateTemporary() {
+    created_ = change_.FileAttributes & kGivenAtCreation & ~kLateOnTemporary;
     DWORD error = ERROR_SUCCESS;
-    out_ = CreateTemporaryBeside(target_, temporary_, error);
+    out_ = CreateTemporaryBeside(target_, created_ != 0 ? created_ : FILE_ATTRIBUTE_NORMAL, temporary_, error);
     return out_ ? kCopyDone : TargetStatusFor(error);
 }
 
 // Esc is looked for each time messages are processed (every 10 MiB) and
 // stops the copy after the next block.
 int FileCopy::CopyBlocks() {
-    std::unique_ptr<char[]> buffer(new char[kCopyBlock]);
     std::uint64_t blocks = 0;
     bool breakSeen = false;
     for (;;) {
-        DWORD got = 0;
-        BOOL read;
-        {
-            PhaseClock::Scope timing(app_.phases, Phase::Read);
-            read = ReadFile(in_.get(), buffer.get(), kCopyBlock, &got, nullptr);
-        }
-        if (!read) return kCopySourceUnreadable;
         DWORD written = 0;
         BOOL wrote = TRUE;
-        if (got != 0) {
+        if (filled_ != 0) {
             PhaseClock::Scope timing(app_.phases, Phase::Write);
-            wrote = WriteFile(out_.get(), buffer.get(), got, &written, nullptr);
+            wrote = WriteFile(out_.get(), buffer_.get(), filled_, &written, nullptr);
         }
         app_.execTotals.CopiedBytes += written;
         result_.bytes += written;
         if (breakSeen) return kCopyCancelled;
-        if (!wrote || written < got) return kCopyWriteFailed;
+        if (!wrote || written < filled_) return kCopyWriteFailed;
         if (++blocks % kBlocksPerPump == 0) {
             host_.ProcessMessages();
             breakSeen = app_.run.BreakFlag;
             host_.ShowWait(CopyProgressText(app_, result_.bytes, target_));
         }
-        if (got == 0) return kCopyDone;
+        if (atEnd_) return kCopyDone;
+        if (!ReadBlock()) return kCopySourceUnreadable;
     }
 }
 
-// Times and attributes on the open handle, then the rename over the target.
+// Times and attributes on the open handle, then the copy takes the target's
+// name: by a rename, or by losing its mark.
 int FileCopy::PutInPlace() {
     in_.reset();
-    DWORD deferredAttributes = 0;
+    result_.wrongSourceDate = !dateReadable_;
+    const DWORD wanted = change_.FileAttributes;
+    const DWORD late = (wanted & (direct_ ? kLateOnNewFile : kLateOnTemporary)) != 0 ? wanted : 0;
     {
         PhaseClock::Scope timing(app_.phases, Phase::SetTimes);
-        result_.wrongSourceDate =
-            !CompleteOnHandle(app_, out_.get(), haveSourceInfo_ ? &sourceInfo_ : nullptr, &deferredAttributes);
+        FILE_BASIC_INFO change = change_;
+        // Left out when set later, or when the new file has them already.
+        if (late != 0 || wanted == (created_ | FILE_ATTRIBUTE_ARCHIVE)) change.FileAttributes = 0;
+        ApplyChange(out_.get(), change);
     }
     PhaseClock::Scope closing(app_.phases, Phase::Close);
+    if (direct_) {
+        if (FileStatus kept = SetDeleteOnClose(out_.get(), false); !kept) {
+            Discard();
+            return TargetStatusFor(kept.error);
+        }
+    } else if (int status = Finish(); status != kCopyDone) {
+        return status;
+    }
+    if (FileStatus closed = CloseFile(out_); !closed) {
+        // Data the system could not write after all: a new file goes again,
+        // so that no partial copy stands under the target's name (a replaced
+        // one was flushed before it took the old one's place).
+        if (!replacing_) (void)DeleteFilePlain(target_);
+        return static_cast<int>(closed.error);
+    }
+    if (late != 0) (void)WriteAttributes(target_, late);
+    result_.completedOnHandle = true;
+    return kCopyDone;
+}
+
+// The temporary file takes the target's name.
+int FileCopy::Finish() {
     // The new version reaches the disk before it takes the old one's place.
     if (replacing_ && !FlushFileBuffers(out_.get())) {
         Discard();
@@ -350,29 +437,19 @@ int FileCopy::PutInPlace() {
     // the file once more, which costs about as much as copying a small file.
     const FileStatus renamed =
         RenameOpenFile(out_.get(), target_, replacing_ ? ReplaceExisting::Yes : ReplaceExisting::No);
-    if (!renamed) {
-        Discard();
-        if (kind_ == TargetKind::MustBeNew &&
-            (renamed.error == ERROR_ALREADY_EXISTS || renamed.error == ERROR_FILE_EXISTS)) {
-            // Not copied after all: the caller copies again with full checks.
-            app_.execTotals.CopiedBytes -= static_cast<double>(result_.bytes);
-            result_.bytes = 0;
-            return kCopyTargetExists;
-        }
-        return TargetStatusFor(renamed.error);
+    if (renamed) return kCopyDone;
+    Discard();
+    if (kind_ == TargetKind::MustBeNew &&
+        (renamed.error == ERROR_ALREADY_EXISTS || renamed.error == ERROR_FILE_EXISTS)) {
+        // Not copied after all: the caller copies again with full checks.
+        app_.execTotals.CopiedBytes -= static_cast<double>(result_.bytes);
+        result_.bytes = 0;
+        return kCopyTargetExists;
     }
-    if (FileStatus closed = CloseFile(out_); !closed) {
-        // Data the system could not write after all: a new file goes again,
-        // so that no partial copy stands under the target's name (a replaced
-        // one was flushed before it took the old one's place).
-        if (!replacing_) (void)DeleteFilePlain(target_);
-        return static_cast<int>(closed.error);
-    }
-    if (deferredAttributes != 0) (void)WriteAttributes(target_, deferredAttributes);
-    result_.completedOnHandle = true;
-    return kCopyDone;
+    return TargetStatusFor(renamed.error);
 }
 
+// A new file under its own name is still marked: closing it deletes it.
 void FileCopy::Discard() {
     in_.reset();
     out_.reset();
@@ -392,7 +469,11 @@ void CompleteCopy(AppState& app, Host& host, const std::wstring& source, const s
     if (!copy.completedOnHandle) {
         // Not completed on the copy's handle: the same completion through both files.
         DatePair pair;
-        if (OpenDatePair(source, target, pair)) wrongDate = !CompleteOnHandle(app, pair.out.get(), pair.Source());
+        if (OpenDatePair(source, target, pair)) {
+            bool dateReadable = false;
+            ApplyChange(pair.out.get(), CompletionChange(app, pair.Source(), dateReadable));
+            wrongDate = !dateReadable;
+        }
     }
     if (wrongDate) app.todo.Add(WarningLine(kWrongSourceDate, source));
     if (app.options.VerifyCopy && VerifyCopiedFile(app, host, source, target)) copy.status = kCopyVerifyFailed;

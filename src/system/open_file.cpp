@@ -26,6 +26,13 @@ FileStatus RenameOpenFile(HANDLE file, std::wstring_view path, ReplaceExisting r
     return {};
 }
 
+FileStatus SetDeleteOnClose(HANDLE file, bool deleteOnClose) {
+    FILE_DISPOSITION_INFO disposition{static_cast<BOOLEAN>(deleteOnClose)};
+    if (!SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition))
+        return {GetLastError()};
+    return {};
+}
+
 FileStatus CloseFile(UniqueFileHandle& file) {
     if (!CloseHandle(file.release())) return {GetLastError()};
     return {};

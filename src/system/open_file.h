@@ -26,5 +26,10 @@ struct OpenMode {
 // no second open is needed.
 [[nodiscard]] FileStatus RenameOpenFile(HANDLE file, std::wstring_view path, ReplaceExisting replace);
 
+// Marks an open file (opened with DELETE access) to be deleted when its last
+// handle is closed, also by the system when the process ends or is killed;
+// false takes the mark away again. A read-only file cannot be marked.
+[[nodiscard]] FileStatus SetDeleteOnClose(HANDLE file, bool deleteOnClose);
+
 // Closes the file and says whether the system could still write what it held.
 [[nodiscard]] FileStatus CloseFile(UniqueFileHandle& file);
