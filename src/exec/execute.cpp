@@ -162,6 +162,10 @@ ExecutionSummary Execution::Run() {
     app_.run.BreakFlag = false;
     app_.run.ChecksumAbort = 0;
 
+    // A copy or deletion that meets a drive without its medium fails and is
+    // reported (the drive is asked about after a failed copy) instead of
+    // stopping the run at the system's "insert a disk" box.
+    QuietCriticalErrors quiet;
     int q = 0;
     if (!button_) {
         while (q < app_.todo.Count() - 1 && app_.todo.GetState(q) == LineState::Disabled) ++q;

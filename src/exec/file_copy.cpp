@@ -210,8 +210,9 @@ bool OpenDatePair(const std::wstring& source, const std::wstring& target, DatePa
 // system files refuse to be renamed over or removed as a temporary file.
 constexpr DWORD kLateOnNewFile = FILE_ATTRIBUTE_READONLY;
 constexpr DWORD kLateOnTemporary = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-// Attributes a file can be created with. The system gives every new file the
-// archive attribute as well.
+// Attributes a copy is given when it is created. Windows adds the archive
+// attribute to every new file (Wine does not): a copy that must not have it
+// gets its attributes set once more at the end.
 constexpr DWORD kGivenAtCreation =
     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
@@ -228,7 +229,7 @@ constexpr DWORD kGivenAtCreation =
 //   once to be deleted when it is closed, which the system does also for a
 //   program that is killed; the mark goes only once the file is written and
 //   has its times. Limited to one block, so that the moment in which a power
-//   cut could leave it half-written is that of a single write.
+//   cut could leave it unfinished under its name is that of one write.
 class FileCopy {
 public:
     FileCopy(AppState& app, Host& host, const std::wstring& source, const std::wstring& target, TargetKind kind)
@@ -272,13 +273,17 @@ CopyResult FileCopy::Run() {
     const PhaseClock::Clock::time_point openStart = app_.phases.Start();
     int status = OpenSource();
     if (status == kCopyDone) status = CheckExistingTarget();
+    // The first block is read before the target is made (it tells whether
+    // the whole file fits in one); its time counts as reading, not opening.
+    const PhaseClock::Clock::time_point readStart = app_.phases.Start();
     if (status == kCopyDone && !ReadBlock()) status = kCopySourceUnreadable;
+    const PhaseClock::Clock::duration firstRead = app_.phases.Start() - readStart;
     if (status == kCopyDone) status = CreateTarget();
     if (status != kCopyDone) {
         result_.status = status;
         return result_;
     }
-    app_.phases.AddSince(Phase::Open, openStart);
+    app_.phases.AddSince(Phase::Open, openStart + firstRead);
 
     status = CopyBlocks();
     host_.CloseWait();

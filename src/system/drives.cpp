@@ -5,19 +5,13 @@
 #include "system/paths.h"
 #include "system/text_helpers.h"
 
+QuietCriticalErrors::QuietCriticalErrors() {
+    SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &old_);
+}
+
+QuietCriticalErrors::~QuietCriticalErrors() { SetThreadErrorMode(old_, nullptr); }
+
 namespace {
-
-// Fails critical errors (no medium) without the system's dialog for one scope.
-class QuietCriticalErrors {
-public:
-    QuietCriticalErrors() { SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &old_); }
-    ~QuietCriticalErrors() { SetThreadErrorMode(old_, nullptr); }
-    QuietCriticalErrors(const QuietCriticalErrors&) = delete;
-    QuietCriticalErrors& operator=(const QuietCriticalErrors&) = delete;
-
-private:
-    DWORD old_ = 0;
-};
 
 std::wstring RootOf(std::wstring_view drive) {
     std::wstring root(drive);

@@ -9,6 +9,19 @@
 
 #include "system/drive_names.h"
 
+// For the life of the object, file calls of this thread that meet a drive
+// without its medium fail instead of showing the system's "insert a disk" box.
+class QuietCriticalErrors {
+public:
+    QuietCriticalErrors();
+    ~QuietCriticalErrors();
+    QuietCriticalErrors(const QuietCriticalErrors&) = delete;
+    QuietCriticalErrors& operator=(const QuietCriticalErrors&) = delete;
+
+private:
+    unsigned long old_ = 0;
+};
+
 // Whether the volume of a drive root ("D:", "D:\", or a longer path whose
 // first three characters are the root) is mounted and readable. UNC,
 // relative paths and bare letters are never ready. Shows no system dialog.

@@ -347,28 +347,52 @@ TEST_F(ExecuteTest, EscBetweenLinesAndDuringACopy) {
     EXPECT_EQ(host.LastColour(), PanelColour::Alert);
 }
 
+// A stick pulled before the first copy to it, or between two copies (the
+// walk pumps messages after lines 0 and 16): the next copy to it reports the
+// drive, not a copy error, and the walk ends there, whether the line copies
+// a file the preview found missing or one to be checked first.
 TEST_F(ExecuteTest, TargetDriveThatDisappearsEndsTheWalk) {
-    TestTree stick(L"R:\\fendra-exec");
-    tree.WriteFile(L"L\\one.txt", "1");
-    tree.WriteFile(L"L\\two.txt", "2");
-    Add(Label(left, stick.Root()));
-    Add(L"+-one.txt\t >> ");
-    Add(L"+-two.txt\t >> ");
-    VanishingDrive drive(L'R');
-    host.onProcessMessages = [&](int call) {
-        if (call == 1) drive.Remove();
-    };
-    ExecutionSummary s = Run();
-    ASSERT_TRUE(drive.gone());
-    drive.Restore();
-    EXPECT_TRUE(s.driveNotReady);
-    EXPECT_TRUE(Reported(L"ERROR - Drive not ready now R:\\"));
-    EXPECT_FALSE(app.run.BreakFlag);
-    EXPECT_NE(host.status[1], L" # Breaked #");
-    EXPECT_EQ(app.todo.GetState(1), LineState::Enabled);
-    EXPECT_EQ(app.todo.GetState(2), LineState::Enabled);
-    EXPECT_EQ(s.errors, 1);
-    EXPECT_FALSE(stick.Exists(L"one.txt"));
+    constexpr int kFiles = 20;
+    for (int i = 1; i <= kFiles; ++i) tree.WriteFile(L"L\\f" + std::to_wstring(i) + L".txt", "data");
+    struct Case {
+        int removedAtPump;
+        const wchar_t* prefix;
+        int copied;  // lines carried out before the drive went
+    } cases[] = {{1, L"+-", 0}, {2, L"+-", 16}, {1, L"+ ", 0}, {2, L"+ ", 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.removedAtPump << " " << c.prefix);
+        TestTree stick(L"R:\\fendra-exec");
+        app.todo.Clear();
+        app.report.Clear();
+        app.run.BreakFlag = false;
+        Add(Label(left, stick.Root()));
+        for (int i = 1; i <= kFiles; ++i) {
+            const std::wstring name = L"f" + std::to_wstring(i) + L".txt";
+            Add(c.prefix + name + L"\t >> " + (c.prefix[1] == L'-' ? L"" : name));
+        }
+        VanishingDrive drive(L'R');
+        host.onProcessMessages = [&](int call) {
+            if (call == c.removedAtPump) drive.Remove();
+        };
+        host.processMessagesCalls = 0;
+        ExecutionSummary s = Run();
+        ASSERT_TRUE(drive.gone());
+        drive.Restore();
+        EXPECT_TRUE(s.driveNotReady);
+        std::vector<std::wstring> errorLines;
+        for (const std::wstring& l : app.report.lines)
+            if (l.starts_with(L"ERROR")) errorLines.push_back(l);
+        EXPECT_EQ(errorLines, std::vector<std::wstring>{L"ERROR - Drive not ready now R:\\"});
+        EXPECT_FALSE(app.run.BreakFlag);
+        EXPECT_NE(host.status[1], L" # Breaked #");
+        EXPECT_EQ(s.errors, 1);
+        EXPECT_TRUE(host.PromptTexts(ScriptedHost::Prompt::Choice).empty());
+        for (int i = 1; i <= kFiles; ++i) {
+            const bool copied = i <= c.copied;
+            EXPECT_EQ(app.todo.GetState(i), copied ? LineState::Disabled : LineState::Enabled) << i;
+            EXPECT_EQ(stick.Exists(L"f" + std::to_wstring(i) + L".txt"), copied) << i;
+        }
+    }
 }
 
 TEST_F(ExecuteTest, FullDiskReportsAndTheListGoesOn) {

@@ -16,8 +16,8 @@ class FileCopyTest : public ::testing::Test {
 protected:
     void SetUp() override { PrepareState(app, tree); }
 
-    int Copy(const std::wstring& source, const std::wstring& target) {
-        last = CopyFileWithProgress(app, host, source, target);
+    int Copy(const std::wstring& source, const std::wstring& target, TargetKind kind = TargetKind::Any) {
+        last = CopyFileWithProgress(app, host, source, target, kind);
         return last.status;
     }
     std::vector<std::wstring> Leftovers(const std::wstring& folder) { return FilesMatching(folder, L"~fendra*.tmp"); }
@@ -139,6 +139,41 @@ TEST_F(FileCopyTest, FullDiskGives102AndKeepsTheOldTarget) {
     EXPECT_EQ(host.waitOpen, 0);
 }
 
+// A new file that fits in one block is written under its own name; should
+// the write fail (here: the disk is full), nothing is left under that name,
+// as for a larger file written under a temporary name.
+TEST_F(FileCopyTest, ANewFileThatCannotBeWrittenLeavesNothing) {
+    FENDRA_REQUIRE_SMALL_DRIVE();
+    TestTree full(L"F:\\fendra-new");
+    ULARGE_INTEGER free{};
+    ASSERT_TRUE(GetDiskFreeSpaceExW(L"F:\\", &free, nullptr, nullptr));
+    ASSERT_GT(free.QuadPart, 64u * 1024);
+    full.WriteFileOfSize(L"filler.bin", free.QuadPart - 16 * 1024, 'f');
+    for (std::uint64_t size : {60u * 1024, 1024u * 1024}) {
+        SCOPED_TRACE(size);
+        std::wstring source = tree.WriteFileOfSize(L"new.bin", size, 'n');
+        EXPECT_EQ(Copy(source, full.Path(L"new.bin"), TargetKind::MustBeNew), kCopyWriteFailed);
+        EXPECT_FALSE(full.Exists(L"new.bin"));
+        EXPECT_TRUE(Leftovers(full.Root()).empty());
+    }
+}
+
+// A target that must be new but turned up is left exactly as it is, small
+// or large, and nothing of the copy is counted.
+TEST_F(FileCopyTest, ANewTargetThatTurnedUpIsLeftAlone) {
+    for (std::uint64_t size : {5u, 12u << 20}) {
+        SCOPED_TRACE(size);
+        app.execTotals = {};
+        std::wstring source = tree.WriteFileOfSize(L"src\\n.bin", size, 'n');
+        std::wstring target = tree.WriteFile(L"dst\\n.bin", "there already");
+        EXPECT_EQ(Copy(source, target, TargetKind::MustBeNew), kCopyTargetExists);
+        EXPECT_EQ(tree.ReadFile(L"dst\\n.bin"), "there already");
+        EXPECT_EQ(last.bytes, 0u);
+        EXPECT_EQ(app.execTotals.CopiedBytes, 0.0);
+        EXPECT_TRUE(Leftovers(tree.Path(L"dst")).empty());
+    }
+}
+
 TEST_F(FileCopyTest, WaitWindowEveryTenMebibytes) {
     std::wstring small = tree.WriteFileOfSize(L"five.bin", 5 * 1024 * 1024);
     EXPECT_EQ(Copy(small, tree.Path(L"out\\five.bin")), kCopyTargetNotWritable);  // no folder: nothing shown
@@ -212,8 +247,9 @@ TEST_F(FileCopyTest, TimesAndAttributesOfTheCopy) {
         int expectedHour;
         bool keepsSourceTimes;  // creation and last access come from the source
     } cases[] = {{false, false, 12, false}, {true, false, 11, false}, {false, true, 12, true}, {true, true, 11, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.subtract1h << c.ntCreation);
+    for (const auto& c : cases)
+    for (TargetKind kind : {TargetKind::Any, TargetKind::MustBeNew}) {
+        SCOPED_TRACE(testing::Message() << c.subtract1h << c.ntCreation << (kind == TargetKind::MustBeNew));
         app.job.Subtract1h = c.subtract1h;
         app.options.SetNTCreationDate = c.ntCreation;
         std::wstring source = tree.WriteFile(L"t\\s.txt", "x");
@@ -222,7 +258,7 @@ TEST_F(FileCopyTest, TimesAndAttributesOfTheCopy) {
         std::wstring target = tree.Path(L"t\\copy.txt");
         tree.SetAttributes(L"t\\copy.txt", FILE_ATTRIBUTE_NORMAL);
         DeleteFileW(target.c_str());
-        ASSERT_EQ(Copy(source, target), kCopyDone);
+        ASSERT_EQ(Copy(source, target, kind), kCopyDone);
         // Set after the copy, which read the source and may have moved its
         // access time; the dates are then read without touching the data.
         tree.SetLocalAccessTime(L"t\\s.txt", 2011, 3, 4, 10, 20, 31);
@@ -250,6 +286,44 @@ TEST_F(FileCopyTest, TimesAndAttributesOfTheCopy) {
         }
         tree.SetAttributes(L"t\\s.txt", FILE_ATTRIBUTE_NORMAL);
     }
+}
+
+// The copy has its source's attributes whichever way it was written (a new
+// file in one block under its own name, a larger one or a replacement under
+// a temporary name), although some are given when it is created and others
+// only once it is complete; without the option it has those of a new file.
+TEST_F(FileCopyTest, AttributesOfTheCopy) {
+    const DWORD fresh = GetFileAttributesW(tree.WriteFile(L"fresh.txt", "x").c_str());
+    const DWORD attributeSets[] = {
+        FILE_ATTRIBUTE_ARCHIVE,
+        FILE_ATTRIBUTE_HIDDEN,
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE,
+        FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE,
+        FILE_ATTRIBUTE_READONLY,
+        FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE,
+    };
+    enum class Way { New, Replacing, MustBeNew };
+    for (bool copyAttributes : {true, false})
+    for (DWORD attributes : attributeSets)
+    for (Way way : {Way::New, Way::Replacing, Way::MustBeNew})
+    for (std::uint64_t size : {100u, 70000u}) {
+        SCOPED_TRACE(testing::Message() << copyAttributes << " " << attributes << " " << static_cast<int>(way) << " " << size);
+        app.options.CopyFileAttrib = copyAttributes;
+        std::wstring source = tree.WriteFileOfSize(L"a\\s.bin", size, 's');
+        tree.SetAttributes(L"a\\s.bin", attributes);
+        const DWORD expected = copyAttributes ? GetFileAttributesW(source.c_str()) : fresh;
+        std::wstring target = tree.Path(L"a\\copy.bin");
+        tree.SetAttributes(L"a\\copy.bin", FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(target.c_str());
+        if (way == Way::Replacing) tree.WriteFile(L"a\\copy.bin", "old");
+        ASSERT_EQ(Copy(source, target, way == Way::MustBeNew ? TargetKind::MustBeNew : TargetKind::Any), kCopyDone);
+        CompleteCopy(app, host, source, target, last);
+        EXPECT_EQ(GetFileAttributesW(target.c_str()), expected);
+        EXPECT_EQ(tree.ReadFile(L"a\\copy.bin"), std::string(size, 's'));
+        EXPECT_TRUE(Leftovers(tree.Path(L"a")).empty());
+        tree.SetAttributes(L"a\\s.bin", FILE_ATTRIBUTE_NORMAL);
+    }
+    tree.SetAttributes(L"a\\copy.bin", FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(FileCopyTest, VerificationComparesChecksums) {
