@@ -421,6 +421,7 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
             return CopyOutcome::Untouched;
         }
         if (!quick && !PrepareTarget(q, line, target)) return CopyOutcome::Next;
+        // The drive is asked about before the first copy to it, and after a failed one.
         if (!SamePathNoCase(TargetRoot(target), readyRoot_) && TargetDriveGone(target)) return CopyOutcome::Stop;
 
         CopyResult copy =
