@@ -50,7 +50,9 @@ constexpr DWORD kListingBuffer = 64 * 1024;
 bool DirectoryListing::Read(const std::wstring& folder) {
     Clear();
     folder_ = folder;
-    const UniqueFileHandle handle(CreateFileW(ExtendedPath(folder).c_str(), FILE_LIST_DIRECTORY | SYNCHRONIZE,
+    // "C:" alone would open the drive's current folder, not its root.
+    const UniqueFileHandle handle(CreateFileW(ExtendedPath(WithRootBackslash(folder)).c_str(),
+                                              FILE_LIST_DIRECTORY | SYNCHRONIZE,
                                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!handle) {
