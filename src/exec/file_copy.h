@@ -52,6 +52,8 @@ struct CopyResult {
 // cut-off copy never stands under the target's name.
 // With TargetKind::MustBeNew the target is not looked up first and an
 // existing one is left alone: status kCopyTargetExists, the copy discarded.
+// Such a new file that fits in one block is written under its own name
+// instead, marked to be deleted on closing until it is complete.
 [[nodiscard]] CopyResult CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
                                               const std::wstring& target, TargetKind kind = TargetKind::Any);
 
