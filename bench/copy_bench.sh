@@ -33,10 +33,11 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../scripts/env.sh"
 # shellcheck source=real_program.sh
 source "$here/real_program.sh"
-BUILD_TARGETS="copy_bench fendra" configure_and_build >/dev/null
+BUILD_TARGETS="copy_bench desktop_session fendra" configure_and_build >/dev/null
 ensure_wine_prefix
 ensure_display
 start_wine_session
+keep_desktop
 RAM=/dev/shm/fendra-copy-bench
 trap '"$WINESERVER" -k 2>/dev/null || true; rm -rf "$RAM"; [ -z "${XVFB_PID:-}" ] || kill "$XVFB_PID"' EXIT
 

@@ -25,10 +25,11 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../scripts/env.sh"
 # shellcheck source=real_program.sh
 source "$here/real_program.sh"
-BUILD_TARGETS="preview_bench bare_walk fendra" configure_and_build >/dev/null
+BUILD_TARGETS="preview_bench bare_walk desktop_session fendra" configure_and_build >/dev/null
 ensure_wine_prefix
 ensure_display
 start_wine_session
+keep_desktop
 trap '"$WINESERVER" -k 2>/dev/null || true; [ -z "${XVFB_PID:-}" ] || kill "$XVFB_PID"' EXIT
 
 WORK="${BENCH_DIR:-$BUILD_DIR/bench-data}"
@@ -92,14 +93,24 @@ timed() {
 declare -A PHASES
 
 T_REAL="" T_BEFORE="" T_FENDRA="" T_XCOPY="" T_BARE="" T_RSYNC=""
+run_contender() {
+  case "$1" in
+    real) timed T_REAL real_run real "$WORK/src" "$WORK/dst" ;;
+    before) timed T_BEFORE real_run before "$WORK/src" "$WORK/dst" ;;
+    fendra) timed T_FENDRA "$WINE" "$BENCH_BIN/preview_bench.exe" preview "$SRC" "$DST" u ;;
+    bare) timed T_BARE "$WINE" "$BENCH_BIN/bare_walk.exe" "$SRC" "$DST" ;;
+    xcopy) timed T_XCOPY "$WINE" xcopy "$SRC" "$DST" /E /D /Y /Q /I ;;
+    rsync) timed T_RSYNC rsync -a "$WORK/src/" "$WORK/dst/" ;;
+  esac
+}
+CONTENDERS=(real fendra bare xcopy rsync)
+[ -z "${FENDRA_BEFORE_EXE:-}" ] || CONTENDERS=(real before fendra bare xcopy rsync)
+# Each round starts with another contender, so that none always follows the
+# same predecessor.
 for round in $(seq 1 "$REPS"); do
   echo "  round $round:"
-  timed T_REAL real_run real "$WORK/src" "$WORK/dst"
-  [ -z "${FENDRA_BEFORE_EXE:-}" ] || timed T_BEFORE real_run before "$WORK/src" "$WORK/dst"
-  timed T_FENDRA "$WINE" "$BENCH_BIN/preview_bench.exe" preview "$SRC" "$DST" u
-  timed T_BARE "$WINE" "$BENCH_BIN/bare_walk.exe" "$SRC" "$DST"
-  timed T_XCOPY "$WINE" xcopy "$SRC" "$DST" /E /D /Y /Q /I
-  timed T_RSYNC rsync -a "$WORK/src/" "$WORK/dst/"
+  n=${#CONTENDERS[@]}
+  for ((i = 0; i < n; ++i)); do run_contender "${CONTENDERS[$(((round - 1 + i) % n))]}"; done
 done
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }

@@ -10,6 +10,9 @@
 # real_run NAME SOURCE TARGET: one Update job with subfolders from SOURCE to
 #   TARGET (Linux paths), run to its end; fails unless the exit code is 0.
 # real_phases NAME: the phase figures of the last run.
+# keep_desktop: starts the session's desktop and keeps it up until the
+#   Wine session ends, as a logged-in user's desktop is (without it, every
+#   run of a program with a window would also start a new desktop process).
 
 real_setup() {
   local name="$1" exe="$2" dir="$WORK/app-$1"
@@ -33,4 +36,9 @@ real_phases() {
   else
     echo "(this build writes no phase figures)"
   fi
+}
+
+keep_desktop() {
+  "$WINE" "$BUILD_DIR/bench/desktop_session.exe" </dev/null >/dev/null 2>&1 &
+  sleep 2
 }

@@ -1,6 +1,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -19,9 +20,26 @@ void WritePhaseLog(const wchar_t* path, const PhaseClock& phases) {
     }
 }
 
+// How long the process took to reach its first line: from its creation
+// (loading the program and its DLLs, the system's set-up) until now.
+std::chrono::steady_clock::duration TimeSinceProcessCreation() {
+    FILETIME created{}, exited{}, kernel{}, user{}, now{};
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return {};
+    GetSystemTimePreciseAsFileTime(&now);
+    const auto ticks = [](const FILETIME& t) {
+        return static_cast<long long>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+    };
+    const long long hundredNs = ticks(now) - ticks(created);
+    if (hundredNs <= 0) return {};
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::nanoseconds(hundredNs * 100));
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
+    const wchar_t* phaseLog = _wgetenv(L"FENDRA_PHASE_LOG");
+    const auto loading = TimeSinceProcessCreation();
+    const auto started = PhaseClock::Clock::now();
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES |
                                                        ICC_TAB_CLASSES | ICC_USEREX_CLASSES | ICC_LINK_CLASS |
                                                        ICC_WIN95_CLASSES};
@@ -29,8 +47,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
 
     // The state of the whole process lives in the window object.
     auto window = std::make_unique<MainWindow>();
-    const wchar_t* phaseLog = _wgetenv(L"FENDRA_PHASE_LOG");
-    if (phaseLog && *phaseLog) window->State().phases.Enable();
+    if (phaseLog && *phaseLog) window->State().phases.Enable(loading, PhaseClock::Clock::now() - started);
     if (!window->Create(ProgramFolder(), SplitCommandLineArguments(GetCommandLineW()))) {
         MessageBoxW(nullptr, L"Unable to create the main window.", kApplicationTitle, MB_OK | MB_ICONERROR);
         return 1;

@@ -170,7 +170,7 @@ private:
     // A source folder that cannot be listed (vanished, unreadable, broken off)
     // yields no lines: no target folder is made for it and nothing is deleted.
     bool OpenSource() {
-        if (maskIndex_ == 1) ctx_.ForgetListings();
+        if (maskIndex_ == 1) ctx_.RefreshListingsForPair();
         const DirectoryListing& source = ctx_.SourceListing(left_);
         if (source.Listed()) return true;
         if (maskIndex_ == 1 && IsDirectory(left_)) AddListingError(app_, block_, totals_, left_, source.Error());

@@ -1,5 +1,9 @@
 #include "preview/dir_listing.h"
 
+#include <winternl.h>
+
+#include <memory>
+
 #include "system/path_text.h"
 #include "system/paths.h"
 #include "system/text_helpers.h"
@@ -17,6 +21,7 @@ std::wstring SearchPatternPath(const std::wstring& folder, std::wstring_view mas
 
 void DirectoryListing::Clear() {
     folder_.clear();
+    folderNumber_.reset();
     listed_ = false;
     error_ = 0;
     entries_.clear();
@@ -24,38 +29,77 @@ void DirectoryListing::Clear() {
     indexed_ = false;
 }
 
+std::optional<std::uint64_t> FileNumberOf(HANDLE file) {
+    IO_STATUS_BLOCK status{};
+    FILE_INTERNAL_INFORMATION info{};
+    if (!NT_SUCCESS(NtQueryInformationFile(file, &status, &info, sizeof info, FileInternalInformation)))
+        return std::nullopt;
+    return static_cast<std::uint64_t>(info.IndexNumber.QuadPart);
+}
+
+namespace {
+
+// Entries asked for per system call: as many as a large search fetches.
+constexpr DWORD kListingBuffer = 64 * 1024;
+
+}  // namespace
+
+// The folder is opened once and listed through its handle, which also gives
+// its file number (the walk's loop guard needs it): a search by pattern
+// would open it again for that.
 bool DirectoryListing::Read(const std::wstring& folder) {
     Clear();
     folder_ = folder;
-    DWORD error = 0;
+    // "C:" alone would open the drive's current folder, not its root.
+    const UniqueFileHandle handle(CreateFileW(ExtendedPath(WithRootBackslash(folder)).c_str(),
+                                              FILE_LIST_DIRECTORY | SYNCHRONIZE,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!handle) {
+        // A missing folder is a missing path, as its search would say.
+        const DWORD error = GetLastError();
+        error_ = error == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : error;
+        return false;
+    }
     bool sawDot = false;
-    listed_ = SearchPattern(
-        folder, L"*.*",
-        [&](const WIN32_FIND_DATAW& d) {
+    const auto buffer = std::make_unique<std::uint64_t[]>(kListingBuffer / sizeof(std::uint64_t));
+    FILE_INFO_BY_HANDLE_CLASS request = FileFullDirectoryRestartInfo;
+    while (GetFileInformationByHandleEx(handle.get(), request, buffer.get(), kListingBuffer)) {
+        request = FileFullDirectoryInfo;
+        const auto* bytes = reinterpret_cast<const char*>(buffer.get());
+        for (;;) {
+            const auto* d = reinterpret_cast<const FILE_FULL_DIR_INFO*>(bytes);
             FoundEntry e;
-            e.name = d.cFileName;
+            e.name.assign(d->FileName, d->FileNameLength / sizeof(wchar_t));
             if (e.IsDotEntry()) {
                 sawDot = true;
-                return;
+            } else {
+                e.attributes = d->FileAttributes;
+                e.lastWrite = FILETIME{static_cast<DWORD>(d->LastWriteTime.LowPart),
+                                       static_cast<DWORD>(d->LastWriteTime.HighPart)};
+                e.size = static_cast<std::uint64_t>(d->EndOfFile.QuadPart);
+                entries_.push_back(std::move(e));
             }
-            e.attributes = d.dwFileAttributes;
-            e.lastWrite = d.ftLastWriteTime;
-            e.size = (static_cast<std::uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
-            entries_.push_back(std::move(e));
-        },
-        &error);
-    error_ = error == ERROR_FILE_NOT_FOUND ? 0 : error;
+            if (d->NextEntryOffset == 0) break;
+            bytes += d->NextEntryOffset;
+        }
+    }
+    const DWORD ended = GetLastError();
+    // "No more files" ends every whole listing; an empty root says "no match".
+    listed_ = ended == ERROR_NO_MORE_FILES || ended == ERROR_FILE_NOT_FOUND;
+    error_ = listed_ ? 0 : ended;
     // Every folder but a root lists "." first. A listing without it was cut
     // short before its first entry (the system may then say "no match"
     // instead of naming the failure), and must not pass for an empty folder.
     if (listed_ && !sawDot && !IsPathRoot(folder)) {
         listed_ = false;
-        error_ = error != 0 ? error : ERROR_FILE_NOT_FOUND;
+        error_ = ERROR_FILE_NOT_FOUND;
     }
     if (!listed_) {
         entries_.clear();
         return false;
     }
+    folderNumber_ = FileNumberOf(handle.get());
     return true;
 }
 

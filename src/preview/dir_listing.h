@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -29,6 +30,12 @@ struct FoundEntry {
 // keeps the system's wildcard rules.
 std::wstring SearchPatternPath(const std::wstring& folder, std::wstring_view mask);
 
+// The file system's own number of an open file. The same file always has the
+// same number, so two folders with different numbers are different folders;
+// equal numbers are only a hint (another volume may use the same number, a
+// 128-bit id may not fit), which the folder's full identity settles.
+std::optional<std::uint64_t> FileNumberOf(HANDLE file);
+
 // Runs the system's wildcard search of folder + "\" + mask (mask empty: the
 // folder path itself is the pattern) and calls onEntry(const WIN32_FIND_DATAW&)
 // for each entry in the order the file system lists them; a callback that
@@ -43,14 +50,17 @@ bool SearchPattern(const std::wstring& folder, std::wstring_view mask, OnEntry&&
 // without regard to case.
 class DirectoryListing {
 public:
-    // Lists folder + "\*.*". Returns false when the folder cannot be listed
-    // or its listing broke off; the listing is then empty.
+    // Lists every entry of folder. Returns false when the folder cannot be
+    // listed or its listing broke off; the listing is then empty.
     bool Read(const std::wstring& folder);
     void Clear();
 
     [[nodiscard]] bool Listed() const { return listed_; }
     [[nodiscard]] DWORD Error() const { return error_; }
     [[nodiscard]] const std::wstring& Folder() const { return folder_; }
+    // The file system's number of the listed folder (see FileNumberOf);
+    // nullopt when it was not listed or the system gives none.
+    [[nodiscard]] const std::optional<std::uint64_t>& FolderNumber() const { return folderNumber_; }
     [[nodiscard]] const std::vector<FoundEntry>& Entries() const { return entries_; }
     // The entry of that name, or nullptr.
     [[nodiscard]] const FoundEntry* Find(std::wstring_view name) const;
@@ -61,6 +71,7 @@ public:
 
 private:
     std::wstring folder_;
+    std::optional<std::uint64_t> folderNumber_;
     bool listed_ = false;
     DWORD error_ = 0;
     std::vector<FoundEntry> entries_;

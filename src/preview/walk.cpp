@@ -46,28 +46,17 @@ UniqueFileHandle OpenFolderForIdentity(const std::wstring& folder) {
                                         FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
-// The file system's own number of an open file. The same file always has the
-// same number, so two folders with different numbers are different folders;
-// equal numbers are only a hint (another volume may use the same number, a
-// 128-bit id may not fit), which the full identity settles. Even the full
-// identity may cost a volume query, so it is only asked for when the number
-// matches.
-std::optional<std::uint64_t> FileNumberOf(HANDLE file) {
-    IO_STATUS_BLOCK status{};
-    FILE_INTERNAL_INFORMATION info{};
-    if (!NT_SUCCESS(NtQueryInformationFile(file, &status, &info, sizeof info, FileInternalInformation))) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint64_t>(info.IndexNumber.QuadPart);
-}
-
-// The walk goes down into `folder`, open as `handle`: is it one of the
-// folders above it?
-bool IsOwnAncestor(WalkContext& ctx, HANDLE handle, const std::optional<std::uint64_t>& number) {
+// The walk goes down into `folder`, whose file number is `number`: is it one
+// of the folders above it? The full identity (which may cost a volume query)
+// is only asked for when a number matches.
+bool IsOwnAncestor(WalkContext& ctx, const std::wstring& folder, const std::optional<std::uint64_t>& number) {
     std::optional<std::optional<FolderIdentity>> identity;  // asked for once, when needed
     for (WalkedFolder& above : ctx.ancestors) {
         if (number && above.number && *number != *above.number) continue;
-        if (!identity) identity = IdentityOf(handle);
+        if (!identity) {
+            const UniqueFileHandle handle = OpenFolderForIdentity(folder);
+            identity = handle ? IdentityOf(handle.get()) : std::nullopt;
+        }
         if (!*identity) return false;
         if (!above.identityAsked) {
             above.identityAsked = true;
@@ -126,12 +115,16 @@ void WalkDirectory(WalkContext& ctx, std::wstring left, std::wstring right) {
     }
 
     // A folder that is one of its own ancestors (reached through a link the
-    // file system does not mark as one) would be walked without end.
-    // One that cannot be opened has no identity and is walked as any other.
+    // file system does not mark as one) would be walked without end. Its
+    // number comes with its listing; one that cannot be listed has none and
+    // yields nothing to walk into.
+    // The listings of the previous pair belong to other folders now.
+    ctx.ForgetListings();
     bool identified = false;
-    if (UniqueFileHandle handle = OpenFolderForIdentity(left)) {
-        const std::optional<std::uint64_t> number = FileNumberOf(handle.get());
-        if (IsOwnAncestor(ctx, handle.get(), number)) {
+    if (const DirectoryListing& listing = ctx.SourceListing(left); listing.Listed()) {
+        ctx.sourceFresh = true;
+        const std::optional<std::uint64_t> number = listing.FolderNumber();
+        if (IsOwnAncestor(ctx, left, number)) {
             AddSkippedLine(app, PreviewWarningLine(preview_text::kSkippedLoop, left));
             --ctx.WalkDepth;
             return;
@@ -148,8 +141,6 @@ void WalkDirectory(WalkContext& ctx, std::wstring left, std::wstring right) {
         }
     }
 
-    // The listings of the previous pair belong to other folders now.
-    ctx.ForgetListings();
     bool included = job.IncludeDirs.empty() || found ||
                     (!ctx.IncludedRoot.empty() && left.starts_with(ctx.IncludedRoot));
     if (included && !(job.NewDirsOnly && IsDirectory(right))) {

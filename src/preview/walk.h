@@ -48,11 +48,19 @@ struct WalkContext {
     DirectoryListing targetListing;
     bool sourceListed = false;
     bool targetListed = false;
+    // The walk has just read the source listing of the pair it compares
+    // next: the pair's first mask need not read it again.
+    bool sourceFresh = false;
 
     // Listing of `folder` from the cache, read when the cache holds another.
     const DirectoryListing& SourceListing(const std::wstring& folder);
     const DirectoryListing& TargetListing(const std::wstring& folder);
-    void ForgetListings() { sourceListed = targetListed = false; }
+    void ForgetListings() { sourceListed = targetListed = sourceFresh = false; }
+    // A pair's first mask starts from fresh listings.
+    void RefreshListingsForPair() {
+        if (!sourceFresh) sourceListed = false;
+        targetListed = sourceFresh = false;
+    }
 };
 
 void WalkDirectory(WalkContext& ctx, std::wstring left, std::wstring right);

@@ -110,6 +110,84 @@ TEST_F(WalkTest, ListingAnswersAsTheSystemsOwnSearchDoes) {
     }
 }
 
+// The listing reads a folder through its own handle: it must hold exactly
+// what the system's search reports, for a folder in every form a walk
+// passes (a drive root with and without its backslash included), and give
+// the folder's file number.
+TEST_F(WalkTest, ListingHoldsWhatTheSystemsSearchReports) {
+    src.WriteFile(L"plain.txt", "some text");
+    src.WriteFile(L"empty.dat", "");
+    src.WriteFileOfSize(L"big.bin", 200000);
+    src.WriteFile(L"hidden.txt", "h");
+    src.SetAttributes(L"hidden.txt", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    src.WriteFile(L"readonly.txt", "r");
+    src.SetAttributes(L"readonly.txt", FILE_ATTRIBUTE_READONLY);
+    src.SetLocalWriteTime(L"plain.txt", 2003, 4, 5, 6, 7, 8);
+    src.MakeDir(L"Sub Folder");
+    for (int i = 0; i < 600; ++i) src.WriteFile(L"many\\file-with-a-long-name-" + std::to_wstring(i) + L".txt", "m");
+    TestTree onDrive(L"S:\\fendra-listing-root");
+    onDrive.WriteFile(L"inner.txt", "i");
+    // "S:" alone names the drive's current folder: make that another one, as
+    // a program that changed folders there would.
+    SetEnvironmentVariableW(L"=S:", onDrive.Root().c_str());
+
+    // Other tests may use the drive's root meanwhile: there, only this
+    // test's folder is looked for.
+    struct Case {
+        std::wstring folder, searchedAs;
+        bool whole;
+    };
+    const std::vector<Case> cases = {
+        {src.Root(), src.Root(), true},
+        {src.Root() + L"\\", src.Root(), true},
+        {src.Path(L"many"), src.Path(L"many"), true},
+        {L"S:", L"S:\\", false},
+        {L"S:\\", L"S:\\", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.folder));
+        std::vector<FoundEntry> expected;
+        ASSERT_TRUE(SearchPattern(c.searchedAs, L"*", [&](const WIN32_FIND_DATAW& d) {
+            FoundEntry e{d.cFileName, d.dwFileAttributes, d.ftLastWriteTime,
+                         (static_cast<std::uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow};
+            if (!e.IsDotEntry() && (c.whole || e.name == L"fendra-listing-root")) expected.push_back(std::move(e));
+        }));
+        DirectoryListing listing;
+        ASSERT_TRUE(listing.Read(c.folder));
+        if (c.whole) ASSERT_EQ(listing.Entries().size(), expected.size());
+        ASSERT_FALSE(expected.empty());
+        for (const FoundEntry& want : expected) {
+            SCOPED_TRACE(testing::PrintToString(want.name));
+            const FoundEntry* got = listing.Find(want.name);
+            ASSERT_NE(got, nullptr);
+            EXPECT_EQ(got->name, want.name);
+            EXPECT_EQ(got->attributes, want.attributes);
+            EXPECT_EQ(got->size, want.size);
+            EXPECT_EQ(CompareFileTime(&got->lastWrite, &want.lastWrite), 0);
+        }
+        UniqueFileHandle opened(CreateFileW((c.searchedAs).c_str(), FILE_READ_ATTRIBUTES,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(listing.FolderNumber(), FileNumberOf(opened.get()));
+    }
+
+    SetEnvironmentVariableW(L"=S:", nullptr);
+
+    DirectoryListing first, second;
+    ASSERT_TRUE(first.Read(src.Root()) && second.Read(src.Path(L"Sub Folder")));
+    EXPECT_NE(first.FolderNumber(), second.FolderNumber());
+
+    // A missing folder or a file is not listed, and says why.
+    DirectoryListing missing, file;
+    EXPECT_FALSE(missing.Read(src.Path(L"gone")));
+    EXPECT_EQ(missing.Error(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_FALSE(missing.FolderNumber().has_value());
+    EXPECT_FALSE(file.Read(src.Path(L"plain.txt")));
+    EXPECT_NE(file.Error(), 0u);
+    EXPECT_TRUE(file.Entries().empty());
+}
+
 // ---- the walk over real trees ----
 
 TEST_F(WalkTest, IncludeDirectoriesUseTheListAndThePlainPrefix) {
