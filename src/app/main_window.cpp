@@ -777,6 +777,7 @@ void MainWindow::ReportChanged() {
 }
 
 void MainWindow::SetReportAlert(bool alert) {
+    // Kept by the page's object, built or not: a page built later shows it.
     static_cast<ReportPage&>(*pages_[static_cast<size_t>(Page::Report)]).SetAlert(alert);
 }
 
