@@ -20,6 +20,8 @@ std::wstring Text(HWND control) { return ControlText(control); }
 TEST_F(WindowTest, ChoosingAModeSetsTheDirectionTheDescriptionAndBidirectional) {
     Start();
     ClickTab(Page::Manual);
+    // The descriptions are lines of the help text, also with the Help page not built.
+    ASSERT_FALSE(window->BuiltPage(Page::Help));
     struct Case {
         CopyMode mode;
         std::wstring_view direction;
