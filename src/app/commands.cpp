@@ -9,12 +9,21 @@
 #include "app/pages/simple_pages.h"
 #include "app/pages/test_page.h"
 #include "app/shell_commands.h"
+#include "batch/batch_commands.h"
 #include "system/folder_chooser.h"
 #include "state/busy_guard.h"
 
 namespace {
 
 using W = MainWindow;
+
+// Execute B and the simple pages' Execute carry out the to-do list; none of
+// them needs the Batch page's controls.
+void ExecuteList(W& w) {
+    w.ControlsToState();
+    ExecBatchListBtn1Click(w.State(), w, w.Shell().sleepWhenDone);
+    w.StateToControls();
+}
 
 constexpr Command kCommands[] = {
     {CommandId::Preview, L"&Preview", 0, false, [](W& w) { w.Manual().Preview(); }},
@@ -31,7 +40,7 @@ constexpr Command kCommands[] = {
     {CommandId::BatchMenu, L"^", 0, false, [](W& w) { w.Batch().OpenMenu(); }},
     {CommandId::PreviewBatch, L"Preview &B", 0, false, [](W& w) { w.Batch().PreviewBatch(); }},
     {CommandId::SaveBatch, L"&Save..", 0, false, [](W& w) { w.Batch().Save(); }},
-    {CommandId::ExecuteBatch, L"&Execute B", 0, false, [](W& w) { w.Batch().ExecuteBatch(); }},
+    {CommandId::ExecuteBatch, L"&Execute B", 0, false, ExecuteList},
     {CommandId::LoadBatch, L"&Load..", 0, false, [](W& w) { w.Batch().Load(); }},
     {CommandId::BatchRun, L"Batch &Run", 0, false, [](W& w) { w.Batch().Run(); }},
     {CommandId::UsageList, L"LIST Usage details", 0, false, [](W& w) { w.Batch().ListUsage(); }},
@@ -39,7 +48,7 @@ constexpr Command kCommands[] = {
     {CommandId::RunOverdueJobs, L"RUN Overdue Jobs", 0, false, [](W& w) { w.Batch().RunOverdueJobs(); }},
     {CommandId::DeleteBatchFile, L"Delete Batch job file", 0, false, [](W& w) { w.Batch().DeleteFile(); }},
     {CommandId::DrivesProperties, L"Drives Properties", 0, false, [](W& w) { mnDrivesProperties1Click(w.State(), w); }},
-    {CommandId::SleepWhenDone, L"Sleep PC when done", 0, false, [](W& w) { w.Batch().ToggleSleep(); }},
+    {CommandId::SleepWhenDone, L"Sleep PC when done", 0, false, [](W& w) { w.Shell().sleepWhenDone = !w.Shell().sleepWhenDone; }},
 
     {CommandId::SetDefaultBackupDir, L"Set Default Backup location", 0, false, [](W& w) { w.Options().SetBackupLocation(); }},
     {CommandId::SaveOptions, L"Save Options", 0, false, [](W& w) { w.Options().Save(); }},
@@ -54,14 +63,14 @@ constexpr Command kCommands[] = {
      [](W& w) { w.SimpleBack().Choose(SimpleField::Target); }},
     {CommandId::BackupPreview, L"Backup Preview", 0, false, [](W& w) { w.SimpleBack().Run(L'u'); }},
     {CommandId::RestorePreview, L"Restore Preview", 0, false, [](W& w) { w.SimpleBack().Run(L'o'); }},
-    {CommandId::SimpleBackExecute, L"  Execute", 0, false, [](W& w) { w.Batch().ExecuteBatch(); }},
+    {CommandId::SimpleBackExecute, L"  Execute", 0, false, ExecuteList},
     {CommandId::SimpleSyncSourceChoose, L"Choose directory", 0, false,
      [](W& w) { w.SimpleSync().Choose(SimpleField::Source); }},
     {CommandId::SimpleSyncTargetChoose, L"Choose directory", 0, false,
      [](W& w) { w.SimpleSync().Choose(SimpleField::Target); }},
     {CommandId::SyncPreview, L" Sync. Preview", 0, false, [](W& w) { w.SimpleSync().Run(L'U'); }},
     {CommandId::MirrorPreview, L" Mirror Preview", 0, false, [](W& w) { w.SimpleSync().Run(L'm'); }},
-    {CommandId::SimpleSyncExecute, L"  Execute", 0, false, [](W& w) { w.Batch().ExecuteBatch(); }},
+    {CommandId::SimpleSyncExecute, L"  Execute", 0, false, ExecuteList},
 
     {CommandId::UserGuide, L"User's Guide  [F1]", VK_F1, false, [](W& w) { UserGuideButtonClick(w.State()); }},
     {CommandId::HomePage, L"Fendra", 0, false, [](W&) { HomePageLabelClick(); }},

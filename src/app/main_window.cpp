@@ -99,16 +99,30 @@ MainWindow::~MainWindow() {
 
 int MainWindow::Scale(int designPixels) const { return ScaleForDpi(designPixels, dpi_); }
 
-PageDialog* MainWindow::PageOf(Page page) const { return pages_[static_cast<int>(page)].get(); }
-PageDialog* MainWindow::ShownPageDialog() const { return PageOf(shell_.shownPage); }
-SimpleBackPage& MainWindow::SimpleBack() { return static_cast<SimpleBackPage&>(*PageOf(Page::SimpleBack)); }
-SimpleSyncPage& MainWindow::SimpleSync() { return static_cast<SimpleSyncPage&>(*PageOf(Page::SimpleSync)); }
-ManualPage& MainWindow::Manual() { return static_cast<ManualPage&>(*PageOf(Page::Manual)); }
-BatchPage& MainWindow::Batch() { return static_cast<BatchPage&>(*PageOf(Page::Batch)); }
-OptionsPage& MainWindow::Options() { return static_cast<OptionsPage&>(*PageOf(Page::Options)); }
-ReportPage& MainWindow::Report() { return static_cast<ReportPage&>(*PageOf(Page::Report)); }
-HelpPage& MainWindow::Help() { return static_cast<HelpPage&>(*PageOf(Page::Help)); }
-TestPage& MainWindow::Test() { return static_cast<TestPage&>(*PageOf(Page::Test)); }
+PageDialog& MainWindow::PageOf(Page page) {
+    PageDialog& dialog = *pages_[static_cast<size_t>(page)];
+    BuildPage(dialog);
+    return dialog;
+}
+
+SimpleBackPage& MainWindow::SimpleBack() { return static_cast<SimpleBackPage&>(PageOf(Page::SimpleBack)); }
+SimpleSyncPage& MainWindow::SimpleSync() { return static_cast<SimpleSyncPage&>(PageOf(Page::SimpleSync)); }
+ManualPage& MainWindow::Manual() { return static_cast<ManualPage&>(PageOf(Page::Manual)); }
+BatchPage& MainWindow::Batch() { return static_cast<BatchPage&>(PageOf(Page::Batch)); }
+OptionsPage& MainWindow::Options() { return static_cast<OptionsPage&>(PageOf(Page::Options)); }
+ReportPage& MainWindow::Report() { return static_cast<ReportPage&>(PageOf(Page::Report)); }
+HelpPage& MainWindow::Help() { return static_cast<HelpPage&>(PageOf(Page::Help)); }
+TestPage& MainWindow::Test() { return static_cast<TestPage&>(PageOf(Page::Test)); }
+
+void MainWindow::BuildPage(PageDialog& page) {
+    if (page.Built() || !hwnd_) return;
+    if (!page.Create(hwnd_)) return;
+    // Above the tab control that frames it.
+    SetWindowPos(page.Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (tabs_) page.Resize(PageDisplayArea());
+    ShowState([&page](ControlId id) { return page.Find(id); }, app_, shell_.simple);
+    page.StateShown();
+}
 
 bool MainWindow::Create(std::wstring_view exeFolder, std::vector<std::wstring> arguments) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -149,7 +163,6 @@ void MainWindow::Show(int showCommand) {
     FormShow(app_, shell_, *this, metrics);
     RebuildFonts();
     ApplyWindowSizes();
-    Manual().ShowModeText(false);
     shown_ = true;
     ShowWindow(hwnd_, showCommand);
     UpdateWindow(hwnd_);
@@ -310,14 +323,10 @@ void MainWindow::OnCreate() {
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance,
                                nullptr);
     SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scale(400));
-    for (auto& page : pages_) {
-        page->Create(hwnd_);
-        // Above the tab control that frames it.
-        SetWindowPos(page->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
+    // No page yet: the first showing builds the page it shows.
     DragAcceptFiles(hwnd_, TRUE);
     RebuildFonts();
-    UpdateTabs();
+    UpdateTabItems();
 }
 
 void MainWindow::SetHint(HWND control, std::wstring_view text) {
@@ -334,6 +343,14 @@ void MainWindow::SetHint(HWND control, std::wstring_view text) {
 }
 
 void MainWindow::UpdateTabs() {
+    UpdateTabItems();
+    const auto shown = std::find(tabPages_.begin(), tabPages_.end(), shell_.shownPage) - tabPages_.begin();
+    SendMessageW(tabs_, TCM_SETCURSEL, static_cast<WPARAM>(shown), 0);
+    ShowOnlyShownPage();
+    Layout();
+}
+
+void MainWindow::UpdateTabItems() {
     std::vector<Page> visible;
     if (!app_.options.HideSimpleBackup) visible.insert(visible.end(), {Page::SimpleBack, Page::SimpleSync});
     visible.insert(visible.end(), {Page::Manual, Page::Batch, Page::Options});
@@ -345,17 +362,19 @@ void MainWindow::UpdateTabs() {
         tabPages_ = visible;
         SendMessageW(tabs_, TCM_DELETEALLITEMS, 0, 0);
         for (size_t i = 0; i < tabPages_.size(); ++i) {
-            std::wstring caption(PageOf(tabPages_[i])->Caption());
+            std::wstring caption(pages_[static_cast<size_t>(tabPages_[i])]->Caption());
             TCITEMW item{};
             item.mask = TCIF_TEXT;
             item.pszText = caption.data();
             SendMessageW(tabs_, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
         }
     }
-    const auto shown = std::find(tabPages_.begin(), tabPages_.end(), shell_.shownPage) - tabPages_.begin();
-    SendMessageW(tabs_, TCM_SETCURSEL, static_cast<WPARAM>(shown), 0);
-    for (auto& page : pages_) ShowWindow(page->Handle(), page->Kind() == shell_.shownPage ? SW_SHOW : SW_HIDE);
-    Layout();
+}
+
+void MainWindow::ShowOnlyShownPage() {
+    const PageDialog& shown = PageOf(shell_.shownPage);
+    for (auto& page : pages_)
+        if (page->Built()) ShowWindow(page->Handle(), page.get() == &shown ? SW_SHOW : SW_HIDE);
 }
 
 void MainWindow::RebuildFonts() {
@@ -386,8 +405,8 @@ void MainWindow::RebuildFonts() {
 }
 
 void MainWindow::ListFontChanged() {
-    Batch().SetEditorFont(ListFont());
-    Report().SetPaneFont(ListFont());
+    if (auto* batch = BuiltPage<BatchPage>(Page::Batch)) batch->SetEditorFont(ListFont());
+    if (auto* report = BuiltPage<ReportPage>(Page::Report)) report->SetPaneFont(ListFont());
 }
 
 int MainWindow::PageAreaHeight(int clientHeight) const {
@@ -417,11 +436,9 @@ void MainWindow::Layout() {
 
     const int pageHeight = PageAreaHeight(client.bottom);
     MoveWindow(tabs_, 0, progressHeight, width, pageHeight, TRUE);
-    RECT display{0, 0, width, pageHeight};
-    SendMessageW(tabs_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
-    OffsetRect(&display, 0, progressHeight);
+    const RECT display = PageDisplayArea();
     for (auto& page : pages_)
-        if (page->Handle()) page->Resize(display);
+        if (page->Built()) page->Resize(display);
 
     int panelTop = progressHeight + pageHeight + Scale(kSplitterHeight);
     const int panelBottom = client.bottom - statusHeight;
@@ -432,6 +449,14 @@ void MainWindow::Layout() {
     const int listHeight = (panelBottom - panelTop) - 2 * frame;
     MoveWindow(todoView_.Handle(), frame, panelTop + frame, listWidth > 0 ? listWidth : 0, listHeight > 0 ? listHeight : 0, TRUE);
     InvalidateRect(hwnd_, &panelRect_, TRUE);
+}
+
+RECT MainWindow::PageDisplayArea() const {
+    RECT area{};
+    GetWindowRect(tabs_, &area);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&area), 2);
+    SendMessageW(tabs_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    return area;
 }
 
 int MainWindow::SplitterTop() const { return panelRect_.top - Scale(kSplitterHeight); }
@@ -565,10 +590,10 @@ void MainWindow::OnPageChanged() {
     SetStatus(StatusPanel::Second, L"");
     shell_.shownPage = tabPages_[static_cast<size_t>(selected)];
     splitterPageHeight_ = 0;
-    for (auto& page : pages_) ShowWindow(page->Handle(), page->Kind() == shell_.shownPage ? SW_SHOW : SW_HIDE);
+    ShowOnlyShownPage();
     Layout();
     if (shell_.shownPage == Page::Help) ClearListButton1Click(app_, *this, Sender::Button);
-    ShownPageDialog()->Shown();
+    PageOf(shell_.shownPage).Shown();
 }
 
 void MainWindow::OnDropFiles(HDROP drop) {
@@ -611,21 +636,22 @@ void MainWindow::OnDropFiles(HDROP drop) {
 
 HWND MainWindow::FindControl(ControlId id) const {
     for (const auto& page : pages_)
-        if (HWND found = page->Find(id)) return found;
+        if (page->Built())
+            if (HWND found = page->Find(id)) return found;
     return nullptr;
 }
 
 void MainWindow::ControlsToState() {
     ReadControls([this](ControlId id) { return FindControl(id); }, app_, shell_.simple);
-    Batch().EditorToScript();
+    if (auto* batch = BuiltPage<BatchPage>(Page::Batch)) batch->EditorToScript();
 }
 
 void MainWindow::StateToControls() {
+    // Shown or not, Bidirectional follows the mode.
+    app_.job.Bidirectional = IsBidirectional(app_.job.Mode);
     ShowState([this](ControlId id) { return FindControl(id); }, app_, shell_.simple);
-    Batch().ScriptToEditor();
-    Manual().StateShown();
-    Options().StateShown();
-    Batch().ShowFolder();
+    for (auto& page : pages_)
+        if (page->Built()) page->StateShown();
 }
 
 void MainWindow::OpenPaneFolder(Side side, const std::wstring& folder) { Manual().OpenFolder(side, folder); }
@@ -746,9 +772,14 @@ void MainWindow::ListChanged(int visibleLine) {
     todoView_.Refresh(visibleLine);
 }
 
-void MainWindow::ReportChanged() { Report().ShowLines(app_.report.lines); }
+void MainWindow::ReportChanged() {
+    if (auto* report = BuiltPage<ReportPage>(Page::Report)) report->ShowLines(app_.report.lines);
+}
 
-void MainWindow::SetReportAlert(bool alert) { Report().SetAlert(alert); }
+void MainWindow::SetReportAlert(bool alert) {
+    // Kept by the page's object, built or not: a page built later shows it.
+    static_cast<ReportPage&>(*pages_[static_cast<size_t>(Page::Report)]).SetAlert(alert);
+}
 
 void MainWindow::ShowListHint(bool shown) { todoView_.ShowHint(shown); }
 
@@ -761,7 +792,10 @@ std::wstring MainWindow::PaneFolder(Side side) {
     return side == Side::Left ? shell_.leftPaneFolder : shell_.rightPaneFolder;
 }
 
-void MainWindow::RefreshPanes() { Manual().RefreshPanes(); }
+void MainWindow::RefreshPanes() {
+    // A Manual page built later fills its panes then.
+    if (auto* manual = BuiltPage<ManualPage>(Page::Manual)) manual->RefreshPanes();
+}
 
 void MainWindow::ShowReportTab() {
     shell_.reportPageVisible = true;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/bindings.h"
+#include "app/pages/page_dialog.h"
 #include "app/shell_state.h"
 #include "system/display_pace.h"
 #include "system/host.h"
@@ -26,7 +27,6 @@
 inline constexpr wchar_t kMainWindowClass[] = L"FendraMainWindow";
 inline constexpr int kPageCount = 8;
 
-class PageDialog;
 class SimpleBackPage;
 class SimpleSyncPage;
 class ManualPage;
@@ -58,15 +58,20 @@ public:
     [[nodiscard]] int Scale(int designPixels) const;
 
     // The controls into the state (an operation starts) and back (it ended).
+    // Both look at the pages built so far only: a page not built keeps its
+    // values in the state, and shows them when it is built.
     void ControlsToState();
     void StateToControls();
+    // A control of a page built so far, or null; builds no page.
     [[nodiscard]] HWND FindControl(ControlId id) const;
     [[nodiscard]] HWND TodoList() const { return todoView_.Handle(); }
     // Opens the to-do list's menu at a point in screen coordinates.
     void ShowTodoMenuAt(POINT screen);
     [[nodiscard]] HWND PageArea() const { return tabs_; }
 
-    // The pages.
+    // The pages. A page's dialog is built the first time it is asked for
+    // here (also to be shown), so that a caller always finds its controls;
+    // a run that never needs a page never pays for its windows.
     SimpleBackPage& SimpleBack();
     SimpleSyncPage& SimpleSync();
     ManualPage& Manual();
@@ -75,6 +80,13 @@ public:
     ReportPage& Report();
     HelpPage& Help();
     TestPage& Test();
+    PageDialog& PageOf(Page page);
+    // The page if it is built already, else null; builds nothing.
+    template <typename P = PageDialog>
+    [[nodiscard]] P* BuiltPage(Page page) const {
+        PageDialog* built = pages_[static_cast<size_t>(page)].get();
+        return built->Built() ? static_cast<P*>(built) : nullptr;
+    }
     [[nodiscard]] Page ShownPage() const { return shell_.shownPage; }
     // Shows `page` as a click on its tab would, with the page change's steps.
     void SelectPage(Page page);
@@ -156,8 +168,16 @@ private:
     // (at once when `now` or no operation runs, else when the pace allows);
     // a minimised window shows nothing until it is restored.
     void ShowPendingDisplay(bool now);
-    [[nodiscard]] PageDialog* PageOf(Page page) const;
-    [[nodiscard]] PageDialog* ShownPageDialog() const;
+    // Builds a page's dialog where it belongs, as if it had been there from
+    // the start: above the tab control, in the page area, with the current
+    // fonts and the state shown in its controls.
+    void BuildPage(PageDialog& page);
+    // Shows the shown page (built if need be) and hides the others.
+    void ShowOnlyShownPage();
+    // The tabs of the visible pages, without showing a page.
+    void UpdateTabItems();
+    // The page area inside the tab control, in client coordinates.
+    [[nodiscard]] RECT PageDisplayArea() const;
 
     AppState app_;
     ShellState shell_;

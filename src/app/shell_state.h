@@ -24,6 +24,8 @@ struct ShellState {
     bool reportPageVisible = false;
     bool testPageVisible = false;
     bool simplePagesHidden = false;
+    // "Sleep PC when done" of the batch menu, for Execute B and Batch Run.
+    bool sleepWhenDone = false;
 
     // Arguments after the program name, as the system split them.
     std::vector<std::wstring> arguments;

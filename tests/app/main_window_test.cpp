@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/pages/batch_page.h"
+#include "app/pages/manual_page.h"
+#include "app/pages/options_page.h"
+#include "app/pages/report_page.h"
+#include "app/pages/test_page.h"
+#include "app_fixture.h"
 #include "main_window_fixture.h"
 #include "support/test_tree.h"
 #include "system/wait_window.h"
@@ -39,6 +45,44 @@ bool PumpUntil(Condition shown, int tries = 500) {
         Sleep(10);
     }
     return false;
+}
+
+// The rectangle of a window in its parent's client coordinates.
+RECT RectInParent(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+bool SameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
+
+LOGFONTW FontOf(HWND control) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof(font), &font);
+    return font;
+}
+
+// Values away from the defaults on every page: fields of the Manual page and
+// its filters, the Test page, the Options page, the batch script and the report.
+void SetStateOfEveryPage(AppState& app) {
+    app.options.VerifyCopy = true;
+    app.options.CopyFileAttrib = false;
+    app.options.CopySysHidden = true;
+    app.options.MakeEmptyDirs = 2;
+    app.options.SaveLastExecDate = 1;
+    app.options.DirDateNameFormat = 3;
+    app.job.Mode = CopyMode::Synchronize;
+    app.job.Bidirectional = true;
+    app.job.IncludeFileMasks = L"*.doc";
+    app.job.ExcludeDirs = L"tmp";
+    app.job.DateFilter = true;
+    app.job.KeepOldVersion = true;
+    app.job.AskBefore = true;
+    app.job.DeleteSource = DeleteSourceState::Shred;
+    app.job.OldVersionStamp = L'~';
+    app.batch.lines = {L"# kept", L"C:\\a\\*.* > D:\\b\\  /us"};
+    app.report.lines = {L"#-WARNING: a late report"};
 }
 
 // Counts the texts a status bar is given.
@@ -260,4 +304,126 @@ TEST(MainWindowSizes, StoredSizesAreAppliedWithinTheScreen) {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
+}
+
+// A start builds the page it shows and no other; asking for a page builds it
+// hidden, with its controls.
+TEST_F(MainWindowTest, AStartBuildsOnlyTheShownPage) {
+    ASSERT_EQ(window.ShownPage(), Page::SimpleBack);  // no settings file
+    for (int i = 0; i < kPageCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(window.BuiltPage(static_cast<Page>(i)) != nullptr, static_cast<Page>(i) == Page::SimpleBack);
+    }
+    EXPECT_FALSE(window.FindControl(ControlId::VerifyCopy)) << "looking for a control builds no page";
+    EXPECT_FALSE(window.BuiltPage(Page::Options));
+    HWND options = window.Options().Handle();
+    ASSERT_TRUE(options);
+    EXPECT_EQ(window.BuiltPage(Page::Options), &window.Options());
+    EXPECT_FALSE(IsWindowVisible(options));
+    EXPECT_TRUE(window.FindControl(ControlId::VerifyCopy));
+}
+
+// Pages never built keep their values in the state: the round trips of the
+// operations and Save Options give back what the state held.
+TEST_F(MainWindowTest, StateOfPagesNotBuiltSurvivesTheRoundTripsAndTheSave) {
+    AppState& app = window.State();
+    SetStateOfEveryPage(app);
+    const JobSettings job = app.job;
+    const ProgramOptions options = app.options;
+    const std::vector<std::wstring> script = app.batch.lines;
+    for (int round = 0; round < 2; ++round) {
+        window.ControlsToState();
+        window.StateChanged();
+    }
+    EXPECT_EQ(app.job, job);
+    EXPECT_EQ(app.options, options);
+    EXPECT_EQ(app.batch.lines, script);
+    for (Page page : {Page::Manual, Page::Batch, Page::Options, Page::Report, Page::Help, Page::Test})
+        EXPECT_FALSE(window.BuiltPage(page)) << static_cast<int>(page);
+
+    // Save Options writes the state's values (as the Options page's button
+    // does after reading the controls).
+    window.ControlsToState();
+    ASSERT_TRUE(SaveOptions(app, window.Shell(), window, SaveOrigin::SaveOptionsButton));
+    AppState next;
+    ShellState shell;
+    ScriptedHost host;
+    next.run.SettingsFile = app.run.SettingsFile;
+    ReadSettings(next, shell, host, app_test::kMetrics);
+    for (const auto& b : OptionChecks()) EXPECT_EQ(next.options.*(b.field), options.*(b.field)) << Id(b.control);
+    for (const auto& b : OptionLists()) EXPECT_EQ(next.options.*(b.field), options.*(b.field)) << Id(b.control);
+    EXPECT_EQ(next.options.MakeEmptyDirs, 2);
+}
+
+// A page built late looks as if it had been there from the start: above the
+// tab control, in the page area, in the page font, with the state of now in
+// its controls.
+TEST_F(MainWindowTest, APageBuiltLateShowsTheStateOfNow) {
+    AppState& app = window.State();
+    SetStateOfEveryPage(app);
+    window.ReportChanged();
+    window.SetReportAlert(true);
+    window.StateChanged();
+    ASSERT_FALSE(window.BuiltPage(Page::Options));
+
+    window.SelectPage(Page::Options);
+    HWND options = window.Options().Handle();
+    ASSERT_TRUE(IsWindowVisible(options));
+    EXPECT_FALSE(IsWindowVisible(window.PageOf(Page::SimpleBack).Handle()));
+    RECT area = RectInParent(window.PageArea());
+    SendMessageW(window.PageArea(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    EXPECT_TRUE(SameRect(RectInParent(options), area));
+    bool aboveTabs = false;
+    for (HWND below = GetWindow(options, GW_HWNDNEXT); below; below = GetWindow(below, GW_HWNDNEXT))
+        aboveTabs = aboveTabs || below == window.PageArea();
+    EXPECT_TRUE(aboveTabs);
+    const LOGFONTW early = FontOf(window.FindControl(ControlId::SimpleBackSubdirs));
+    const LOGFONTW late = FontOf(window.FindControl(ControlId::VerifyCopy));
+    EXPECT_EQ(late.lfHeight, early.lfHeight);
+    EXPECT_STREQ(late.lfFaceName, early.lfFaceName);
+    EXPECT_TRUE(IsChecked(window.FindControl(ControlId::VerifyCopy)));
+    EXPECT_FALSE(IsChecked(window.FindControl(ControlId::CopyFileAttrib)));
+    EXPECT_EQ(SendMessageW(window.FindControl(ControlId::MakeEmptyDirs), BM_GETCHECK, 0, 0), BST_INDETERMINATE);
+    EXPECT_EQ(SendMessageW(window.FindControl(ControlId::DirDateNameFormat), CB_GETCURSEL, 0, 0), 3);
+
+    // Built by a caller, not shown: the Manual page with its filters and
+    // panes, the Test page, the batch editor and the report in the list font.
+    ManualPage& manual = window.Manual();
+    EXPECT_FALSE(IsWindowVisible(manual.Handle()));
+    EXPECT_TRUE(SameRect(RectInParent(manual.Handle()), area));
+    EXPECT_EQ(ControlText(manual.Find(ControlId::IncFilesMask)), L"*.doc");
+    EXPECT_EQ(ControlText(manual.Find(ControlId::ExcDirMask)), L"tmp");
+    EXPECT_TRUE(IsChecked(manual.Find(ControlId::DateFilter)));
+    EXPECT_TRUE(IsWindowEnabled(manual.Find(ControlId::FromDate)));
+    EXPECT_TRUE(IsChecked(manual.Find(ControlId::KeepOldVersion)));
+    EXPECT_TRUE(IsChecked(manual.Find(static_cast<ControlId>(Id(ControlId::ModeFirst) + 3))));
+    EXPECT_EQ(ControlText(manual.Find(ControlId::DirectionLabel)), L"Src. 1 <> Src. 2");
+    EXPECT_EQ(manual.PaneForTesting(Side::Left).Folder(), window.Shell().leftPaneFolder);
+    EXPECT_GT(SendMessageW(manual.Pane(Side::Left), LB_GETCOUNT, 0, 0), 0);
+
+    TestPage& test = window.Test();
+    EXPECT_TRUE(IsChecked(test.Find(ControlId::AskBefore)));
+    EXPECT_TRUE(IsChecked(test.Find(ControlId::Bidirectional)));
+    EXPECT_EQ(SendMessageW(test.Find(ControlId::DelSource), BM_GETCHECK, 0, 0), BST_INDETERMINATE);
+    EXPECT_EQ(ControlText(test.Find(ControlId::StampEdit)), L"~");
+    EXPECT_EQ(ControlText(test.Find(ControlId::DirLEdit)), app.job.SourceDir);
+
+    BatchPage& batch = window.Batch();
+    HWND editor = batch.Find(ControlId::BatchEditor);
+    EXPECT_EQ(ControlText(editor), app.batch.lines[0] + L"\r\n" + app.batch.lines[1]);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(editor, WM_GETFONT, 0, 0)), window.ListFont());
+    EXPECT_FALSE(batch.Modified());
+
+    ReportPage& report = window.Report();
+    HWND pane = report.Find(ControlId::ReportPane);
+    EXPECT_EQ(ControlText(pane), L"#-WARNING: a late report\r\n");
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(pane, WM_GETFONT, 0, 0)), window.ListFont());
+    EXPECT_TRUE(report.AlertForTesting());
+
+    // Nothing of it went back into the state on the way.
+    window.ControlsToState();
+    EXPECT_EQ(app.job.IncludeFileMasks, L"*.doc");
+    EXPECT_EQ(app.options.DirDateNameFormat, 3);
+    EXPECT_EQ(app.job.DeleteSource, DeleteSourceState::Shred);
+    EXPECT_EQ(app.batch.lines.size(), 2u);
 }

@@ -117,6 +117,13 @@ void WindowTest::Pump(int milliseconds) {
     } while (GetTickCount64() < end);
 }
 
+HWND WindowTest::Control(ControlId id) const {
+    if (HWND found = window->FindControl(id)) return found;
+    for (int page = 0; page < kPageCount; ++page)
+        if (HWND found = window->PageOf(static_cast<Page>(page)).Find(id)) return found;
+    return nullptr;
+}
+
 HWND WindowTest::Button(CommandId id) const {
     HWND found = nullptr;
     for (HWND page = GetWindow(window->Handle(), GW_CHILD); page && !found; page = GetWindow(page, GW_HWNDNEXT))

@@ -55,7 +55,9 @@ protected:
     void Close();
     void Pump(int milliseconds = 50);
 
-    HWND Control(ControlId id) const { return window->FindControl(id); }
+    // A control of any page; the pages are built until one holds it, as the
+    // program builds a page for a caller that works with its controls.
+    HWND Control(ControlId id) const;
     HWND Button(CommandId id) const;
     // A click on a button, check box or radio button.
     void Click(HWND control);

@@ -20,6 +20,8 @@ std::wstring Text(HWND control) { return ControlText(control); }
 TEST_F(WindowTest, ChoosingAModeSetsTheDirectionTheDescriptionAndBidirectional) {
     Start();
     ClickTab(Page::Manual);
+    // The descriptions are lines of the help text, also with the Help page not built.
+    ASSERT_FALSE(window->BuiltPage(Page::Help));
     struct Case {
         CopyMode mode;
         std::wstring_view direction;
@@ -216,6 +218,32 @@ TEST_F(WindowTest, SavedOptionsComeBackInEveryControlAfterARestart) {
     }
     EXPECT_EQ(App().options.MakeEmptyDirs, 2);
     EXPECT_EQ(App().options.DirDateNameFormat, saved.DirDateNameFormat);
+}
+
+// The options live in the state whether their page was built or not: an
+// operation's round trip keeps them, and closing leaves the settings file
+// as it was.
+TEST_F(WindowTest, ClosingKeepsTheSettingsWhetherOrNotTheOptionsPageWasBuilt) {
+    const std::string ini =
+        "[Fendra]\r\nCheckUpdate=0\r\nVerifyCopy=1\r\nCopyFileAttrib=0\r\nCopySysHidden=1\r\nMakeEmptyDirs=2\r\n"
+        "SaveLastExecDate=1\r\nDirDateNameFormat=3\r\nSkipLongPaths=1\r\nSimpleIncSrcPath=0\r\n";
+    for (bool showOptions : {false, true}) {
+        SCOPED_TRACE(showOptions);
+        Start(ini);
+        const ProgramOptions started = App().options;
+        EXPECT_TRUE(started.VerifyCopy);
+        EXPECT_EQ(started.MakeEmptyDirs, 2);
+        EXPECT_EQ(started.DirDateNameFormat, 3);
+        if (showOptions) ClickTab(Page::Options);
+        EXPECT_EQ(window->BuiltPage(Page::Options) != nullptr, showOptions);
+        window->ControlsToState();
+        window->StateToControls();
+        EXPECT_EQ(App().options, started);
+        Close();
+        EXPECT_FALSE(window->Handle());
+        EXPECT_EQ(program.ReadFile(L"Fendra.ini"), ini);
+        window.reset();
+    }
 }
 
 TEST_F(WindowTest, PreviewAndExecuteByTheButtonsCopyATree) {

@@ -41,6 +41,7 @@ void BatchPage::Build(DialogBuilder& b) {
 
 void BatchPage::OnInit() {
     SendMessageW(Control(ControlId::BatchEditor), EM_SETLIMITTEXT, 0, 0);
+    SetEditorFont(window_.ListFont());
     modifiedBrush_.reset(CreateSolidBrush(GetSysColor(COLOR_INFOBK)));
     SetModified(false);
 }
@@ -84,6 +85,11 @@ void BatchPage::ScriptToEditor() {
     settingText_ = true;
     SetControlText(Control(ControlId::BatchEditor), text);
     settingText_ = false;
+}
+
+void BatchPage::StateShown() {
+    ScriptToEditor();
+    ShowFolder();
 }
 
 std::wstring BatchPage::ListFolder() const { return window_.State().run.DataFolder; }
@@ -196,7 +202,7 @@ void BatchPage::ShowMenuAt(POINT screen) {
     add(CommandId::DeleteBatchFile);
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     add(CommandId::DrivesProperties);
-    add(CommandId::SleepWhenDone, sleepWhenDone_ ? MF_CHECKED : 0);
+    add(CommandId::SleepWhenDone, window_.Shell().sleepWhenDone ? MF_CHECKED : 0);
     const UINT chosen = static_cast<UINT>(
         TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, screen.x, screen.y, 0, window_.Handle(),
                        nullptr));
@@ -217,15 +223,9 @@ void BatchPage::PreviewBatch() {
     window_.StateToControls();
 }
 
-void BatchPage::ExecuteBatch() {
-    window_.ControlsToState();
-    ExecBatchListBtn1Click(App(), window_, sleepWhenDone_);
-    window_.StateToControls();
-}
-
 void BatchPage::Run() {
     window_.ControlsToState();
-    BatchRunBtn1Click(App(), window_, BatchSender::Button, sleepWhenDone_);
+    BatchRunBtn1Click(App(), window_, BatchSender::Button, window_.Shell().sleepWhenDone);
     window_.StateToControls();
 }
 
@@ -294,5 +294,3 @@ void BatchPage::DeleteFile() {
         ShowFolder();
     }
 }
-
-void BatchPage::ToggleSleep() { sleepWhenDone_ = !sleepWhenDone_; }

@@ -23,26 +23,25 @@ public:
     void ScriptToEditor();
     // The file list shows the DataFolder with the current batch file chosen.
     void ShowFolder();
+    // The editor shows the script, the file list the DataFolder.
+    void StateShown() override;
     void SetEditorFont(HFONT font);
     // A folder dropped at `point` (window client coordinates) is typed in at
     // the editor's caret when the point lies right of the editor's left edge.
     void FolderDropped(const std::wstring& folder, POINT point);
     [[nodiscard]] bool Modified() const { return modified_; }
-    [[nodiscard]] bool SleepWhenDoneChecked() const { return sleepWhenDone_; }
 
     // Commands of the page and its menu.
     void New();
     void OpenMenu();
     void PreviewBatch();
     void Save();
-    void ExecuteBatch();
     void Load();
     void Run();
     void ListUsage();
     void SetDueInterval();
     void RunOverdueJobs();
     void DeleteFile();
-    void ToggleSleep();
 
 private:
     void Build(DialogBuilder& builder) override;
@@ -56,7 +55,6 @@ private:
 
     bool modified_ = false;
     bool settingText_ = false;
-    bool sleepWhenDone_ = false;
     std::wstring shownFolder_;
     UniqueGdiObject modifiedBrush_;
 };

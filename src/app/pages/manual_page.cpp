@@ -2,7 +2,10 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "app/main_window.h"
+#include "app/pages/help_page.h"
 #include "app/shell_commands.h"
 #include "app/startup.h"
 #include "exec/execute.h"
@@ -29,6 +32,8 @@ constexpr std::array<std::wstring_view, 3> kFilterCaptions = {L"Main Filters", L
 using Item = DialogBuilder::ItemClass;
 
 }  // namespace
+
+bool IsBidirectional(CopyMode mode) { return CopyModeLetter(mode) == L'U'; }
 
 std::wstring_view DirectionText(CopyMode mode) {
     switch (mode) {
@@ -159,7 +164,7 @@ void ManualPage::OnInit() {
 }
 
 HWND ManualPage::Find(ControlId id) const {
-    if (HWND own = Item(Id(id))) return own;
+    if (HWND own = Control(id)) return own;
     for (const auto& f : filters_)
         if (f)
             if (HWND inner = f->Item(Id(id))) return inner;
@@ -324,23 +329,17 @@ void ManualPage::ModeChosen(CopyMode mode) {
 void ManualPage::ShowModeText(bool toStatusBar) {
     AppState& app = App();
     const CopyMode mode = app.job.Mode;
-    app.job.Bidirectional = CopyModeLetter(mode) == L'U';
+    app.job.Bidirectional = IsBidirectional(mode);
     SetChecked(window_.FindControl(ControlId::Bidirectional), app.job.Bidirectional);
     SetControlText(Control(ControlId::DirectionLabel), DirectionText(mode));
     if (!toStatusBar) return;
     // The mode's description is its line of the help text.
-    HWND help = window_.FindControl(ControlId::HelpList);
-    const int count = help ? static_cast<int>(SendMessageW(help, LB_GETCOUNT, 0, 0)) : 0;
-    auto lineAt = [help](int i) {
-        std::wstring text(static_cast<size_t>(SendMessageW(help, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
-        text.resize(static_cast<size_t>(SendMessageW(help, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()))));
-        return text;
-    };
-    for (int i = 0; i < count; ++i) {
-        if (lineAt(i) != kBatchModeLine) continue;
-        const int at = i + static_cast<int>(mode) + 1;
-        const std::wstring line = at < count ? lineAt(at) : std::wstring();
-        const std::wstring description = line.size() > 4 ? line.substr(4) : std::wstring();
+    const auto help = HelpText();
+    const auto modes = std::find(help.begin(), help.end(), kBatchModeLine);
+    if (modes != help.end()) {
+        const auto at = static_cast<size_t>(modes - help.begin()) + static_cast<size_t>(mode) + 1;
+        const std::wstring_view line = at < help.size() ? help[at] : std::wstring_view();
+        const std::wstring description(line.size() > 4 ? line.substr(4) : std::wstring_view());
         window_.SetStatus(StatusPanel::First, description);
         window_.SetHint(Control(ControlId::ModeGroup), description);
         return;

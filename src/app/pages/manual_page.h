@@ -21,6 +21,8 @@ inline constexpr wchar_t kBatchModeLine[] = L"  Batch mode:";
 inline constexpr std::array<std::wstring_view, 7> kModeCaptions = {
     L"Update", L"Mirror", L"Copy All files", L"Synchronize", L"Erase source", L"Backup [Date]", L"Restore <<"};
 
+// Bidirectional follows the mode: Synchronize works both ways.
+[[nodiscard]] bool IsBidirectional(CopyMode mode);
 // The direction label of a mode.
 [[nodiscard]] std::wstring_view DirectionText(CopyMode mode);
 
@@ -42,11 +44,9 @@ public:
     // Opens a folder in a pane; the folder-changed handler follows.
     void OpenFolder(Side side, const std::wstring& folder);
     void RefreshPanes();
-    // The mode chosen: Bidirectional, the direction label and the mode's
-    // description (in the first status bar panel when `toStatusBar`).
-    void ShowModeText(bool toStatusBar);
-    // The state was shown in the controls: enabled fields and the mode's label.
-    void StateShown();
+    // The state was shown in the controls: enabled fields, the mode's label
+    // and the panes' folders.
+    void StateShown() override;
 
     // Commands of the page.
     void Preview();
@@ -67,6 +67,9 @@ private:
     void FolderChanged(Side side, bool toStatusBar = true);
     void DriveChanged(Side side, bool byUser);
     void ModeChosen(CopyMode mode);
+    // The mode chosen: Bidirectional, the direction label and the mode's
+    // description (in the first status bar panel when `toStatusBar`).
+    void ShowModeText(bool toStatusBar);
     void ShowFilterTab(int index);
     void EnableFilterFields();
 

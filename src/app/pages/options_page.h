@@ -14,8 +14,7 @@ public:
     [[nodiscard]] Page Kind() const override { return Page::Options; }
     [[nodiscard]] std::wstring_view Caption() const override { return kOptionsCaption; }
     void Shown() override;
-    // The options were shown in the controls.
-    void StateShown();
+    void StateShown() override;
 
     void Save();
     void ChooseListFont();

@@ -1,6 +1,8 @@
 // The base of every page of the main window: a child dialog built from a
 // template in memory, laid over the page area. A click on a button whose id
-// is a command runs that command; other notifications go to the page.
+// is a command runs that command; other notifications go to the page. The
+// object lives as long as the window; its dialog is built the first time the
+// page is needed (main_window.h), so until then it has no controls.
 #pragma once
 
 #include <windows.h>
@@ -26,14 +28,19 @@ public:
 
     // Builds the page as a child of `parent`; false when the system refused.
     bool Create(HWND parent);
+    [[nodiscard]] bool Built() const { return hwnd_ != nullptr; }
     [[nodiscard]] virtual Page Kind() const = 0;
     [[nodiscard]] virtual std::wstring_view Caption() const = 0;
     // The page takes this rectangle of its parent's client area.
     virtual void Resize(const RECT& area);
     // The page became the shown page (after the page change's common steps).
     virtual void Shown() {}
-    // A control of this page (also of the dialogs within it), or null.
-    [[nodiscard]] virtual HWND Find(ControlId id) const { return Item(Id(id)); }
+    // A control of this page (also of the dialogs within it), or null (also
+    // while the page is not built).
+    [[nodiscard]] virtual HWND Find(ControlId id) const { return Control(id); }
+    // The state was shown in the bound controls: what else the page shows of
+    // it (enabled fields, labels, lists).
+    virtual void StateShown() {}
 
 protected:
     // The page's template in dialog units.
@@ -51,8 +58,10 @@ protected:
         return FALSE;
     }
 
-    [[nodiscard]] HWND Control(ControlId id) const { return Item(Id(id)); }
-    [[nodiscard]] HWND Control(CommandId id) const { return Item(static_cast<int>(id)); }
+    // Null before the page is built (an item of no dialog would be looked
+    // for among the top-level windows).
+    [[nodiscard]] HWND Control(ControlId id) const { return hwnd_ ? Item(Id(id)) : nullptr; }
+    [[nodiscard]] HWND Control(CommandId id) const { return hwnd_ ? Item(static_cast<int>(id)) : nullptr; }
     // Adds a button that runs a command, with the command's text.
     static void AddCommandButton(DialogBuilder& builder, CommandId id, short x, short y, short cx, short cy,
                                  DWORD extraStyle = 0);

@@ -16,6 +16,8 @@ void ReportPage::Build(DialogBuilder& b) {
 void ReportPage::OnInit() {
     SendMessageW(Control(ControlId::ReportPane), EM_SETLIMITTEXT, 0, 0);
     alertBrush_.reset(CreateSolidBrush(kAlertColour));
+    SetPaneFont(window_.ListFont());
+    ShowLines(App().report.lines);
 }
 
 void ReportPage::Resize(const RECT& area) {
@@ -36,7 +38,7 @@ void ReportPage::ShowLines(const std::vector<std::wstring>& lines) {
 
 void ReportPage::SetAlert(bool alert) {
     alert_ = alert;
-    InvalidateRect(Control(ControlId::ReportPane), nullptr, TRUE);
+    if (HWND pane = Control(ControlId::ReportPane)) InvalidateRect(pane, nullptr, TRUE);
 }
 
 void ReportPage::SetPaneFont(HFONT font) {

@@ -18,7 +18,8 @@ public:
     void Resize(const RECT& area) override;
 
     void ShowLines(const std::vector<std::wstring>& lines);
-    // Orange after a run with errors, the window colour again after Clear.
+    // Orange after a run with errors, the window colour again after Clear;
+    // kept also while the page is not built.
     void SetAlert(bool alert);
     [[nodiscard]] bool AlertForTesting() const { return alert_; }
     void SetPaneFont(HFONT font);

@@ -92,13 +92,17 @@ void SimplePage::Choose(SimpleField field) {
 }
 
 void SimplePage::Run(wchar_t letter) {
+    // Both pages' Execute follow the preview; a page not built yet starts
+    // with its Execute off, as a page shown does.
+    auto enableExecute = [this](bool enabled) {
+        for (Page page : {Page::SimpleBack, Page::SimpleSync})
+            if (auto* simple = window_.BuiltPage<SimplePage>(page)) simple->EnableExecute(enabled);
+    };
     window_.ControlsToState();
-    window_.SimpleBack().EnableExecute(false);
-    window_.SimpleSync().EnableExecute(false);
+    enableExecute(false);
     const bool enabled = RunSimplePanel(App(), window_, window_.Shell().simple, letter);
     window_.StateToControls();
-    window_.SimpleBack().EnableExecute(enabled);
-    window_.SimpleSync().EnableExecute(enabled);
+    enableExecute(enabled);
 }
 
 SimpleBackPage::SimpleBackPage(MainWindow& window) : SimplePage(window, kBackLayout) {}
