@@ -220,6 +220,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             OnCreate();
             return 0;
         case WM_SIZE:
+            if (wParam != SIZE_MINIMIZED && shown_) ShowOnlyShownPage();
             OnSize();
             if (wParam != SIZE_MINIMIZED) ShowPendingDisplay(true);
             return 0;
@@ -372,9 +373,11 @@ void MainWindow::UpdateTabItems() {
 }
 
 void MainWindow::ShowOnlyShownPage() {
-    const PageDialog& shown = PageOf(shell_.shownPage);
+    // A minimised window shows no page: the shown one is built when the
+    // window is restored (an unattended run ends without anyone looking).
+    const PageDialog* shown = IsIconic(hwnd_) ? BuiltPage<PageDialog>(shell_.shownPage) : &PageOf(shell_.shownPage);
     for (auto& page : pages_)
-        if (page->Built()) ShowWindow(page->Handle(), page.get() == &shown ? SW_SHOW : SW_HIDE);
+        if (page->Built()) ShowWindow(page->Handle(), page.get() == shown ? SW_SHOW : SW_HIDE);
 }
 
 void MainWindow::RebuildFonts() {

@@ -323,6 +323,29 @@ TEST_F(MainWindowTest, AStartBuildsOnlyTheShownPage) {
     EXPECT_TRUE(window.FindControl(ControlId::VerifyCopy));
 }
 
+// A minimised window builds no page: the page an unattended run turns to
+// (the report) is built when the window is restored, and shown then.
+TEST_F(MainWindowTest, AMinimisedWindowBuildsTheShownPageOnlyWhenRestored) {
+    ShowWindow(window.Handle(), SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(window.Handle()));
+    window.State().report.lines = {L"a line of the report"};
+    window.ShowReportTab();
+    window.ShowPage(Page::Report);
+    EXPECT_EQ(window.ShownPage(), Page::Report);
+    EXPECT_FALSE(window.BuiltPage(Page::Report));
+    EXPECT_FALSE(IsWindowVisible(window.PageOf(Page::SimpleBack).Handle())) << "the page shown before is hidden";
+
+    ShowWindow(window.Handle(), SW_RESTORE);
+    ASSERT_FALSE(IsIconic(window.Handle()));
+    ReportPage* report = window.BuiltPage<ReportPage>(Page::Report);
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(IsWindowVisible(report->Handle()));
+    EXPECT_FALSE(IsWindowVisible(window.PageOf(Page::SimpleBack).Handle()));
+    wchar_t text[64] = {};
+    GetWindowTextW(report->Find(ControlId::ReportPane), text, 64);
+    EXPECT_EQ(std::wstring(text), L"a line of the report\r\n");
+}
+
 // Pages never built keep their values in the state: the round trips of the
 // operations and Save Options give back what the state held.
 TEST_F(MainWindowTest, StateOfPagesNotBuiltSurvivesTheRoundTripsAndTheSave) {
