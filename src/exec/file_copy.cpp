@@ -399,7 +399,6 @@ int FileCopy::CopyBlocks() {
 // Times and attributes on the open handle, then the copy takes the target's
 // name: by a rename, or by losing its mark.
 int FileCopy::PutInPlace() {
-    in_.reset();
     result_.wrongSourceDate = !dateReadable_;
     const DWORD wanted = change_.FileAttributes;
     const DWORD late = (wanted & (direct_ ? kLateOnNewFile : kLateOnTemporary)) != 0 ? wanted : 0;
@@ -411,6 +410,7 @@ int FileCopy::PutInPlace() {
         ApplyChange(out_.get(), change);
     }
     PhaseClock::Scope closing(app_.phases, Phase::Close);
+    in_.reset();
     if (direct_) {
         if (FileStatus kept = SetDeleteOnClose(out_.get(), false); !kept) {
             Discard();
