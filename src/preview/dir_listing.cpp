@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "system/open_file.h"
 #include "system/path_text.h"
 #include "system/paths.h"
 #include "system/text_helpers.h"
@@ -51,14 +52,15 @@ bool DirectoryListing::Read(const std::wstring& folder) {
     Clear();
     folder_ = folder;
     // "C:" alone would open the drive's current folder, not its root.
-    const UniqueFileHandle handle(CreateFileW(ExtendedPath(WithRootBackslash(folder)).c_str(),
-                                              FILE_LIST_DIRECTORY | SYNCHRONIZE,
-                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!handle) {
+    UniqueFileHandle handle;
+    const FileStatus opened = OpenPath(WithRootBackslash(folder),
+                                       {FILE_LIST_DIRECTORY | SYNCHRONIZE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS},
+                                       handle);
+    if (!opened) {
         // A missing folder is a missing path, as its search would say.
-        const DWORD error = GetLastError();
-        error_ = error == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : error;
+        error_ = opened.error == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : opened.error;
         return false;
     }
     bool sawDot = false;

@@ -3,6 +3,7 @@
 #include "preview/compare.h"
 #include "preview/preview_texts.h"
 #include "state/unattended_prompts.h"
+#include "system/open_file.h"
 #include "system/path_text.h"
 #include "system/paths.h"
 #include "system/text_helpers.h"
@@ -41,9 +42,12 @@ std::optional<FolderIdentity> IdentityOf(HANDLE folder) {
 }
 
 UniqueFileHandle OpenFolderForIdentity(const std::wstring& folder) {
-    return UniqueFileHandle(CreateFileW(ExtendedPath(folder).c_str(), FILE_READ_ATTRIBUTES,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    UniqueFileHandle handle;
+    (void)OpenPath(folder,
+                   {FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS},
+                   handle);
+    return handle;
 }
 
 // The walk goes down into `folder`, whose file number is `number`: is it one
