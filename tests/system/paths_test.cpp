@@ -2,11 +2,29 @@
 
 #include <windows.h>
 
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 #include "support/test_tree.h"
 #include "system/open_file.h"
 #include "system/unique_handle.h"
+
+namespace {
+
+constexpr FILETIME kWriteTime{0x12345600u, 0x01CAEB00u};
+
+// Creates a file that must be new, holding `data`, last written at kWriteTime.
+void WriteNewFile(const std::wstring& path, std::string_view data) {
+    UniqueFileHandle h;
+    const FileStatus opened = OpenPath(path, {GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL}, h);
+    ASSERT_TRUE(opened.ok()) << opened.error;
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(h.get(), data.data(), static_cast<DWORD>(data.size()), &written, nullptr));
+    ASSERT_TRUE(SetFileTime(h.get(), nullptr, nullptr, &kWriteTime));
+}
+
+}  // namespace
 
 TEST(ExtendedPath, UsesTheRawFormOnlyWhereThePlainFormFails) {
     const std::wstring longTail(260, L'a');
@@ -65,15 +83,7 @@ TEST(PathWrappers, RoundTripOnLongPathsAndTrailingDots) {
         ASSERT_TRUE(CreateDirectoryPath(folder).ok());
         EXPECT_TRUE(CreateDirectoryPath(folder).ok());  // existing folder is fine
         EXPECT_TRUE(IsDirectory(folder));
-        {
-            UniqueFileHandle h(CreateFileW(ExtendedPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                           FILE_ATTRIBUTE_NORMAL, nullptr));
-            ASSERT_TRUE(h.valid()) << GetLastError();
-            DWORD written = 0;
-            ASSERT_TRUE(WriteFile(h.get(), "data", 4, &written, nullptr));
-            const FILETIME time{0x12345600u, 0x01CAEB00u};
-            EXPECT_TRUE(SetFileTime(h.get(), nullptr, nullptr, &time));
-        }
+        ASSERT_NO_FATAL_FAILURE(WriteNewFile(path, "data"));
         EXPECT_TRUE(FileExists(path));
         EXPECT_FALSE(IsDirectory(path));
         EXPECT_EQ(CreateDirectoryPath(path), FileStatus{ERROR_ALREADY_EXISTS});  // a file is in the way
@@ -153,14 +163,7 @@ TEST(PathWrappers, FactsEmptyFoldersAndFoldersOfOnesOwn) {
     EXPECT_FALSE(IsFolderEmpty(tree.Path(L"missing")));  // cannot be listed: not empty
 
     const std::wstring file = folder + L"\\name ";
-    {
-        UniqueFileHandle h;
-        ASSERT_TRUE(OpenPath(file, {GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL}, h).ok());
-        DWORD written = 0;
-        ASSERT_TRUE(WriteFile(h.get(), "12345", 5, &written, nullptr));
-        const FILETIME time{0x12345600u, 0x01CAEB00u};
-        ASSERT_TRUE(SetFileTime(h.get(), nullptr, nullptr, &time));
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteNewFile(file, "12345"));
     EXPECT_FALSE(IsFolderEmpty(folder));
     EXPECT_TRUE(PathExists(file));
     EXPECT_TRUE(PathExists(folder));
