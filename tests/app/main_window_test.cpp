@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/commands.h"
 #include "app/pages/batch_page.h"
 #include "app/pages/manual_page.h"
 #include "app/pages/options_page.h"
@@ -344,6 +345,31 @@ TEST_F(MainWindowTest, AMinimisedWindowBuildsTheShownPageOnlyWhenRestored) {
     wchar_t text[64] = {};
     GetWindowTextW(report->Find(ControlId::ReportPane), text, 64);
     EXPECT_EQ(std::wstring(text), L"a line of the report\r\n");
+}
+
+// The System folders picture lies beyond the Options page's design width: a
+// window of its design size shows none of it, a widened one shows it whole.
+TEST_F(MainWindowTest, TheSystemFoldersPictureShowsOnlyInAWidenedWindow) {
+    window.DesignSize();
+    window.SelectPage(Page::Options);
+    HWND page = window.Options().Handle();
+    HWND picture = GetDlgItem(page, static_cast<int>(CommandId::SystemFolders));
+    ASSERT_TRUE(picture);
+    auto placeOf = [&](RECT& shown, RECT& client) {
+        GetWindowRect(picture, &shown);
+        MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&shown), 2);
+        GetClientRect(page, &client);
+    };
+    RECT shown{}, client{};
+    placeOf(shown, client);
+    EXPECT_GE(shown.left, client.right) << "a part of it shows at the design size";
+
+    RECT outer{};
+    GetWindowRect(window.Handle(), &outer);
+    SetWindowPos(window.Handle(), nullptr, 0, 0, outer.right - outer.left + window.Scale(80), outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    placeOf(shown, client);
+    EXPECT_LE(shown.right, client.right) << "not whole in a widened window";
 }
 
 // Pages never built keep their values in the state: the round trips of the

@@ -69,8 +69,9 @@ void OptionsPage::Build(DialogBuilder& b) {
     AddCommandButton(b, CommandId::SaveOptions, 330, 28, 140, 16);
     AddCommandButton(b, CommandId::Font, 330, 50, 140, 16);
     AddCommandButton(b, CommandId::DesktopIcon, 330, 72, 140, 16);
-    // Beyond the page's design width: seen only in a widened window.
-    b.AddItem(Item::Static, L"", static_cast<WORD>(CommandId::SystemFolders), SS_ICON | SS_NOTIFY, 480, 6, 20, 20);
+    // Beyond the page's design width, with room for the rounding of dialog
+    // units at any font size: seen only in a widened window.
+    b.AddItem(Item::Static, L"", static_cast<WORD>(CommandId::SystemFolders), SS_ICON | SS_NOTIFY, 496, 6, 20, 20);
 }
 
 void OptionsPage::OnInit() {
