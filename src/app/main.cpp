@@ -1,5 +1,4 @@
 #include <windows.h>
-#include <commctrl.h>
 
 #include <chrono>
 #include <cstdio>
@@ -40,10 +39,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     const wchar_t* phaseLog = _wgetenv(L"FENDRA_PHASE_LOG");
     const auto loading = TimeSinceProcessCreation();
     const auto started = PhaseClock::Clock::now();
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES |
-                                                       ICC_TAB_CLASSES | ICC_USEREX_CLASSES | ICC_LINK_CLASS |
-                                                       ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
 
     // The state of the whole process lives in the window object.
     auto window = std::make_unique<MainWindow>();

@@ -99,6 +99,8 @@ MainWindow::~MainWindow() {
 
 int MainWindow::Scale(int designPixels) const { return ScaleForDpi(designPixels, dpi_); }
 
+bool MainWindow::Minimised() const { return IsIconic(hwnd_) || (!shown_ && shell_.unattendedStart); }
+
 PageDialog& MainWindow::PageOf(Page page) {
     PageDialog& dialog = *pages_[static_cast<size_t>(page)];
     BuildPage(dialog);
@@ -116,6 +118,7 @@ TestPage& MainWindow::Test() { return static_cast<TestPage&>(PageOf(Page::Test))
 
 void MainWindow::BuildPage(PageDialog& page) {
     if (page.Built() || !hwnd_) return;
+    BuildControls();
     if (!page.Create(hwnd_)) return;
     // Above the tab control that frames it.
     SetWindowPos(page.Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -132,6 +135,8 @@ bool MainWindow::Create(std::wstring_view exeFolder, std::vector<std::wstring> a
     if (!RegisterWindowClass(kMainWindowClass, icon, smallIcon, CS_HREDRAW | CS_VREDRAW)) return false;
 
     shell_.arguments = std::move(arguments);
+    // Known before the window exists: an unattended start builds no controls.
+    shell_.unattendedStart = UnattendedStart(shell_.arguments);
     FormCreate(app_, shell_, exeFolder);
 
     dpi_ = WindowDpi(nullptr);
@@ -164,7 +169,10 @@ void MainWindow::Show(int showCommand) {
     RebuildFonts();
     ApplyWindowSizes();
     shown_ = true;
-    ShowWindow(hwnd_, showCommand);
+    // An unattended run goes on minimised: it appears so at once, without
+    // taking the focus from what the user is doing, and builds and paints
+    // no page that nobody looks at (restoring the window builds it).
+    ShowWindow(hwnd_, shell_.unattendedStart ? SW_SHOWMINNOACTIVE : showCommand);
     UpdateWindow(hwnd_);
     PostMessageW(hwnd_, kShownMessage, 0, 0);
 }
@@ -305,6 +313,23 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void MainWindow::OnCreate() {
     dpi_ = WindowDpi(hwnd_);
+    DragAcceptFiles(hwnd_, TRUE);
+    // No page yet: the first showing builds the page it shows. A window that
+    // starts minimised builds not even its controls until it is restored: an
+    // unattended run that nobody looks at neither makes them nor loads the
+    // common controls.
+    if (!Minimised()) BuildControls();
+}
+
+void MainWindow::BuildControls() {
+    if (status_ || !hwnd_) return;
+    static const bool registered = [] {
+        INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES |
+                                                           ICC_TAB_CLASSES | ICC_USEREX_CLASSES | ICC_LINK_CLASS |
+                                                           ICC_WIN95_CLASSES};
+        return InitCommonControlsEx(&controls) != FALSE;
+    }();
+    (void)registered;
     HINSTANCE instance = GetModuleHandleW(nullptr);
     progress_ = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | PBS_SMOOTH, 0, 0, 0, 0, hwnd_,
                                 nullptr, instance, nullptr);
@@ -318,20 +343,28 @@ void MainWindow::OnCreate() {
     todoView_.Create(hwnd_, kListId, std::move(events));
     // The oldest Windows draws plain check boxes instead of the state pictures.
     if (WindowsVersionCode() == kWindows95) todoView_.SetPicturesShown(false);
+    todoView_.Refresh(-1);
     status_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, hwnd_,
                               nullptr, instance, nullptr);
-    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, L"", WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance,
-                               nullptr);
-    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scale(400));
-    // No page yet: the first showing builds the page it shows.
-    DragAcceptFiles(hwnd_, TRUE);
-    RebuildFonts();
     UpdateTabItems();
+    SelectShownTab();
+    // Before the first showing, the showing sets the fonts (the settings may change them).
+    if (shown_) {
+        RebuildFonts();
+        displayPending_ = true;
+    }
 }
 
 void MainWindow::SetHint(HWND control, std::wstring_view text) {
-    if (!tooltip_ || !control) return;
+    if (!control) return;
+    // Made with the first hint: only a page that is built has controls with hints.
+    if (!tooltip_) {
+        tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, L"", WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
+        if (!tooltip_) return;
+        SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scale(400));
+    }
     TTTOOLINFOW info{sizeof(info)};
     info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     info.hwnd = GetParent(control);
@@ -345,8 +378,7 @@ void MainWindow::SetHint(HWND control, std::wstring_view text) {
 
 void MainWindow::UpdateTabs() {
     UpdateTabItems();
-    const auto shown = std::find(tabPages_.begin(), tabPages_.end(), shell_.shownPage) - tabPages_.begin();
-    SendMessageW(tabs_, TCM_SETCURSEL, static_cast<WPARAM>(shown), 0);
+    SelectShownTab();
     ShowOnlyShownPage();
     Layout();
 }
@@ -359,6 +391,7 @@ void MainWindow::UpdateTabItems() {
     visible.push_back(Page::Help);
     if (shell_.testPageVisible) visible.push_back(Page::Test);
     if (std::find(visible.begin(), visible.end(), shell_.shownPage) == visible.end()) shell_.shownPage = Page::Manual;
+    if (!tabs_) return;
     if (visible != tabPages_) {
         tabPages_ = visible;
         SendMessageW(tabs_, TCM_DELETEALLITEMS, 0, 0);
@@ -372,10 +405,16 @@ void MainWindow::UpdateTabItems() {
     }
 }
 
+void MainWindow::SelectShownTab() {
+    const auto shown = std::find(tabPages_.begin(), tabPages_.end(), shell_.shownPage) - tabPages_.begin();
+    SendMessageW(tabs_, TCM_SETCURSEL, static_cast<WPARAM>(shown), 0);
+}
+
 void MainWindow::ShowOnlyShownPage() {
     // A minimised window shows no page: the shown one is built when the
     // window is restored (an unattended run ends without anyone looking).
-    const PageDialog* shown = IsIconic(hwnd_) ? BuiltPage<PageDialog>(shell_.shownPage) : &PageOf(shell_.shownPage);
+    if (!Minimised()) BuildControls();
+    const PageDialog* shown = Minimised() ? BuiltPage<PageDialog>(shell_.shownPage) : &PageOf(shell_.shownPage);
     for (auto& page : pages_)
         if (page->Built()) ShowWindow(page->Handle(), page.get() == shown ? SW_SHOW : SW_HIDE);
 }
@@ -574,6 +613,7 @@ LRESULT MainWindow::OnNotify(const NMHDR* header) {
 }
 
 void MainWindow::SelectPage(Page page) {
+    BuildControls();
     const auto at = std::find(tabPages_.begin(), tabPages_.end(), page);
     if (at == tabPages_.end()) return;
     SendMessageW(tabs_, TCM_SETCURSEL, static_cast<WPARAM>(at - tabPages_.begin()), 0);
@@ -730,7 +770,7 @@ void MainWindow::SetProgress(int percent) {
 
 void MainWindow::ShowPendingDisplay(bool now) {
     if (!displayPending_ || !hwnd_) return;
-    if (IsIconic(hwnd_)) return;
+    if (Minimised()) return;
     // Only a running operation reports faster than a person reads; what a
     // click or a key shows, shows at once.
     if (now || !app_.run.BusyFlag) {
@@ -833,7 +873,7 @@ std::wstring MainWindow::StatusText(StatusPanel panel) {
 }
 
 void MainWindow::MinimizeApplication() {
-    if (hwnd_) ShowWindow(hwnd_, SW_MINIMIZE);
+    if (hwnd_ && !IsIconic(hwnd_)) ShowWindow(hwnd_, SW_MINIMIZE);
 }
 
 void MainWindow::CloseMainWindow() {

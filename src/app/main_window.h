@@ -56,6 +56,8 @@ public:
     ShellState& Shell() { return shell_; }
     [[nodiscard]] UINT Dpi() const { return dpi_; }
     [[nodiscard]] int Scale(int designPixels) const;
+    // Minimised, or to appear so (an unattended start before its showing).
+    [[nodiscard]] bool Minimised() const;
 
     // The controls into the state (an operation starts) and back (it ended).
     // Both look at the pages built so far only: a page not built keeps its
@@ -143,6 +145,10 @@ public:
 private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnCreate();
+    // The frame's controls (progress bar, tabs, to-do list, status bar), made
+    // once: at creation, or when a window that started minimised is restored
+    // or needs a page. They show the state of the moment they are made.
+    void BuildControls();
     void OnSize();
     void OnPaint();
     void OnActivate(WPARAM wParam, LPARAM lParam);
@@ -174,8 +180,10 @@ private:
     void BuildPage(PageDialog& page);
     // Shows the shown page (built if need be) and hides the others.
     void ShowOnlyShownPage();
-    // The tabs of the visible pages, without showing a page.
+    // The tabs of the visible pages, without showing a page (none while the
+    // controls are not built).
     void UpdateTabItems();
+    void SelectShownTab();
     // The page area inside the tab control, in client coordinates.
     [[nodiscard]] RECT PageDisplayArea() const;
 

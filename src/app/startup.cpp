@@ -78,8 +78,9 @@ DataFolderChoice ChooseDataFolder(std::wstring_view exeFolder) {
 }
 
 wchar_t FindRemovableDrive() {
+    const std::uint32_t present = PresentDrives();
     for (wchar_t letter = L'c'; letter <= L'y'; ++letter)
-        if (DriveTypeDigit(RootOfLetter(letter)) == L'2') return letter;
+        if (DrivePresent(present, letter) && DriveTypeDigit(RootOfLetter(letter)) == L'2') return letter;
     return L'z';
 }
 
@@ -92,6 +93,10 @@ std::wstring CheckedBackupDir(std::wstring_view backupDir, std::wstring_view exe
         if (suitable && IsDirectory(dir)) return dir;
     }
     return std::wstring{exeFolder.empty() ? L'c' : exeFolder[0]} + L":\\backup";
+}
+
+bool UnattendedStart(const std::vector<std::wstring>& arguments) {
+    return arguments.size() >= 2 && arguments[1].rfind(L"/R", 0) == 0;
 }
 
 void FormCreate(AppState& app, ShellState& shell, std::wstring_view exeFolder) {
@@ -130,7 +135,7 @@ void ReportStartupError(AppState& app, const ShellState& shell, Host& host, std:
 
 void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics& metrics) {
     shell.testPageVisible = IsDebuggerPresent() != FALSE;
-    shell.unattendedStart = shell.arguments.size() >= 2 && shell.arguments[1].rfind(L"/R", 0) == 0;
+    shell.unattendedStart = UnattendedStart(shell.arguments);
     if (!IsDirectory(app.run.DataFolder))
         ReportStartupError(app, shell, host, kDataFolderFailedText + app.run.DataFolder);
 

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/settings_file.h"
 #include "app/shell_state.h"
@@ -39,6 +40,10 @@ struct DataFolderChoice {
 // fixed, network or RAM and the folder exists; otherwise the program drive's
 // "\backup".
 [[nodiscard]] std::wstring CheckedBackupDir(std::wstring_view backupDir, std::wstring_view exeFolder);
+
+// A second argument "/R..." asks for an unattended run: the window goes on
+// minimised and the program ends with the run.
+[[nodiscard]] bool UnattendedStart(const std::vector<std::wstring>& arguments);
 
 // Window creation: program and temporary folders, the DataFolder and the
 // paths made from it, the date filter's dates, the panes at the current

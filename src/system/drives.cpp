@@ -41,6 +41,13 @@ void DriveTypeText(std::wstring_view root, std::wstring& text) {
     if (type < std::size(kDriveTypeTexts)) text = kDriveTypeTexts[type];
 }
 
+std::uint32_t PresentDrives() { return GetLogicalDrives(); }
+
+bool DrivePresent(std::uint32_t drives, wchar_t letter) {
+    const wchar_t lower = (letter >= L'A' && letter <= L'Z') ? static_cast<wchar_t>(letter - L'A' + L'a') : letter;
+    return lower >= L'a' && lower <= L'z' && ((drives >> (lower - L'a')) & 1) != 0;
+}
+
 std::wstring VolumeLabel(std::wstring_view drive) {
     const std::wstring root = RootOf(drive);
     wchar_t label[MAX_PATH + 1] = {};
@@ -51,7 +58,9 @@ std::wstring VolumeLabel(std::wstring_view drive) {
 
 void FillDriveListButton1Click(DriveNameTable& table) {
     table.Clear();
+    const std::uint32_t present = PresentDrives();
     for (wchar_t letter = L'C'; letter <= L'Z'; ++letter) {
+        if (!DrivePresent(present, letter)) continue;
         const wchar_t root[] = {letter, L':', L'\\', 0};
         const UINT type = GetDriveTypeW(root);
         if (type == DRIVE_UNKNOWN || type == DRIVE_NO_ROOT_DIR || !DriveReady(root)) continue;

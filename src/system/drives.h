@@ -44,6 +44,13 @@ inline constexpr const wchar_t* kDriveTypeTexts[] = {
 // the table does not know leaves `text` unchanged. Callers test the digit.
 void DriveTypeText(std::wstring_view root, std::wstring& text);
 
+// The drives the system has now, bit 0 for A: one call, where asking the
+// type of each letter is one call per letter, as costly for a letter that
+// names nothing as for a drive. A letter not in the set has no root.
+[[nodiscard]] std::uint32_t PresentDrives();
+// Whether `letter` (either case) is in the set `drives` from PresentDrives().
+[[nodiscard]] bool DrivePresent(std::uint32_t drives, wchar_t letter);
+
 // Volume label in upper case of a drive given as a letter ("C") or a root
 // ("C:\"); empty when the drive has none or cannot be read.
 [[nodiscard]] std::wstring VolumeLabel(std::wstring_view drive);

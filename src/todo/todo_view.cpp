@@ -143,6 +143,7 @@ bool TodoView::Create(HWND parent, int controlId, Events events) {
         tool.uId = reinterpret_cast<UINT_PTR>(hwnd_);
         tool.lpszText = const_cast<wchar_t*>(kTodoListHint);
         SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        ShowHint(hintShown_);
     }
     SetDpi(dpi_);
     return true;
@@ -185,6 +186,7 @@ void TodoView::SetFlat(bool flat) {
 }
 
 void TodoView::ShowHint(bool shown) {
+    hintShown_ = shown;
     if (tooltip_) SendMessageW(tooltip_, TTM_ACTIVATE, shown ? TRUE : FALSE, 0);
 }
 

@@ -129,6 +129,7 @@ private:
     Events events_;
     HWND hwnd_ = nullptr;
     HWND tooltip_ = nullptr;
+    bool hintShown_ = true;  // kept for a view made later
     HFONT font_ = nullptr;
     // The list's font in bold, underlined, and both (index: TodoFontStyle bits).
     UniqueGdiObject styledFonts_[4];

@@ -347,6 +347,71 @@ TEST_F(MainWindowTest, AMinimisedWindowBuildsTheShownPageOnlyWhenRestored) {
     EXPECT_EQ(std::wstring(text), L"a line of the report\r\n");
 }
 
+// An unattended start ("/R...") shows the window minimised at once, with no
+// controls and no page; what the run shows meanwhile is kept, and the window
+// restored builds its controls and the shown page with the state of then.
+TEST(MainWindowUnattended, StartsMinimisedWithoutControlsAndShowsTheStateWhenRestored) {
+    TestTree tree;
+    tree.WriteFile(L"Fendra.ini", "[Fendra]\r\nCheckUpdate=0\r\n");
+    {
+        MainWindow window;
+        // No such batch file: should the run start, it ends at once and changes nothing shown.
+        ASSERT_TRUE(window.Create(tree.Root(), {tree.Path(L"job.bal"), L"/Rs"}));
+        EXPECT_FALSE(FindWindowExW(window.Handle(), nullptr, nullptr, nullptr)) << "no control before the showing";
+        window.Show(SW_SHOWNORMAL);
+        EXPECT_TRUE(IsIconic(window.Handle()));
+        EXPECT_TRUE(IsWindowVisible(window.Handle()));
+        EXPECT_FALSE(FindWindowExW(window.Handle(), nullptr, nullptr, nullptr)) << "no control while minimised";
+        EXPECT_FALSE(window.TodoList());
+        EXPECT_FALSE(window.PageArea());
+
+        window.SetStatus(StatusPanel::First, L"first panel");
+        window.SetStatus(StatusPanel::Second, L"second panel");
+        window.SetProgress(40);
+        for (const wchar_t* line : {L"#one", L"#two", L"#three"}) window.State().todo.Add(line);
+        window.ListChanged(-1);
+        window.State().report.lines = {L"#-WARNING: a line of the report"};
+        window.ShowReportTab();
+        window.ShowPage(Page::Report);
+        EXPECT_FALSE(FindWindowExW(window.Handle(), nullptr, nullptr, nullptr)) << "still none";
+        for (int i = 0; i < kPageCount; ++i) EXPECT_FALSE(window.BuiltPage(static_cast<Page>(i))) << i;
+
+        ShowWindow(window.Handle(), SW_SHOWNOACTIVATE);
+        ASSERT_FALSE(IsIconic(window.Handle()));
+        HWND status = FindWindowExW(window.Handle(), nullptr, STATUSCLASSNAMEW, nullptr);
+        ASSERT_TRUE(status);
+        EXPECT_EQ(StatusPanelText(status, 0), L"first panel");
+        EXPECT_EQ(StatusPanelText(status, 1), L"second panel");
+        EXPECT_TRUE(SendMessageW(status, WM_GETFONT, 0, 0)) << "the window's font";
+        HWND progress = FindWindowExW(window.Handle(), nullptr, PROGRESS_CLASSW, nullptr);
+        ASSERT_TRUE(progress);
+        EXPECT_EQ(SendMessageW(progress, PBM_GETPOS, 0, 0), 40);
+        ASSERT_TRUE(window.TodoList());
+        EXPECT_EQ(SendMessageW(window.TodoList(), LB_GETCOUNT, 0, 0), 3);
+
+        HWND tabs = window.PageArea();
+        ASSERT_TRUE(tabs);
+        wchar_t caption[64] = {};
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = caption;
+        item.cchTextMax = 64;
+        SendMessageW(tabs, TCM_GETITEMW, SendMessageW(tabs, TCM_GETCURSEL, 0, 0), reinterpret_cast<LPARAM>(&item));
+        EXPECT_EQ(std::wstring(caption), window.PageOf(Page::Report).Caption()) << "the shown page's tab is selected";
+        ReportPage* report = window.BuiltPage<ReportPage>(Page::Report);
+        ASSERT_TRUE(report);
+        EXPECT_TRUE(IsWindowVisible(report->Handle()));
+        wchar_t text[64] = {};
+        GetWindowTextW(report->Find(ControlId::ReportPane), text, 64);
+        EXPECT_EQ(std::wstring(text), L"#-WARNING: a line of the report\r\n");
+        EXPECT_FALSE(window.BuiltPage(Page::Batch)) << "only the shown page";
+        DestroyWindow(window.Handle());
+    }
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+}
+
 // The System folders picture lies beyond the Options page's design width: a
 // window of its design size shows none of it, a widened one shows it whole.
 TEST_F(MainWindowTest, TheSystemFoldersPictureShowsOnlyInAWidenedWindow) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 // The test drives of the test runner: T: fixed "FENDRA_T", R: removable
@@ -72,6 +73,28 @@ TEST(DriveTypeText, GivesTheNumberedTextOfEachType) {
         std::wstring text = L"unchanged";
         DriveTypeText(c.root, text);
         EXPECT_EQ(text, c.text);
+    }
+}
+
+// The set of drives agrees with the types: a letter outside it has no root.
+TEST(PresentDrives, HoldsTheDrivesWithARootInEitherCase) {
+    const std::uint32_t drives = PresentDrives();
+    struct Case {
+        wchar_t letter;
+        bool present;
+    } cases[] = {
+        {L'T', true}, {L't', true}, {L'r', true}, {L'S', true}, {L'C', true},
+        {L'Q', false}, {L'q', false},  // no link: no root
+        {L'1', false}, {L':', false}, {L'\0', false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.letter));
+        EXPECT_EQ(DrivePresent(drives, c.letter), c.present);
+    }
+    for (wchar_t letter = L'a'; letter <= L'z'; ++letter) {
+        SCOPED_TRACE(static_cast<int>(letter));
+        const wchar_t root[] = {letter, L':', L'\\', 0};
+        if (!DrivePresent(drives, letter)) EXPECT_EQ(GetDriveTypeW(root), static_cast<UINT>(DRIVE_NO_ROOT_DIR));
     }
 }
 
