@@ -16,6 +16,7 @@
 #include "system/phase_clock.h"
 #include "system/random_number.h"
 #include "system/tick_clock.h"
+#include "system/write_behind.h"
 #include "todo/todo_list.h"
 
 namespace {
@@ -59,14 +60,14 @@ DWORD TargetRefusal(const std::wstring& target, std::uint32_t attributes) {
 }
 
 // A new, empty temporary file beside the target.
-UniqueFileHandle CreateTemporaryBeside(const std::wstring& target, DWORD attributes, std::wstring& temporary,
-                                       DWORD& error) {
+UniqueFileHandle CreateTemporaryBeside(const std::wstring& target, DWORD attributes, DWORD share,
+                                       std::wstring& temporary, DWORD& error) {
     const std::wstring folder = AddTrailingBackslash(FolderOfPath(target));
     for (int attempt = 0; attempt < 32; ++attempt) {
         temporary = folder + CopyTemporaryName(RandomNumber());
         UniqueFileHandle h;
         error = OpenPath(temporary,
-                         {GENERIC_WRITE | DELETE, 0, CREATE_NEW, attributes}, h)
+                         {GENERIC_WRITE | DELETE, share, CREATE_NEW, attributes}, h)
                     .error;
         if (h) return h;
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
@@ -230,6 +231,9 @@ constexpr DWORD kGivenAtCreation =
 //   program that is killed; the mark goes only once the file is written and
 //   has its times. Limited to one block, so that the moment in which a power
 //   cut could leave it unfinished under its name is that of one write.
+// - The data of a large file is sent on to the disk while it is copied (see
+//   WriteBehind); a failure to write it there fails the copy. The copy is put
+//   in place or removed only when the last of those flushes has ended.
 class FileCopy {
 public:
     FileCopy(AppState& app, Host& host, const std::wstring& source, const std::wstring& target, TargetKind kind)
@@ -256,6 +260,7 @@ private:
     const std::wstring& target_;
     TargetKind kind_;
     UniqueFileHandle in_, out_;
+    WriteBehind writeBehind_;
     std::unique_ptr<char[]> buffer_{new char[kCopyBlock]};
     DWORD filled_ = 0;     // bytes in the buffer
     bool atEnd_ = false;   // the buffer holds the source's last bytes
@@ -366,12 +371,16 @@ int FileCopy::CreateNew() {
 int FileCopy::CreateTemporary() {
     created_ = change_.FileAttributes & kGivenAtCreation & ~kLateOnTemporary;
     DWORD error = ERROR_SUCCESS;
-    out_ = CreateTemporaryBeside(target_, created_ != 0 ? created_ : FILE_ATTRIBUTE_NORMAL, temporary_, error);
+    // A file of more than one block may be flushed while it is written,
+    // through a second handle that only writes.
+    const DWORD share = atEnd_ ? 0 : FILE_SHARE_WRITE;
+    out_ = CreateTemporaryBeside(target_, created_ != 0 ? created_ : FILE_ATTRIBUTE_NORMAL, share, temporary_, error);
     return out_ ? kCopyDone : TargetStatusFor(error);
 }
 
-// Esc is looked for each time messages are processed (every 10 MiB) and
-// stops the copy after the next block.
+// Every 10 MiB messages are processed (Esc stops the copy after the next
+// block) and what has been written so far starts going to the disk while the
+// copy goes on.
 int FileCopy::CopyBlocks() {
     std::uint64_t blocks = 0;
     bool breakSeen = false;
@@ -387,6 +396,7 @@ int FileCopy::CopyBlocks() {
         if (breakSeen) return kCopyCancelled;
         if (!wrote || written < filled_) return kCopyWriteFailed;
         if (++blocks % kBlocksPerPump == 0) {
+            writeBehind_.Nudge(out_.get());
             host_.ProcessMessages();
             breakSeen = app_.run.BreakFlag;
             host_.ShowWait(CopyProgressText(app_, result_.bytes, target_));
@@ -411,6 +421,10 @@ int FileCopy::PutInPlace() {
     }
     PhaseClock::Scope closing(app_.phases, Phase::Close);
     in_.reset();
+    if (!writeBehind_.Finish()) {
+        Discard();
+        return kCopyWriteFailed;
+    }
     if (direct_) {
         if (FileStatus kept = SetDeleteOnClose(out_.get(), false); !kept) {
             Discard();
@@ -456,6 +470,7 @@ int FileCopy::Finish() {
 
 // A new file under its own name is still marked: closing it deletes it.
 void FileCopy::Discard() {
+    (void)writeBehind_.Finish();
     in_.reset();
     out_.reset();
     RemoveTemporary(temporary_);

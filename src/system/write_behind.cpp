@@ -1,0 +1,52 @@
+#include "system/write_behind.h"
+
+namespace {
+
+DWORD WINAPI FlushOnce(void* file) {
+    return FlushFileBuffers(static_cast<HANDLE>(file)) ? ERROR_SUCCESS : GetLastError();
+}
+
+// Failures that mean "this file system does not flush", not "the data did
+// not reach the disk".
+bool CannotFlushHere(DWORD error) {
+    return error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED;
+}
+
+}  // namespace
+
+WriteBehind::~WriteBehind() { (void)Finish(); }
+
+void WriteBehind::Nudge(HANDLE file) {
+    if (given_up_) return;
+    if (thread_) {
+        if (WaitForSingleObject(thread_.get(), 0) == WAIT_TIMEOUT) return;
+        Collect();
+        if (given_up_) return;
+    }
+    if (!file_) {
+        file_.reset(ReOpenFile(file, GENERIC_WRITE, FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0));
+        if (!file_) {
+            given_up_ = true;
+            return;
+        }
+    }
+    thread_.reset(CreateThread(nullptr, 64 * 1024, FlushOnce, file_.get(), STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+    if (!thread_) given_up_ = true;
+}
+
+void WriteBehind::Collect() {
+    WaitForSingleObject(thread_.get(), INFINITE);
+    DWORD result = ERROR_SUCCESS;
+    if (!GetExitCodeThread(thread_.get(), &result)) result = GetLastError();
+    thread_.reset();
+    if (result == ERROR_SUCCESS) return;
+    given_up_ = true;
+    if (!CannotFlushHere(result) && error_ == ERROR_SUCCESS) error_ = result;
+}
+
+FileStatus WriteBehind::Finish() {
+    if (thread_) Collect();
+    file_.reset();
+    given_up_ = true;
+    return {error_};
+}

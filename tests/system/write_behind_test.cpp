@@ -1,0 +1,57 @@
+#include "system/write_behind.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/test_tree.h"
+#include "system/open_file.h"
+
+namespace {
+
+constexpr DWORD kChunk = 1024 * 1024;
+
+bool WriteChunk(HANDLE file, char fill) {
+    const std::string chunk(kChunk, fill);
+    DWORD written = 0;
+    return WriteFile(file, chunk.data(), kChunk, &written, nullptr) && written == kChunk;
+}
+
+// Nothing of the flushes stays open once they are finished: the file can be
+// opened by nobody else but its opener.
+bool OpenAlone(const std::wstring& path) {
+    UniqueFileHandle file;
+    return OpenPath(path, {GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL}, file).ok();
+}
+
+// A file written while it is flushed over and over holds exactly what was
+// written; a file shared for writing gets flushes, one that is not shared
+// is left to the system; either way, once finished, no second handle is left.
+TEST(WriteBehind, FlushesWhileTheFileIsWrittenAndLetsGoWhenFinished) {
+    TestTree tree;
+    for (DWORD share : {DWORD{FILE_SHARE_WRITE}, DWORD{0}}) {
+        SCOPED_TRACE(share);
+        const std::wstring path = tree.Path(share ? L"shared.bin" : L"alone.bin");
+        UniqueFileHandle file;
+        ASSERT_TRUE(OpenPath(path, {GENERIC_WRITE | DELETE, share, CREATE_NEW, FILE_ATTRIBUTE_NORMAL}, file).ok());
+        std::string expected;
+        {
+            WriteBehind behind;
+            for (int i = 0; i < 24; ++i) {
+                const char fill = static_cast<char>('a' + i);
+                ASSERT_TRUE(WriteChunk(file.get(), fill));
+                expected.append(kChunk, fill);
+                behind.Nudge(file.get());
+            }
+            EXPECT_TRUE(behind.Finish().ok());
+            file.reset();
+            EXPECT_TRUE(OpenAlone(path));
+            behind.Nudge(INVALID_HANDLE_VALUE);  // finished: nothing more
+        }
+        EXPECT_TRUE(tree.ReadFile(share ? L"shared.bin" : L"alone.bin") == expected);
+    }
+}
+
+}  // namespace
