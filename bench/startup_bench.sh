@@ -35,7 +35,16 @@ if [ -n "${FENDRA_BEFORE_EXE:-}" ]; then
   tools="fendra before bare_window bare_walk"
 fi
 
-# Milliseconds of wall time of one run of the command, appended to times/NAME.
+# The job of each build: an Update of the empty folder. Paths are made
+# before the clock starts (each is a subshell, as long as a tenth of a run).
+for tool in fendra before; do
+  [ -d "$WORK/app-$tool" ] || continue
+  printf '%s\\*.* > %s\\ /us\r\n' "$(win "$WORK/empty")" "$(win "$WORK/out-$tool")" >"$WORK/app-$tool/job.bal"
+  printf '%s\n%s\n' "$(win "$WORK/app-$tool/job.bal")" "$(win "$WORK/app-$tool/phases.txt")" >"$WORK/app-$tool/paths"
+done
+empty="$(win "$WORK/empty")"
+
+# Microseconds of wall time of one run of the command, appended to times/NAME.
 timed() {
   local name="$1" t0 t1
   shift
@@ -49,10 +58,13 @@ for _ in $(seq 1 "$REPS"); do
   for tool in $tools; do
     case "$tool" in
       fendra | before)
-        timed "$tool" real_run "$tool" "$WORK/empty" "$WORK/out-$tool"
-        awk '{ print $1, $2 }' "$WORK/app-$tool/phases.txt" >>"$WORK/times/$tool.phases" ;;
+        dir="$WORK/app-$tool"
+        { read -r job; read -r phases; } <"$dir/paths"
+        rm -f "$dir/phases.txt"
+        FENDRA_PHASE_LOG="$phases" timed "$tool" "$WINE" "$dir/fendra.exe" "$job" /Rs
+        awk '{ print $1, $2 }' "$dir/phases.txt" >>"$WORK/times/$tool.phases" ;;
       bare_window) timed "$tool" "$WINE" "$BUILD_DIR/bench/bare_window.exe" ;;
-      bare_walk) timed "$tool" "$WINE" "$BUILD_DIR/bench/bare_walk.exe" "$(win "$WORK/empty")" "$(win "$WORK/empty")" ;;
+      bare_walk) timed "$tool" "$WINE" "$BUILD_DIR/bench/bare_walk.exe" "$empty" "$empty" ;;
     esac
   done
 done
