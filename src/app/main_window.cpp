@@ -323,6 +323,8 @@ void MainWindow::OnCreate() {
 
 void MainWindow::BuildControls() {
     if (status_ || !hwnd_) return;
+    // An unattended start left the simple sync target until someone can see it.
+    if (shell_.unattendedStart) OfferRemovableSyncTarget(app_, shell_);
     static const bool registered = [] {
         INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES |
                                                            ICC_TAB_CLASSES | ICC_USEREX_CLASSES | ICC_LINK_CLASS |

@@ -77,13 +77,6 @@ DataFolderChoice ChooseDataFolder(std::wstring_view exeFolder) {
     return choice;
 }
 
-wchar_t FindRemovableDrive() {
-    const std::uint32_t present = PresentDrives();
-    for (wchar_t letter = L'c'; letter <= L'y'; ++letter)
-        if (DrivePresent(present, letter) && DriveTypeDigit(RootOfLetter(letter)) == L'2') return letter;
-    return L'z';
-}
-
 std::wstring CheckedBackupDir(std::wstring_view backupDir, std::wstring_view exeFolder) {
     std::wstring dir(backupDir);
     if (dir.rfind(L"\\\\", 0) == 0) return dir;
@@ -119,6 +112,13 @@ void FormCreate(AppState& app, ShellState& shell, std::wstring_view exeFolder) {
 
     shell.leftPaneFolder = CurrentFolder();
     shell.rightPaneFolder = shell.leftPaneFolder;
+}
+
+void OfferRemovableSyncTarget(AppState& app, ShellState& shell) {
+    if (!app.run.RemovableDrive) app.run.RemovableDrive = FindRemovableDrive();
+    shell.simple.syncTarget.clear();
+    if (DriveReady(RootOfLetter(app.run.RemovableDrive)) && shell.simple.syncSource.size() >= 2)
+        shell.simple.syncTarget = app.run.RemovableDrive + shell.simple.syncSource.substr(1);
 }
 
 void ReportStartupError(AppState& app, const ShellState& shell, Host& host, std::wstring_view text) {
@@ -157,7 +157,9 @@ void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics&
     app.run.BusyFlag = false;
     app.job.OldVersionStamp = kQualifierKeepOld;
 
-    app.run.RemovableDrive = FindRemovableDrive();
+    // Looked for when first needed: a "?:" line of the batch, or the simple
+    // sync target (below, or when an unattended run's window is restored).
+    app.run.RemovableDrive = 0;
 
     const bool haveSettings = FileExists(app.run.SettingsFile);
     if (haveSettings) ReadSettings(app, shell, host, metrics);
@@ -192,8 +194,7 @@ void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics&
     shell.simple.syncSource = shell.leftPaneFolder;
     shell.simple.backTarget = app.run.DefaultBackupDir;
     shell.simple.syncTarget.clear();
-    if (DriveReady(RootOfLetter(app.run.RemovableDrive)) && shell.leftPaneFolder.size() >= 2)
-        shell.simple.syncTarget = app.run.RemovableDrive + shell.leftPaneFolder.substr(1);
+    if (!shell.unattendedStart) OfferRemovableSyncTarget(app, shell);
 
     host.ShowPage(shell.shownPage);
     host.StateChanged();

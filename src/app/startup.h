@@ -33,9 +33,6 @@ struct DataFolderChoice {
 // keeps them beside the program.
 [[nodiscard]] DataFolderChoice ChooseDataFolder(std::wstring_view exeFolder);
 
-// The first removable drive from C to Y, or 'z' when there is none.
-[[nodiscard]] wchar_t FindRemovableDrive();
-
 // DefaultBackupDir stays if it is a UNC path, or if its drive is removable,
 // fixed, network or RAM and the folder exists; otherwise the program drive's
 // "\backup".
@@ -55,6 +52,12 @@ void FormCreate(AppState& app, ShellState& shell, std::wstring_view exeFolder);
 // the settings file, the look, the start page, the backup folder and the
 // job's folders. `metrics` are the window's sizes before the settings apply.
 void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics& metrics);
+
+// The simple sync target: the sync source's path on the removable drive
+// (looked for now if not yet), when that drive is ready; else empty. The
+// first showing does this, or for an unattended run the window once it is
+// restored: nobody sees the page before.
+void OfferRemovableSyncTarget(AppState& app, ShellState& shell);
 
 // Every activation of the main window: with batch lines present, the batch
 // file is made current and the second argument applied.

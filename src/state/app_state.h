@@ -95,7 +95,7 @@ struct RunState {
     std::wstring DefaultBatchFile;
     std::wstring TempFolder = L"c:\\temp";
     std::wstring DefaultBackupDir = L"c:\\Backup";
-    wchar_t RemovableDrive = L'c';
+    wchar_t RemovableDrive = 0;  // 0: not looked for yet (FindRemovableDrive)
     bool BusyFlag = false;
     bool BreakFlag = false;
     int QuietLevel = 0;  // 0 normal, 1 quiet option, 2 unattended run

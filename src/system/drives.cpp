@@ -48,6 +48,15 @@ bool DrivePresent(std::uint32_t drives, wchar_t letter) {
     return lower >= L'a' && lower <= L'z' && ((drives >> (lower - L'a')) & 1) != 0;
 }
 
+wchar_t FindRemovableDrive() {
+    const std::uint32_t present = PresentDrives();
+    for (wchar_t letter = L'c'; letter <= L'y'; ++letter) {
+        const wchar_t root[] = {letter, L':', L'\\', 0};
+        if (DrivePresent(present, letter) && GetDriveTypeW(root) == DRIVE_REMOVABLE) return letter;
+    }
+    return L'z';
+}
+
 std::wstring VolumeLabel(std::wstring_view drive) {
     const std::wstring root = RootOf(drive);
     wchar_t label[MAX_PATH + 1] = {};

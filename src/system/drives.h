@@ -51,6 +51,9 @@ void DriveTypeText(std::wstring_view root, std::wstring& text);
 // Whether `letter` (either case) is in the set `drives` from PresentDrives().
 [[nodiscard]] bool DrivePresent(std::uint32_t drives, wchar_t letter);
 
+// The first removable drive from C to Y, or 'z' when there is none.
+[[nodiscard]] wchar_t FindRemovableDrive();
+
 // Volume label in upper case of a drive given as a letter ("C") or a root
 // ("C:\"); empty when the drive has none or cannot be read.
 [[nodiscard]] std::wstring VolumeLabel(std::wstring_view drive);

@@ -374,6 +374,7 @@ TEST(MainWindowUnattended, StartsMinimisedWithoutControlsAndShowsTheStateWhenRes
         window.ShowReportTab();
         window.ShowPage(Page::Report);
         EXPECT_FALSE(FindWindowExW(window.Handle(), nullptr, nullptr, nullptr)) << "still none";
+        EXPECT_TRUE(window.Shell().simple.syncTarget.empty()) << "no drive asked for a page nobody sees";
         for (int i = 0; i < kPageCount; ++i) EXPECT_FALSE(window.BuiltPage(static_cast<Page>(i))) << i;
 
         ShowWindow(window.Handle(), SW_SHOWNOACTIVATE);
@@ -405,6 +406,8 @@ TEST(MainWindowUnattended, StartsMinimisedWithoutControlsAndShowsTheStateWhenRes
         GetWindowTextW(report->Find(ControlId::ReportPane), text, 64);
         EXPECT_EQ(std::wstring(text), L"#-WARNING: a line of the report\r\n");
         EXPECT_FALSE(window.BuiltPage(Page::Batch)) << "only the shown page";
+        const SimplePanelFields& simple = window.Shell().simple;
+        EXPECT_EQ(simple.syncTarget, L"r" + simple.syncSource.substr(1)) << "offered once the window is restored";
         DestroyWindow(window.Handle());
     }
     MSG msg;

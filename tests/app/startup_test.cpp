@@ -158,6 +158,33 @@ TEST(FormShow, AMissingDataFolderIsReportedInABoxOrInTheUnattendedReport) {
     }
 }
 
+// An unattended start asks no drive types for a page nobody sees: the
+// removable drive is looked for when the sync target is offered (the window
+// restored) or a "?:" line needs it.
+TEST(FormShow, AnUnattendedStartOffersTheSyncTargetOnlyLater) {
+    TestTree exe(L"T:\\fendra-show-test");
+    AppState app;
+    ShellState shell;
+    ScriptedHost host;
+    FormCreate(app, shell, exe.Root());
+    shell.arguments = {exe.Path(L"job.bal"), L"/Rs"};
+    app.run.RemovableDrive = L's';  // from an earlier run: forgotten
+    FormShow(app, shell, host, kMetrics);
+    EXPECT_EQ(app.run.RemovableDrive, 0);
+    EXPECT_TRUE(shell.simple.syncTarget.empty());
+
+    OfferRemovableSyncTarget(app, shell);
+    EXPECT_EQ(app.run.RemovableDrive, L'r');
+    EXPECT_EQ(shell.simple.syncTarget, L"r" + shell.simple.syncSource.substr(1));
+    // A drive defined meanwhile (a "?=" line) is the one offered; one not ready offers nothing.
+    app.run.RemovableDrive = L't';
+    OfferRemovableSyncTarget(app, shell);
+    EXPECT_EQ(shell.simple.syncTarget, L"t" + shell.simple.syncSource.substr(1));
+    app.run.RemovableDrive = L'q';
+    OfferRemovableSyncTarget(app, shell);
+    EXPECT_TRUE(shell.simple.syncTarget.empty());
+}
+
 TEST(BackupDir, StaysOnlyOnASuitableDriveWhenItExists) {
     TestTree onT(L"T:\\fendra-backup-test");
     onT.MakeDir(L"b");

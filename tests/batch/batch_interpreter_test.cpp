@@ -117,6 +117,17 @@ TEST_F(BatchPassTest, EndLineStopsThePassWithoutABreak) {
     EXPECT_EQ(host.prompts.size(), 1u);  // only the create-target question
 }
 
+// Not looked for at start-up: the first "?:" line finds the removable drive to propose.
+TEST_F(BatchPassTest, DrivePromptLooksForTheRemovableDriveWhenNoneIsKnown) {
+    TestTree onT(L"T:\\fendra-batch-test");
+    onT.WriteFile(L"in\\x.txt", "x");
+    app.run.RemovableDrive = 0;
+    Script({L"?:\\fendra-batch-test\\in\\*.* > ?:\\fendra-batch-test\\out /u"});
+    host.inputs = {std::wstring(L"t")};
+    RunBatch(app, host, BatchMode::List);
+    EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Input), std::vector<std::wstring>{L"Specify drive letter for ?:|r|r"});
+}
+
 TEST_F(BatchPassTest, DrivePromptOncePerPassAndDefinedDrive) {
     // T: is a ready test drive; the prompt proposes the removable drive.
     TestTree onT(L"T:\\fendra-batch-test");
