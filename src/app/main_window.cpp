@@ -169,10 +169,9 @@ void MainWindow::Show(int showCommand) {
     RebuildFonts();
     ApplyWindowSizes();
     shown_ = true;
-    // An unattended run goes on minimised: it appears so at once, without
-    // taking the focus from what the user is doing, and builds and paints
-    // no page that nobody looks at (restoring the window builds it).
-    ShowWindow(hwnd_, shell_.unattendedStart ? SW_SHOWMINNOACTIVE : showCommand);
+    // An unattended run goes on minimised: it appears so at once, and builds
+    // and paints no page that nobody looks at (restoring the window builds it).
+    ShowWindow(hwnd_, shell_.unattendedStart ? UnattendedShowCommand(showCommand) : showCommand);
     UpdateWindow(hwnd_);
     PostMessageW(hwnd_, kShownMessage, 0, 0);
 }
@@ -875,7 +874,7 @@ std::wstring MainWindow::StatusText(StatusPanel panel) {
 }
 
 void MainWindow::MinimizeApplication() {
-    if (hwnd_ && !IsIconic(hwnd_)) ShowWindow(hwnd_, SW_MINIMIZE);
+    if (hwnd_) ShowWindow(hwnd_, SW_MINIMIZE);
 }
 
 void MainWindow::CloseMainWindow() {

@@ -92,6 +92,20 @@ bool UnattendedStart(const std::vector<std::wstring>& arguments) {
     return arguments.size() >= 2 && arguments[1].rfind(L"/R", 0) == 0;
 }
 
+int UnattendedShowCommand(int showCommand) {
+    switch (showCommand) {
+        case SW_HIDE:
+        case SW_SHOWNOACTIVATE:
+        case SW_MINIMIZE:
+        case SW_SHOWMINNOACTIVE:
+        case SW_SHOWNA:
+        case SW_FORCEMINIMIZE:
+            return SW_SHOWMINNOACTIVE;
+        default:
+            return SW_SHOWMINIMIZED;
+    }
+}
+
 void FormCreate(AppState& app, ShellState& shell, std::wstring_view exeFolder) {
     // One trailing backslash goes, also from a drive root (E: for a program
     // at the root of E:), so that appending a backslash and a name is clean.

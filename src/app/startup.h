@@ -42,6 +42,11 @@ struct DataFolderChoice {
 // minimised and the program ends with the run.
 [[nodiscard]] bool UnattendedStart(const std::vector<std::wstring>& arguments);
 
+// How an unattended start shows the window: minimised at once, activated or
+// not as the showing asked for would be (the run's minimising then hands the
+// activation on, as after any start), so its prompts come up as they would.
+[[nodiscard]] int UnattendedShowCommand(int showCommand);
+
 // Window creation: program and temporary folders, the DataFolder and the
 // paths made from it, the date filter's dates, the panes at the current
 // folder. `exeFolder` is the program's folder (ProgramFolder() in the

@@ -158,6 +158,24 @@ TEST(FormShow, AMissingDataFolderIsReportedInABoxOrInTheUnattendedReport) {
     }
 }
 
+TEST(UnattendedShowCommand, MinimisedAndActivatedOnlyWhenTheStartAskedForActivation) {
+    struct Case {
+        int asked;
+        int shown;
+    } cases[] = {
+        {SW_SHOWNORMAL, SW_SHOWMINIMIZED},      {SW_SHOWDEFAULT, SW_SHOWMINIMIZED},
+        {SW_SHOWMAXIMIZED, SW_SHOWMINIMIZED},   {SW_SHOW, SW_SHOWMINIMIZED},
+        {SW_SHOWMINIMIZED, SW_SHOWMINIMIZED},   {SW_RESTORE, SW_SHOWMINIMIZED},
+        {SW_SHOWMINNOACTIVE, SW_SHOWMINNOACTIVE}, {SW_SHOWNOACTIVATE, SW_SHOWMINNOACTIVE},
+        {SW_SHOWNA, SW_SHOWMINNOACTIVE},        {SW_HIDE, SW_SHOWMINNOACTIVE},
+        {SW_MINIMIZE, SW_SHOWMINNOACTIVE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        EXPECT_EQ(UnattendedShowCommand(c.asked), c.shown);
+    }
+}
+
 // An unattended start asks no drive types for a page nobody sees: the
 // removable drive is looked for when the sync target is offered (the window
 // restored) or a "?:" line needs it.
