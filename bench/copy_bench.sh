@@ -56,7 +56,6 @@ fi
 EXE="${COPY_BENCH_EXE:-$BUILD_DIR/bench/copy_bench.exe}"
 [ -f "$EXE" ] || EXE="$(find "$BUILD_DIR" -name copy_bench.exe | head -1)"
 mkdir -p "$WORK"
-win() { printf 'Z:%s' "$1" | tr / '\\'; }
 
 make_sources() {
   # The marks of finished sets lie beside them: a dot file is hidden under

@@ -36,7 +36,6 @@ WORK="${BENCH_DIR:-$BUILD_DIR/bench-data}"
 REPS="${BENCH_REPS:-3}"
 BENCH_BIN="$BUILD_DIR/bench"
 mkdir -p "$WORK"
-win() { printf 'Z:%s' "$1" | tr / '\\'; }
 
 if [ ! -f "$WORK/trees.done" ]; then
   echo "building the trees in $WORK ..."

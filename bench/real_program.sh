@@ -5,6 +5,7 @@
 # settings file. FENDRA_PHASE_LOG makes the program add where its time went
 # to a file, which real_phases prints.
 #
+# win PATH: a Linux path in its Z:\ form.
 # real_setup NAME EXE: a folder of its own for one build of the program
 #   ($WORK/app-NAME), with its settings file (no version check on closing).
 # real_run NAME SOURCE TARGET: one Update job with subfolders from SOURCE to
@@ -13,6 +14,8 @@
 # keep_desktop: starts the session's desktop and keeps it up until the
 #   Wine session ends, as a logged-in user's desktop is (without it, every
 #   run of a program with a window would also start a new desktop process).
+
+win() { printf 'Z:%s' "$1" | tr / '\\'; }
 
 real_setup() {
   local name="$1" exe="$2" dir="$WORK/app-$1"

@@ -25,7 +25,6 @@ trap '"$WINESERVER" -k 2>/dev/null || true; [ -z "${XVFB_PID:-}" ] || kill "$XVF
 
 WORK="${BENCH_DIR:-$BUILD_DIR/bench-startup}"
 REPS="${BENCH_REPS:-15}"
-win() { printf 'Z:%s' "$1" | tr / '\\'; }
 rm -rf "$WORK"
 mkdir -p "$WORK/empty" "$WORK/times"
 tools="fendra bare_window bare_walk"
