@@ -129,10 +129,10 @@ void FormCreate(AppState& app, ShellState& shell, std::wstring_view exeFolder) {
 }
 
 void OfferRemovableSyncTarget(AppState& app, ShellState& shell) {
-    if (!app.run.RemovableDrive) app.run.RemovableDrive = FindRemovableDrive();
+    const wchar_t drive = app.run.KnownRemovableDrive();
     shell.simple.syncTarget.clear();
-    if (DriveReady(RootOfLetter(app.run.RemovableDrive)) && shell.simple.syncSource.size() >= 2)
-        shell.simple.syncTarget = app.run.RemovableDrive + shell.simple.syncSource.substr(1);
+    if (DriveReady(RootOfLetter(drive)) && shell.simple.syncSource.size() >= 2)
+        shell.simple.syncTarget = drive + shell.simple.syncSource.substr(1);
 }
 
 void ReportStartupError(AppState& app, const ShellState& shell, Host& host, std::wstring_view text) {

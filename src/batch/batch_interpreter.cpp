@@ -235,8 +235,7 @@ BatchPass::Next BatchPass::AskAboutMalformed(const BatchLineStep& step) {
 // offered), unless a directive defined it; it must be ready.
 BatchPass::Outcome BatchPass::DefinePromptDrive() {
     if (directives_.DefinedDrive.empty()) {
-        if (!app_.run.RemovableDrive) app_.run.RemovableDrive = FindRemovableDrive();
-        directives_.DefinedDrive = std::wstring(1, app_.run.RemovableDrive);
+        directives_.DefinedDrive = std::wstring(1, app_.run.KnownRemovableDrive());
         auto answer =
             UnattendedInput(app_, host_, kDrivePromptCaption, directives_.DefinedDrive, directives_.DefinedDrive);
         if (!answer) return Break();

@@ -95,7 +95,12 @@ struct RunState {
     std::wstring DefaultBatchFile;
     std::wstring TempFolder = L"c:\\temp";
     std::wstring DefaultBackupDir = L"c:\\Backup";
-    wchar_t RemovableDrive = 0;  // 0: not looked for yet (FindRemovableDrive)
+    wchar_t RemovableDrive = 0;  // 0: not looked for yet
+    // The removable drive ('z' when there is none), looked for at its first use.
+    wchar_t KnownRemovableDrive() {
+        if (!RemovableDrive) RemovableDrive = FindRemovableDrive();
+        return RemovableDrive;
+    }
     bool BusyFlag = false;
     bool BreakFlag = false;
     int QuietLevel = 0;  // 0 normal, 1 quiet option, 2 unattended run
