@@ -17,21 +17,21 @@ bool CannotFlushHere(DWORD error) {
 WriteBehind::~WriteBehind() { (void)Finish(); }
 
 void WriteBehind::Nudge(HANDLE file) {
-    if (given_up_) return;
+    if (givenUp_) return;
     if (thread_) {
         if (WaitForSingleObject(thread_.get(), 0) == WAIT_TIMEOUT) return;
         Collect();
-        if (given_up_) return;
+        if (givenUp_) return;
     }
     if (!file_) {
         file_.reset(ReOpenFile(file, GENERIC_WRITE, FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0));
         if (!file_) {
-            given_up_ = true;
+            givenUp_ = true;
             return;
         }
     }
     thread_.reset(CreateThread(nullptr, 64 * 1024, FlushOnce, file_.get(), STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
-    if (!thread_) given_up_ = true;
+    if (!thread_) givenUp_ = true;
 }
 
 void WriteBehind::Collect() {
@@ -40,13 +40,13 @@ void WriteBehind::Collect() {
     if (!GetExitCodeThread(thread_.get(), &result)) result = GetLastError();
     thread_.reset();
     if (result == ERROR_SUCCESS) return;
-    given_up_ = true;
+    givenUp_ = true;
     if (!CannotFlushHere(result) && error_ == ERROR_SUCCESS) error_ = result;
 }
 
 FileStatus WriteBehind::Finish() {
     if (thread_) Collect();
     file_.reset();
-    given_up_ = true;
+    givenUp_ = true;
     return {error_};
 }

@@ -33,5 +33,5 @@ private:
     UniqueFileHandle file_;       // the flushes' own handle
     UniqueKernelObject thread_;   // the flush under way, or the last one
     DWORD error_ = ERROR_SUCCESS; // the first failure
-    bool given_up_ = false;
+    bool givenUp_ = false;
 };
