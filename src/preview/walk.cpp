@@ -86,7 +86,10 @@ bool DirectorySearchTakes(const AppState& app, DWORD attributes) {
 const DirectoryListing& WalkContext::SourceListing(const std::wstring& folder) {
     if (!sourceListed || sourceListing.Folder() != folder) {
         PhaseClock::Scope timing(app.phases, Phase::Listing);
-        sourceListing.Read(folder);
+        // A folder read again (its listing failed) is read afresh, not taken
+        // from the read-ahead, which has gone on to the next one.
+        const bool again = sourceListing.Folder() == folder;
+        if (again || !sourceAhead.Take(folder, sourceListing)) sourceListing.Read(folder);
         sourceListed = true;
     }
     return sourceListing;
@@ -101,7 +104,44 @@ const DirectoryListing& WalkContext::TargetListing(const std::wstring& folder) {
     return targetListing;
 }
 
+namespace {
+
+// The subfolders the walk goes into, in its order; what the read-ahead needs
+// to follow it. Whether the target holds a subfolder is the walk's own
+// question: where it does not go, it tells the read-ahead.
+FolderReadAhead::Descent DescentOf(const AppState& app) {
+    return [copySysHidden = app.options.CopySysHidden, excludeDirs = app.job.ExcludeDirs](const DirectoryListing& listing) {
+        std::vector<std::wstring> names;
+        for (const FoundEntry& e : listing.Entries()) {
+            if (!e.IsDirectory() || (e.attributes & FILE_ATTRIBUTE_REPARSE_POINT)) continue;
+            if (!copySysHidden && (e.attributes & kHiddenOrSystem)) continue;
+            if (!excludeDirs.empty() && NameInDirList(e.name, excludeDirs)) continue;
+            names.push_back(e.name);
+        }
+        return names;
+    };
+}
+
+void WalkFolderPair(WalkContext& ctx, std::wstring left, std::wstring right);
+
+}  // namespace
+
 void WalkDirectory(WalkContext& ctx, std::wstring left, std::wstring right) {
+    if (ctx.WalkDepth > 0 || !ctx.app.job.Subdirs || ctx.app.run.BreakFlag) {
+        WalkFolderPair(ctx, std::move(left), std::move(right));
+        return;
+    }
+    // From the top of a tree: its source side is read ahead. A listing kept
+    // from an earlier walk would pass for a folder read again.
+    ctx.sourceListing.Clear();
+    ctx.sourceAhead.Start(std::wstring(WithoutTrailingBackslash(left, RootBackslash::Drop)), DescentOf(ctx.app));
+    WalkFolderPair(ctx, std::move(left), std::move(right));
+    ctx.sourceAhead.Stop();
+}
+
+namespace {
+
+void WalkFolderPair(WalkContext& ctx, std::wstring left, std::wstring right) {
     AppState& app = ctx.app;
     const JobSettings& job = app.job;
     ctx.host.ProcessMessages();
@@ -129,6 +169,7 @@ void WalkDirectory(WalkContext& ctx, std::wstring left, std::wstring right) {
         ctx.sourceFresh = true;
         const std::optional<std::uint64_t> number = listing.FolderNumber();
         if (IsOwnAncestor(ctx, left, number)) {
+            ctx.sourceAhead.Skip(left);
             AddSkippedLine(app, PreviewWarningLine(preview_text::kSkippedLoop, left));
             --ctx.WalkDepth;
             return;
@@ -177,6 +218,7 @@ void WalkDirectory(WalkContext& ctx, std::wstring left, std::wstring right) {
                 continue;
             }
             if ((job.ExistDirsOnly || job.ExistFilesOnly) && !IsDirectory(subRight)) {
+                ctx.sourceAhead.Skip(subLeft);
                 if (job.ExistDirsOnly) AddSkippedLine(app, CommentLine(preview_text::kSkippedTargetMissing, subRight));
                 continue;
             }
@@ -184,7 +226,7 @@ void WalkDirectory(WalkContext& ctx, std::wstring left, std::wstring right) {
                 AddSkippedLine(app, CommentLine(preview_text::kSkippedExcludedDir, subLeft));
                 continue;
             }
-            WalkDirectory(ctx, std::move(subLeft), std::move(subRight));
+            WalkFolderPair(ctx, std::move(subLeft), std::move(subRight));
         }
     }
 
@@ -192,3 +234,5 @@ void WalkDirectory(WalkContext& ctx, std::wstring left, std::wstring right) {
     --ctx.WalkDepth;
     if (ctx.WalkDepth <= 0) ctx.host.SetBusyCursor(false);
 }
+
+}  // namespace

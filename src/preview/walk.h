@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "preview/dir_listing.h"
+#include "preview/folder_read_ahead.h"
 #include "preview/walk_filters.h"
 #include "state/app_state.h"
 
@@ -51,6 +52,9 @@ struct WalkContext {
     // The walk has just read the source listing of the pair it compares
     // next: the pair's first mask need not read it again.
     bool sourceFresh = false;
+    // The source side's folders, listed on a second thread ahead of the walk
+    // while it lists the target side.
+    FolderReadAhead sourceAhead;
 
     // Listing of `folder` from the cache, read when the cache holds another.
     const DirectoryListing& SourceListing(const std::wstring& folder);
@@ -63,6 +67,7 @@ struct WalkContext {
     }
 };
 
+// Walks the pair and, with the job's subdirectories, every pair below it.
 void WalkDirectory(WalkContext& ctx, std::wstring left, std::wstring right);
 
 // A file search takes read-only, archive and normal files, hidden and system

@@ -246,6 +246,33 @@ TEST_F(WalkTest, ExistingDirectoriesOnly) {
     EXPECT_EQ(app.todo.Count(), 0);
 }
 
+// The source side is read ahead on a second thread; it must go where the
+// walk goes, past every folder the walk leaves out, or the walk would fall
+// back to reading each folder itself.
+TEST_F(WalkTest, TheReadAheadKeepsStepWithTheWalk) {
+    for (const wchar_t* f : {L"a.txt", L"Keep\\k.txt", L"Keep\\Deep\\d.txt", L"Temp\\t.txt", L"Hid\\h.txt",
+                             L"New\\n.txt", L"New\\Below\\b.txt", L"Zed\\z.txt"})
+        src.WriteFile(f, "x");
+    src.SetAttributes(L"Hid", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN);
+    dst.MakeDir(L"Keep\\Deep");
+    dst.MakeDir(L"Zed");
+    app.job.ExcludeDirs = L"TEMP";
+    struct Case {
+        bool existDirsOnly;
+        std::size_t walked;  // the folders whose source the walk lists
+    } cases[] = {{false, 6}, {true, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.existDirsOnly);
+        app.todo.Clear();
+        app.job.ExistDirsOnly = c.existDirsOnly;
+        Walk();
+        EXPECT_EQ(ctx.sourceAhead.Taken(), c.walked);
+        EXPECT_EQ(HasLine(L"E " + CopyLine(L"+-", L"b.txt", false)), !c.existDirsOnly);
+        EXPECT_TRUE(HasLine(L"E " + CopyLine(L"+-", L"z.txt", false)));
+    }
+    src.SetAttributes(L"Hid", FILE_ATTRIBUTE_DIRECTORY);
+}
+
 TEST_F(WalkTest, NewDirectoriesOnlyStillWalksBelowExistingOnes) {
     src.WriteFile(L"a.txt", "x");
     src.WriteFile(L"Sub\\b.txt", "x");
