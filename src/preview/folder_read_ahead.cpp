@@ -38,8 +38,8 @@ bool FolderReadAhead::Start(const std::wstring& top, Descent descent) {
         stopping_ = false;
         pending_.assign(1, top);
     }
-    // A small stack: the thread only lists folders and keeps nothing deep.
-    thread_.reset(CreateThread(nullptr, 64 * 1024, ThreadMain, this, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+    // The thread only lists folders: a modest stack is plenty.
+    thread_.reset(CreateThread(nullptr, 256 * 1024, ThreadMain, this, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
     if (thread_) return true;
     ExclusiveLock hold(lock_);
     pending_.clear();
