@@ -107,7 +107,10 @@ bool FolderReadAhead::Take(const std::wstring& folder, DirectoryListing& into) {
             readyEntries_ -= into.Entries().size();
             ready_.pop_front();
             ++taken_;
-            WakeAllConditionVariable(&changed_);
+            // The reader waits for room: it goes on once half is taken, and
+            // then reads several folders in one go.
+            if (ready_.size() <= maxFolders_ / 2 && readyEntries_ <= maxEntries_ / 2)
+                WakeAllConditionVariable(&changed_);
             return true;
         }
         if (stopping_ || (!reading_ && pending_.empty())) break;

@@ -122,6 +122,15 @@ FolderReadAhead::Descent DescentOf(const AppState& app) {
     };
 }
 
+// A second thread only helps where a second processor can run it; on one,
+// the two would take turns and the walk would take longer.
+bool SecondProcessorAvailable() {
+    DWORD_PTR process = 0;
+    DWORD_PTR system = 0;
+    if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system)) return false;
+    return (process & (process - 1)) != 0;
+}
+
 void WalkFolderPair(WalkContext& ctx, std::wstring left, std::wstring right);
 
 }  // namespace
@@ -134,7 +143,8 @@ void WalkDirectory(WalkContext& ctx, std::wstring left, std::wstring right) {
     // From the top of a tree: its source side is read ahead. A listing kept
     // from an earlier walk would pass for a folder read again.
     ctx.sourceListing.Clear();
-    ctx.sourceAhead.Start(std::wstring(WithoutTrailingBackslash(left, RootBackslash::Drop)), DescentOf(ctx.app));
+    if (SecondProcessorAvailable())
+        ctx.sourceAhead.Start(std::wstring(WithoutTrailingBackslash(left, RootBackslash::Drop)), DescentOf(ctx.app));
     WalkFolderPair(ctx, std::move(left), std::move(right));
     ctx.sourceAhead.Stop();
 }

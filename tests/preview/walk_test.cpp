@@ -250,6 +250,9 @@ TEST_F(WalkTest, ExistingDirectoriesOnly) {
 // walk goes, past every folder the walk leaves out, or the walk would fall
 // back to reading each folder itself.
 TEST_F(WalkTest, TheReadAheadKeepsStepWithTheWalk) {
+    DWORD_PTR process = 0, system = 0;
+    ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &process, &system));
+    if ((process & (process - 1)) == 0) GTEST_SKIP() << "one processor: the walk reads every folder itself";
     for (const wchar_t* f : {L"a.txt", L"Keep\\k.txt", L"Keep\\Deep\\d.txt", L"Temp\\t.txt", L"Hid\\h.txt",
                              L"New\\n.txt", L"New\\Below\\b.txt", L"Zed\\z.txt"})
         src.WriteFile(f, "x");
