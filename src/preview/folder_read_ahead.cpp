@@ -22,6 +22,19 @@ private:
     SRWLOCK& lock_;
 };
 
+// Lets go of a held lock for its scope, and takes it again on leaving it,
+// by an exception too.
+class Unlocked {
+public:
+    explicit Unlocked(SRWLOCK& lock) : lock_(lock) { ReleaseSRWLockExclusive(&lock_); }
+    Unlocked(const Unlocked&) = delete;
+    Unlocked& operator=(const Unlocked&) = delete;
+    ~Unlocked() { AcquireSRWLockExclusive(&lock_); }
+
+private:
+    SRWLOCK& lock_;
+};
+
 }  // namespace
 
 FolderReadAhead::FolderReadAhead(std::size_t folders, std::size_t entries)
@@ -75,12 +88,13 @@ void FolderReadAhead::Run() {
         reading_ = true;
         dropCurrent_ = false;
 
-        ReleaseSRWLockExclusive(&lock_);
         DirectoryListing listing;
-        listing.Read(current_);
         std::vector<std::wstring> subfolders;
-        if (listing.Listed()) subfolders = descent_(listing);
-        AcquireSRWLockExclusive(&lock_);
+        {
+            Unlocked reading(lock_);
+            listing.Read(current_);
+            if (listing.Listed()) subfolders = descent_(listing);
+        }
 
         reading_ = false;
         if (stopping_) break;
