@@ -78,7 +78,8 @@ DWORD WINAPI FolderReadAhead::ThreadMain(void* self) {
 void FolderReadAhead::Run() {
     ExclusiveLock hold(lock_);
     for (;;) {
-        while (!stopping_ && !pending_.empty() &&
+        // One listing may always wait, whatever the limits: the walk needs it.
+        while (!stopping_ && !pending_.empty() && !ready_.empty() &&
                (ready_.size() >= maxFolders_ || readyEntries_ >= maxEntries_)) {
             SleepConditionVariableSRW(&changed_, &lock_, INFINITE, 0);
         }
@@ -127,7 +128,11 @@ bool FolderReadAhead::Take(const std::wstring& folder, DirectoryListing& into) {
                 WakeAllConditionVariable(&changed_);
             return true;
         }
-        if (stopping_ || (!reading_ && pending_.empty())) break;
+        // Only the folder the walk wants is waited for: the one being read,
+        // or the one read next.
+        const bool coming = (reading_ && !dropCurrent_ && current_ == folder) ||
+                            (!pending_.empty() && pending_.back() == folder);
+        if (stopping_ || !coming) break;
         SleepConditionVariableSRW(&changed_, &lock_, INFINITE, 0);
     }
     // The walk went elsewhere, or the tree is read to its end.

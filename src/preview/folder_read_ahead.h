@@ -7,6 +7,11 @@
 // read ahead (the walk went elsewhere) is simply not there: the walk reads
 // it itself, and the read-ahead stops, so that nothing is ever taken from a
 // different place than the walk asked for.
+//
+// A listing read ahead shows its folder as it was when it was read, up to
+// a few folders before the walk comes to it; a tree that changes while it
+// is compared may show in the to-do list as it was a moment earlier, as it
+// may with any walk, which never sees a whole tree at one moment.
 #pragma once
 
 #include <windows.h>

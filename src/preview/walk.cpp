@@ -86,12 +86,17 @@ bool DirectorySearchTakes(const AppState& app, DWORD attributes) {
 const DirectoryListing& WalkContext::SourceListing(const std::wstring& folder) {
     if (!sourceListed || sourceListing.Folder() != folder) {
         PhaseClock::Scope timing(app.phases, Phase::Listing);
-        // A folder read again (its listing failed) is read afresh, not taken
-        // from the read-ahead, which has gone on to the next one.
-        const bool again = sourceListing.Folder() == folder;
-        if (again || !sourceAhead.Take(folder, sourceListing)) sourceListing.Read(folder);
+        sourceListing.Read(folder);
         sourceListed = true;
     }
+    return sourceListing;
+}
+
+const DirectoryListing& WalkContext::EnterSource(const std::wstring& folder) {
+    ForgetListings();
+    PhaseClock::Scope timing(app.phases, Phase::Listing);
+    if (!sourceAhead.Take(folder, sourceListing)) sourceListing.Read(folder);
+    sourceListed = true;
     return sourceListing;
 }
 
@@ -131,22 +136,22 @@ bool SecondProcessorAvailable() {
     return (process & (process - 1)) != 0;
 }
 
+// Whether reading the source side ahead pays: the walk must go down, and
+// where only folders the target has are walked, the read-ahead would list
+// the subtrees the walk leaves out.
+bool ReadAheadPays(const JobSettings& job) {
+    return job.Subdirs && !job.ExistDirsOnly && !job.ExistFilesOnly && SecondProcessorAvailable();
+}
+
 void WalkFolderPair(WalkContext& ctx, std::wstring left, std::wstring right);
 
 }  // namespace
 
 void WalkDirectory(WalkContext& ctx, std::wstring left, std::wstring right) {
-    if (ctx.WalkDepth > 0 || !ctx.app.job.Subdirs || ctx.app.run.BreakFlag) {
-        WalkFolderPair(ctx, std::move(left), std::move(right));
-        return;
-    }
-    // From the top of a tree: its source side is read ahead. A listing kept
-    // from an earlier walk would pass for a folder read again.
-    ctx.sourceListing.Clear();
-    if (SecondProcessorAvailable())
-        ctx.sourceAhead.Start(std::wstring(WithoutTrailingBackslash(left, RootBackslash::Drop)), DescentOf(ctx.app));
+    const bool top = ctx.WalkDepth == 0;
     WalkFolderPair(ctx, std::move(left), std::move(right));
-    ctx.sourceAhead.Stop();
+    // The walk from the top is over, or broken off: nothing more is read.
+    if (top) ctx.sourceAhead.Stop();
 }
 
 namespace {
@@ -168,14 +173,16 @@ void WalkFolderPair(WalkContext& ctx, std::wstring left, std::wstring right) {
         return;
     }
 
+    // From the top of a tree, its source side is read ahead while the walk
+    // lists the target side.
+    if (ctx.WalkDepth == 1 && ReadAheadPays(job)) ctx.sourceAhead.Start(left, DescentOf(app));
+
     // A folder that is one of its own ancestors (reached through a link the
     // file system does not mark as one) would be walked without end. Its
     // number comes with its listing; one that cannot be listed has none and
     // yields nothing to walk into.
-    // The listings of the previous pair belong to other folders now.
-    ctx.ForgetListings();
     bool identified = false;
-    if (const DirectoryListing& listing = ctx.SourceListing(left); listing.Listed()) {
+    if (const DirectoryListing& listing = ctx.EnterSource(left); listing.Listed()) {
         ctx.sourceFresh = true;
         const std::optional<std::uint64_t> number = listing.FolderNumber();
         if (IsOwnAncestor(ctx, left, number)) {

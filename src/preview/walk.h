@@ -58,6 +58,10 @@ struct WalkContext {
 
     // Listing of `folder` from the cache, read when the cache holds another.
     const DirectoryListing& SourceListing(const std::wstring& folder);
+    // The walk enters the pair whose source is `folder`: the listings of the
+    // previous pair are forgotten, and the source's is taken from the
+    // read-ahead when it has it, read otherwise.
+    const DirectoryListing& EnterSource(const std::wstring& folder);
     const DirectoryListing& TargetListing(const std::wstring& folder);
     void ForgetListings() { sourceListed = targetListed = sourceFresh = false; }
     // A pair's first mask starts from fresh listings.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -114,24 +116,31 @@ TEST_F(FolderReadAheadTest, AFolderOutOfTurnStopsIt) {
 }
 
 // A listing read ahead is read once: what changes afterwards shows in the
-// folders not read yet, and only there. So the files removed after the
-// read-ahead settled tell how far it went.
+// folders not read yet, and only there. So the files removed once the
+// read-ahead has gone as far as it may tell how far it went.
 TEST_F(FolderReadAheadTest, ReadsNoFurtherAheadThanItsLimits) {
     TestTree flat;
-    for (int i = 0; i < 6; ++i) flat.WriteFile(L"F" + std::to_wstring(i) + L"\\f.txt", "x");
     struct Case {
         std::size_t folders;
         std::size_t entries;
         std::size_t readAhead;
-    } cases[] = {{2, 100'000, 2}, {16, 1, 1}, {16, 2, 2}};
+    } cases[] = {{2, 100'000, 2}, {16, 1, 1}, {16, 2, 2}, {16, 0, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.folders << " folders, " << c.entries << " entries ahead");
         for (int i = 0; i < 6; ++i) flat.WriteFile(L"F" + std::to_wstring(i) + L"\\f.txt", "x");
+        // Listed: the top, then the folders read ahead of the walk.
+        UniqueHandle<NullableHandleTraits> farEnough(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        std::atomic<std::size_t> listed = 0;
+        auto descent = [&](const DirectoryListing& listing) {
+            if (++listed == 1 + c.readAhead) SetEvent(farEnough.get());
+            return AllSubfolders(listing);
+        };
         FolderReadAhead ahead(c.folders, c.entries);
-        ASSERT_TRUE(ahead.Start(flat.Root(), AllSubfolders));
+        ASSERT_TRUE(ahead.Start(flat.Root(), descent));
         DirectoryListing root;
         ASSERT_TRUE(ahead.Take(flat.Root(), root));
-        Sleep(1000);  // the second thread fills what it may and waits
+        ASSERT_EQ(WaitForSingleObject(farEnough.get(), 10'000), WAIT_OBJECT_0);
+        Sleep(100);  // room for a read-ahead that would not stop there
         const std::vector<std::wstring> order = AllSubfolders(root);
         ASSERT_EQ(order.size(), 6u);
         for (const std::wstring& name : order) ASSERT_TRUE(DeleteFileW(flat.Path(name + L"\\f.txt").c_str()));
@@ -141,6 +150,27 @@ TEST_F(FolderReadAheadTest, ReadsNoFurtherAheadThanItsLimits) {
             EXPECT_EQ(listing.Entries().size(), i < c.readAhead ? 1u : 0u) << i;
         }
     }
+}
+
+// Out of memory on the second thread: the walk reads the rest itself, and
+// the next walk reads ahead again.
+TEST_F(FolderReadAheadTest, AFailureOnTheSecondThreadLeavesTheWalkToItself) {
+    int calls = 0;
+    auto failing = [&](const DirectoryListing& listing) -> std::vector<std::wstring> {
+        if (++calls == 2) throw std::bad_alloc();
+        return AllSubfolders(listing);
+    };
+    FolderReadAhead ahead(16);
+    ASSERT_TRUE(ahead.Start(tree.Root(), failing));
+    DirectoryListing listing;
+    ASSERT_TRUE(ahead.Take(tree.Root(), listing));
+    const std::vector<std::wstring> top = AllSubfolders(listing);
+    ASSERT_FALSE(top.empty());
+    EXPECT_FALSE(ahead.Take(tree.Path(top[0]), listing));
+    ahead.Stop();
+
+    ASSERT_TRUE(ahead.Start(tree.Root(), AllSubfolders));
+    EXPECT_EQ(WalkAlong(ahead).size(), 9u);
 }
 
 }  // namespace

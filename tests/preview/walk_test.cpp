@@ -1,5 +1,8 @@
 #include "preview/walk.h"
 
+#include <functional>
+#include <optional>
+
 #include "preview/walk_filters.h"
 #include "preview_fixture.h"
 #include "system/date_time.h"
@@ -246,33 +249,70 @@ TEST_F(WalkTest, ExistingDirectoriesOnly) {
     EXPECT_EQ(app.todo.Count(), 0);
 }
 
-// The source side is read ahead on a second thread; it must go where the
-// walk goes, past every folder the walk leaves out, or the walk would fall
-// back to reading each folder itself.
-TEST_F(WalkTest, TheReadAheadKeepsStepWithTheWalk) {
-    DWORD_PTR process = 0, system = 0;
-    ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &process, &system));
-    if ((process & (process - 1)) == 0) GTEST_SKIP() << "one processor: the walk reads every folder itself";
+// The source side is read ahead on a second thread. The walk's result must
+// be exactly what a walk that reads every folder itself gives, and the
+// read-ahead must keep step with the walk past every folder the walk leaves
+// out (or the walk would fall back to reading each folder itself).
+TEST_F(WalkTest, ReadingAheadChangesNothingButTheSpeed) {
+    DWORD_PTR processors = 0, system = 0;
+    ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &processors, &system));
+    if ((processors & (processors - 1)) == 0) GTEST_SKIP() << "one processor: the walk reads every folder itself";
     for (const wchar_t* f : {L"a.txt", L"Keep\\k.txt", L"Keep\\Deep\\d.txt", L"Temp\\t.txt", L"Hid\\h.txt",
-                             L"New\\n.txt", L"New\\Below\\b.txt", L"Zed\\z.txt"})
+                             L"New\\n.txt", L"New\\Below\\b.txt", L"Zed\\z.txt", L"Zed\\Inner\\i.txt"})
         src.WriteFile(f, "x");
     src.SetAttributes(L"Hid", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN);
-    dst.MakeDir(L"Keep\\Deep");
+    dst.WriteFile(L"Keep\\Deep\\d.txt", "older");
+    dst.SetLocalWriteTime(L"Keep\\Deep\\d.txt", 2001, 1, 1, 0, 0, 0);
     dst.MakeDir(L"Zed");
-    app.job.ExcludeDirs = L"TEMP";
+    const JobSettings baseJob = app.job;
+    const ProgramOptions baseOptions = app.options;
+
     struct Case {
-        bool existDirsOnly;
-        std::size_t walked;  // the folders whose source the walk lists
-    } cases[] = {{false, 6}, {true, 4}};
+        const char* name;
+        std::function<void(AppState&)> setup;
+        std::optional<std::size_t> taken;  // listings taken from the read-ahead
+        std::function<void(AppState&, int)> atCall;  // at the walk's n-th message pump
+    } cases[] = {
+        {"plain", {}, 8, {}},  // every folder but the hidden one
+        {"excluded and hidden", [](AppState& a) { a.job.ExcludeDirs = L"TEMP"; a.options.CopySysHidden = true; }, 8, {}},
+        {"included folders", [](AppState& a) { a.job.IncludeDirs = L"KEEP"; }, 8, {}},
+        {"new folders only", [](AppState& a) { a.job.NewDirsOnly = true; }, 8, {}},
+        {"existing folders only", [](AppState& a) { a.job.ExistDirsOnly = true; }, 0, {}},
+        {"existing files only", [](AppState& a) { a.job.ExistFilesOnly = true; }, 0, {}},
+        // The read-ahead follows the settings of the walk's start; the walk
+        // follows the live ones, and the read-ahead gives way.
+        {"exclusion changed during the walk", {}, std::nullopt,
+         [](AppState& a, int call) {
+             if (call == 3) a.job.ExcludeDirs = L"ZED,BELOW";
+         }},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.existDirsOnly);
-        app.todo.Clear();
-        app.job.ExistDirsOnly = c.existDirsOnly;
-        Walk();
-        EXPECT_EQ(ctx.sourceAhead.Taken(), c.walked);
-        EXPECT_EQ(HasLine(L"E " + CopyLine(L"+-", L"b.txt", false)), !c.existDirsOnly);
-        EXPECT_TRUE(HasLine(L"E " + CopyLine(L"+-", L"z.txt", false)));
+        SCOPED_TRACE(c.name);
+        std::size_t taken = 0;
+        auto walk = [&](DWORD_PTR mask) {
+            app.job = baseJob;
+            app.options = baseOptions;
+            if (c.setup) c.setup(app);
+            app.todo.Clear();
+            host.processMessagesCalls = 0;
+            host.onProcessMessages = [&](int call) {
+                if (c.atCall) c.atCall(app, call);
+            };
+            EXPECT_TRUE(SetProcessAffinityMask(GetCurrentProcess(), mask));
+            WalkContext walkContext(app, host);
+            WalkDirectory(walkContext, src.Root(), dst.Root());
+            EXPECT_TRUE(SetProcessAffinityMask(GetCurrentProcess(), processors));
+            taken = walkContext.sourceAhead.Taken();
+            return Lines();
+        };
+        const std::vector<std::wstring> alone = walk(processors & (~processors + 1));
+        EXPECT_EQ(taken, 0u);
+        const std::vector<std::wstring> ahead = walk(processors);
+        EXPECT_FALSE(alone.empty());
+        EXPECT_EQ(ahead, alone);
+        if (c.taken) EXPECT_EQ(taken, *c.taken);
     }
+    host.onProcessMessages = nullptr;
     src.SetAttributes(L"Hid", FILE_ATTRIBUTE_DIRECTORY);
 }
 
