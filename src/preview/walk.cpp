@@ -105,6 +105,10 @@ const DirectoryListing& WalkContext::TargetListing(const std::wstring& folder) {
         PhaseClock::Scope timing(app.phases, Phase::Listing);
         targetListing.Read(folder);
         targetListed = true;
+        // Where the target lacks a folder, it lacks the folders below it:
+        // the walk then lists nothing while the source is read ahead, and the
+        // hand-over only costs. It reads alone from here on.
+        if (!targetListing.Listed() && targetListing.Error() == ERROR_PATH_NOT_FOUND) sourceAhead.Stop();
     }
     return targetListing;
 }

@@ -1,7 +1,7 @@
 #include "preview/walk.h"
 
 #include <functional>
-#include <optional>
+#include <string_view>
 
 #include "preview/walk_filters.h"
 #include "preview_fixture.h"
@@ -261,29 +261,36 @@ TEST_F(WalkTest, ReadingAheadChangesNothingButTheSpeed) {
                              L"New\\n.txt", L"New\\Below\\b.txt", L"Zed\\z.txt", L"Zed\\Inner\\i.txt"})
         src.WriteFile(f, "x");
     src.SetAttributes(L"Hid", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN);
+    for (const wchar_t* d : {L"Keep\\Deep", L"Temp", L"Hid", L"New\\Below", L"Zed\\Inner"}) dst.MakeDir(d);
     dst.WriteFile(L"Keep\\Deep\\d.txt", "older");
     dst.SetLocalWriteTime(L"Keep\\Deep\\d.txt", 2001, 1, 1, 0, 0, 0);
-    dst.MakeDir(L"Zed");
+    dst.WriteFile(L"Zed\\z.txt", "x");
     const JobSettings baseJob = app.job;
     const ProgramOptions baseOptions = app.options;
 
     struct Case {
         const char* name;
         std::function<void(AppState&)> setup;
-        std::optional<std::size_t> taken;  // listings taken from the read-ahead
+        std::size_t takenFrom, takenTo;  // listings taken from the read-ahead
         std::function<void(AppState&, int)> atCall;  // at the walk's n-th message pump
     } cases[] = {
-        {"plain", {}, 8, {}},  // every folder but the hidden one
-        {"excluded and hidden", [](AppState& a) { a.job.ExcludeDirs = L"TEMP"; a.options.CopySysHidden = true; }, 8, {}},
-        {"included folders", [](AppState& a) { a.job.IncludeDirs = L"KEEP"; }, 8, {}},
-        {"new folders only", [](AppState& a) { a.job.NewDirsOnly = true; }, 8, {}},
-        {"existing folders only", [](AppState& a) { a.job.ExistDirsOnly = true; }, 0, {}},
-        {"existing files only", [](AppState& a) { a.job.ExistFilesOnly = true; }, 0, {}},
+        {"plain", {}, 8, 8, {}},  // every folder but the hidden one
+        {"excluded and hidden", [](AppState& a) { a.job.ExcludeDirs = L"TEMP"; a.options.CopySysHidden = true; }, 8, 8,
+         {}},
+        {"included folders", [](AppState& a) { a.job.IncludeDirs = L"KEEP"; }, 8, 8, {}},
+        {"new folders only", [](AppState& a) { a.job.NewDirsOnly = true; }, 8, 8, {}},
+        {"existing folders only", [](AppState& a) { a.job.ExistDirsOnly = true; }, 0, 0, {}},
+        {"existing files only", [](AppState& a) { a.job.ExistFilesOnly = true; }, 0, 0, {}},
         // The read-ahead follows the settings of the walk's start; the walk
         // follows the live ones, and the read-ahead gives way.
-        {"exclusion changed during the walk", {}, std::nullopt,
+        {"exclusion changed during the walk", {}, 0, 8,
          [](AppState& a, int call) {
              if (call == 3) a.job.ExcludeDirs = L"ZED,BELOW";
+         }},
+        // Below a folder the target lacks, the walk reads alone.
+        {"a folder the target lacks", {}, 1, 7,
+         [&](AppState&, int call) {
+             if (call == 1) RemoveTreeForTesting(dst.Path(L"New"));
          }},
     };
     for (const Case& c : cases) {
@@ -308,9 +315,11 @@ TEST_F(WalkTest, ReadingAheadChangesNothingButTheSpeed) {
         const std::vector<std::wstring> alone = walk(processors & (~processors + 1));
         EXPECT_EQ(taken, 0u);
         const std::vector<std::wstring> ahead = walk(processors);
-        EXPECT_FALSE(alone.empty());
+        // Every folder is in the target: only "new folders only" has nothing to do.
+        EXPECT_EQ(alone.empty(), std::string_view(c.name) == "new folders only");
         EXPECT_EQ(ahead, alone);
-        if (c.taken) EXPECT_EQ(taken, *c.taken);
+        EXPECT_GE(taken, c.takenFrom);
+        EXPECT_LE(taken, c.takenTo);
     }
     host.onProcessMessages = nullptr;
     src.SetAttributes(L"Hid", FILE_ATTRIBUTE_DIRECTORY);
