@@ -17,7 +17,9 @@
 # and the sources on disk are evicted from the cache before every run. After
 # every run (off the clock) the copy is compared with its source, and a tool
 # whose copy differs is reported. The phase figures of fendra.exe's best run
-# of each set are printed below the table.
+# of each set are printed below the table. Beside the best times, the ratio
+# of fendra.exe to the Win32 loop in each round, and its median: the tools
+# of one round meet the same speed of a machine whose speed drifts.
 # BENCH_DIR: where the files go (default: $BUILD_DIR/bench-copy);
 # BENCH_REPS: rounds of the small set, the best of each tool counts
 # (default 3); BENCH_LARGE_REPS: rounds of the large sets (default 6: a
@@ -171,6 +173,7 @@ check_copy() {
 }
 
 declare -A PHASES
+declare -A LAST
 run_tool() {
   local set="$1" tool="$2" src="$WORK/$1" dst="$WORK/out-$1" t
   case "$tool" in
@@ -183,6 +186,7 @@ run_tool() {
   esac
   local before="${BEST[$set $tool]:-}"
   keep_best "$set $tool" "$t"
+  LAST[$tool]="$t"
   if [ "$set" != empty ]; then
     check_copy "$tool" "$src" "$dst"
     if [ "${BEST[$set $tool]}" != "$before" ] && { [ "$tool" = real ] || [ "$tool" = before ]; }; then
@@ -209,11 +213,16 @@ run_tools() {
 run_set() {
   local set="$1" rounds="$REPS"
   [ "$set" = small ] || rounds="$LARGE_REPS"
-  local round
+  local round paired="" pairedBefore=""
   for round in $(seq 1 "$rounds"); do
     run_tools "$set" "$round"
     # Twice a round: dd is the one figure all others are measured against.
     if [ "$set" != small ] && [ "$set" != empty ]; then keep_best dd "$(time_dd)"; keep_best dd "$(time_dd)"; fi
+    # The machine's speed drifts over minutes; tools of one round meet the
+    # same speed, so their ratio within the round varies less than the best
+    # times do.
+    paired="$paired $(awk -v a="${LAST[real]}" -v b="${LAST[win32]}" 'BEGIN { printf "%.2f", a / b }')"
+    [ -z "${LAST[before]:-}" ] || pairedBefore="$pairedBefore $(awk -v a="${LAST[before]}" -v b="${LAST[win32]}" 'BEGIN { printf "%.2f", a / b }')"
   done
   local r="${BEST[$set real]}" e="${BEST[$set engine]}" w="${BEST[$set win32]}" x="${BEST[$set xcopy]}" c="${BEST[$set cp]}"
   printf '%-9s fendra.exe %6.2f s   engine %6.2f s   win32 loop %6.2f s   xcopy %6.2f s   cp -a %6.2f s   rsync -a %6.2f s' \
@@ -224,7 +233,12 @@ run_set() {
     printf "%-9s fendra.exe/win32 loop %.2fx   engine/win32 loop %.2fx   fendra.exe/xcopy %.2fx   fendra.exe/cp -a %.2fx", s, r / w, e / w, r / x, r / c
     if (b != "") printf "   before/win32 loop %.2fx", b / w
     print "" }'
+  printf '%-9s fendra.exe/win32 loop in each round:%s (median %s)' "$set" "$paired" "$(median $paired)"
+  [ -z "$pairedBefore" ] || printf '   before:%s (median %s)' "$pairedBefore" "$(median $pairedBefore)"
+  echo
 }
+
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { printf "%.2f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 make_sources
 mkdir -p "$WORK/empty"
