@@ -233,7 +233,9 @@ run_set() {
     printf "%-9s fendra.exe/win32 loop %.2fx   engine/win32 loop %.2fx   fendra.exe/xcopy %.2fx   fendra.exe/cp -a %.2fx", s, r / w, e / w, r / x, r / c
     if (b != "") printf "   before/win32 loop %.2fx", b / w
     print "" }'
+  # shellcheck disable=SC2086 # the lists are split into their numbers
   printf '%-9s fendra.exe/win32 loop in each round:%s (median %s)' "$set" "$paired" "$(median $paired)"
+  # shellcheck disable=SC2086
   [ -z "$pairedBefore" ] || printf '   before:%s (median %s)' "$pairedBefore" "$(median $pairedBefore)"
   echo
 }
