@@ -64,12 +64,12 @@ DWORD WINAPI FolderReadAhead::ThreadMain(void* self) {
     try {
         ahead->Run();
     } catch (...) {
-        // Out of memory: the walk reads the rest itself.
+        // Out of memory: what was read still goes to the walk, which reads
+        // the rest itself.
         ExclusiveLock hold(ahead->lock_);
         ahead->stopping_ = true;
         ahead->reading_ = false;
-        ahead->ready_.clear();
-        ahead->readyEntries_ = 0;
+        ahead->pending_.clear();
         WakeAllConditionVariable(&ahead->changed_);
     }
     return 0;

@@ -152,8 +152,8 @@ TEST_F(FolderReadAheadTest, ReadsNoFurtherAheadThanItsLimits) {
     }
 }
 
-// Out of memory on the second thread: the walk reads the rest itself, and
-// the next walk reads ahead again.
+// Out of memory on the second thread: what was read still comes, the walk
+// reads the rest itself, and the next walk reads ahead again.
 TEST_F(FolderReadAheadTest, AFailureOnTheSecondThreadLeavesTheWalkToItself) {
     int calls = 0;
     auto failing = [&](const DirectoryListing& listing) -> std::vector<std::wstring> {
