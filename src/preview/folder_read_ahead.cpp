@@ -136,12 +136,16 @@ bool FolderReadAhead::Take(const std::wstring& folder, DirectoryListing& into) {
         SleepConditionVariableSRW(&changed_, &lock_, INFINITE, 0);
     }
     // The walk went elsewhere, or the tree is read to its end.
+    EndReading();
+    return false;
+}
+
+void FolderReadAhead::EndReading() {
     stopping_ = true;
     pending_.clear();
     ready_.clear();
     readyEntries_ = 0;
     WakeAllConditionVariable(&changed_);
-    return false;
 }
 
 void FolderReadAhead::Skip(const std::wstring& folder) {
@@ -164,11 +168,7 @@ void FolderReadAhead::Stop() {
     if (!thread_) return;
     {
         ExclusiveLock hold(lock_);
-        stopping_ = true;
-        pending_.clear();
-        ready_.clear();
-        readyEntries_ = 0;
-        WakeAllConditionVariable(&changed_);
+        EndReading();
     }
     WaitForSingleObject(thread_.get(), INFINITE);
     thread_.reset();

@@ -51,8 +51,7 @@ public:
     bool Take(const std::wstring& folder, DirectoryListing& into);
 
     // The walk does not go into `folder`, or no further than into it (a
-    // loop, a target it must not enter): nothing there is read any more, and
-    // what was is dropped.
+    // folder loop): nothing there is read any more, and what was is dropped.
     void Skip(const std::wstring& folder);
 
     // Ends the read-ahead; what was read and not taken is dropped.
@@ -69,6 +68,8 @@ private:
 
     static DWORD WINAPI ThreadMain(void* self);
     void Run();
+    // Nothing more is read and nothing read is handed out; the lock is held.
+    void EndReading();
 
     Descent descent_;
     const std::size_t maxFolders_;

@@ -79,8 +79,12 @@ bool FileSearchTakes(const AppState& app, DWORD attributes) {
 }
 
 bool DirectorySearchTakes(const AppState& app, DWORD attributes) {
+    return DirectorySearchTakes(app.options.CopySysHidden, attributes);
+}
+
+bool DirectorySearchTakes(bool copySysHidden, DWORD attributes) {
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return false;
-    return app.options.CopySysHidden || (attributes & kHiddenOrSystem) == 0;
+    return copySysHidden || (attributes & kHiddenOrSystem) == 0;
 }
 
 const DirectoryListing& WalkContext::SourceListing(const std::wstring& folder) {
@@ -116,14 +120,14 @@ const DirectoryListing& WalkContext::TargetListing(const std::wstring& folder) {
 namespace {
 
 // The subfolders the walk goes into, in its order; what the read-ahead needs
-// to follow it. Whether the target holds a subfolder is the walk's own
-// question: where it does not go, it tells the read-ahead.
+// to follow it. A folder loop is the walk's own finding: there it tells the
+// read-ahead.
 FolderReadAhead::Descent DescentOf(const AppState& app) {
     return [copySysHidden = app.options.CopySysHidden, excludeDirs = app.job.ExcludeDirs](const DirectoryListing& listing) {
         std::vector<std::wstring> names;
         for (const FoundEntry& e : listing.Entries()) {
-            if (!e.IsDirectory() || (e.attributes & FILE_ATTRIBUTE_REPARSE_POINT)) continue;
-            if (!copySysHidden && (e.attributes & kHiddenOrSystem)) continue;
+            if (!DirectorySearchTakes(copySysHidden, e.attributes) || (e.attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+                continue;
             if (!excludeDirs.empty() && NameInDirList(e.name, excludeDirs)) continue;
             names.push_back(e.name);
         }
@@ -239,7 +243,6 @@ void WalkFolderPair(WalkContext& ctx, std::wstring left, std::wstring right) {
                 continue;
             }
             if ((job.ExistDirsOnly || job.ExistFilesOnly) && !IsDirectory(subRight)) {
-                ctx.sourceAhead.Skip(subLeft);
                 if (job.ExistDirsOnly) AddSkippedLine(app, CommentLine(preview_text::kSkippedTargetMissing, subRight));
                 continue;
             }

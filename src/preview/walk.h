@@ -80,3 +80,4 @@ bool FileSearchTakes(const AppState& app, DWORD attributes);
 // A directory search takes directories, hidden and system ones only with the
 // option.
 bool DirectorySearchTakes(const AppState& app, DWORD attributes);
+bool DirectorySearchTakes(bool copySysHidden, DWORD attributes);
