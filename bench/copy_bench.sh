@@ -35,13 +35,9 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../scripts/env.sh"
 # shellcheck source=real_program.sh
 source "$here/real_program.sh"
-BUILD_TARGETS="copy_bench desktop_session fendra" configure_and_build >/dev/null
-ensure_wine_prefix
-ensure_display
-start_wine_session
-keep_desktop
+start_bench_session "copy_bench desktop_session fendra"
 RAM=/dev/shm/fendra-copy-bench
-trap '"$WINESERVER" -k 2>/dev/null || true; rm -rf "$RAM"; [ -z "${XVFB_PID:-}" ] || kill "$XVFB_PID"' EXIT
+trap 'end_wine_session; rm -rf "$RAM"' EXIT
 
 WORK="${BENCH_DIR:-$BUILD_DIR/bench-copy}"
 REPS="${BENCH_REPS:-3}"

@@ -25,12 +25,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../scripts/env.sh"
 # shellcheck source=real_program.sh
 source "$here/real_program.sh"
-BUILD_TARGETS="preview_bench bare_walk desktop_session fendra" configure_and_build >/dev/null
-ensure_wine_prefix
-ensure_display
-start_wine_session
-keep_desktop
-trap '"$WINESERVER" -k 2>/dev/null || true; [ -z "${XVFB_PID:-}" ] || kill "$XVFB_PID"' EXIT
+start_bench_session "preview_bench bare_walk desktop_session fendra"
+trap end_wine_session EXIT
 
 WORK="${BENCH_DIR:-$BUILD_DIR/bench-data}"
 REPS="${BENCH_REPS:-3}"

@@ -11,6 +11,9 @@
 # real_run NAME SOURCE TARGET: one Update job with subfolders from SOURCE to
 #   TARGET (Linux paths), run to its end; fails unless the exit code is 0.
 # real_phases NAME: the phase figures of the last run.
+# start_bench_session TARGETS: builds the targets (names as the build
+#   knows them), then the Wine prefix, a display, one Wine session with its
+#   desktop kept up; end_wine_session ends them.
 # keep_desktop: starts the session's desktop and keeps it up until the
 #   Wine session ends, as a logged-in user's desktop is (without it, every
 #   run of a program with a window would also start a new desktop process).
@@ -44,4 +47,12 @@ real_phases() {
 keep_desktop() {
   "$WINE" "$BUILD_DIR/bench/desktop_session.exe" </dev/null >/dev/null 2>&1 &
   sleep 2
+}
+
+start_bench_session() {
+  BUILD_TARGETS="$1" configure_and_build >/dev/null
+  ensure_wine_prefix
+  ensure_display
+  start_wine_session
+  keep_desktop
 }
