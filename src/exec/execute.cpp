@@ -386,8 +386,10 @@ std::wstring ProtectionNote(std::uint32_t targetAttributes) {
     return {};
 }
 
-// The drive root of a target, empty for a network path.
+// The drive root of a target, "D:\" also for the long form "\\?\D:\...";
+// empty for a network path.
 std::wstring TargetRoot(const std::wstring& target) {
+    if (target.starts_with(L"\\\\?\\") && target.size() >= 7 && target[5] == L':') return target.substr(4, 3);
     return target.starts_with(L"\\\\") ? std::wstring() : target.substr(0, 3);
 }
 

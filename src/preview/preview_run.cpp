@@ -71,9 +71,9 @@ bool AskOkCancel(AppState& app, Host& host, std::wstring_view text, int style) {
 // Warnings and notes of the run itself: list lines outside any block.
 void AddNote(AppState& app, std::wstring_view text) { app.todo.Add(std::wstring(text), LineState::Disabled); }
 
-// The full path in upper case with one trailing backslash, so that a prefix
-// test finds nesting: "D:\DATA\" holds "D:\DATA\BACKUP\" but not
-// "D:\DATABASE\".
+// The full path in plain form and upper case with one trailing backslash, so
+// that a prefix test finds nesting: "D:\DATA\" holds "D:\DATA\BACKUP\" and
+// "\\?\D:\DATA\BACKUP\" but not "D:\DATABASE\".
 std::wstring NestingKey(const std::wstring& path) {
     std::wstring full = path;
     DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
@@ -82,7 +82,7 @@ std::wstring NestingKey(const std::wstring& path) {
         n = GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
         full.resize(n);
     }
-    return UpperCase(WithoutTrailingBackslash(full, RootBackslash::Drop)) + L'\\';
+    return UpperCase(WithoutTrailingBackslash(PlainPathForm(full), RootBackslash::Drop)) + L'\\';
 }
 
 // One of the two folders lies inside the other: every run would copy the
@@ -92,6 +92,10 @@ bool FoldersNested(const std::wstring& source, const std::wstring& target) {
     const std::wstring s = NestingKey(source), t = NestingKey(target);
     return s != t && (s.starts_with(t) || t.starts_with(s));
 }
+
+// A drive root, also in its long form "\\?\D:\", or a path too short to be
+// anything below one.
+bool IsShortOrDriveRoot(const std::wstring& path) { return path.size() < 4 || IsDriveRoot(path); }
 
 struct ModeSwitchRule {
     bool JobSettings::*field;
@@ -285,7 +289,7 @@ private:
                 return false;
             }
         }
-        if (job_.Mode == CopyMode::EraseSource && source_.size() < 4) {
+        if (job_.Mode == CopyMode::EraseSource && IsShortOrDriveRoot(source_)) {
             std::wstring question = std::wstring(preview_text::kEraseRoot) + std::wstring(kTwoLineBreaks) + source_;
             if (!AskOkCancel(app_, host_, question, kStyleOkCancelExclamation)) return false;
         }
@@ -293,7 +297,7 @@ private:
             if (!EqualsNoCase(LastPathComponent(source_), LastPathComponent(target_))) {
                 AddNote(app_, WarningLine(preview_text::kMirrorWarningLine));
             }
-            if (target_.size() < 4 && run_.QuietLevel == 0) {
+            if (IsShortOrDriveRoot(target_) && run_.QuietLevel == 0) {
                 std::wstring question =
                     std::wstring(preview_text::kMirrorRootQuestion) + std::wstring(kTwoLineBreaks) + target_;
                 if (!AskOkCancel(app_, host_, question, kStyleOkCancelQuestion)) return false;

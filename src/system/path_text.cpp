@@ -18,6 +18,19 @@ std::size_t DriveRootEnd(std::wstring_view path, std::size_t from) {
     return path.size() > from + 2 && IsPathSeparator(path[from + 2]) ? from + 3 : from + 2;
 }
 
+// "\\?\" or "\\.\": the path is given to the system as it stands.
+bool HasLongPrefix(std::wstring_view path) {
+    return path.size() >= 4 && IsPathSeparator(path[0]) && IsPathSeparator(path[1]) &&
+           (path[2] == L'?' || path[2] == L'.') && IsPathSeparator(path[3]);
+}
+
+// Where the letter of the path's drive stands: 0 in "C:\x", 4 in "\\?\C:\x";
+// npos for a path without a drive.
+std::size_t DriveLetterAt(std::wstring_view path) {
+    const std::size_t at = HasLongPrefix(path) ? 4 : 0;
+    return path.size() >= at + 2 && path[at + 1] == L':' ? at : std::wstring_view::npos;
+}
+
 bool EqualsAsciiNoCase(std::wstring_view text, std::wstring_view upper) {
     if (text.size() != upper.size()) return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -31,8 +44,7 @@ bool EqualsAsciiNoCase(std::wstring_view text, std::wstring_view upper) {
 }  // namespace
 
 std::size_t PathRootLength(std::wstring_view path) {
-    const bool twoSeparators = path.size() >= 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1]);
-    if (twoSeparators && path.size() >= 4 && (path[2] == L'?' || path[2] == L'.') && IsPathSeparator(path[3])) {
+    if (HasLongPrefix(path)) {
         // Long form: "\\?\UNC\server\share", "\\?\C:\" or a volume name.
         if (path.size() >= 8 && EqualsAsciiNoCase(path.substr(4, 3), L"UNC") && IsPathSeparator(path[7]))
             return ShareRootEnd(path, 8);
@@ -40,7 +52,7 @@ std::size_t PathRootLength(std::wstring_view path) {
         const std::size_t volume = path.find_first_of(kSeparators, 4);
         return volume == std::wstring_view::npos ? path.size() : volume + 1;
     }
-    if (twoSeparators) return ShareRootEnd(path, 2);
+    if (path.size() >= 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1])) return ShareRootEnd(path, 2);
     if (const std::size_t drive = DriveRootEnd(path, 0)) return drive;
     return !path.empty() && IsPathSeparator(path[0]) ? 1 : 0;
 }
@@ -50,6 +62,11 @@ bool IsPathRoot(std::wstring_view path) {
     return trimmed.size() <= PathRootLength(trimmed);
 }
 
+bool IsDriveRoot(std::wstring_view path) {
+    const std::size_t at = DriveLetterAt(path);
+    return at != std::wstring_view::npos && WithoutTrailingBackslash(path, RootBackslash::Drop).size() == at + 2;
+}
+
 std::wstring FolderOfPath(std::wstring_view path) {
     const std::size_t root = PathRootLength(path);
     const std::size_t cut = path.find_last_of(kSeparators);
@@ -57,7 +74,8 @@ std::wstring FolderOfPath(std::wstring_view path) {
 }
 
 std::wstring_view LastPathComponent(std::wstring_view path) {
-    std::size_t start = path.size() >= 2 && path[1] == L':' ? 2 : 0;
+    const std::size_t drive = DriveLetterAt(path);
+    std::size_t start = drive == std::wstring_view::npos ? 0 : drive + 2;
     const std::size_t cut = path.find_last_of(kSeparators);
     if (cut != std::wstring_view::npos && cut + 1 > start) start = cut + 1;
     return path.substr(start);
@@ -83,8 +101,17 @@ std::wstring_view WithoutTrailingBackslash(std::wstring_view path, RootBackslash
 }
 
 std::wstring WithRootBackslash(std::wstring path) {
-    if (path.size() == 2 && path[1] == L':') path += L'\\';
+    if (const std::size_t drive = DriveLetterAt(path); drive != std::wstring::npos && path.size() == drive + 2)
+        path += L'\\';
     return path;
+}
+
+std::wstring PlainPathForm(std::wstring_view path) {
+    if (!HasLongPrefix(path)) return std::wstring(path);
+    if (DriveLetterAt(path) == 4) return std::wstring(path.substr(4));
+    if (path.size() >= 8 && EqualsAsciiNoCase(path.substr(4, 3), L"UNC") && IsPathSeparator(path[7]))
+        return L"\\" + std::wstring(path.substr(7));
+    return std::wstring(path);
 }
 
 std::wstring JoinPath(std::wstring_view folder, std::wstring_view name) {

@@ -26,6 +26,10 @@
 // and counts as a root too.
 [[nodiscard]] bool IsPathRoot(std::wstring_view path);
 
+// The path is a drive's root and nothing more, trailing separators aside:
+// "C:\", "C:", "\\?\C:\", "\\?\C:". Not a share.
+[[nodiscard]] bool IsDriveRoot(std::wstring_view path);
+
 // The folder that holds the last component: "C:\a\b" gives "C:\a", "C:\a"
 // gives "C:\", "C:a" gives "C:", "\\server\share\a" gives "\\server\share",
 // "a" gives "". A root is its own folder, so climbing stops there.
@@ -33,7 +37,7 @@
 
 // The last component: what follows the last separator or the colon of a
 // drive. "C:\a\b.txt" gives "b.txt", "C:b" gives "b", "C:\a\" gives "",
-// "\\server\share" gives "share".
+// "\\?\C:" gives "", "\\server\share" gives "share".
 [[nodiscard]] std::wstring_view LastPathComponent(std::wstring_view path);
 
 // The extension of the last component, with its dot: "C:\a.b\c.txt" gives
@@ -48,7 +52,9 @@
 enum class RootBackslash {
     Keep,  // "C:\" stays "C:\": the path still names the root folder
     Drop,  // "C:\" becomes "C:" ("\\?\C:\" becomes "\\?\C:"), for code that
-           // appends "\" and a name itself
+           // appends "\" and a name itself. Given to the system, "\\?\C:"
+           // would name the volume device, not its root folder: ExtendedPath,
+           // the door to the system, gives it its backslash back.
 };
 
 // The path without its trailing separators: "C:\a\" gives "C:\a",
@@ -57,9 +63,14 @@ enum class RootBackslash {
 [[nodiscard]] std::wstring_view WithoutTrailingBackslash(std::wstring_view path,
                                                         RootBackslash root = RootBackslash::Keep);
 
-// A bare drive "C:" means its root folder "C:\" here; any other path comes
-// back as given.
+// A bare drive "C:" or "\\?\C:" means its root folder "C:\" or "\\?\C:\"
+// here; any other path comes back as given.
 [[nodiscard]] std::wstring WithRootBackslash(std::wstring path);
+
+// The same path in its plain form, for comparing paths given in either:
+// "\\?\C:\x" gives "C:\x", "\\?\UNC\server\share\x" gives "\\server\share\x".
+// Any other path comes back as given.
+[[nodiscard]] std::wstring PlainPathForm(std::wstring_view path);
 
 // The folder and the name with one "\" between them; a folder that already
 // ends with one (a drive root) keeps it alone. JoinPath("", "a") is "\a".

@@ -48,8 +48,11 @@ bool NeedsRawForm(const std::vector<std::wstring_view>& parts) {
 }  // namespace
 
 std::wstring ExtendedPath(std::wstring_view path, std::size_t plainLimit) {
+    // A bare drive in the raw form, "\\?\C:", is the volume device; the
+    // program only ever means the drive's root folder.
+    if (IsAlreadyRaw(path)) return WithRootBackslash(std::wstring(path));
     const bool drive = IsDriveAbsolute(path);
-    if (IsAlreadyRaw(path) || (!drive && !IsUnc(path))) return std::wstring(path);
+    if (!drive && !IsUnc(path)) return std::wstring(path);
 
     // Root ("C:" or "server\share") and the components below it.
     std::wstring_view root, rest;

@@ -34,8 +34,9 @@ inline constexpr std::size_t kMaxPlainDirectoryPath = 247;
 // "X:\..." and "\\server\share\..." become "\\?\X:\..." and
 // "\\?\UNC\server\share\..." when longer than `plainLimit` or when a component
 // ends in "." or " " ("." and ".." components are resolved first). Relative
-// paths, drive-relative paths ("C:x") and paths already in a "\\?\" or "\\.\"
-// form come back as given.
+// paths, drive-relative paths ("C:x", "C:") and paths already in a "\\?\" or
+// "\\.\" form come back as given, except that a bare drive in that form,
+// "\\?\C:", becomes its root folder "\\?\C:\" (not the volume device).
 [[nodiscard]] std::wstring ExtendedPath(std::wstring_view path, std::size_t plainLimit = kMaxPlainPath);
 
 // Something, a file or a folder, stands at the path.

@@ -209,6 +209,7 @@ TEST(BatchSyntax, DecodesLinesIntoJobsAndNotes) {
         {nullptr, L"c:\\temp\\*.tmp > (nul) /es", L"job: c:\\temp|*.tmp > B:\\bak /e subdirs", {}},
         {nullptr, L"c:\\work\\Docs > d:\\b /u", L"job: c:\\work|Docs > d:\\b /u", {L"#-WARNING: check mask(*.*): Docs"}},
         {nullptr, L"c:\\*.* > d: /u", L"job: c:\\|*.* > d:\\ /u", {}},
+        {nullptr, L"\\\\?\\c:\\*.* > \\\\?\\d: /u", L"job: \\\\?\\c:\\|*.* > \\\\?\\d:\\ /u", {}},
         {nullptr, L"\tc:\\w\\*.*   >   d:\\b   /u  ", L"job: c:\\w|*.* > d:\\b /u", {}},
     };
     for (const auto& c : cases) {

@@ -132,7 +132,8 @@ protected:
             if (app.todo.GetState(i) == LineState::Disabled) continue;
             if (LineType(line) != kTypeDeleteFile && LineType(line) != kTypeDeleteDir && LineType(line) != kTypeCopy)
                 continue;
-            const std::wstring path = getDirR(app, line, i);
+            std::wstring path = getDirR(app, line, i);
+            if (path.starts_with(L"\\\\?\\")) path.erase(0, 4);  // the long form of the same path
             ASSERT_TRUE(UpperCase(path).starts_with(inside) && path.find(L"\\..") == std::wstring::npos)
                 << "line " << i << " aims outside the test: " << testing::PrintToString(line);
         }

@@ -218,6 +218,9 @@ TEST_F(SafeRunTest, NestedFoldersAreRefused) {
         {CopyMode::DatedBackup, source, source},
         {CopyMode::Restore, source + L"\\BACKUP", source},
         {CopyMode::Update, source + L"\\x\\..", source + L"\\sub"},
+        // One side in the long form: the same folders.
+        {CopyMode::Mirror, source + L"\\inner", L"\\\\?\\" + source},
+        {CopyMode::Update, L"\\\\?\\" + source, source + L"\\backup"},
     };
     PutFile(source, L"inner\\i.txt", "i", At(0));
     const Tree before = ReadTree(source);
@@ -260,6 +263,38 @@ TEST_F(SafeRunTest, FolderLoopsAreNotWalked) {
     EXPECT_EQ(right[L"sub\\a.txt"].content, "a");
     for (const auto& [path, item] : right) EXPECT_LT(path.size(), 40u) << testing::PrintToString(path);
     RunUnixProgram(L"Z:\\bin\\rm \"" + std::wstring(unixSource.begin(), unixSource.end()) + L"/sub/loop\"");
+}
+
+// A drive's root given in the long form, "\\?\S:\", is walked as the root
+// folder, not the volume device: its files and folders are listed, compared
+// with the target (also in the long form) and mirrored there.
+TEST_F(SafeRunTest, LongFormDriveRootIsMirroredAsTheRoot) {
+    const std::wstring name = L"fendra-root-" + Tag();
+    const std::wstring rootFile = L"S:\\" + name + L".txt";
+    PutFile(L"S:", name + L".txt", "on the root", At(5));
+    struct Remove {
+        std::wstring path;
+        ~Remove() { DeleteFileW(path.c_str()); }
+    } removeRootFile{rootFile};
+    TestTree folderOnRoot(L"S:\\" + name);
+    PutFile(folderOnRoot.Root(), L"in.txt", "inner", At(0));
+    PutFile(target, name + L".txt", "stale copy", At(0));
+    PutFile(target, L"surplus.txt", "s", At(0));
+    SetJob(CopyMode::Mirror);
+    host.panes[0] = L"\\\\?\\S:\\";
+    host.panes[1] = L"\\\\?\\" + target + L"\\";
+
+    ExecutionSummary s = PreviewAndExecute();
+    EXPECT_EQ(s.errors, 0) << testing::PrintToString(app.report.lines);
+    EXPECT_TRUE(ListHolds(L"=[\\\\?\\S:\t >> \\\\?\\" + target)) << testing::PrintToString(ListLines());
+    Tree right = ReadTree(target);
+    EXPECT_EQ(right[name + L".txt"].content, "on the root");
+    EXPECT_EQ(right[name + L"\\in.txt"].content, "inner");
+    EXPECT_FALSE(right.contains(L"surplus.txt"));
+
+    // The target now holds what the root holds: nothing more to do.
+    MakeListButton1Click(app, host, Sender::Button);
+    EXPECT_EQ(ActionLines(), 0) << testing::PrintToString(ListLines());
 }
 
 // A date that the packed form cannot hold settles after one copy: the copy

@@ -358,14 +358,15 @@ TEST_F(ExecuteTest, TargetDriveThatDisappearsEndsTheWalk) {
         int removedAtPump;
         const wchar_t* prefix;
         int copied;  // lines carried out before the drive went
-    } cases[] = {{1, L"+-", 0}, {2, L"+-", 16}, {1, L"+ ", 0}, {2, L"+ ", 16}};
+        bool longForm = false;  // the target folder given as "\\?\R:\..."
+    } cases[] = {{1, L"+-", 0}, {2, L"+-", 16}, {1, L"+ ", 0}, {2, L"+ ", 16}, {2, L"+-", 16, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.removedAtPump << " " << c.prefix);
+        SCOPED_TRACE(testing::Message() << c.removedAtPump << " " << c.prefix << " " << c.longForm);
         TestTree stick(L"R:\\fendra-exec");
         app.todo.Clear();
         app.report.Clear();
         app.run.BreakFlag = false;
-        Add(Label(left, stick.Root()));
+        Add(Label(left, c.longForm ? L"\\\\?\\" + stick.Root() : stick.Root()));
         for (int i = 1; i <= kFiles; ++i) {
             const std::wstring name = L"f" + std::to_wstring(i) + L".txt";
             Add(c.prefix + name + L"\t >> " + (c.prefix[1] == L'-' ? L"" : name));

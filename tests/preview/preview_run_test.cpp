@@ -253,6 +253,10 @@ TEST_F(PreviewRunTest, DangerQuestionsGoAheadOnlyOnOk) {
         {"source data lost", CopyMode::Update, src.Root(), dst.Root(), DeleteSourceState::Delete, {}},
         {"erase a drive root", CopyMode::EraseSource, L"T:\\", dst.Root(), DeleteSourceState::Off, {kAnswerOk}},
         {"mirror onto a drive root", CopyMode::Mirror, src.Root(), L"T:\\", DeleteSourceState::Off, {}},
+        // A root in the long form is as much a root.
+        {"erase a long-form drive root", CopyMode::EraseSource, L"\\\\?\\T:\\", dst.Root(), DeleteSourceState::Off,
+         {kAnswerOk}},
+        {"mirror onto a long-form drive root", CopyMode::Mirror, src.Root(), L"\\\\?\\T:\\", DeleteSourceState::Off, {}},
     };
     for (const Case& c : cases) {
         for (int answer : {static_cast<int>(kAnswerNone), static_cast<int>(kAnswerAbort), static_cast<int>(kAnswerNo)}) {

@@ -333,6 +333,32 @@ TEST_F(WalkTest, NewDirectoriesOnlyStillWalksBelowExistingOnes) {
     EXPECT_EQ(LabelledFolders(), std::vector<std::wstring>{src.Path(L"Sub")});
 }
 
+// A target that is a drive's root in the long form, "\\?\T:\": its files are
+// found and compared, and no folder is made for the root itself.
+TEST_F(WalkTest, LongFormDriveRootAsTargetIsListedAndCompared) {
+    const std::wstring prefix = L"fendra-walk-root-" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring kept = prefix + L"-kept.txt", fresh = prefix + L"-fresh.txt";
+    src.WriteFile(kept, "older on the source");
+    src.SetLocalWriteTime(kept, 2020, 1, 1, 0, 0, 0);
+    src.WriteFile(fresh, "new");
+    struct FileOnRoot {
+        std::wstring path;
+        ~FileOnRoot() { DeleteFileW(path.c_str()); }
+    } onRoot{L"T:\\" + kept};
+    {
+        UniqueFileHandle h(CreateFileW(onRoot.path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        ASSERT_TRUE(h);
+        const SYSTEMTIME later{2021, 1, 5, 1, 0, 0, 0, 0};
+        FILETIME t;
+        ASSERT_TRUE(SystemTimeToFileTime(&later, &t) && SetFileTime(h.get(), nullptr, nullptr, &t));
+    }
+    app.job.IncludeFileMasks = prefix + L"-*.txt";
+    app.job.Subdirs = false;
+    WalkDirectory(ctx, src.Root(), L"\\\\?\\T:\\");
+    EXPECT_EQ(Lines(), (std::vector<std::wstring>{L"E =[" + src.Root() + L"\t >> \\\\?\\T:",
+                                                  L"E " + CopyLine(L"+-", fresh, false)}));
+}
+
 TEST_F(WalkTest, MasksAreNumberedAndEachComparedOnce) {
     src.WriteFile(L"a.doc", "x");
     src.WriteFile(L"b.txt", "x");

@@ -41,11 +41,20 @@ TEST(PathText, FolderNameAndTrailingBackslashOfEachKindOfPath) {
          L"\\\\srv\\share\\x", L"\\\\srv\\share\\x"},
         {L"\\\\?\\C:\\", 7, true, L"\\\\?\\C:\\", L"", L"", L"\\\\?\\C:\\", L"\\\\?\\C:", L"\\\\?\\C:\\",
          L"\\\\?\\C:\\"},
+        // The bare long form is the volume device to the system; here it is
+        // the root, and it gets its backslash back.
+        {L"\\\\?\\C:", 6, true, L"\\\\?\\C:", L"", L"", L"\\\\?\\C:\\", L"\\\\?\\C:", L"\\\\?\\C:",
+         L"\\\\?\\C:\\"},
+        {L"\\\\.\\D:\\", 7, true, L"\\\\.\\D:\\", L"", L"", L"\\\\.\\D:\\", L"\\\\.\\D:", L"\\\\.\\D:\\",
+         L"\\\\.\\D:\\"},
         {L"\\\\?\\C:\\a", 7, false, L"\\\\?\\C:\\", L"a", L"", L"\\\\?\\C:\\a\\", L"\\\\?\\C:\\a", L"\\\\?\\C:\\a",
          L"\\\\?\\C:\\a"},
         {L"\\\\?\\UNC\\srv\\share\\a.", 17, false, L"\\\\?\\UNC\\srv\\share", L"a.", L".",
          L"\\\\?\\UNC\\srv\\share\\a.\\", L"\\\\?\\UNC\\srv\\share\\a.", L"\\\\?\\UNC\\srv\\share\\a.",
          L"\\\\?\\UNC\\srv\\share\\a."},
+        {L"\\\\?\\UNC\\srv\\share", 17, true, L"\\\\?\\UNC\\srv\\share", L"share", L"",
+         L"\\\\?\\UNC\\srv\\share\\", L"\\\\?\\UNC\\srv\\share", L"\\\\?\\UNC\\srv\\share",
+         L"\\\\?\\UNC\\srv\\share"},
         {L"\\\\?\\unc\\srv\\share\\", 17, true, L"\\\\?\\unc\\srv\\share", L"", L"", L"\\\\?\\unc\\srv\\share\\",
          L"\\\\?\\unc\\srv\\share", L"\\\\?\\unc\\srv\\share", L"\\\\?\\unc\\srv\\share\\"},
         {L"\\a", 1, false, L"\\", L"a", L"", L"\\a\\", L"\\a", L"\\a", L"\\a"},
@@ -66,6 +75,39 @@ TEST(PathText, FolderNameAndTrailingBackslashOfEachKindOfPath) {
         EXPECT_EQ(WithoutTrailingBackslash(c.path, RootBackslash::Keep), c.withoutBackslash);
         EXPECT_EQ(WithRootBackslash(c.path), c.withRootBackslash);
     }
+}
+
+// The danger questions before erasing or mirroring a root ask for a drive's
+// root in every form, and for nothing else.
+TEST(PathText, DriveRootsInEveryForm) {
+    for (const wchar_t* root : {L"C:\\", L"C:", L"c:/", L"C:\\\\", L"\\\\?\\C:\\", L"\\\\?\\C:", L"//?/c:/", L"\\\\.\\D:\\"}) {
+        SCOPED_TRACE(testing::Message() << std::wstring(root));
+        EXPECT_TRUE(IsDriveRoot(root));
+    }
+    for (const wchar_t* other : {L"C:\\a", L"C:a", L"\\\\?\\C:\\a", L"\\\\srv\\share\\", L"\\\\?\\UNC\\srv\\share\\",
+                                 L"\\\\?\\Volume{1}\\", L"\\", L"", L"name"}) {
+        SCOPED_TRACE(testing::Message() << std::wstring(other));
+        EXPECT_FALSE(IsDriveRoot(other));
+    }
+}
+
+TEST(PathText, PlainFormOfLongPaths) {
+    const struct {
+        const wchar_t* path;
+        const wchar_t* plain;
+    } cases[] = {
+        {L"\\\\?\\C:\\a\\b", L"C:\\a\\b"},
+        {L"\\\\?\\C:\\", L"C:\\"},
+        {L"\\\\?\\C:", L"C:"},
+        {L"\\\\.\\C:\\a", L"C:\\a"},
+        {L"\\\\?\\UNC\\srv\\share\\a", L"\\\\srv\\share\\a"},
+        {L"\\\\?\\unc\\srv\\share", L"\\\\srv\\share"},
+        {L"\\\\?\\Volume{1}\\a", L"\\\\?\\Volume{1}\\a"},  // no plain form
+        {L"\\\\srv\\share\\a", L"\\\\srv\\share\\a"},
+        {L"C:\\a", L"C:\\a"},
+        {L"a", L"a"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PlainPathForm(c.path), c.plain) << testing::PrintToString(std::wstring(c.path));
 }
 
 TEST(PathText, JoinPathKeepsOneBackslashAfterADriveRoot) {

@@ -50,6 +50,11 @@ TEST(ExtendedPath, UsesTheRawFormOnlyWhereThePlainFormFails) {
         {L"relative\\name.", L"relative\\name."},                          // not absolute: as given
         {L"C:name.", L"C:name."},
         {L"\\\\?\\C:\\x.", L"\\\\?\\C:\\x."},                            // already raw
+        {L"\\\\?\\C:", L"\\\\?\\C:\\"},                                // the root, not the volume device
+        {L"\\\\.\\C:", L"\\\\.\\C:\\"},
+        {L"\\\\?\\C:\\", L"\\\\?\\C:\\"},
+        {L"\\\\?\\UNC\\srv\\share", L"\\\\?\\UNC\\srv\\share"},
+        {L"C:", L"C:"},                                                    // drive-relative: as given
         {L"\\\\.\\pipe\\x", L"\\\\.\\pipe\\x"},
         {L"\\\\srv", L"\\\\srv"},                                          // no share
         {L"", L""},
@@ -130,6 +135,27 @@ TEST(PathWrappers, ReportTheSystemsErrorCodes) {
     EXPECT_EQ(tree.ReadFile(L"b.txt"), "a");
     EXPECT_FALSE(IsDirectory(L""));
     EXPECT_FALSE(FileExists(tree.Root()));
+}
+
+// A drive's root written in the long form without its backslash: the walk
+// joins names to it that way. Every wrapper must reach the root folder, not
+// the volume device (which the system lets some calls "succeed" on).
+TEST(PathWrappers, BareLongFormDriveIsTheRootFolder) {
+    TestTree onDrive(L"T:\\fendra-bare-long-drive");
+    for (const wchar_t* root : {L"\\\\?\\T:", L"\\\\?\\T:\\"}) {
+        SCOPED_TRACE(testing::Message() << std::wstring(root));
+        EXPECT_TRUE(IsDirectory(root));
+        PathFacts facts;
+        ASSERT_TRUE(ReadPathFacts(root, facts).ok());
+        EXPECT_TRUE(facts.IsDirectory());
+        EXPECT_TRUE(CreateDirectoryPath(root).ok());  // there already
+        EXPECT_EQ(CreateDirectoryPlain(root), FileStatus{ERROR_ALREADY_EXISTS});
+        EXPECT_FALSE(DeleteFilePlain(root).ok());
+        EXPECT_FALSE(RemoveDirectoryPlain(root).ok());
+        EXPECT_FALSE(IsFolderEmpty(root));
+    }
+    EXPECT_TRUE(IsDirectory(onDrive.Root()));
+    EXPECT_FALSE(CreateDirectoryPath(L"\\\\?\\Q:").ok());  // a drive that is not ready
 }
 
 TEST(PathWrappers, CreateDirectoryPathMakesEveryMissingParent) {
