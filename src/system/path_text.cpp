@@ -68,6 +68,8 @@ bool IsDriveRoot(std::wstring_view path) {
 }
 
 std::wstring FolderOfPath(std::wstring_view path) {
+    // "\\srv\share\\" too: a root's trailing separators are not a folder below it.
+    if (IsPathRoot(path)) return std::wstring(WithoutTrailingBackslash(path));
     const std::size_t root = PathRootLength(path);
     const std::size_t cut = path.find_last_of(kSeparators);
     return std::wstring(path.substr(0, cut == std::wstring_view::npos || cut < root ? root : cut));

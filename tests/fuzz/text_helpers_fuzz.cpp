@@ -88,5 +88,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     FUZZ_CHECK(path.starts_with(kept) && kept.size() >= root);
     FUZZ_CHECK(WithoutTrailingBackslash(path, RootBackslash::Drop).size() + 1 >= kept.size());
     if (IsPathRoot(path)) FUZZ_CHECK(FolderOfPath(folder) == folder);
+    // A drive's root is a root, and the backslash it drops comes back.
+    if (IsDriveRoot(path)) {
+        FUZZ_CHECK(IsPathRoot(path));
+        const std::wstring restored = WithRootBackslash(std::wstring(WithoutTrailingBackslash(path, RootBackslash::Drop)));
+        FUZZ_CHECK(!restored.empty() && IsPathSeparator(restored.back()) && IsDriveRoot(restored));
+    }
+    // The plain form is the path's own tail; a share's gets its "\\" back.
+    const std::wstring plain = PlainPathForm(path);
+    FUZZ_CHECK(path.ends_with(plain) || (plain.starts_with(L"\\\\") && path.ends_with(plain.substr(1))));
     return 0;
 }

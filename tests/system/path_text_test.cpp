@@ -37,6 +37,8 @@ TEST(PathText, FolderNameAndTrailingBackslashOfEachKindOfPath) {
          L"\\\\srv\\share", L"\\\\srv\\share"},
         {L"\\\\srv\\share\\", 11, true, L"\\\\srv\\share", L"", L"", L"\\\\srv\\share\\", L"\\\\srv\\share",
          L"\\\\srv\\share", L"\\\\srv\\share\\"},
+        {L"\\\\srv\\share\\\\", 11, true, L"\\\\srv\\share", L"", L"", L"\\\\srv\\share\\\\", L"\\\\srv\\share",
+         L"\\\\srv\\share", L"\\\\srv\\share\\\\"},
         {L"\\\\srv\\share\\x", 11, false, L"\\\\srv\\share", L"x", L"", L"\\\\srv\\share\\x\\", L"\\\\srv\\share\\x",
          L"\\\\srv\\share\\x", L"\\\\srv\\share\\x"},
         {L"\\\\?\\C:\\", 7, true, L"\\\\?\\C:\\", L"", L"", L"\\\\?\\C:\\", L"\\\\?\\C:", L"\\\\?\\C:\\",
