@@ -209,11 +209,16 @@ run_tools() {
 run_set() {
   local set="$1" rounds="$REPS"
   [ "$set" = small ] || rounds="$LARGE_REPS"
-  local round paired="" pairedBefore=""
+  local round paired="" pairedBefore="" ofDd="" d1 d2
   for round in $(seq 1 "$rounds"); do
     run_tools "$set" "$round"
     # Twice a round: dd is the one figure all others are measured against.
-    if [ "$set" != small ] && [ "$set" != empty ]; then keep_best dd "$(time_dd)"; keep_best dd "$(time_dd)"; fi
+    if [ "$set" != small ] && [ "$set" != empty ]; then
+      d1="$(time_dd)" d2="$(time_dd)"
+      keep_best dd "$d1"
+      keep_best dd "$d2"
+      ofDd="$ofDd $(awk -v a="$d1" -v b="$d2" -v f="${LAST[real]}" 'BEGIN { printf "%.0f", 100 * (a < b ? a : b) / f }')"
+    fi
     # The machine's speed drifts over minutes; tools of one round meet the
     # same speed, so their ratio within the round varies less than the best
     # times do.
@@ -234,9 +239,9 @@ run_set() {
   # shellcheck disable=SC2086
   [ -z "$pairedBefore" ] || printf '   before:%s (median %s)' "$pairedBefore" "$(median $pairedBefore)"
   echo
+  # shellcheck disable=SC2086
+  [ -z "$ofDd" ] || printf '%-9s fendra.exe whole run in %% of the faster dd of its round:%s (median %s)\n' "$set" "$ofDd" "$(median $ofDd)"
 }
-
-median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { printf "%.2f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 make_sources
 mkdir -p "$WORK/empty"

@@ -80,12 +80,14 @@ timed() {
   end=$(date +%s.%N)
   t=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')
   if [ -z "${!var:-}" ] || awk -v t="$t" -v b="${!var}" 'BEGIN { exit !(t < b) }'; then printf -v "$var" '%s' "$t"; fi
+  LAST_T[$var]="$t"
   printf '    %-7s %7.2f s  %s\n' "${var#T_}" "$t" "$LAST_OUT"
   check_unchanged "${var#T_}"
   # The phases of fendra.exe's best run so far.
   case "$var" in T_REAL | T_BEFORE) [ "${!var}" != "$t" ] || PHASES[$var]="$(real_phases "$(echo "${var#T_}" | tr A-Z a-z)")" ;; esac
 }
 declare -A PHASES
+declare -A LAST_T
 
 T_REAL="" T_BEFORE="" T_FENDRA="" T_XCOPY="" T_BARE="" T_RSYNC=""
 run_contender() {
@@ -106,6 +108,11 @@ for round in $(seq 1 "$REPS"); do
   echo "  round $round:"
   n=${#CONTENDERS[@]}
   for ((i = 0; i < n; ++i)); do run_contender "${CONTENDERS[$(((round - 1 + i) % n))]}"; done
+  # The machine's speed drifts over minutes; the contenders of one round meet
+  # the same speed, so their ratio within the round varies less than the best
+  # times do.
+  PAIRED="${PAIRED:-} $(awk -v a="${LAST_T[T_REAL]}" -v b="${LAST_T[T_BARE]}" 'BEGIN { printf "%.2f", a / b }')"
+  [ -z "$T_BEFORE" ] || PAIRED_BEFORE="${PAIRED_BEFORE:-} $(awk -v a="${LAST_T[T_BEFORE]}" -v b="${LAST_T[T_BARE]}" 'BEGIN { printf "%.2f", a / b }')"
 done
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
@@ -120,6 +127,10 @@ printf '%-28s %8.2f\n' "rsync -a (native)" "$T_RSYNC"
 echo
 echo "fendra.exe / bare : $(ratio "$T_REAL" "$T_BARE")   (goal <= 1.1)"
 [ -z "$T_BEFORE" ] || echo "before / bare     : $(ratio "$T_BEFORE" "$T_BARE")"
+# shellcheck disable=SC2086 # the lists are split into their numbers
+echo "fendra.exe / bare in each round:$PAIRED (median $(median $PAIRED))"
+# shellcheck disable=SC2086
+[ -z "$T_BEFORE" ] || echo "before / bare in each round:$PAIRED_BEFORE (median $(median $PAIRED_BEFORE))"
 echo "engine / bare     : $(ratio "$T_FENDRA" "$T_BARE")"
 echo "fendra.exe / xcopy: $(ratio "$T_REAL" "$T_XCOPY")"
 echo "fendra.exe / rsync: $(ratio "$T_REAL" "$T_RSYNC")   (reference)"

@@ -56,3 +56,6 @@ start_bench_session() {
   start_wine_session
   keep_desktop
 }
+
+# The median of the numbers given, with two decimals.
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { printf "%.2f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }

@@ -69,7 +69,7 @@ constexpr Command kCommands[] = {
     {CommandId::SimpleSyncTargetChoose, L"Choose directory", 0, false,
      [](W& w) { w.SimpleSync().Choose(SimpleField::Target); }},
     {CommandId::SyncPreview, L" Sync. Preview", 0, false, [](W& w) { w.SimpleSync().Run(L'U'); }},
-    {CommandId::MirrorPreview, L" Mirror Preview", 0, false, [](W& w) { w.SimpleSync().Run(L'm'); }},
+    {CommandId::MirrorPreview, L" Mirror Preview", 0, false, [](W& w) { w.SimpleSync().RunMirror(); }},
     {CommandId::SimpleSyncExecute, L"  Execute", 0, false, ExecuteList},
 
     {CommandId::UserGuide, L"User's Guide  [F1]", VK_F1, false, [](W& w) { UserGuideButtonClick(w.State()); }},

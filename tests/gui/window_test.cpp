@@ -315,6 +315,60 @@ TEST_F(WindowTest, ASimpleBackupIsPreviewedAndExecuted) {
     EXPECT_EQ(data.ReadFile(L"backup\\a.txt"), "alpha");
 }
 
+// Mirror Preview deletes surplus target files in one click: at the default
+// look the button is hidden, Tab passes it by, and its command, however it
+// arrives, lists nothing. The look variants show it and it mirrors.
+TEST_F(WindowTest, MirrorPreviewFollowsTheLook) {
+    data.WriteFile(L"one\\a.txt", "alpha");
+    data.WriteFile(L"two\\surplus.txt", "old");
+    for (int altLook : {0, 1, 2}) {
+        SCOPED_TRACE(altLook);
+        const bool shown = altLook != 0;
+        Start("[Fendra]\r\nCheckUpdate=0\r\nAltLook=" + std::to_string(altLook) + "\r\n");
+        ClickTab(Page::SimpleSync);
+        HWND mirror = Button(CommandId::MirrorPreview);
+        ASSERT_TRUE(mirror);
+        EXPECT_EQ(IsWindowVisible(mirror) != FALSE, shown);
+        EXPECT_TRUE(IsWindowVisible(Button(CommandId::SyncPreview)));
+        Type(Control(ControlId::SimpleSyncSource), data.Path(L"one"));
+        Type(Control(ControlId::SimpleSyncTarget), data.Path(L"two"));
+
+        // Tab from Sync. Preview reaches Mirror Preview only when it shows.
+        SetFocus(Button(CommandId::SyncPreview));
+        PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+        Pump();
+        EXPECT_EQ(GetFocus() == mirror, shown);
+
+        if (shown) {
+            Click(mirror);
+        } else {
+            // A command sent to the page (a click) or to the frame (a menu or key).
+            SendMessageW(GetParent(mirror), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(mirror), BN_CLICKED),
+                         reinterpret_cast<LPARAM>(mirror));
+            SendMessageW(window->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(mirror), 0), 0);
+            Pump();
+        }
+        bool listsSurplus = false;
+        for (int i = 0; i < App().todo.Count(); ++i)
+            listsSurplus = listsSurplus || App().todo.Get(i).find(L"surplus.txt") != std::wstring::npos;
+        EXPECT_EQ(listsSurplus, shown);
+        EXPECT_EQ(App().batch.lines.empty(), !shown);
+        if (shown) {
+            EXPECT_EQ(App().batch.lines.back(), data.Path(L"one") + L"\\*.* > " + data.Path(L"two") + L"  /ms");
+        }
+        EXPECT_EQ(IsWindowEnabled(Button(CommandId::SimpleSyncExecute)) != FALSE, shown);
+        EXPECT_TRUE(data.Exists(L"two\\surplus.txt"));
+
+        // A page already built follows a look changed in the state.
+        App().options.AltLook = shown ? 0 : 1;
+        window->StateToControls();
+        EXPECT_EQ(IsWindowVisible(mirror) != FALSE, !shown);
+
+        DestroyWindow(window->Handle());
+        window.reset();
+    }
+}
+
 TEST_F(WindowTest, KeysBreakAndResize) {
     Start();
     PressKey(VK_ESCAPE);

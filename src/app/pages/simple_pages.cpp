@@ -111,6 +111,12 @@ std::wstring_view SimpleBackPage::Caption() const { return kSimpleBackCaption; }
 SimpleSyncPage::SimpleSyncPage(MainWindow& window) : SimplePage(window, kSyncLayout) {}
 std::wstring_view SimpleSyncPage::Caption() const { return kSimpleSyncCaption; }
 
-void SimpleSyncPage::ShowMirror(bool shown) {
-    ShowWindow(Control(CommandId::MirrorPreview), shown ? SW_SHOW : SW_HIDE);
+bool SimpleSyncPage::MirrorShown() const { return window_.State().options.AltLook != 0; }
+
+void SimpleSyncPage::RunMirror() {
+    if (MirrorShown()) Run(L'm');
+}
+
+void SimpleSyncPage::StateShown() {
+    ShowWindow(Control(CommandId::MirrorPreview), MirrorShown() ? SW_SHOW : SW_HIDE);
 }

@@ -43,6 +43,14 @@ public:
     explicit SimpleSyncPage(MainWindow& window);
     [[nodiscard]] Page Kind() const override { return Page::SimpleSync; }
     [[nodiscard]] std::wstring_view Caption() const override;
-    // The Mirror Preview button shows only in the look variants.
-    void ShowMirror(bool shown);
+    // The Mirror Preview button: a one-click mirror deletes surplus target
+    // files, so it is offered only in the look variants (AltLook not 0); at
+    // the default look a mirror is made on the Manual page.
+    [[nodiscard]] bool MirrorShown() const;
+    // Mirror Preview's command: nothing while the button is hidden, whatever
+    // sent it (a stray message, a key).
+    void RunMirror();
+    // The button follows the look whenever the state is shown (the page
+    // built, the settings read).
+    void StateShown() override;
 };
