@@ -127,8 +127,10 @@ void SwitchOffUnfitSwitches(AppState& app) {
 
 }  // namespace
 
-std::wstring WithSourcePath(const std::wstring& base, const std::wstring& path) {
+std::wstring WithSourcePath(const std::wstring& base, const std::wstring& given) {
     std::wstring out = AddTrailingBackslash(base);
+    // "\\?\C:\Work" goes where "C:\Work" goes.
+    const std::wstring path = PlainPathForm(given);
     // A network path has no drive letter: "\\server\share\dir" goes below
     // "(#)" whole, server name included, instead of losing its first letter.
     if (path.starts_with(L"\\\\")) {

@@ -424,6 +424,9 @@ TEST(WithSourcePath, KeepsTheWholeSourcePathBelowTheOtherSide) {
         {L"D:\\Backup\\", L"C:\\", L"D:\\Backup\\C(#)\\"},
         // A network source keeps its server name whole.
         {L"D:\\Backup", L"\\\\server\\share\\Docs", L"D:\\Backup\\(#)\\server\\share\\Docs"},
+        // The long forms go where their plain forms go.
+        {L"D:\\Backup", L"\\\\?\\C:\\Work\\Docs", L"D:\\Backup\\C(#)\\Work\\Docs"},
+        {L"D:\\Backup", L"\\\\?\\UNC\\server\\share\\Docs", L"D:\\Backup\\(#)\\server\\share\\Docs"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
