@@ -389,8 +389,8 @@ std::wstring ProtectionNote(std::uint32_t targetAttributes) {
 // The drive root of a target, "D:\" also for the long form "\\?\D:\...";
 // empty for a network path.
 std::wstring TargetRoot(const std::wstring& target) {
-    if (target.starts_with(L"\\\\?\\") && target.size() >= 7 && target[5] == L':') return target.substr(4, 3);
-    return target.starts_with(L"\\\\") ? std::wstring() : target.substr(0, 3);
+    const std::wstring plain = PlainPathForm(target);
+    return plain.starts_with(L"\\\\") ? std::wstring() : plain.substr(0, 3);
 }
 
 // A copy made without looking at the target first found it there after all,
