@@ -30,9 +30,7 @@ std::wstring ShortPath(const std::wstring& path) {
     std::wstring out(n, L'\0');
     n = GetShortPathNameW(extended.c_str(), out.data(), n);
     out.resize(n);
-    if (out.starts_with(L"\\\\?\\UNC\\")) out = L"\\\\" + out.substr(8);
-    else if (out.starts_with(L"\\\\?\\")) out = out.substr(4);
-    return out;
+    return PlainPathForm(out);
 }
 
 // A spelling of `path` that the console code page can hold: the path itself,
