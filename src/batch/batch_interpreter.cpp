@@ -293,8 +293,8 @@ BatchPass::Outcome BatchPass::CheckSplit(const BatchCommand& command) {
         UnattendedShowError(app_, host_, job.ErrorText);
         return Skip();
     }
-    if (job.SourcePath.size() >= 2 && job.SourcePath[1] == L':' && !DriveReady(job.SourcePath.substr(0, 3)))
-        return DriveNotReady(WarningLine(kSourceDriveNotReady, job.SourcePath.substr(0, 3)));
+    if (const std::wstring root = DriveRootOf(job.SourcePath); !root.empty() && !DriveReady(root))
+        return DriveNotReady(WarningLine(kSourceDriveNotReady, root));
     if (job.MaskWarning) Note(*job.MaskWarning);
     if (job.status == JobSplit::Status::BadPaths) {
         UnattendedShowError(app_, host_, job.ErrorText);
@@ -330,8 +330,8 @@ BatchPass::Outcome BatchPass::CheckLocations(const BatchCommand& command) {
         Note(WarningLine(kSkipCreateTarget, target));
         return Skip();
     }
-    if (target.size() >= 2 && target[1] == L':' && !DriveReady(target.substr(0, 3)))
-        return DriveNotReady(WarningLine(kTargetDriveNotReady, target.substr(0, 3)));
+    if (const std::wstring root = DriveRootOf(target); !root.empty() && !DriveReady(root))
+        return DriveNotReady(WarningLine(kTargetDriveNotReady, root));
     return std::nullopt;
 }
 

@@ -386,12 +386,6 @@ std::wstring ProtectionNote(std::uint32_t targetAttributes) {
     return {};
 }
 
-// The drive root of a target, "D:\" also for the long form "\\?\D:\...";
-// empty for a network path.
-std::wstring TargetRoot(const std::wstring& target) {
-    const std::wstring plain = PlainPathForm(target);
-    return plain.starts_with(L"\\\\") ? std::wstring() : plain.substr(0, 3);
-}
 
 // A copy made without looking at the target first found it there after all,
 // or could not replace it: the full checks must run.
@@ -424,7 +418,7 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         }
         if (!quick && !PrepareTarget(q, line, target)) return CopyOutcome::Next;
         // The drive is asked about before the first copy to it, and after a failed one.
-        if (!SamePathNoCase(TargetRoot(target), readyRoot_) && TargetDriveGone(target)) return CopyOutcome::Stop;
+        if (!SamePathNoCase(DriveRootOf(target), readyRoot_) && TargetDriveGone(target)) return CopyOutcome::Stop;
 
         CopyResult copy =
             CopyFileWithProgress(app_, host_, source, target, quick ? TargetKind::MustBeNew : TargetKind::Any);
@@ -477,7 +471,7 @@ bool Execution::PrepareTarget(int q, const std::wstring& line, const std::wstrin
 
 // A target drive that went away stops the whole execution.
 bool Execution::TargetDriveGone(const std::wstring& target) {
-    const std::wstring root = TargetRoot(target);
+    const std::wstring root = DriveRootOf(target);
     if (root.empty() || TargetDriveReady(root)) return false;
     AddReportLine(app_, L"ERROR - Drive not ready now " + root);
     ++summary_.errors;

@@ -116,6 +116,12 @@ std::wstring PlainPathForm(std::wstring_view path) {
     return std::wstring(path);
 }
 
+std::wstring DriveRootOf(std::wstring_view path) {
+    const std::size_t at = DriveLetterAt(path);
+    if (at == std::wstring_view::npos) return {};
+    return std::wstring(path.substr(at, 2)) + L'\\';
+}
+
 std::wstring JoinPath(std::wstring_view folder, std::wstring_view name) {
     std::wstring path;
     path.reserve(folder.size() + 1 + name.size());

@@ -72,6 +72,10 @@ enum class RootBackslash {
 // Any other path comes back as given.
 [[nodiscard]] std::wstring PlainPathForm(std::wstring_view path);
 
+// The root of the path's drive in plain form: "C:\" for "C:\a", "C:a" and
+// "\\?\C:\a"; empty for a share or a path without a drive.
+[[nodiscard]] std::wstring DriveRootOf(std::wstring_view path);
+
 // The folder and the name with one "\" between them; a folder that already
 // ends with one (a drive root) keeps it alone. JoinPath("", "a") is "\a".
 [[nodiscard]] std::wstring JoinPath(std::wstring_view folder, std::wstring_view name);

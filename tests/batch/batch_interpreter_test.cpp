@@ -168,17 +168,22 @@ TEST_F(BatchPassTest, DrivePromptOncePerPassAndDefinedDrive) {
 
 TEST_F(BatchPassTest, UnattendedCreatesSourcesAndLeavesTargetsToTheExecution) {
     app.run.QuietLevel = 2;
+    // A source on the missing drive also in the long form: the same drive,
+    // the same skip, no source folder made for it.
     Script({L"{root}\\newsrc\\*.* > {root}\\out /u", L"{root}\\src\\*.* > {root}\\out2 /us",
-            L"q:\\data\\*.* > {root}\\out3 /u", L"{root}\\src\\*.* > q:\\x /u"});
+            L"q:\\data\\*.* > {root}\\out3 /u", L"{root}\\src\\*.* > q:\\x /u",
+            L"\\\\?\\q:\\data\\*.* > {root}\\out4 /u"});
     BatchPassResult r = RunBatch(app, host, BatchMode::Run);
     EXPECT_TRUE(host.prompts.empty());
     EXPECT_TRUE(IsDirectory(tree.Path(L"newsrc")));
     EXPECT_TRUE(TodoHas(L"#-New Target Directory: " + tree.Path(L"out2")));
     EXPECT_EQ(tree.ReadFile(L"out2\\sub\\b.txt"), "beta");
-    EXPECT_TRUE(ReportHas(L"#-SKIPPED: Source drive not ready :  q:\\"));
+    EXPECT_EQ(std::count(app.report.lines.begin(), app.report.lines.end(), L"#-SKIPPED: Source drive not ready :  q:\\"), 2)
+        << testing::PrintToString(app.report.lines);
     EXPECT_TRUE(ReportHas(L"#-SKIPPED: Target drive not ready :  q:\\"));
     EXPECT_TRUE(ReportHas(L"#-New Target Directory: "));
-    EXPECT_EQ(r.skippedLines, 2);
+    EXPECT_FALSE(IsDirectory(tree.Path(L"out4")));
+    EXPECT_EQ(r.skippedLines, 3);
     EXPECT_FALSE(r.broken);
 }
 

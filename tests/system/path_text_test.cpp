@@ -112,6 +112,26 @@ TEST(PathText, PlainFormOfLongPaths) {
     for (const auto& c : cases) EXPECT_EQ(PlainPathForm(c.path), c.plain) << testing::PrintToString(std::wstring(c.path));
 }
 
+TEST(PathText, DriveRootOfAPathInEitherForm) {
+    const struct {
+        const wchar_t* path;
+        const wchar_t* root;
+    } cases[] = {
+        {L"C:\\a\\b", L"C:\\"},
+        {L"c:", L"c:\\"},
+        {L"C:a", L"C:\\"},
+        {L"\\\\?\\D:\\a", L"D:\\"},
+        {L"\\\\?\\D:", L"D:\\"},
+        {L"\\\\.\\E:\\", L"E:\\"},
+        {L"\\\\srv\\share\\a", L""},
+        {L"\\\\?\\UNC\\srv\\share", L""},
+        {L"\\\\?\\Volume{1}\\a", L""},
+        {L"a\\b", L""},
+        {L"", L""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DriveRootOf(c.path), c.root) << testing::PrintToString(std::wstring(c.path));
+}
+
 TEST(PathText, JoinPathKeepsOneBackslashAfterADriveRoot) {
     EXPECT_EQ(JoinPath(L"C:\\Work", L"a.txt"), L"C:\\Work\\a.txt");
     EXPECT_EQ(JoinPath(L"D:\\", L"a.txt"), L"D:\\a.txt");
