@@ -386,7 +386,6 @@ std::wstring ProtectionNote(std::uint32_t targetAttributes) {
     return {};
 }
 
-
 // A copy made without looking at the target first found it there after all,
 // or could not replace it: the full checks must run.
 bool TargetChangedSincePreview(int status) {

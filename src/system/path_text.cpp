@@ -18,12 +18,6 @@ std::size_t DriveRootEnd(std::wstring_view path, std::size_t from) {
     return path.size() > from + 2 && IsPathSeparator(path[from + 2]) ? from + 3 : from + 2;
 }
 
-// "\\?\" or "\\.\": the path is given to the system as it stands.
-bool HasLongPrefix(std::wstring_view path) {
-    return path.size() >= 4 && IsPathSeparator(path[0]) && IsPathSeparator(path[1]) &&
-           (path[2] == L'?' || path[2] == L'.') && IsPathSeparator(path[3]);
-}
-
 // Where the letter of the path's drive stands: 0 in "C:\x", 4 in "\\?\C:\x";
 // npos for a path without a drive.
 std::size_t DriveLetterAt(std::wstring_view path) {
@@ -41,13 +35,23 @@ bool EqualsAsciiNoCase(std::wstring_view text, std::wstring_view upper) {
     return true;
 }
 
+// "\\?\UNC\server\share...": a share in the long form.
+bool IsLongShare(std::wstring_view path) {
+    return HasLongPrefix(path) && path.size() >= 8 && EqualsAsciiNoCase(path.substr(4, 3), L"UNC") &&
+           IsPathSeparator(path[7]);
+}
+
 }  // namespace
+
+bool HasLongPrefix(std::wstring_view path) {
+    return path.size() >= 4 && IsPathSeparator(path[0]) && IsPathSeparator(path[1]) &&
+           (path[2] == L'?' || path[2] == L'.') && IsPathSeparator(path[3]);
+}
 
 std::size_t PathRootLength(std::wstring_view path) {
     if (HasLongPrefix(path)) {
         // Long form: "\\?\UNC\server\share", "\\?\C:\" or a volume name.
-        if (path.size() >= 8 && EqualsAsciiNoCase(path.substr(4, 3), L"UNC") && IsPathSeparator(path[7]))
-            return ShareRootEnd(path, 8);
+        if (IsLongShare(path)) return ShareRootEnd(path, 8);
         if (const std::size_t drive = DriveRootEnd(path, 4)) return drive;
         const std::size_t volume = path.find_first_of(kSeparators, 4);
         return volume == std::wstring_view::npos ? path.size() : volume + 1;
@@ -111,8 +115,7 @@ std::wstring WithRootBackslash(std::wstring path) {
 std::wstring PlainPathForm(std::wstring_view path) {
     if (!HasLongPrefix(path)) return std::wstring(path);
     if (DriveLetterAt(path) == 4) return std::wstring(path.substr(4));
-    if (path.size() >= 8 && EqualsAsciiNoCase(path.substr(4, 3), L"UNC") && IsPathSeparator(path[7]))
-        return L"\\" + std::wstring(path.substr(7));
+    if (IsLongShare(path)) return L"\\" + std::wstring(path.substr(7));
     return std::wstring(path);
 }
 

@@ -26,6 +26,9 @@
 // and counts as a root too.
 [[nodiscard]] bool IsPathRoot(std::wstring_view path);
 
+// "\\?\" or "\\.\" leads the path: it goes to the system as it stands.
+[[nodiscard]] bool HasLongPrefix(std::wstring_view path);
+
 // The path is a drive's root and nothing more, trailing separators aside:
 // "C:\", "C:", "\\?\C:\", "\\?\C:". Not a share.
 [[nodiscard]] bool IsDriveRoot(std::wstring_view path);

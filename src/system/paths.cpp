@@ -20,11 +20,6 @@ bool IsUnc(std::wstring_view p) {
            p[2] != L'.';
 }
 
-bool IsAlreadyRaw(std::wstring_view p) {
-    return p.size() >= 4 && IsPathSeparator(p[0]) && IsPathSeparator(p[1]) && (p[2] == L'?' || p[2] == L'.') &&
-           IsPathSeparator(p[3]);
-}
-
 std::vector<std::wstring_view> SplitComponents(std::wstring_view rest) {
     std::vector<std::wstring_view> parts;
     std::size_t start = 0;
@@ -50,7 +45,7 @@ bool NeedsRawForm(const std::vector<std::wstring_view>& parts) {
 std::wstring ExtendedPath(std::wstring_view path, std::size_t plainLimit) {
     // A bare drive in the raw form, "\\?\C:", is the volume device; the
     // program only ever means the drive's root folder.
-    if (IsAlreadyRaw(path)) return WithRootBackslash(std::wstring(path));
+    if (HasLongPrefix(path)) return WithRootBackslash(std::wstring(path));
     const bool drive = IsDriveAbsolute(path);
     if (!drive && !IsUnc(path)) return std::wstring(path);
 
