@@ -39,6 +39,10 @@ inline constexpr std::size_t kMaxPlainDirectoryPath = 247;
 // "\\?\C:", becomes its root folder "\\?\C:\" (not the volume device).
 [[nodiscard]] std::wstring ExtendedPath(std::wstring_view path, std::size_t plainLimit = kMaxPlainPath);
 
+// The absolute form of the path, "." and ".." resolved as text (nothing is
+// asked of the file system); the path as given when the system cannot.
+[[nodiscard]] std::wstring FullPathName(std::wstring_view path);
+
 // Something, a file or a folder, stands at the path.
 [[nodiscard]] bool PathExists(std::wstring_view path);
 // The path names an existing directory.

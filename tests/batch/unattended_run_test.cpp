@@ -115,6 +115,36 @@ TEST_F(UnattendedRunTest, AFolderThatCannotBeListedIsAnErrorAndOverwritesNothing
         << tree.ReadFile(L"jobs\\mirror.txt");
 }
 
+// A job whose folders nest under other names (an 8.3 short name, Y: as a
+// second letter for T:\alias) is refused: nothing copied into itself,
+// nothing of the source recycled as surplus, and exit code 1.
+TEST_F(UnattendedRunTest, FoldersThatNestUnderOtherNamesAreRefused) {
+    if (GetFileAttributesW(L"Y:\\") == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "no drive Y: for T:\\alias";
+    const std::wstring name = L"fendra-nest-run-" + std::to_wstring(GetCurrentProcessId());
+    TestTree onT(L"T:\\alias\\" + name);
+    onT.WriteFile(L"backup_collection\\src\\a.txt", "a");
+    onT.WriteFile(L"b\\src\\s.txt", "s");
+    onT.WriteFile(L"b\\surplus.txt", "x");
+    wchar_t shortName[MAX_PATH];
+    const DWORD n = GetShortPathNameW(onT.Path(L"backup_collection").c_str(), shortName, MAX_PATH);
+    ASSERT_TRUE(n > 0 && n < MAX_PATH);
+    tree.WriteFile(L"jobs\\nest.bal", Narrow(std::wstring(shortName, n)) + "\\src\\*.* > " +
+                                           Narrow(onT.Path(L"backup_collection\\src\\bk")) + " /us\r\n" +
+                                           Narrow(onT.Path(L"b\\src")) + "\\*.* > Y:\\" + Narrow(name) +
+                                           "\\b /ms\r\n");
+    EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\nest.bal") + L"\" /Rs"), 1);
+    EXPECT_FALSE(onT.Exists(L"backup_collection\\src\\bk"));
+    EXPECT_EQ(onT.ReadFile(L"b\\src\\s.txt"), "s");
+    EXPECT_EQ(onT.ReadFile(L"b\\surplus.txt"), "x");
+    const std::string report = tree.ReadFile(L"jobs\\nest.txt");
+    std::size_t refused = 0;
+    for (std::size_t at = 0; (at = report.find("#-ERROR - Job not run, one folder lies inside the other: ", at)) !=
+                             std::string::npos;
+         ++at)
+        ++refused;
+    EXPECT_EQ(refused, 2u) << report;
+}
+
 TEST_F(UnattendedRunTest, CopiesSavesTheReportLogsTheUseAndExitsClean) {
     tree.WriteFile(L"jobs\\daily.bal", "# daily backup\r\n" + Narrow(tree.Path(L"src\\*.* > ")) +
                                            Narrow(tree.Path(L"out\\=")) + " /us\r\n");
