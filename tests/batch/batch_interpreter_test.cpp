@@ -459,7 +459,7 @@ TEST_F(BatchPassTest, UnattendedReportHoldsPreviewWarningsAndTheFallbackBackupFo
     tree.MakeDir(L"backup");
     app.run.MissingBackupDir = L"R:\\Backups";
     Script({L"{root}\\src\\*.txt > {root}\\same /u", L"{root}\\src2\\*.* > %backup%\\job /u",
-            L"{root}\\src2\\*.* > {root}\\src2\\inner /u"});
+            L"{root}\\src2\\*.* > {root}\\src2\\inner /us"});
     BatchPassResult r = RunBatch(app, host, BatchMode::Run);
     EXPECT_FALSE(r.broken);
     EXPECT_EQ(r.skippedLines, 0);
