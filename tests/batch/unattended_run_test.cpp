@@ -115,6 +115,28 @@ TEST_F(UnattendedRunTest, AFolderThatCannotBeListedIsAnErrorAndOverwritesNothing
         << tree.ReadFile(L"jobs\\mirror.txt");
 }
 
+// A file in the target where the source has a folder: that one folder cannot
+// be made, which is an error of the run, but the folders after it are still
+// copied and nothing waits for an answer.
+TEST_F(UnattendedRunTest, AFolderThatCannotBeMadeIsAnErrorAndTheJobGoesOn) {
+    ASSERT_TRUE(IniFile(tree.Path(L"Fendra.ini")).WriteInt(L"Fendra", L"UnattendedWait", 30).ok());
+    tree.WriteFile(L"src\\a\\1.txt", "a");
+    tree.WriteFile(L"src\\b\\2.txt", "b");
+    tree.WriteFile(L"src\\c\\3.txt", "c");
+    tree.WriteFile(L"out\\b", "a file, not a folder");
+    tree.WriteFile(L"jobs\\update.bal", Line(L"src\\*.*", L"out", "/us") + Line(L"src\\a\\*.*", L"next", "/u"));
+
+    EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\update.bal") + L"\" /Rs", -1, 25000), 1);
+    EXPECT_EQ(tree.ReadFile(L"out\\b"), "a file, not a folder");
+    EXPECT_EQ(tree.ReadFile(L"out\\a\\1.txt"), "a");
+    EXPECT_EQ(tree.ReadFile(L"out\\c\\3.txt"), "c");
+    EXPECT_EQ(tree.ReadFile(L"out\\sub\\small.txt"), "small");
+    EXPECT_EQ(tree.ReadFile(L"next\\1.txt"), "a") << "the later lines run too";
+    const std::string report = tree.ReadFile(L"jobs\\update.txt");
+    EXPECT_NE(report.find("ERROR create dir: " + Narrow(tree.Path(L"out\\b"))), std::string::npos) << report;
+    EXPECT_EQ(report.find("no answer within"), std::string::npos) << report;
+}
+
 TEST_F(UnattendedRunTest, CopiesSavesTheReportLogsTheUseAndExitsClean) {
     tree.WriteFile(L"jobs\\daily.bal", "# daily backup\r\n" + Narrow(tree.Path(L"src\\*.* > ")) +
                                            Narrow(tree.Path(L"out\\=")) + " /us\r\n");
