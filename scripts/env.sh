@@ -95,6 +95,12 @@ ensure_wine_prefix() {
     printf '%s\n' "$label" >"$FENDRA_TEST_DRIVE_ROOT/$dir/.windows-label"
     ln -sfn "$FENDRA_TEST_DRIVE_ROOT/$dir" "$WINEPREFIX/dosdevices/$letter:"
   done
+  # Y: is a second letter for a folder of T: (as subst or a mapped drive
+  # gives one): the same folders under two names.
+  local alias="$FENDRA_TEST_DRIVE_ROOT/fixed/alias"
+  mkdir -p "$alias"
+  printf '%s\n' FENDRA_Y >"$alias/.windows-label"
+  ln -sfn "$alias" "$WINEPREFIX/dosdevices/y:"
   # F: is a 4 MiB filesystem for the disk-full tests (they skip themselves
   # when the mount is not allowed and F: is an ordinary folder).
   local full="$FENDRA_TEST_DRIVE_ROOT/full"

@@ -3,16 +3,12 @@
 #include "preview/compare.h"
 #include "preview/preview_texts.h"
 #include "state/unattended_prompts.h"
-#include "system/open_file.h"
+#include "system/file_identity.h"
 #include "system/path_text.h"
 #include "system/paths.h"
 #include "system/text_helpers.h"
-#include "system/unique_handle.h"
-
-#include <winternl.h>
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 
 namespace {
@@ -24,47 +20,18 @@ void AddSkippedLine(AppState& app, std::wstring text) {
     app.todo.Add(std::move(text), LineState::Disabled);
 }
 
-// The identity of an open folder on its volume; nullopt when the system gives none.
-std::optional<FolderIdentity> IdentityOf(HANDLE folder) {
-    // The file id: GetFileInformationByHandle would also ask the volume for
-    // its label and serial, a costly query per folder.
-    FILE_ID_INFO id;
-    if (GetFileInformationByHandleEx(folder, FileIdInfo, &id, sizeof id)) {
-        FolderIdentity identity{id.VolumeSerialNumber};
-        std::memcpy(&identity.index, id.FileId.Identifier, sizeof identity.index);
-        std::memcpy(&identity.indexHigh, id.FileId.Identifier + sizeof identity.index, sizeof identity.indexHigh);
-        return identity;
-    }
-    BY_HANDLE_FILE_INFORMATION info;  // file systems without 128-bit ids
-    if (!GetFileInformationByHandle(folder, &info)) return std::nullopt;
-    return FolderIdentity{info.dwVolumeSerialNumber,
-                          (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
-}
-
-UniqueFileHandle OpenFolderForIdentity(const std::wstring& folder) {
-    UniqueFileHandle handle;
-    (void)OpenPath(folder,
-                   {FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
-                    FILE_FLAG_BACKUP_SEMANTICS},
-                   handle);
-    return handle;
-}
-
 // The walk goes down into `folder`, whose file number is `number`: is it one
 // of the folders above it? The full identity (which may cost a volume query)
 // is only asked for when a number matches.
 bool IsOwnAncestor(WalkContext& ctx, const std::wstring& folder, const std::optional<std::uint64_t>& number) {
-    std::optional<std::optional<FolderIdentity>> identity;  // asked for once, when needed
+    std::optional<std::optional<FileIdentity>> identity;  // asked for once, when needed
     for (WalkedFolder& above : ctx.ancestors) {
         if (number && above.number && *number != *above.number) continue;
-        if (!identity) {
-            const UniqueFileHandle handle = OpenFolderForIdentity(folder);
-            identity = handle ? IdentityOf(handle.get()) : std::nullopt;
-        }
+        if (!identity) identity = IdentityOfPath(folder);
         if (!*identity) return false;
         if (!above.identityAsked) {
             above.identityAsked = true;
-            if (UniqueFileHandle h = OpenFolderForIdentity(above.path)) above.identity = IdentityOf(h.get());
+            above.identity = IdentityOfPath(above.path);
         }
         if (above.identity && *above.identity == **identity) return true;
     }

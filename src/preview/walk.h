@@ -12,14 +12,7 @@
 #include "preview/folder_read_ahead.h"
 #include "preview/walk_filters.h"
 #include "state/app_state.h"
-
-// A folder as the file system identifies it, whatever path leads there.
-struct FolderIdentity {
-    std::uint64_t volume = 0;
-    std::uint64_t index = 0;
-    std::uint64_t indexHigh = 0;
-    bool operator==(const FolderIdentity&) const = default;
-};
+#include "system/file_identity.h"
 
 // A folder the walk is in: its file number (when the system gives one) and
 // its full identity, asked for only when another folder's number matches.
@@ -27,7 +20,7 @@ struct WalkedFolder {
     std::wstring path;
     std::optional<std::uint64_t> number;
     bool identityAsked = false;
-    std::optional<FolderIdentity> identity;
+    std::optional<FileIdentity> identity;
 };
 
 // State of one preview run's walk. The preview run resets WalkDepth and
