@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "exec/delete.h"
 #include "exec/exec_path.h"
@@ -18,6 +19,7 @@
 #include "system/path_text.h"
 #include "system/paths.h"
 #include "system/remembered_choice.h"
+#include "system/text_helpers.h"
 #include "system/tick_clock.h"
 #include "todo/todo_list.h"
 
@@ -102,6 +104,7 @@ private:
     void DisableMoveSourceDeletion(int q);
     bool MoveSourceMayGo(int q, const std::wstring& path);
     bool RefusedAsRelative(const std::wstring& path);
+    bool InFolderNotMade(int q, const std::wstring& line);
     void ShowProgress(int q);
     bool TargetDriveReady(const std::wstring& root);
 
@@ -118,6 +121,9 @@ private:
     RememberedChoice copyError_{kAnswerAll};
     std::wstring progressText_;
     std::wstring readyRoot_;  // the last target root whose volume answered
+    // Folders of this run that could not be made: the lines inside them are
+    // passed over, their folder's error line stands for them.
+    std::vector<std::wstring> foldersNotMade_;
 };
 
 // Whether the target's drive answers. The volume query costs a round trip to
@@ -179,6 +185,11 @@ ExecutionSummary Execution::Run() {
         if (line.starts_with(kBlockEndPrefix)) {
             size_t dash = line.find(L"- ");
             host_.SetCaption(kCaptionPrefix + (dash == std::wstring::npos ? line : line.substr(dash)));
+        }
+        if (app_.todo.GetState(q) != LineState::Disabled && InFolderNotMade(q, line)) {
+            if (LineType(line) == kTypeCopy) DisableMoveSourceDeletion(q);
+            ++q;  // left as it is: not carried out
+            continue;
         }
         if (app_.todo.GetState(q) != LineState::Disabled) {
             host_.SetStatus(StatusPanel::Second,
@@ -259,6 +270,15 @@ bool Execution::RefusedAsRelative(const std::wstring& path) {
     return true;
 }
 
+bool Execution::InFolderNotMade(int q, const std::wstring& line) {
+    if (foldersNotMade_.empty()) return false;
+    const std::wstring target =
+        app_.todo.GetState(q) == LineState::Reverse ? getDirL(app_, line, q) : getDirR(app_, line, q);
+    for (const std::wstring& folder : foldersNotMade_)
+        if (StartsWithNoCase(target, folder)) return true;
+    return false;
+}
+
 void Execution::CreateDirectory(int q, const std::wstring& line) {
     std::wstring path = getDirR(app_, line, q);
     if (RefusedAsRelative(path) || RefusedAsRelative(getDirL(app_, line, q))) return;
@@ -273,11 +293,12 @@ void Execution::CreateDirectory(int q, const std::wstring& line) {
         AddReportLine(app_, L"  [create D: " + path);
         app_.todo.SetQualifier(q, kQualifierExecuted);
     } else {
+        // One folder that cannot be made (a file of that name stands there,
+        // no right to make it) costs its own lines, not the rest of the job.
         std::wstring message = L"ERROR create dir: " + path + (path.starts_with(L"\\\\") ? L" (access denied?)" : L"");
-        UnattendedShowError(app_, host_, message);
+        if (app_.run.QuietLevel == 0) host_.ShowError(message);
         AddReportLine(app_, message);
-        app_.run.BreakFlag = true;
-        stop_ = 1;
+        foldersNotMade_.push_back(AddTrailingBackslash(path));
         ++summary_.errors;
     }
     if (sender_ == ExecSender::ManualExecuteButton) host_.RefreshPanes();

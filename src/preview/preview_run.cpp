@@ -8,6 +8,7 @@
 #include <optional>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "preview/batch_line_builder.h"
 #include "preview/preview_texts.h"
@@ -109,28 +110,38 @@ bool IsShortOrDriveRoot(const std::wstring& path) { return path.size() < 4 || Is
 struct ModeSwitchRule {
     bool JobSettings::*field;
     std::initializer_list<CopyMode> modes;
+    std::wstring_view name;
     std::wstring_view warning;
 };
 
-void SwitchOffUnfitSwitches(AppState& app) {
+// The switches of a job that the copy mode cannot carry out.
+std::vector<const ModeSwitchRule*> UnfitSwitches(const JobSettings& job) {
     using M = CopyMode;
-    const ModeSwitchRule rules[] = {
-        {&JobSettings::ExistDirsOnly, {M::DatedBackup, M::EraseSource}, preview_text::kExistDirsNotUsable},
-        {&JobSettings::NewDirsOnly, {M::DatedBackup, M::EraseSource, M::Mirror}, preview_text::kNewDirsNotUsable},
-        {&JobSettings::NewFilesOnly, {M::EraseSource, M::Restore}, preview_text::kNewFilesNotUsable},
-        {&JobSettings::ExistFilesOnly, {M::EraseSource, M::Restore}, preview_text::kExistFilesNotUsable},
-        {&JobSettings::KeepOldVersion, {M::Synchronize, M::EraseSource, M::Mirror, M::Restore},
+    static const ModeSwitchRule rules[] = {
+        {&JobSettings::ExistDirsOnly, {M::DatedBackup, M::EraseSource}, L"Exist dirs Only",
+         preview_text::kExistDirsNotUsable},
+        {&JobSettings::NewDirsOnly, {M::DatedBackup, M::EraseSource, M::Mirror}, L"New dirs Only",
+         preview_text::kNewDirsNotUsable},
+        {&JobSettings::NewFilesOnly, {M::EraseSource, M::Restore}, L"New Files Only", preview_text::kNewFilesNotUsable},
+        {&JobSettings::ExistFilesOnly, {M::EraseSource, M::Restore}, L"Exist. Files Only",
+         preview_text::kExistFilesNotUsable},
+        {&JobSettings::KeepOldVersion, {M::Synchronize, M::EraseSource, M::Mirror, M::Restore}, L"Keep old version",
          preview_text::kKeepOldNotUsable},
     };
+    std::vector<const ModeSwitchRule*> unfit;
     for (const ModeSwitchRule& rule : rules) {
-        bool& on = app.job.*rule.field;
-        if (!on) continue;
-        for (CopyMode m : rule.modes) {
-            if (m != app.job.Mode) continue;
-            AddNote(app, WarningLine(rule.warning));
-            on = false;
-            break;
-        }
+        if (!(job.*rule.field)) continue;
+        for (CopyMode m : rule.modes)
+            if (m == job.Mode) unfit.push_back(&rule);
+    }
+    return unfit;
+}
+
+// At the window the person sees the warning and decides.
+void SwitchOffUnfitSwitches(AppState& app) {
+    for (const ModeSwitchRule* rule : UnfitSwitches(app.job)) {
+        AddNote(app, WarningLine(rule->warning));
+        app.job.*rule->field = false;
     }
 }
 
@@ -175,6 +186,7 @@ public:
         if (!ReadFilterBounds()) return;
         host_.ListChanged();  // what was written so far
         ChooseFolders();
+        if (!manual_ && !RefuseUnfitSwitches()) return;
         if (!CheckFolders() || !AskBeforeDangerousJobs()) return;
         PrepareTarget();
         if (!Walk()) return;
@@ -250,6 +262,28 @@ private:
                 target_ = WithSourcePath(target_, source_);
             }
         }
+    }
+
+    // A batch line whose switch the mode cannot carry out would do more than
+    // it says (a restore of new files only would overwrite newer originals,
+    // a kept version would be lost): its job is refused with an error, each
+    // such switch named with the mode.
+    bool RefuseUnfitSwitches() {
+        const std::vector<const ModeSwitchRule*> unfit = UnfitSwitches(job_);
+        if (unfit.empty()) return true;
+        for (const ModeSwitchRule* rule : unfit) {
+            const std::wstring text =
+                WarningLine(preview_text::kJobNotRun, std::wstring(rule->name) + std::wstring(preview_text::kNotUsableInMode) +
+                                                          std::wstring(ModeCaption(job_.Mode)) + L": " + source_ +
+                                                          L" > " + target_);
+            AddNote(app_, text);
+            AddReportLine(app_, text);
+            ++app_.previewTotals.Errors;
+        }
+        run_.Colour = PanelColour::Alert;
+        host_.SetPanelColour(PanelColour::Alert);
+        host_.ListChanged();
+        return false;
     }
 
     // Network locations (the test has told the user why one failed), a

@@ -423,7 +423,8 @@ TEST_F(BatchPassTest, UnattendedPromptsNobodyAnswersTakeTheSafeAnswerAndAreRepor
 
 // Where Cancel breaks the pass off, nobody answering breaks it off too: the
 // drive prompt, the drive that is not ready, a job onto itself, a network
-// location on this computer, a target folder that cannot be made.
+// location on this computer. A target folder that cannot be made is only an
+// error of its own line.
 TEST_F(BatchPassTest, UnattendedPromptsThatBreakThePassOff) {
     app.run.QuietLevel = 2;
     app.options.UnattendedWait = 2;
@@ -434,7 +435,6 @@ TEST_F(BatchPassTest, UnattendedPromptsThatBreakThePassOff) {
         {L"?=Q", L"?:\\x\\*.* > {root}\\never /u"},
         {L"{root}\\src\\*.* > {root}\\src /u"},
         {L"\\\\" + ComputerName() + L"\\share\\dir\\*.* > {root}\\never /u"},
-        {L"{root}\\src\\*.* > {root}\\afile\\out /u"},
     };
     for (const auto& lines : breakers) {
         SCOPED_TRACE(std::string(lines.back().begin(), lines.back().end()));
@@ -448,6 +448,16 @@ TEST_F(BatchPassTest, UnattendedPromptsThatBreakThePassOff) {
         EXPECT_FALSE(tree.Exists(L"after"));
         EXPECT_TRUE(ReportHas(L"#-WARNING: no answer within 2 s, took "));
     }
+
+    app.batch.lines = {L_(L"{root}\\src\\*.* > {root}\\afile\\out /u"), L_(L"{root}\\src2\\*.* > {root}\\after /u")};
+    app.report.Clear();
+    host.prompts.clear();
+    BatchPassResult r = RunBatch(app, host, BatchMode::Run);
+    EXPECT_FALSE(r.broken);
+    EXPECT_EQ(r.errors, 1);
+    EXPECT_TRUE(tree.Exists(L"after"));
+    EXPECT_TRUE(ReportHas(L"ERROR create dir: " + tree.Path(L"afile\\out")));
+    EXPECT_TRUE(host.prompts.empty());
 }
 
 TEST_F(BatchPassTest, UnattendedReportHoldsPreviewWarningsAndTheFallbackBackupFolder) {

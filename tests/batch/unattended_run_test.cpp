@@ -145,6 +145,53 @@ TEST_F(UnattendedRunTest, FoldersThatNestUnderOtherNamesAreRefused) {
     EXPECT_EQ(refused, 2u) << report;
 }
 
+// A file in the target where the source has a folder: that one folder cannot
+// be made, which is an error of the run, but the folders after it are still
+// copied and nothing waits for an answer.
+TEST_F(UnattendedRunTest, AFolderThatCannotBeMadeIsAnErrorAndTheJobGoesOn) {
+    ASSERT_TRUE(IniFile(tree.Path(L"Fendra.ini")).WriteInt(L"Fendra", L"UnattendedWait", 30).ok());
+    tree.WriteFile(L"src\\a\\1.txt", "a");
+    tree.WriteFile(L"src\\b\\2.txt", "b");
+    tree.WriteFile(L"src\\c\\3.txt", "c");
+    tree.WriteFile(L"out\\b", "a file, not a folder");
+    tree.WriteFile(L"jobs\\update.bal", Line(L"src\\*.*", L"out", "/us") + Line(L"src\\a\\*.*", L"next", "/u"));
+
+    EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\update.bal") + L"\" /Rs", -1, 25000), 1);
+    EXPECT_EQ(tree.ReadFile(L"out\\b"), "a file, not a folder");
+    EXPECT_EQ(tree.ReadFile(L"out\\a\\1.txt"), "a");
+    EXPECT_EQ(tree.ReadFile(L"out\\c\\3.txt"), "c");
+    EXPECT_EQ(tree.ReadFile(L"out\\sub\\small.txt"), "small");
+    EXPECT_EQ(tree.ReadFile(L"next\\1.txt"), "a") << "the later lines run too";
+    const std::string report = tree.ReadFile(L"jobs\\update.txt");
+    EXPECT_NE(report.find("ERROR create dir: " + Narrow(tree.Path(L"out\\b"))), std::string::npos) << report;
+    EXPECT_EQ(report.find("no answer within"), std::string::npos) << report;
+}
+
+// A switch the mode cannot carry out: the line would do more than it says (a
+// restore of new files only brings old backup copies over newer originals),
+// so it is not run; the run says why and is not clean. The lines around it run.
+TEST_F(UnattendedRunTest, ALineWithASwitchItsModeCannotCarryOutIsNotRun) {
+    tree.WriteFile(L"orig\\doc.txt", "newer original");
+    tree.SetLocalWriteTime(L"orig\\doc.txt", 2022, 1, 1, 0, 0, 0);
+    tree.WriteFile(L"backup\\doc.txt", "old backup copy");
+    tree.SetLocalWriteTime(L"backup\\doc.txt", 2020, 1, 1, 0, 0, 0);
+    tree.WriteFile(L"mirror\\doc.txt", "kept only by the version switch");
+    tree.SetLocalWriteTime(L"mirror\\doc.txt", 2000, 1, 1, 0, 0, 0);
+    tree.WriteFile(L"jobs\\restore.bal", Line(L"src\\*.*", L"before", "/u") + Line(L"orig\\*.*", L"backup", "/on") +
+                                             Line(L"orig\\*.*", L"mirror", "/mv") + Line(L"src\\*.*", L"after", "/u"));
+
+    EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\restore.bal") + L"\" /Rs"), 1);
+    EXPECT_EQ(tree.ReadFile(L"orig\\doc.txt"), "newer original");
+    EXPECT_EQ(tree.ReadFile(L"mirror\\doc.txt"), "kept only by the version switch");
+    EXPECT_TRUE(tree.Exists(L"before\\big.bin"));
+    EXPECT_TRUE(tree.Exists(L"after\\big.bin"));
+    const std::string report = tree.ReadFile(L"jobs\\restore.txt");
+    for (const std::string& error :
+         {"#-ERROR - Job not run, New Files Only is not usable in mode Restore <<: " + Narrow(tree.Path(L"backup")),
+          "#-ERROR - Job not run, Keep old version is not usable in mode Mirror: " + Narrow(tree.Path(L"orig"))})
+        EXPECT_NE(report.find(error), std::string::npos) << error << "\n" << report;
+}
+
 TEST_F(UnattendedRunTest, CopiesSavesTheReportLogsTheUseAndExitsClean) {
     tree.WriteFile(L"jobs\\daily.bal", "# daily backup\r\n" + Narrow(tree.Path(L"src\\*.* > ")) +
                                            Narrow(tree.Path(L"out\\=")) + " /us\r\n");

@@ -509,19 +509,31 @@ TEST_F(ExecuteTest, DeleteDirectoryLines) {
     EXPECT_EQ(s.deletedDirs, 1);
 }
 
-TEST_F(ExecuteTest, CreateDirectoryFailureStops) {
+// A folder that cannot be made is one error: the lines inside it are passed
+// over (a move keeps its source), the rest of the list is carried out.
+TEST_F(ExecuteTest, AFolderThatCannotBeMadeCostsOnlyItsOwnLines) {
     tree.WriteFile(L"R\\file", "a file where a folder should go");
     tree.WriteFile(L"L\\x.txt", "x");
+    tree.WriteFile(L"L\\file\\sub\\in.txt", "in");
     Add(Label(left, right));
     Add(L"[-" + left + L"\\file\\sub\t >> " + right + L"\\file\\sub");
+    Add(Label(left + L"\\file\\sub", right + L"\\file\\sub"));
+    Add(L"+-in.txt\t >> ");
+    Add(L"*!## delete SRC (move)\t >> " + left + L"\\file\\sub\\in.txt");
+    Add(Label(left, right));
     Add(L"+-x.txt\t >> ");
     ExecutionSummary s = Run();
     EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Error),
               std::vector<std::wstring>{L"ERROR create dir: " + right + L"\\file\\sub"});
-    EXPECT_TRUE(app.run.BreakFlag);
-    EXPECT_FALSE(tree.Exists(L"R\\x.txt"));
-    EXPECT_EQ(app.todo.GetState(1), LineState::Enabled);
+    EXPECT_FALSE(app.run.BreakFlag);
+    EXPECT_EQ(tree.ReadFile(L"R\\file"), "a file where a folder should go");
+    EXPECT_EQ(tree.ReadFile(L"L\\file\\sub\\in.txt"), "in") << "a move whose copy was not made keeps its source";
+    EXPECT_EQ(tree.ReadFile(L"R\\x.txt"), "x");
+    EXPECT_EQ(app.todo.GetState(3), LineState::Enabled) << "the line inside stays as it was";
     EXPECT_EQ(s.errors, 1);
+    ASSERT_GE(app.report.lines.size(), 2u);
+    EXPECT_EQ(app.report.lines[0], L"ERROR create dir: " + right + L"\\file\\sub");
+    EXPECT_EQ(app.report.lines[1], L"  +copy: " + left + L"\\x.txt > " + right + L"\\x.txt");
 }
 
 TEST_F(ExecuteTest, BatchModeStartsAboveTheNewBlock) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "preview/batch_line_builder.h"
 #include "preview_fixture.h"
 #include "system/date_time.h"
 #include "system/special_folders.h"
@@ -302,36 +303,67 @@ TEST_F(PreviewRunTest, MissingSourceIsNotedAndListsNothing) {
     EXPECT_EQ(Render(app.todo, 1), L"D #-INFO: Directory not exists  " + src.Path(L"nowhere"));
 }
 
-TEST_F(PreviewRunTest, SwitchesThatDoNotFitTheModeAreSwitchedOff) {
+// At the window a switch that does not fit the mode goes off with a warning
+// and the person decides; a batch line would do more than it says (a restore
+// of "new files only" overwriting newer originals), so its job is refused
+// with an error that names the switch and the mode, and nothing is listed.
+TEST_F(PreviewRunTest, SwitchesThatDoNotFitTheModeAreOffAtTheWindowAndRefuseABatchLine) {
     struct Case {
         CopyMode mode;
         bool JobSettings::*field;
-        const wchar_t* warning;  // nullptr: the switch fits the mode
+        const wchar_t* name;  // nullptr: the switch fits the mode
     } cases[] = {
-        {CopyMode::DatedBackup, &JobSettings::ExistDirsOnly, L"#-WARNING: Exist dirs Only - not usable in this mode!"},
+        {CopyMode::DatedBackup, &JobSettings::ExistDirsOnly, L"Exist dirs Only"},
         {CopyMode::Update, &JobSettings::ExistDirsOnly, nullptr},
-        {CopyMode::Mirror, &JobSettings::NewDirsOnly, L"#-WARNING: New dirs Only - not usable in this mode!"},
-        {CopyMode::Restore, &JobSettings::NewFilesOnly, L"#-WARNING: New Files Only - not usable in this mode!"},
+        {CopyMode::Mirror, &JobSettings::NewDirsOnly, L"New dirs Only"},
+        {CopyMode::Restore, &JobSettings::NewFilesOnly, L"New Files Only"},
         {CopyMode::Mirror, &JobSettings::NewFilesOnly, nullptr},
-        {CopyMode::Restore, &JobSettings::ExistFilesOnly, L"#-WARNING: Exist. Files Only - not usable in this mode!"},
-        {CopyMode::Synchronize, &JobSettings::KeepOldVersion, L"#-WARNING: Keep old version - not usable in this mode!"},
+        {CopyMode::Restore, &JobSettings::ExistFilesOnly, L"Exist. Files Only"},
+        {CopyMode::Synchronize, &JobSettings::KeepOldVersion, L"Keep old version"},
+        {CopyMode::Mirror, &JobSettings::KeepOldVersion, L"Keep old version"},
         {CopyMode::Update, &JobSettings::KeepOldVersion, nullptr},
     };
     src.WriteFile(L"a.txt", "x");
+    dst.MakeDir(L"");
     int n = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(++n);
-        app.job = JobSettings{};
-        app.job.SourceDir = src.Root();
-        app.job.TargetDir = dst.Root();
-        app.job.Mode = c.mode;
-        app.job.Bidirectional = c.mode == CopyMode::Synchronize;
-        app.job.*c.field = true;
-        app.todo.Clear();
-        Batch();
-        EXPECT_EQ(app.job.*c.field, c.warning == nullptr);
-        if (c.warning) {
-            EXPECT_TRUE(HasLine(std::wstring(L"D ") + c.warning));
+        for (bool manual : {true, false}) {
+            SCOPED_TRACE(testing::Message() << ++n << (manual ? " manual" : " batch"));
+            app.job = JobSettings{};
+            app.job.SourceDir = src.Root();
+            app.job.TargetDir = dst.Root();
+            app.job.Mode = c.mode;
+            app.job.Bidirectional = c.mode == CopyMode::Synchronize;
+            app.job.*c.field = true;
+            app.todo.Clear();
+            app.report.Clear();
+            app.previewTotals = {};
+            host.panes[0] = src.Root();
+            host.panes[1] = dst.Root();
+            manual ? Manual() : Batch();
+            const std::wstring warning =
+                c.name ? std::wstring(L"#-WARNING: ") + c.name + L" - not usable in this mode!" : L"";
+            const std::wstring error = c.name ? std::wstring(L"#-ERROR - Job not run, ") + c.name +
+                                                    L" is not usable in mode " + std::wstring(ModeCaption(c.mode)) +
+                                                    L": " + (c.mode == CopyMode::Restore ? dst.Root() + L" > " + src.Root()
+                                                                                         : src.Root() + L" > " + dst.Root())
+                                              : L"";
+            if (!c.name) {
+                EXPECT_TRUE(app.job.*c.field);
+                EXPECT_EQ(app.previewTotals.Errors, 0);
+            } else if (manual) {
+                EXPECT_FALSE(app.job.*c.field);
+                EXPECT_TRUE(HasLine(L"D " + warning));
+                EXPECT_EQ(app.previewTotals.Errors, 0);
+            } else {
+                EXPECT_TRUE(HasLine(L"D " + error)) << testing::PrintToString(Lines());
+                EXPECT_FALSE(HasLine(L"D " + warning));
+                EXPECT_EQ(app.previewTotals.Errors, 1);
+                EXPECT_EQ(app.report.lines, std::vector<std::wstring>{error});
+                for (int i = 0; i < app.todo.Count(); ++i)
+                    EXPECT_EQ(app.todo.GetState(i), LineState::Disabled) << "nothing of the job may run";
+                EXPECT_EQ(host.LastColour(), PanelColour::Alert);
+            }
         }
     }
 }
