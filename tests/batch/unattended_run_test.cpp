@@ -192,6 +192,25 @@ TEST_F(UnattendedRunTest, ALineWithASwitchItsModeCannotCarryOutIsNotRun) {
         EXPECT_NE(report.find(error), std::string::npos) << error << "\n" << report;
 }
 
+// The exit code tells the truth both ways: a mirror that deleted its surplus
+// folder as asked is clean, and an update whose missing source had to be
+// made is not, with the cause in the saved report.
+TEST_F(UnattendedRunTest, TheExitCodeIsOneOnlyForACauseTheReportNames) {
+    ASSERT_TRUE(IniFile(tree.Path(L"Fendra.ini")).WriteBool(L"Fendra", L"DelNonEmptyDirsMir", true).ok());
+    tree.WriteFile(L"mirror\\surplus\\old.txt", "surplus");
+    tree.WriteFile(L"jobs\\mirror.bal", Line(L"src\\*.*", L"mirror", "/ms"));
+    EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\mirror.bal") + L"\" /Rs"), 0) << tree.ReadFile(L"jobs\\mirror.txt");
+    EXPECT_FALSE(tree.Exists(L"mirror\\surplus"));
+    EXPECT_EQ(tree.ReadFile(L"mirror\\sub\\small.txt"), "small");
+
+    tree.WriteFile(L"jobs\\made.bal", Line(L"missing\\*.*", L"made", "/us"));
+    EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\made.bal") + L"\" /Rs"), 1);
+    const std::string report = tree.ReadFile(L"jobs\\made.txt");
+    EXPECT_NE(report.find("#-# WARNING: Source Directory not found, created: " + Narrow(tree.Path(L"missing"))),
+              std::string::npos)
+        << report;
+}
+
 TEST_F(UnattendedRunTest, CopiesSavesTheReportLogsTheUseAndExitsClean) {
     tree.WriteFile(L"jobs\\daily.bal", "# daily backup\r\n" + Narrow(tree.Path(L"src\\*.* > ")) +
                                            Narrow(tree.Path(L"out\\=")) + " /us\r\n");
