@@ -192,6 +192,27 @@ TEST_F(UnattendedRunTest, ALineWithASwitchItsModeCannotCarryOutIsNotRun) {
         EXPECT_NE(report.find(error), std::string::npos) << error << "\n" << report;
 }
 
+// A job without subfolders from a drive's root into a folder on that drive
+// cannot nest: the root's files are copied, as the user asked.
+TEST_F(UnattendedRunTest, ARootJobWithoutSubfoldersCopiesTheRootsFiles) {
+    if (GetFileAttributesW(L"Y:\\") == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "no drive Y: for T:\\alias";
+    const std::wstring name = L"fendra-root-run-" + std::to_wstring(GetCurrentProcessId());
+    TestTree onY(L"Y:\\" + name);
+    const std::wstring rootFile = L"Y:\\" + name + L".txt";
+    struct Remove {
+        std::wstring path;
+        ~Remove() { DeleteFileW(path.c_str()); }
+    } removeRootFile{rootFile};
+    tree.WriteFile(L"root file.txt", "on the root");
+    ASSERT_TRUE(CopyFileW(tree.Path(L"root file.txt").c_str(), rootFile.c_str(), FALSE));
+    tree.WriteFile(L"jobs\\root.bal", "Y:\\*.* > Y:\\" + Narrow(name) + "\\bk /u\r\nY:\\*.* > Y:\\" + Narrow(name) +
+                                           "\\bk2\\== /u\r\n");
+    EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\root.bal") + L"\" /Rs"), 0) << tree.ReadFile(L"jobs\\root.txt");
+    EXPECT_EQ(onY.ReadFile(L"bk\\" + name + L".txt"), "on the root");
+    EXPECT_EQ(onY.ReadFile(L"bk2\\" + name + L".txt"), "on the root");
+    EXPECT_FALSE(onY.Exists(L"bk\\" + name)) << "no folder of the root is copied";
+}
+
 // The exit code tells the truth both ways: a mirror that deleted its surplus
 // folder as asked is clean, and an update whose missing source had to be
 // made is not, with the cause in the saved report.
