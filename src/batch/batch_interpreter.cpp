@@ -7,6 +7,7 @@
 
 #include "batch/batch_syntax.h"
 #include "exec/execute.h"
+#include "preview/compare.h"
 #include "preview/preview_run.h"
 #include "state/busy_guard.h"
 #include "state/unattended_prompts.h"
@@ -34,6 +35,7 @@ constexpr wchar_t kRestoreMissing[] = L"Restore location not exists (skipped) ";
 constexpr wchar_t kSourceNotFoundQuestion[] = L"Source Directory not found: \r\n\r\n";
 constexpr wchar_t kSourceNotFoundTail[] = L"\r\n\r\n(No=Skip line)\r\n\r\nCreate directory ?";
 constexpr wchar_t kSourceNotFoundNote[] = L"# WARNING: Source Directory not found: ";
+constexpr wchar_t kSourceCreatedNote[] = L"# WARNING: Source Directory not found, created: ";
 constexpr wchar_t kCreateTargetQuestion[] = L"Create Target directory now: \r\n\r\n(No=Create later, Cancel=Skip)\r\n\r\n";
 constexpr wchar_t kCannotCreateTarget[] = L"# ERROR: Unable to create Target Dir: ";
 constexpr wchar_t kAccessDenied[] = L"(access denied?): ";
@@ -110,6 +112,9 @@ private:
     // lines from list line `firstListed` on go there too, unless the preview
     // reported them itself (from report line `firstReported` on).
     void ReportPreviewWarnings(int firstListed, std::size_t firstReported);
+    // After the line's execution: its preview warnings whose subject was not
+    // carried out count against a clean unattended run.
+    void CountWarningsLeftUndone(int firstListed);
     // Drive-not-ready handling of the source and target checks.
     Next DriveNotReady(const std::wstring& note);
     void EndSteps();
@@ -362,8 +367,12 @@ BatchPass::Outcome BatchPass::EnsureSourceFolder(const std::wstring& source) {
         if (createAnswer == kAnswerAbort) return Break();
         return Next::Line;
     }
-    // The job ran, but on a folder that was not there: not a clean run.
-    if (app_.run.QuietLevel == 2) ++result_.createdSources;
+    // The job ran, but on a folder that was not there: not a clean run, and
+    // the report says why.
+    if (app_.run.QuietLevel == 2) {
+        Note(WarningLine(kSourceCreatedNote, source));
+        ++result_.createdSources;
+    }
     host_.RefreshPanes();
     return std::nullopt;
 }
@@ -411,6 +420,7 @@ BatchPass::Next BatchPass::PreviewAndExecute(const BatchCommand& command) {
         result_.errors += summary.errors;
         host_.ListChanged();
     }
+    CountWarningsLeftUndone(firstListed);
     return app_.run.BreakFlag ? Next::Stop : Next::Line;
 }
 
@@ -422,9 +432,17 @@ void BatchPass::ReportPreviewWarnings(int firstListed, std::size_t firstReported
         const std::wstring& text = app_.todo.Get(i);
         if (!IsWarningLine(text)) continue;
         if (std::find(reported.begin(), reported.end(), text) == reported.end()) AddReportLine(app_, text);
+    }
+}
+
+void BatchPass::CountWarningsLeftUndone(int firstListed) {
+    if (app_.run.QuietLevel != 2) return;
+    for (int i = firstListed; i < app_.todo.Count(); ++i) {
         // The preview's warnings of things left undone (a file not copied, a
-        // folder not deleted): they make an unattended run's exit code at least 1.
-        if (text.starts_with(kPreviewWarningPrefix)) ++app_.run.UnattendedWarnings;
+        // folder not deleted) make an unattended run's exit code at least 1;
+        // one whose line was then carried out in full does not.
+        if (app_.todo.Get(i).starts_with(kPreviewWarningPrefix) && !WarningSettledByItsLine(app_, i))
+            ++app_.run.UnattendedWarnings;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "system/file_time.h"
 #include "system/path_text.h"
 #include "system/paths.h"
+#include "system/text_helpers.h"
 
 namespace {
 
@@ -88,7 +89,54 @@ void AddListingError(AppState& app, DirectoryBlock& block, PreviewTotals& totals
     ++totals.Errors;
 }
 
+// The warnings that only announce the line after them, and the type of that
+// line (0: the line itself is the warning's subject, any type).
+struct AnnouncingWarning {
+    std::wstring_view text;
+    wchar_t lineType;
+};
+constexpr AnnouncingWarning kAnnouncingWarnings[] = {
+    {kPathTooLongText, 0},
+    {preview_text::kSurplusDirNotEmpty, kTypeDeleteDir},
+    {preview_text::kDeleteProtectedDir, kTypeDeleteDir},
+    {preview_text::kOverwriteProtected, kTypeCopy},
+};
+
+const AnnouncingWarning* AnnouncingWarningOf(std::wstring_view line) {
+    if (!line.starts_with(kPreviewWarningPrefix)) return nullptr;
+    line.remove_prefix(kPreviewWarningPrefix.size());
+    for (const AnnouncingWarning& w : kAnnouncingWarnings)
+        if (line.starts_with(w.text)) return &w;
+    return nullptr;
+}
+
 }  // namespace
+
+bool WarningSettledByItsLine(AppState& app, int index) {
+    const std::wstring warning = app.todo.Get(index);
+    const AnnouncingWarning* kind = AnnouncingWarningOf(warning);
+    if (!kind) return false;
+    const std::wstring_view subject = std::wstring_view(warning).substr(kPreviewWarningPrefix.size() + kind->text.size());
+    // The announced line: the next one that is neither a block's label nor
+    // another warning about it.
+    int at = index + 1;
+    while (at < app.todo.Count() &&
+           (LineType(app.todo.Get(at)) == kTypeLabel || AnnouncingWarningOf(app.todo.Get(at))))
+        ++at;
+    if (at >= app.todo.Count()) return false;
+    std::wstring line = app.todo.Get(at);
+    const wchar_t mark = LineQualifier(line);
+    if (mark != kQualifierExecuted && mark != kQualifierExecutedReverse) return false;
+    if (kind->lineType == 0) {
+        // The subject is the line as it was listed, before its mark and the
+        // TAB before its separator.
+        std::erase(line, kExactPartsMark);
+        return subject.size() >= 2 && LineType(line) == subject.front() &&
+               std::wstring_view(line).substr(2) == subject.substr(2);
+    }
+    return LineType(line) == kind->lineType &&
+           (EqualsNoCase(getDirR(app, line, at), subject) || EqualsNoCase(getDirL(app, line, at), subject));
+}
 
 std::uint32_t ComparablePackedTime(const FILETIME& utc) {
     std::optional<DateTime> local = LocalDateTime(utc);

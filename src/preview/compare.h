@@ -34,3 +34,9 @@ CompareResult CompareFile(AppState& app, const FILETIME& sourceTime, std::uint64
 // `maskIndex` (from 1). `excludeList` is upper case and trimmed.
 void CompareDirectoryPair(WalkContext& ctx, std::wstring left, std::wstring right, PreviewTotals& totals,
                           int maskIndex, const std::wstring& excludeList, const std::wstring& mask);
+
+// Whether the "#-VVV" warning at list line `index` only announced what the
+// line after it does (a path too long, a surplus folder that is not empty, a
+// protected file or folder to replace or delete) and that line was carried
+// out: then nothing the warning spoke of was left undone.
+[[nodiscard]] bool WarningSettledByItsLine(AppState& app, int index);

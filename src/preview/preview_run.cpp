@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "state/busy_guard.h"
 #include "state/unattended_prompts.h"
 #include "system/date_time.h"
+#include "system/file_identity.h"
 #include "system/file_time.h"
 #include "system/network_location.h"
 #include "system/number_format.h"
@@ -76,22 +78,29 @@ void AddNote(AppState& app, std::wstring_view text) { app.todo.Add(std::wstring(
 // that a prefix test finds nesting: "D:\DATA\" holds "D:\DATA\BACKUP\" and
 // "\\?\D:\DATA\BACKUP\" but not "D:\DATABASE\".
 std::wstring NestingKey(const std::wstring& path) {
-    std::wstring full = path;
-    DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (n > 0) {
-        full.assign(n, L'\0');
-        n = GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
-        full.resize(n);
-    }
-    return UpperCase(WithoutTrailingBackslash(PlainPathForm(full), RootBackslash::Drop)) + L'\\';
+    return UpperCase(WithoutTrailingBackslash(PlainPathForm(FullPathName(path)), RootBackslash::Drop)) + L'\\';
 }
 
-// One of the two folders lies inside the other: every run would copy the
-// target into itself once more, and a mirror whose source lies inside its
-// target would list the source itself as a surplus folder.
-bool FoldersNested(const std::wstring& source, const std::wstring& target) {
+enum class Nesting { Apart, Nested, Same };
+
+// Where the two folders lie to each other. By their names, which finds
+// folders that do not exist yet, and by the identities of each folder and of
+// the folders that hold the other, which finds the same folder under another
+// name: a short 8.3 name, a second drive letter, a junction. When one folder
+// lies inside the other, every run would copy the target into itself once
+// more, and a mirror whose source lies inside its target would list the
+// source itself as a surplus folder.
+Nesting FoldersNesting(const std::wstring& source, const std::wstring& target) {
     const std::wstring s = NestingKey(source), t = NestingKey(target);
-    return s != t && (s.starts_with(t) || t.starts_with(s));
+    if (s != t && (s.starts_with(t) || t.starts_with(s))) return Nesting::Nested;
+    const std::optional<FileIdentity> sourceId = IdentityOfPath(source), targetId = IdentityOfPath(target);
+    if (sourceId && targetId && *sourceId == *targetId) return s == t ? Nesting::Apart : Nesting::Same;
+    auto holds = [](const std::wstring& inner, const std::optional<FileIdentity>& outer) {
+        if (!outer) return false;
+        const std::vector<FileIdentity> above = IdentitiesUpFrom(inner);
+        return std::find(above.begin(), above.end(), *outer) != above.end();
+    };
+    return holds(target, sourceId) || holds(source, targetId) ? Nesting::Nested : Nesting::Apart;
 }
 
 // A drive root, also in its long form "\\?\D:\", or a path too short to be
@@ -292,8 +301,15 @@ private:
         const std::wstring walkTarget = job_.Mode == CopyMode::DatedBackup
                                             ? std::wstring(WithoutTrailingBackslash(target_, RootBackslash::Drop)) + L"\\[]"
                                             : target_;
-        if (job_.Mode == CopyMode::EraseSource || !FoldersNested(source_, walkTarget)) return true;
-        const std::wstring text = WarningLine(preview_text::kFoldersNested, source_ + L" > " + target_);
+        if (job_.Mode == CopyMode::EraseSource) return true;
+        const Nesting nesting = FoldersNesting(source_, walkTarget);
+        // Without subfolders the walk stays in the two top folders: a folder
+        // inside the other is never entered.
+        if (nesting == Nesting::Apart || (nesting == Nesting::Nested && !job_.Subdirs)) return true;
+        const std::wstring text =
+            nesting == Nesting::Same
+                ? WarningLine(preview_text::kCopyToThemselves, L" " + source_ + L" > " + target_)
+                : WarningLine(preview_text::kFoldersNested, source_ + L" > " + target_);
         AddNote(app_, text);
         AddReportLine(app_, text);
         ++app_.previewTotals.Errors;

@@ -1,8 +1,25 @@
 #include "system/file_identity.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "system/open_file.h"
+#include "system/path_text.h"
+
+namespace {
+
+// Opened to be identified only: a folder too, and nothing kept from others.
+UniqueFileHandle OpenForIdentity(std::wstring_view path) {
+    UniqueFileHandle handle;
+    (void)OpenPath(path,
+                   {FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS},
+                   handle);
+    return handle;
+}
+
+}  // namespace
 
 std::optional<FileIdentity> IdentityOfOpenFile(HANDLE file) {
     // The file id: GetFileInformationByHandle would also ask the volume for
@@ -21,12 +38,55 @@ std::optional<FileIdentity> IdentityOfOpenFile(HANDLE file) {
 }
 
 std::optional<FileIdentity> IdentityOfPath(std::wstring_view path) {
-    UniqueFileHandle handle;
-    if (!OpenPath(path,
-                  {FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
-                   FILE_FLAG_BACKUP_SEMANTICS},
-                  handle)
-             .ok())
-        return std::nullopt;
+    const UniqueFileHandle handle = OpenForIdentity(path);
+    if (!handle) return std::nullopt;
     return IdentityOfOpenFile(handle.get());
+}
+
+namespace {
+
+// The path the system gives the open folder, links and other names resolved.
+std::wstring FinalPath(HANDLE folder) {
+    std::wstring out(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetFinalPathNameByHandleW(folder, out.data(), static_cast<DWORD>(out.size()),
+                                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (n == 0) return {};
+        if (n < out.size()) {
+            out.resize(n);
+            return out;
+        }
+        out.resize(n + 1);
+    }
+}
+
+// From `path` up to its root, each folder's identity that can be had.
+void ClimbFrom(std::wstring path, std::vector<FileIdentity>& out) {
+    for (;;) {
+        if (std::optional<FileIdentity> id = IdentityOfPath(path);
+            id && std::find(out.begin(), out.end(), *id) == out.end())
+            out.push_back(*id);
+        std::wstring up = FolderOfPath(path);
+        if (up.empty() || up == path) return;
+        path = std::move(up);
+    }
+}
+
+}  // namespace
+
+std::vector<FileIdentity> IdentitiesUpFrom(std::wstring_view path) {
+    std::vector<FileIdentity> out;
+    std::wstring full(WithoutTrailingBackslash(FullPathName(path), RootBackslash::Keep));
+    ClimbFrom(full, out);
+    // The deepest folder that exists, as the system resolves it.
+    for (std::wstring existing = full;;) {
+        if (const UniqueFileHandle handle = OpenForIdentity(existing)) {
+            if (std::wstring resolved = FinalPath(handle.get()); !resolved.empty()) ClimbFrom(resolved, out);
+            break;
+        }
+        std::wstring up = FolderOfPath(existing);
+        if (up.empty() || up == existing) break;
+        existing = std::move(up);
+    }
+    return out;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 struct FileIdentity {
     std::uint64_t volume = 0;
@@ -22,3 +23,10 @@ struct FileIdentity {
 // The identity of what the path leads to (links followed); nullopt when
 // there is nothing there or the system gives no identity.
 [[nodiscard]] std::optional<FileIdentity> IdentityOfPath(std::wstring_view path);
+
+// The identities of the folders that hold the path, the path itself first
+// where it exists. Climbed both along the path as written and along the path
+// the system resolves its deepest existing folder to, so that a short name,
+// a second drive letter, a junction or a link on the way lead to the same
+// folders. Folders that cannot be opened are left out.
+[[nodiscard]] std::vector<FileIdentity> IdentitiesUpFrom(std::wstring_view path);

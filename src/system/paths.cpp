@@ -100,6 +100,17 @@ FileStatus WriteAttributes(std::wstring_view path, std::uint32_t attributes) {
     return {};
 }
 
+std::wstring FullPathName(std::wstring_view path) {
+    const std::wstring given(path);
+    DWORD n = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return given;
+    std::wstring full(n, L'\0');
+    n = GetFullPathNameW(given.c_str(), n, full.data(), nullptr);
+    if (n == 0 || n >= full.size()) return given;
+    full.resize(n);
+    return full;
+}
+
 bool PathExists(std::wstring_view path) {
     std::uint32_t attributes = 0;
     return ReadAttributes(path, attributes).ok();

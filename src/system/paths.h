@@ -44,6 +44,10 @@ inline constexpr std::size_t kMaxPlainDirectoryPath = 247;
 inline constexpr std::wstring_view kUnnameablePath = L"\\\\?\\|path holding a NUL|";
 [[nodiscard]] std::wstring ExtendedPath(std::wstring_view path, std::size_t plainLimit = kMaxPlainPath);
 
+// The absolute form of the path, "." and ".." resolved as text (nothing is
+// asked of the file system); the path as given when the system cannot.
+[[nodiscard]] std::wstring FullPathName(std::wstring_view path);
+
 // Something, a file or a folder, stands at the path.
 [[nodiscard]] bool PathExists(std::wstring_view path);
 // The path names an existing directory.

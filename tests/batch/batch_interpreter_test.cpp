@@ -378,8 +378,49 @@ TEST_F(BatchPassTest, UnattendedMirrorWithAMissingSourceKeepsItsTarget) {
     EXPECT_EQ(r.skippedLines, 1);
     // Other modes still get their source made, and the run is not clean.
     EXPECT_TRUE(IsDirectory(tree.Path(L"made")));
+    EXPECT_TRUE(ReportHas(L"#-# WARNING: Source Directory not found, created: " + tree.Path(L"made")));
     EXPECT_EQ(r.createdSources, 1);
     EXPECT_FALSE(r.broken);
+}
+
+// A warning about what a line will do (a surplus folder that is not empty,
+// a path too long for some programs) counts against a clean unattended run
+// only when that line was then not carried out.
+TEST_F(BatchPassTest, UnattendedWarningsCountOnlyWhatWasLeftUndone) {
+    app.run.QuietLevel = 2;
+    const std::wstring longName(150, L'n');
+    const std::wstring deepTarget = L"out\\" + std::wstring(100, L'd');
+    tree.WriteFile(L"long\\" + longName + L".txt", "long");
+    struct Case {
+        const char* name;
+        bool deleteNonEmpty, skipLongPaths;
+        std::wstring line, done;
+        int warnings;
+    } cases[] = {
+        {"surplus folder deleted", true, false, L"{root}\\src\\*.* > {root}\\mirror /ms", L"", 0},
+        {"surplus folder kept", false, false, L"{root}\\src\\*.* > {root}\\mirror /ms", L"", 1},
+        {"long path copied", false, false, L"{root}\\long\\*.* > {root}\\" + deepTarget + L" /u",
+         deepTarget + L"\\" + longName + L".txt", 0},
+        {"long path skipped", false, true, L"{root}\\long\\*.* > {root}\\" + deepTarget + L" /u", L"", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveTreeForTesting(tree.Path(L"out"));
+        tree.WriteFile(L"mirror\\surplus\\s.txt", "surplus");
+        app.options.DelNonEmptyDirsMirror = c.deleteNonEmpty;
+        app.options.SkipLongPaths = c.skipLongPaths;
+        app.run.UnattendedWarnings = 0;
+        app.report.Clear();
+        Script({c.line});
+        BatchPassResult r = RunBatch(app, host, BatchMode::Run);
+        EXPECT_EQ(r.errors, 0) << testing::PrintToString(app.report.lines);
+        EXPECT_EQ(app.run.UnattendedWarnings, c.warnings) << testing::PrintToString(app.report.lines);
+        EXPECT_TRUE(ReportHas(L"#-VVV WARNING: ")) << "the report still shows the warning";
+        if (c.line.find(L"/ms") != std::wstring::npos) {
+            EXPECT_EQ(IsDirectory(tree.Path(L"mirror\\surplus")), !c.deleteNonEmpty);
+        }
+        if (!c.done.empty()) EXPECT_TRUE(FileExists(tree.Path(c.done)));
+    }
 }
 
 }  // namespace
@@ -494,7 +535,7 @@ TEST_F(BatchPassTest, UnattendedReportHoldsPreviewWarningsAndTheFallbackBackupFo
     tree.MakeDir(L"backup");
     app.run.MissingBackupDir = L"R:\\Backups";
     Script({L"{root}\\src\\*.txt > {root}\\same /u", L"{root}\\src2\\*.* > %backup%\\job /u",
-            L"{root}\\src2\\*.* > {root}\\src2\\inner /u"});
+            L"{root}\\src2\\*.* > {root}\\src2\\inner /us"});
     BatchPassResult r = RunBatch(app, host, BatchMode::Run);
     EXPECT_FALSE(r.broken);
     EXPECT_EQ(r.skippedLines, 0);

@@ -4,6 +4,8 @@
 // names, dates, nesting and links that once led to the wrong file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "exec/exec_fixture.h"
 #include "safe_run_support.h"
 
@@ -242,6 +244,94 @@ TEST_F(SafeRunTest, NestedFoldersAreRefused) {
     PreviewAndExecute();
     EXPECT_FALSE(ListHolds(L"one folder lies inside the other"));
     EXPECT_EQ(ReadTree(source + L"-copy")[L"a.txt"].content, "a");
+}
+
+// The same folders under other names: an 8.3 short name, and Y:, a second
+// drive letter for T:\alias (scripts/env.sh). The guard compares what the
+// names lead to; a folder reached under two names is refused as well.
+TEST_F(SafeRunTest, FoldersUnderOtherNamesAreComparedByWhatTheyAre) {
+    const std::wstring name = L"fendra-nest-" + Tag();
+    const std::wstring alias = L"Y:\\" + name;
+    if (GetFileAttributesW(L"Y:\\") == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "no drive Y: for T:\\alias";
+    TestTree onT(L"T:\\alias\\" + name);
+    PutFile(onT.Root(), L"backup_collection\\src\\a.txt", "a", At(0));
+    PutFile(onT.Root(), L"backup_collection\\src\\inner\\i.txt", "i", At(0));
+    PutFile(onT.Root(), L"b\\src\\s.txt", "s", At(0));
+    PutFile(onT.Root(), L"b\\other.txt", "o", At(0));
+    wchar_t shortName[MAX_PATH];
+    const DWORD n = GetShortPathNameW(onT.Path(L"backup_collection").c_str(), shortName, MAX_PATH);
+    ASSERT_TRUE(n > 0 && n < MAX_PATH);
+    const std::wstring shortCollection(shortName, n);
+    ASSERT_NE(shortCollection.find(L'~'), std::wstring::npos);
+
+    constexpr std::wstring_view kNested = L"#-ERROR - Job not run, one folder lies inside the other: ";
+    constexpr std::wstring_view kSame = L"#-File(s) cannot be copied to themselves! ";
+    struct Case {
+        CopyMode mode;
+        std::wstring from, to;
+        std::wstring_view line;
+    } cases[] = {
+        {CopyMode::Update, shortCollection + L"\\src", onT.Path(L"backup_collection\\src\\bk"), kNested},
+        {CopyMode::Mirror, onT.Path(L"b\\src"), alias + L"\\b", kNested},
+        {CopyMode::Synchronize, alias + L"\\b", onT.Path(L"b\\src"), kNested},
+        {CopyMode::Restore, onT.Path(L"b"), alias + L"\\b\\src", kNested},
+        {CopyMode::DatedBackup, onT.Path(L"b\\src"), alias + L"\\b\\src", kNested},
+        {CopyMode::CopyAll, onT.Path(L"b\\src"), alias + L"\\B\\SRC", kSame},
+        {CopyMode::Mirror, shortCollection + L"\\src", onT.Path(L"backup_collection\\src"), kSame},
+    };
+    const Tree before = ReadTree(onT.Root());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.from + L" > " + c.to));
+        SetJob(c.mode);
+        host.panes[0] = c.from;
+        host.panes[1] = c.to;
+        PreviewAndExecute();
+        EXPECT_TRUE(ListHolds(c.line)) << testing::PrintToString(ListLines());
+        EXPECT_TRUE(std::any_of(app.report.lines.begin(), app.report.lines.end(),
+                                [&](const std::wstring& l) { return l.starts_with(c.line); }));
+        EXPECT_EQ(ActionLines(), 0);
+        EXPECT_EQ(app.previewTotals.Errors, 1);
+        EXPECT_EQ(ReadTree(onT.Root()), before);
+    }
+}
+
+// Without subfolders the walk never enters a folder inside the other: the
+// top folder's files are copied as in any other job.
+TEST_F(SafeRunTest, AJobWithoutSubfoldersMayHaveItsTargetInsideItsSource) {
+    PutFile(source, L"a.txt", "a", At(0));
+    PutFile(source, L"inner\\i.txt", "i", At(0));
+    struct Case {
+        CopyMode mode;
+        std::wstring from, to, copied;
+        std::string content;
+    } cases[] = {
+        {CopyMode::Update, source, source + L"\\bk", L"bk\\a.txt", "a"},
+        {CopyMode::Mirror, source, source + L"\\mirror", L"mirror\\a.txt", "a"},
+        {CopyMode::DatedBackup, source, source, L"", ""},
+        {CopyMode::Update, source + L"\\inner", source, L"i.txt", "i"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.from + L" > " + c.to));
+        SetJob(c.mode);
+        app.job.Subdirs = false;
+        host.panes[0] = c.from;
+        host.panes[1] = c.to;
+        ExecutionSummary s = PreviewAndExecute();
+        EXPECT_EQ(s.errors, 0);
+        EXPECT_EQ(app.previewTotals.Errors, 0);
+        EXPECT_FALSE(ListHolds(L"one folder lies inside the other")) << testing::PrintToString(ListLines());
+        Tree now = ReadTree(source);
+        if (!c.copied.empty()) {
+            EXPECT_EQ(now[c.copied].content, c.content);
+        }
+        EXPECT_FALSE(now.contains(L"bk\\inner") || now.contains(L"mirror\\inner")) << "no subfolder is copied";
+    }
+    // The dated backup went into one dated folder below the source, with the
+    // top folder's file only.
+    int dated = 0;
+    for (const auto& [path, item] : ReadTree(source))
+        if (path.starts_with(L"[") && path.ends_with(L"]\\a.txt")) ++dated;
+    EXPECT_EQ(dated, 1);
 }
 
 // A link below the job's folder that leads back up is not followed: the

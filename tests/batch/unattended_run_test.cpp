@@ -115,6 +115,36 @@ TEST_F(UnattendedRunTest, AFolderThatCannotBeListedIsAnErrorAndOverwritesNothing
         << tree.ReadFile(L"jobs\\mirror.txt");
 }
 
+// A job whose folders nest under other names (an 8.3 short name, Y: as a
+// second letter for T:\alias) is refused: nothing copied into itself,
+// nothing of the source recycled as surplus, and exit code 1.
+TEST_F(UnattendedRunTest, FoldersThatNestUnderOtherNamesAreRefused) {
+    if (GetFileAttributesW(L"Y:\\") == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "no drive Y: for T:\\alias";
+    const std::wstring name = L"fendra-nest-run-" + std::to_wstring(GetCurrentProcessId());
+    TestTree onT(L"T:\\alias\\" + name);
+    onT.WriteFile(L"backup_collection\\src\\a.txt", "a");
+    onT.WriteFile(L"b\\src\\s.txt", "s");
+    onT.WriteFile(L"b\\surplus.txt", "x");
+    wchar_t shortName[MAX_PATH];
+    const DWORD n = GetShortPathNameW(onT.Path(L"backup_collection").c_str(), shortName, MAX_PATH);
+    ASSERT_TRUE(n > 0 && n < MAX_PATH);
+    tree.WriteFile(L"jobs\\nest.bal", Narrow(std::wstring(shortName, n)) + "\\src\\*.* > " +
+                                           Narrow(onT.Path(L"backup_collection\\src\\bk")) + " /us\r\n" +
+                                           Narrow(onT.Path(L"b\\src")) + "\\*.* > Y:\\" + Narrow(name) +
+                                           "\\b /ms\r\n");
+    EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\nest.bal") + L"\" /Rs"), 1);
+    EXPECT_FALSE(onT.Exists(L"backup_collection\\src\\bk"));
+    EXPECT_EQ(onT.ReadFile(L"b\\src\\s.txt"), "s");
+    EXPECT_EQ(onT.ReadFile(L"b\\surplus.txt"), "x");
+    const std::string report = tree.ReadFile(L"jobs\\nest.txt");
+    std::size_t refused = 0;
+    for (std::size_t at = 0; (at = report.find("#-ERROR - Job not run, one folder lies inside the other: ", at)) !=
+                             std::string::npos;
+         ++at)
+        ++refused;
+    EXPECT_EQ(refused, 2u) << report;
+}
+
 // A file in the target where the source has a folder: that one folder cannot
 // be made, which is an error of the run, but the folders after it are still
 // copied and nothing waits for an answer.
@@ -181,6 +211,25 @@ TEST_F(UnattendedRunTest, ALineHoldingANulIsInvalidAndTouchesNothing) {
     const std::string report = tree.ReadFile(L"jobs\\zero.txt");
     EXPECT_NE(report.find("took OK: Invalid batch line: " + Narrow(tree.Path(L"src\\*.* > ")) + Narrow(tree.Path(L"d")) +
                           "<NUL>zz /ms"),
+              std::string::npos)
+        << report;
+}
+
+// The exit code tells the truth both ways: a mirror that deleted its surplus
+// folder as asked is clean, and an update whose missing source had to be
+// made is not, with the cause in the saved report.
+TEST_F(UnattendedRunTest, TheExitCodeIsOneOnlyForACauseTheReportNames) {
+    ASSERT_TRUE(IniFile(tree.Path(L"Fendra.ini")).WriteBool(L"Fendra", L"DelNonEmptyDirsMir", true).ok());
+    tree.WriteFile(L"mirror\\surplus\\old.txt", "surplus");
+    tree.WriteFile(L"jobs\\mirror.bal", Line(L"src\\*.*", L"mirror", "/ms"));
+    EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\mirror.bal") + L"\" /Rs"), 0) << tree.ReadFile(L"jobs\\mirror.txt");
+    EXPECT_FALSE(tree.Exists(L"mirror\\surplus"));
+    EXPECT_EQ(tree.ReadFile(L"mirror\\sub\\small.txt"), "small");
+
+    tree.WriteFile(L"jobs\\made.bal", Line(L"missing\\*.*", L"made", "/us"));
+    EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\made.bal") + L"\" /Rs"), 1);
+    const std::string report = tree.ReadFile(L"jobs\\made.txt");
+    EXPECT_NE(report.find("#-# WARNING: Source Directory not found, created: " + Narrow(tree.Path(L"missing"))),
               std::string::npos)
         << report;
 }
