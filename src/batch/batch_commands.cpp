@@ -21,6 +21,7 @@ constexpr wchar_t kSleepCountdown[] = L"Going to Sleep (Esc to abort) ... ";
 constexpr wchar_t kSuspendProgram[] = L"rundll32.exe";
 constexpr wchar_t kSuspendArguments[] = L"Powrprof.dll,SetSuspendState";
 constexpr int kSleepSeconds = 30;
+constexpr wchar_t kNothingToRun[] = L"ERROR - Nothing to run, no batch lines in ";
 
 void ReportFileError(Host& host, const std::wstring& path, std::uint32_t error) {
     host.ShowError(path + L"\r\n\r\n" + SystemErrorText(error));
@@ -259,9 +260,16 @@ int UnattendedExitCode(const BatchPassResult& result, int warnings) {
 }
 
 bool RunSecondArgument(AppState& app, Host& host, std::wstring_view argument) {
+    // "/Rs": the unattended run also saves its report.
+    const bool savesReport = argument.size() >= 3 && argument.substr(0, 2) == L"/R" && argument[2] == L's';
     if (app.batch.lines.empty()) {
         if (argument.substr(0, 2) == L"/R") {
             app.run.ExitCode = 2;
+            // The saved report of an earlier run must not stand for this one.
+            if (savesReport) {
+                AddReportLine(app, WarningLine(kNothingToRun, app.run.DefaultBatchFile));
+                (void)SaveReportText(UnattendedReportPath(app), app.report.lines);
+            }
             host.CloseMainWindow();
         }
         return false;
@@ -284,7 +292,7 @@ bool RunSecondArgument(AppState& app, Host& host, std::wstring_view argument) {
     app.report.lines.insert(app.report.lines.begin(), startupLines.begin(), startupLines.end());
     host.ReportChanged();
     app.run.ExitCode = UnattendedExitCode(result, app.run.UnattendedWarnings);
-    if (argument.size() >= 3 && argument[2] == L's') {
+    if (savesReport) {
         PhaseClock::Scope timing(app.phases, Phase::Report);
         const std::wstring reportPath = UnattendedReportPath(app);
         if (BatchFileStatus status = SaveReportText(reportPath, app.report.lines); !status.ok()) {

@@ -19,6 +19,7 @@
 #include "system/paths.h"
 #include "system/remembered_choice.h"
 #include "system/special_folders.h"
+#include "system/text_helpers.h"
 #include "system/tick_clock.h"
 #include "todo/todo_list.h"
 
@@ -45,6 +46,7 @@ constexpr wchar_t kBackupFolderMissing[] = L"WARNING: backup folder missing: ";
 constexpr wchar_t kBackupFolderUsed[] = L", %backup% is: ";
 constexpr wchar_t kNetworkQuestion[] = L"LAN location ";
 constexpr wchar_t kNetworkNoAnswer[] = L"LAN location did not answer within ";
+constexpr wchar_t kBrokenOffNote[] = L"WARNING: BATCH BREAKED, no later line was run, at: ";
 
 BatchSyntaxEnvironment SyntaxEnvironment(const AppState& app) {
     BatchSyntaxEnvironment env;
@@ -128,6 +130,7 @@ private:
     DateTime batchStartTime_;
     int savedDateFormat_ = 0;
     BatchPassResult result_;
+    const std::wstring* currentLine_ = nullptr;  // the script line being processed
 };
 
 BatchPassResult BatchPass::Run() {
@@ -156,6 +159,7 @@ BatchPassResult BatchPass::Run() {
     host_.ProcessMessages();
 
     for (const auto& line : lines) {
+        currentLine_ = &line;
         if (ProcessLine(line) == Next::Stop) break;
     }
     EndSteps();
@@ -470,6 +474,10 @@ void BatchPass::EndSteps() {
 
     result_.broken = app_.run.BreakFlag;
     if (app_.run.BreakFlag) {
+        // The saved report of an unattended run says that, and where, the
+        // run was broken off, whoever broke it.
+        if (app_.run.QuietLevel == 2)
+            AddReportLine(app_, WarningLine(kBrokenOffNote, currentLine_ ? TrimBlanks(*currentLine_) : std::wstring_view()));
         host_.SetStatus(StatusPanel::Second, kBatchBreaked);
     } else {
         host_.SetStatus(StatusPanel::Second, std::wstring(L"# BATCH ") + (mode_ == BatchMode::List ? L"LIST" : L"RUN") +

@@ -138,12 +138,53 @@ bool WarningSettledByItsLine(AppState& app, int index) {
            (EqualsNoCase(getDirR(app, line, at), subject) || EqualsNoCase(getDirL(app, line, at), subject));
 }
 
-std::uint32_t ComparablePackedTime(const FILETIME& utc) {
+namespace {
+
+// Where the time lies against the packed form's years: -1 before 1980, 1
+// after 2107, 0 within.
+int PackedRangeSide(const FILETIME& utc) {
     std::optional<DateTime> local = LocalDateTime(utc);
-    if (!local) return Ticks(utc) < kMidRangeTicks ? kFirstPacked : kLastPacked;
-    if (local->year < 1980) return kFirstPacked;
-    if (local->year > 2107) return kLastPacked;
-    return PackDosDateTime(*local).value_or(kFirstPacked);
+    if (!local) return Ticks(utc) < kMidRangeTicks ? -1 : 1;
+    if (local->year < 1980) return -1;
+    if (local->year > 2107) return 1;
+    return 0;
+}
+
+// The packed comparison's tolerances in seconds: 3 units of 2 seconds, and
+// one hour give or take 4 seconds for the daylight-saving shift.
+constexpr std::int64_t kTicksPerSecond = 10'000'000;
+constexpr std::int64_t kExactTolerance = 6 * kTicksPerSecond;
+constexpr std::int64_t kExactDaylightLow = (3600 - 4) * kTicksPerSecond;
+constexpr std::int64_t kExactDaylightHigh = (3600 + 4) * kTicksPerSecond;
+
+int CompareExactTimes(std::uint64_t source, std::uint64_t target, bool ignoreDaylight) {
+    const std::int64_t d = static_cast<std::int64_t>(source - target);
+    const std::int64_t magnitude = d < 0 ? -d : d;
+    if (magnitude <= kExactTolerance) return 0;
+    if (ignoreDaylight && magnitude >= kExactDaylightLow && magnitude <= kExactDaylightHigh) return 0;
+    return d > 0 ? 1 : -1;
+}
+
+}  // namespace
+
+std::uint32_t ComparablePackedTime(const FILETIME& utc) {
+    const int side = PackedRangeSide(utc);
+    if (side != 0) return side < 0 ? kFirstPacked : kLastPacked;
+    return PackDosDateTime(*LocalDateTime(utc)).value_or(kFirstPacked);
+}
+
+int CompareWriteTimes(const FILETIME& source, const FILETIME& target, bool ignoreDaylight) {
+    // Equal file times pack equally; only differing ones need the packing.
+    if (Ticks(source) == Ticks(target)) return 0;
+    // Two times beyond the same end of the packed years would pack alike
+    // (every file of 1975 would be as old as every other): they are compared
+    // exactly. A time beyond the range against one within it keeps the packed
+    // comparison, so that a copy on a volume that clamps the time to the
+    // range's end counts as the same time.
+    const int side = PackedRangeSide(source);
+    if (side != 0 && side == PackedRangeSide(target))
+        return CompareExactTimes(Ticks(source), Ticks(target), ignoreDaylight);
+    return CompareFileTimes(ComparablePackedTime(source), ComparablePackedTime(target), ignoreDaylight);
 }
 
 int CompareFileTimes(std::uint32_t sourcePacked, std::uint32_t targetPacked, bool ignoreDaylight) {
@@ -159,12 +200,7 @@ CompareResult CompareFile(AppState& app, const FILETIME& sourceTime, std::uint64
                           const std::wstring& targetFolder, const std::wstring& name, const FoundEntry* target,
                           bool ignoreDaylight, DirectoryBlock& block) {
     if (!target || target->IsDirectory()) return CompareResult::TargetMissing;
-    // Equal file times pack equally; only differing ones need the packing.
-    int order = 0;
-    if (Ticks(sourceTime) != Ticks(target->lastWrite)) {
-        order = CompareFileTimes(ComparablePackedTime(sourceTime), ComparablePackedTime(target->lastWrite),
-                                 ignoreDaylight);
-    }
+    const int order = CompareWriteTimes(sourceTime, target->lastWrite, ignoreDaylight);
     if (order == 0) return sourceSize == target->size ? CompareResult::Same : CompareResult::SameTimeOtherSize;
     if (order > 0) {
         if (target->attributes & kProtectedAttributes) {

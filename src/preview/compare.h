@@ -22,6 +22,11 @@ std::uint32_t ComparablePackedTime(const FILETIME& utc);
 // hour give or take 2 units. Returns <0 target newer, 0 equal, >0 source newer.
 int CompareFileTimes(std::uint32_t sourcePacked, std::uint32_t targetPacked, bool ignoreDaylight);
 
+// The write times of source and target compared as above, on their packed
+// values; two times beyond the same end of the packed years, which would
+// pack alike, are compared exactly with the same tolerances in seconds.
+int CompareWriteTimes(const FILETIME& source, const FILETIME& target, bool ignoreDaylight);
+
 // Compares one source file with the target file `name` in `targetFolder`,
 // whose search entry (nullptr when the target holds no file of that name)
 // comes from the target listing. Writes the overwrite warning for a

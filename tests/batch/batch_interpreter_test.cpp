@@ -233,9 +233,15 @@ TEST_F(BatchPassTest, AskLetterNoSkipsTheLineAndCancelBreaks) {
     EXPECT_EQ(host.prompts[0].text, L"Process line: \r\n\r\n" + tree.Path(L"src\\*.* > ") + tree.Path(L"o1") + L"   /uy");
     EXPECT_EQ(r.skippedLines, 1);
 
+    // Cancel breaks the run off; an unattended run's report says so, and
+    // where, whoever answered.
     host.answers = {kAnswerCancel};
+    app.run.QuietLevel = 2;
+    app.report.Clear();
     EXPECT_TRUE(RunBatch(app, host, BatchMode::Run).broken);
     EXPECT_FALSE(tree.Exists(L"o1\\a.txt"));
+    EXPECT_EQ(app.report.lines, std::vector<std::wstring>{L"#-WARNING: BATCH BREAKED, no later line was run, at: " +
+                                                          tree.Path(L"src\\*.* > ") + tree.Path(L"o1") + L" /uy"});
 }
 
 TEST_F(BatchPassTest, DatedBackupsOfOnePassShareOneStampAndTheUserFormatComesBack) {

@@ -400,4 +400,23 @@ TEST_F(SafeRunTest, DatesOutsideThePackedRangeSettleAfterOneCopy) {
     EXPECT_EQ(ActionLines(), 0) << testing::PrintToString(ListLines());
 }
 
+// Two versions of a file from before 1980 are told apart: a change that
+// keeps the file before 1980 is copied by an update and by a mirror.
+TEST_F(SafeRunTest, FilesFromBefore1980AreToldApart) {
+    // 1975-05-05 and 1975-05-15, noon UTC.
+    const std::uint64_t older = At(-395472), newer = older + 10ull * 24 * 36000000000ull;
+    for (CopyMode mode : {CopyMode::Update, CopyMode::Mirror}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        PutFile(source, L"old.txt", "changed", newer);
+        PutFile(target, L"old.txt", "earlier", older);
+        SetJob(mode);
+        ExecutionSummary s = PreviewAndExecute();
+        EXPECT_EQ(s.errors, 0);
+        EXPECT_EQ(ReadTree(target)[L"old.txt"].content, "changed");
+        EXPECT_EQ(ReadTree(target)[L"old.txt"].writeTime, newer);
+        MakeListButton1Click(app, host, Sender::Button);
+        EXPECT_EQ(ActionLines(), 0) << testing::PrintToString(ListLines());
+    }
+}
+
 }  // namespace

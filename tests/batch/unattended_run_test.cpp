@@ -268,6 +268,12 @@ TEST_F(UnattendedRunTest, BatchLineArgumentAndMissingBatchFile) {
 
     // Nothing to run: the program still ends, and says so.
     EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\missing.bal") + L"\" /Rs"), 2);
+    // With /Rs the report says why, in place of an earlier run's report.
+    tree.WriteFile(L"jobs\\empty.bal", "");
+    tree.WriteFile(L"jobs\\empty.txt", "yesterday's report: all copied");
+    EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\empty.bal") + L"\" /Rs"), 2);
+    EXPECT_EQ(tree.ReadFile(L"jobs\\empty.txt"),
+              "#-ERROR - Nothing to run, no batch lines in " + Narrow(tree.Path(L"jobs\\empty.bal")) + "\r\n");
 }
 
 // A scheduled task or a shortcut set to "Run: Minimized" shows the window

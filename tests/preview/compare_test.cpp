@@ -44,6 +44,39 @@ TEST(ComparablePackedTime, ClampsTimesOutsideThePackedYears) {
     EXPECT_EQ(ComparablePackedTime(l), *PackDosDateTime({2107, 12, 31, 23, 59, 58}));
 }
 
+// Times the packed form cannot hold: beyond the same end of its years they
+// are compared exactly; against a time within the years they clamp as before.
+TEST(CompareWriteTimes, ExactWhereThePackedFormCannotHoldBoth) {
+    auto at = [](int year, int month, int day, int hour = 12, int minute = 0, int second = 0) {
+        SYSTEMTIME t{static_cast<WORD>(year), static_cast<WORD>(month), 0, static_cast<WORD>(day),
+                     static_cast<WORD>(hour), static_cast<WORD>(minute), static_cast<WORD>(second), 0};
+        FILETIME f{};
+        EXPECT_TRUE(SystemTimeToFileTime(&t, &f));
+        return f;
+    };
+    struct Case {
+        const char* what;
+        FILETIME source, target;
+        bool daylight;
+        int expected;
+    } cases[] = {
+        {"1975-05-15 against 1975-05-05", at(1975, 5, 15), at(1975, 5, 5), false, 1},
+        {"1975-05-05 against 1975-05-15", at(1975, 5, 5), at(1975, 5, 15), false, -1},
+        {"1975, 6 s apart", at(1975, 5, 5, 12, 0, 6), at(1975, 5, 5), false, 0},
+        {"1975, 8 s apart", at(1975, 5, 5, 12, 0, 8), at(1975, 5, 5), false, 1},
+        {"1975, one hour, daylight on", at(1975, 5, 5, 13), at(1975, 5, 5), true, 0},
+        {"1975, one hour, daylight off", at(1975, 5, 5, 13), at(1975, 5, 5), false, 1},
+        {"2150 against 2151", at(2150, 1, 1), at(2151, 1, 1), false, -1},
+        {"1975 against a copy clamped to 1980", at(1975, 5, 5), at(1980, 1, 1, 0, 0, 0), false, 0},
+        {"1975 against 2020", at(1975, 5, 5), at(2020, 1, 1), false, -1},
+        {"2020, 8 s apart", at(2020, 6, 1, 10, 0, 18), at(2020, 6, 1, 10, 0, 10), false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CompareWriteTimes(c.source, c.target, c.daylight), c.expected);
+    }
+}
+
 // ---- the decision table over real file pairs ----
 
 enum class Pair { Missing, SourceNewer, TargetNewer, Same, OtherSize, OtherContent };
