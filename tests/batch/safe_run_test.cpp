@@ -246,9 +246,10 @@ TEST_F(SafeRunTest, NestedFoldersAreRefused) {
     EXPECT_EQ(ReadTree(source + L"-copy")[L"a.txt"].content, "a");
 }
 
-// The same folders under other names: an 8.3 short name, and Y:, a second
-// drive letter for T:\alias (scripts/env.sh). The guard compares what the
-// names lead to; a folder reached under two names is refused as well.
+// The same folders under other names: an 8.3 short name, Y:, a second drive
+// letter for T:\alias (scripts/env.sh), and a folder link into the source.
+// The guard compares what the names lead to; a folder reached under two
+// names is refused as well.
 TEST_F(SafeRunTest, FoldersUnderOtherNamesAreComparedByWhatTheyAre) {
     const std::wstring name = L"fendra-nest-" + Tag();
     const std::wstring alias = L"Y:\\" + name;
@@ -263,6 +264,16 @@ TEST_F(SafeRunTest, FoldersUnderOtherNamesAreComparedByWhatTheyAre) {
     ASSERT_TRUE(n > 0 && n < MAX_PATH);
     const std::wstring shortCollection(shortName, n);
     ASSERT_NE(shortCollection.find(L'~'), std::wstring::npos);
+    // A folder link beside the job's folders that leads into its source.
+    PutFile(onT.Root(), L"b\\src\\deep\\d.txt", "d", At(0));
+    const std::string deep = UnixPath(onT.Path(L"b\\src\\deep")), link = UnixPath(onT.Root()) + "/lnk";
+    RunUnixProgram(L"Z:\\bin\\ln -s \"" + std::wstring(deep.begin(), deep.end()) + L"\" \"" +
+                   std::wstring(link.begin(), link.end()) + L"\"");
+    struct RemoveLink {
+        std::wstring command;
+        ~RemoveLink() { RunUnixProgram(command); }
+    } removeLink{L"Z:\\bin\\rm \"" + std::wstring(link.begin(), link.end()) + L"\""};
+    ASSERT_TRUE(PollFor([&] { return IsDirectory(onT.Path(L"lnk")); }));
 
     constexpr std::wstring_view kNested = L"#-ERROR - Job not run, one folder lies inside the other: ";
     constexpr std::wstring_view kSame = L"#-File(s) cannot be copied to themselves! ";
@@ -278,6 +289,7 @@ TEST_F(SafeRunTest, FoldersUnderOtherNamesAreComparedByWhatTheyAre) {
         {CopyMode::DatedBackup, onT.Path(L"b\\src"), alias + L"\\b\\src", kNested},
         {CopyMode::CopyAll, onT.Path(L"b\\src"), alias + L"\\B\\SRC", kSame},
         {CopyMode::Mirror, shortCollection + L"\\src", onT.Path(L"backup_collection\\src"), kSame},
+        {CopyMode::Update, onT.Path(L"b\\src"), onT.Path(L"lnk\\bk"), kNested},
     };
     const Tree before = ReadTree(onT.Root());
     for (const auto& c : cases) {

@@ -2,9 +2,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "support/test_tree.h"
+#include "support/wine_files.h"
 
 namespace {
 
@@ -41,4 +44,32 @@ TEST(FileIdentity, EveryNameOfAFolderLeadsToTheSameIdentity) {
     EXPECT_NE(IdentityOfPath(tree.Path(L"backup_collection")), identity);
     EXPECT_NE(IdentityOfPath(tree.Path(L"backup_collection\\file.txt")), IdentityOfPath(tree.Path(L"backup_collection")));
     EXPECT_EQ(IdentityOfPath(tree.Path(L"backup_collection\\missing")), std::nullopt);
+}
+
+// The folders above a path: along its name and along what a link on the way
+// resolves to, so that a link into another tree shows that tree's folders.
+TEST(FileIdentity, FoldersAboveAPathIncludeThoseAboveALinksTarget) {
+    TestTree tree;
+    tree.MakeDir(L"b\\src\\deep");
+    tree.MakeDir(L"elsewhere");
+    const std::string deep = UnixPath(tree.Path(L"b\\src\\deep")), link = UnixPath(tree.Path(L"elsewhere")) + "/link";
+    ASSERT_FALSE(deep.empty());
+    RunUnixProgram(L"Z:\\bin\\ln -s \"" + std::wstring(deep.begin(), deep.end()) + L"\" \"" +
+                   std::wstring(link.begin(), link.end()) + L"\"");
+    ASSERT_TRUE(PollFor([&] { return IdentityOfPath(tree.Path(L"elsewhere\\link")).has_value(); }));
+
+    const auto above = [](const std::wstring& path) { return IdentitiesUpFrom(path); };
+    const auto holds = [](const std::vector<FileIdentity>& list, const std::optional<FileIdentity>& id) {
+        return id && std::find(list.begin(), list.end(), *id) != list.end();
+    };
+    const std::vector<FileIdentity> throughLink = above(tree.Path(L"elsewhere\\link\\not yet made"));
+    EXPECT_TRUE(holds(throughLink, IdentityOfPath(tree.Path(L"b\\src\\deep"))));
+    EXPECT_TRUE(holds(throughLink, IdentityOfPath(tree.Path(L"b\\src"))));
+    EXPECT_TRUE(holds(throughLink, IdentityOfPath(tree.Path(L"elsewhere"))));
+    EXPECT_TRUE(holds(throughLink, IdentityOfPath(tree.Root())));
+
+    const std::vector<FileIdentity> plain = above(tree.Path(L"elsewhere"));
+    EXPECT_FALSE(holds(plain, IdentityOfPath(tree.Path(L"b"))));
+    EXPECT_EQ(plain.front(), IdentityOfPath(tree.Path(L"elsewhere")));
+    RunUnixProgram(L"Z:\\bin\\rm \"" + std::wstring(link.begin(), link.end()) + L"\"");
 }
