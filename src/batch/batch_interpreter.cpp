@@ -45,6 +45,7 @@ constexpr wchar_t kSkipCreateTarget[] = L"# WARNING Skip create Target Directory
 constexpr wchar_t kBackupFolderMissing[] = L"WARNING: backup folder missing: ";
 constexpr wchar_t kBackupFolderUsed[] = L", %backup% is: ";
 constexpr wchar_t kNetworkQuestion[] = L"LAN location ";
+constexpr wchar_t kNetworkNoAnswer[] = L"LAN location did not answer within ";
 constexpr wchar_t kBrokenOffNote[] = L"WARNING: BATCH BREAKED, no later line was run, at: ";
 
 BatchSyntaxEnvironment SyntaxEnvironment(const AppState& app) {
@@ -317,10 +318,16 @@ BatchPass::Outcome BatchPass::CheckSplit(const BatchCommand& command) {
 // only on OK, "not ready" tells and skips), a restore from a missing backup,
 // "(nul)" where it names no folder, and the target's drive.
 BatchPass::Outcome BatchPass::CheckLocations(const BatchCommand& command) {
+    const unsigned limitMs = UnattendedNetworkTestLimitMs(app_);
     for (const std::wstring* location : {&command.split.SourceFolder, &command.split.Target}) {
-        const auto state = WithUnattendedDeadline(app_, host_, kAnswerCancel, kNetworkQuestion + *location,
-                                                  [&] { return TestNetworkLocation(*location, host_, app_.run.BreakFlag); });
+        bool timedOut = false;
+        const auto state = WithUnattendedDeadline(app_, host_, kAnswerCancel, kNetworkQuestion + *location, [&] {
+            return TestNetworkLocation(*location, host_, app_.run.BreakFlag, limitMs, &timedOut);
+        });
         if (state == Unreachable) {
+            if (timedOut)
+                Note(WarningLine(kNoteSkipped, kNetworkNoAnswer + std::to_wstring(limitMs / 1000) + L" s: " + *location),
+                     true);
             ++result_.skippedLines;
             return app_.run.BreakFlag ? Next::Stop : Next::Line;
         }

@@ -1,5 +1,8 @@
 #include "batch/batch_syntax.h"
 
+#include <algorithm>
+#include <cwchar>
+
 #include "system/path_text.h"
 #include "system/text_helpers.h"
 #include "todo/todo_line.h"
@@ -359,9 +362,42 @@ std::wstring EraseSourceTarget(const BatchSyntaxEnvironment& env) {
     return env.FolderExists && env.FolderExists(env.DefaultBackupDir) ? env.DefaultBackupDir : env.TempFolder;
 }
 
+namespace {
+
+// A control character other than TAB: a NUL would end the path the system
+// sees before the one the line names, and none of the others belongs in a
+// path or an option (C1 controls come from text read in the wrong code page).
+bool IsLineControl(wchar_t c) { return (c < L' ' && c != L'\t') || (c >= 0x7F && c <= 0x9F); }
+
+// The line with its control characters spelled out, for the question and the
+// report, which would otherwise cut it at a NUL or show nothing.
+std::wstring WithControlsShown(std::wstring_view line) {
+    std::wstring out;
+    for (wchar_t c : line) {
+        if (!IsLineControl(c)) {
+            out += c;
+        } else if (c == L'\0') {
+            out += L"<NUL>";
+        } else {
+            wchar_t code[8];
+            swprintf(code, 8, L"<0x%02X>", static_cast<unsigned>(c));
+            out += code;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 BatchLineStep DecodeBatchLine(std::wstring_view raw, BatchDirectives& directives, const BatchSyntaxEnvironment& env) {
     using Kind = BatchLineStep::Kind;
     std::wstring line(TrimBlanksAndControls(raw));
+    if (!IsBatchComment(line) && std::any_of(line.begin(), line.end(), IsLineControl)) {
+        BatchLineStep invalid;
+        invalid.kind = Kind::Malformed;
+        invalid.text = WithControlsShown(line);
+        return invalid;
+    }
     if (IsReverseDirective(line)) {
         directives.BatchReverse = true;
         return {Kind::Directive, CommentLine(kNoteReverse, line)};

@@ -24,6 +24,9 @@ constexpr int kChunksPerPump = 160;  // 5 MiB
 bool NeedsExtendedPath(const std::wstring& path) { return ExtendedPath(path, kMaxPlainDirectoryPath) != path; }
 
 bool ShellDelete(const std::wstring& path) {
+    // The shell reads a list of names, each ended by a NUL and the list by a
+    // second one: a NUL inside the name would make its tail another item.
+    if (path.empty() || path.find(L'\0') != std::wstring::npos) return false;
     std::wstring from = path;
     from.push_back(L'\0');  // the list of names ends with two zeros
     SHFILEOPSTRUCTW op{};

@@ -26,6 +26,11 @@ PromptDeadline UnattendedDeadline(const AppState& app, int safeAnswer) {
     return PromptDeadline{app.options.UnattendedWait, safeAnswer};
 }
 
+unsigned UnattendedNetworkTestLimitMs(const AppState& app) {
+    // A server that never answers would hold the run with no box to close.
+    return static_cast<unsigned>(UnattendedDeadline(app, kAnswerCancel).seconds) * 1000u;
+}
+
 std::wstring UnansweredNote(int seconds, int answer, std::wstring_view question) {
     std::wstring note = WarningLine(kUnansweredText);
     note += std::to_wstring(seconds) + L" s, took " + std::wstring(AnswerName(answer)) + L": ";

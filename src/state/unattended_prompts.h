@@ -21,6 +21,11 @@ inline constexpr int kDefaultUnattendedWait = 60;
 // unattended run or with UnattendedWait 0.
 [[nodiscard]] PromptDeadline UnattendedDeadline(const AppState& app, int safeAnswer);
 
+// How long an unattended run waits for a network location to answer, in
+// milliseconds: as long as it waits for a person (kNetworkTestNoTimeout, 0,
+// outside an unattended run or with UnattendedWait 0).
+[[nodiscard]] unsigned UnattendedNetworkTestLimitMs(const AppState& app);
+
 // The note of a prompt that closed itself: "#-WARNING: no answer within N s,
 // took <answer>: <question on one line>".
 [[nodiscard]] std::wstring UnansweredNote(int seconds, int answer, std::wstring_view question);

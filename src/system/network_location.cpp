@@ -77,7 +77,9 @@ bool IsOnComputer(std::wstring_view path, std::wstring_view computer) {
     return !computer.empty() && StartsWithNoCase(path, L"\\\\" + std::wstring(computer));
 }
 
-NetworkLocationState TestNetworkLocation(std::wstring_view path, Host& host, bool& breakFlag, unsigned timeoutMs) {
+NetworkLocationState TestNetworkLocation(std::wstring_view path, Host& host, bool& breakFlag, unsigned timeoutMs,
+                                         bool* timedOut) {
+    if (timedOut) *timedOut = false;
     if (path.size() < 2 || path[0] != L'\\' || path[1] != L'\\') return NotNetwork;
 
     if (IsOnComputer(path, ComputerName())) {
@@ -107,9 +109,11 @@ NetworkLocationState TestNetworkLocation(std::wstring_view path, Host& host, boo
         const std::optional<bool> shareFolder =
             folder.has_value() && !share.empty() ? IsDirectoryBounded(share, host, breakFlag, deadline)
                                                  : std::optional<bool>(false);
+        const bool outOfTime = !breakFlag && (!folder.has_value() || !shareFolder.has_value());
+        if (timedOut) *timedOut = outOfTime;
         if (shareFolder.value_or(false)) {
             result = ShareOnly;
-        } else if (!breakFlag) {
+        } else if (!breakFlag && !(outOfTime && timedOut)) {
             host.ShowInfo(std::wstring(kNotReady) + share);
         }
     }

@@ -32,6 +32,9 @@ inline constexpr unsigned kNetworkTestNoTimeout = 0;
 // (Cancel sets `breakFlag`), shows the wait window while testing, and tells the
 // user itself when the share is not reachable. `breakFlag` is also watched
 // while waiting for the network, so Esc ends the wait (result Unreachable), as
-// does a `timeoutMs` other than kNetworkTestNoTimeout.
+// does a `timeoutMs` other than kNetworkTestNoTimeout. A caller that passes
+// `timedOut` learns that the time ran out, and tells the user itself: no box
+// is shown then.
 [[nodiscard]] NetworkLocationState TestNetworkLocation(std::wstring_view path, Host& host, bool& breakFlag,
-                                                      unsigned timeoutMs = kNetworkTestNoTimeout);
+                                                      unsigned timeoutMs = kNetworkTestNoTimeout,
+                                                      bool* timedOut = nullptr);

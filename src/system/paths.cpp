@@ -43,6 +43,8 @@ bool NeedsRawForm(const std::vector<std::wstring_view>& parts) {
 }  // namespace
 
 std::wstring ExtendedPath(std::wstring_view path, std::size_t plainLimit) {
+    // Windows would read the text before a NUL and act on that shorter path.
+    if (path.find(L'\0') != std::wstring_view::npos) return std::wstring(kUnnameablePath);
     // A bare drive in the raw form, "\\?\C:", is the volume device; the
     // program only ever means the drive's root folder.
     if (HasLongPrefix(path)) return WithRootBackslash(std::wstring(path));
@@ -139,6 +141,8 @@ bool FileExists(std::wstring_view path) {
 FileStatus CreateDirectoryPath(std::wstring_view path) {
     const std::wstring_view p = WithoutTrailingBackslash(path);
     if (p.empty()) return {ERROR_PATH_NOT_FOUND};
+    // Not even the parents in front of a NUL are made.
+    if (p.find(L'\0') != std::wstring_view::npos) return {ERROR_INVALID_NAME};
     if (CreateDirectoryW(ExtendedPath(p, kMaxPlainDirectoryPath).c_str(), nullptr)) return {};
     DWORD error = GetLastError();
     if (error == ERROR_ALREADY_EXISTS) {

@@ -37,6 +37,11 @@ inline constexpr std::size_t kMaxPlainDirectoryPath = 247;
 // paths, drive-relative paths ("C:x", "C:") and paths already in a "\\?\" or
 // "\\.\" form come back as given, except that a bare drive in that form,
 // "\\?\C:", becomes its root folder "\\?\C:\" (not the volume device).
+//
+// A path holding a NUL, which Windows would read only up to the NUL, comes
+// back as kUnnameablePath: a name in the system's own namespace that no file
+// or folder has, so every call refuses it, also with more appended.
+inline constexpr std::wstring_view kUnnameablePath = L"\\\\?\\|path holding a NUL|";
 [[nodiscard]] std::wstring ExtendedPath(std::wstring_view path, std::size_t plainLimit = kMaxPlainPath);
 
 // The absolute form of the path, "." and ".." resolved as text (nothing is

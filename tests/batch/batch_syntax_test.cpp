@@ -225,6 +225,39 @@ TEST(BatchSyntax, DecodesLinesIntoJobsAndNotes) {
     }
 }
 
+// A NUL or another control character inside a line (a TAB aside) would make
+// the system see a path other than the one logged: such a line is invalid,
+// shown with its odd characters spelled out. At the ends they are trimmed.
+TEST(BatchSyntax, ControlCharactersInsideALineMakeItInvalid) {
+    using namespace std::string_literals;
+    struct Case {
+        std::wstring line;
+        std::wstring result;
+    } cases[] = {
+        {L"c:\\s\\*.* > d:\\d\0zz /ms"s, L"malformed: c:\\s\\*.* > d:\\d<NUL>zz /ms"},
+        {L"c:\\s\0x\\*.* > d:\\d /u"s, L"malformed: c:\\s<NUL>x\\*.* > d:\\d /u"},
+        {L"c:\\s\\*.* > d:\\d /u\0s"s, L"malformed: c:\\s\\*.* > d:\\d /u<NUL>s"},
+        {L"c:\\s\\*.* > d:\\d\x1b[0m /u", L"malformed: c:\\s\\*.* > d:\\d<0x1B>[0m /u"},
+        {L"c:\\s\\*.* > d:\\d\x7f /u", L"malformed: c:\\s\\*.* > d:\\d<0x7F> /u"},
+        {L"c:\\B\x81" L"cher\\*.* > d:\\d /u", L"malformed: c:\\B<0x81>cher\\*.* > d:\\d /u"},
+        {L"c:\\s\\*.* > d:\\d\r\nx /u", L"malformed: c:\\s\\*.* > d:\\d<0x0D><0x0A>x /u"},
+        {L"$d:\\d=>d:\\d\0zz"s, L"malformed: $d:\\d=>d:\\d<NUL>zz"},  // no replacement can bring one in
+        {L"?=\0x"s, L"malformed: ?=<NUL>x"},
+        {L"<=>\0"s, L"directive"},  // trimmed at the end
+        {L"c:\\s\\*.*\t>\td:\\d\t/u", L"job: c:\\s|*.* > d:\\d /u"},
+        {L"\0\x1a c:\\s\\*.* > d:\\d /u \x1a\0"s, L"job: c:\\s|*.* > d:\\d /u"},
+        {L"# a note \x07 with a bell", L"comment"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.result);
+        BatchDirectives directives;
+        JobSettings job;
+        EXPECT_EQ(DecodeLine(c.line, directives, TestEnvironment(), job).result, c.result);
+        EXPECT_TRUE(directives.ReplacePair.first.empty());
+        EXPECT_TRUE(directives.DefinedDrive.empty());
+    }
+}
+
 // The example batch files shipped with the program decode into the jobs
 // their comments promise (read as shipped, from beside the built program).
 TEST(BatchSyntax, ShippedExamplesAreTheJobsTheyDescribe) {

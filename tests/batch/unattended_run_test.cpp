@@ -213,6 +213,29 @@ TEST_F(UnattendedRunTest, ARootJobWithoutSubfoldersCopiesTheRootsFiles) {
     EXPECT_FALSE(onY.Exists(L"bk\\" + name)) << "no folder of the root is copied";
 }
 
+// A NUL in a line (a file damaged, a tool that wrote UTF-16 into a UTF-8
+// file) would hand the system a shorter target than the line names: a mirror
+// into "d<NUL>zz" must not touch "d". The line is invalid; the others run.
+TEST_F(UnattendedRunTest, ALineHoldingANulIsInvalidAndTouchesNothing) {
+    ASSERT_TRUE(IniFile(tree.Path(L"Fendra.ini")).WriteInt(L"Fendra", L"UnattendedWait", 2).ok());
+    tree.WriteFile(L"d\\keep.txt", "not in the source");
+    tree.WriteFile(L"d\\zz\\old", "relative zz");
+    const std::string nul("\0", 1);
+    tree.WriteFile(L"jobs\\zero.bal", Narrow(tree.Path(L"src\\*.* > ")) + Narrow(tree.Path(L"d")) + nul + "zz /ms\r\n" +
+                                       Line(L"src\\*.*", L"after", "/u"));
+
+    EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\zero.bal") + L"\" /Rs", -1, 60000), 1);
+    EXPECT_EQ(tree.ReadFile(L"d\\keep.txt"), "not in the source");
+    EXPECT_EQ(tree.ReadFile(L"d\\zz\\old"), "relative zz");
+    EXPECT_FALSE(tree.Exists(L"d\\big.bin"));
+    EXPECT_TRUE(tree.Exists(L"after\\big.bin"));
+    const std::string report = tree.ReadFile(L"jobs\\zero.txt");
+    EXPECT_NE(report.find("took OK: Invalid batch line: " + Narrow(tree.Path(L"src\\*.* > ")) + Narrow(tree.Path(L"d")) +
+                          "<NUL>zz /ms"),
+              std::string::npos)
+        << report;
+}
+
 // The exit code tells the truth both ways: a mirror that deleted its surplus
 // folder as asked is clean, and an update whose missing source had to be
 // made is not, with the cause in the saved report.

@@ -36,6 +36,26 @@ TEST_F(DeleteTest, RecycleBinTakesFilesAndWholeTrees) {
     EXPECT_FALSE(DeleteToRecycleBin(tree.Path(L"missing")));
 }
 
+// The shell's list of names ends each name with a NUL: a name holding one
+// would recycle the folder in front of it and then its tail as a name of its
+// own. Neither recycling nor shredding acts on such a path.
+TEST_F(DeleteTest, APathHoldingANulIsNeitherRecycledNorShredded) {
+    using namespace std::string_literals;
+    tree.WriteFile(L"d\\keep.txt", "kept");
+    tree.WriteFile(L"f", "file");
+    wchar_t previous[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryW(tree.Root().c_str()));  // where a relative tail would point
+    tree.WriteFile(L"zz\\old", "relative");
+    EXPECT_FALSE(DeleteToRecycleBin(tree.Path(L"d") + L"\0zz\\old"s));
+    std::wstring leftAs;
+    EXPECT_NE(ShredFile(app, host, tree.Path(L"f") + L"\0zz"s, &leftAs), kCopyDone);
+    SetCurrentDirectoryW(previous);
+    EXPECT_EQ(tree.ReadFile(L"d\\keep.txt"), "kept");
+    EXPECT_EQ(tree.ReadFile(L"zz\\old"), "relative");
+    EXPECT_EQ(tree.ReadFile(L"f"), "file");
+}
+
 // Every path here resolves to the root of T:, a drive made for the tests;
 // the test checks that before each call, so that a regression could never
 // reach the machine's own root (Z: is the Linux root, and Wine's shell

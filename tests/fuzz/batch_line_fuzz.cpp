@@ -10,6 +10,12 @@
 
 namespace {
 
+bool HasLineControl(std::wstring_view text) {
+    for (wchar_t c : text)
+        if ((c < L' ' && c != L'\t') || (c >= 0x7F && c <= 0x9F)) return true;
+    return false;
+}
+
 bool IsTrimmed(std::wstring_view text) { return text.empty() || (text.front() > L' ' && text.back() > L' '); }
 
 bool IsDrivePath(std::wstring_view path) { return (path.size() >= 2 && path[1] == L':') || path.starts_with(L"\\\\"); }
@@ -21,7 +27,13 @@ void ProcessLine(const std::wstring& raw, BatchDirectives& directives, const Bat
     const BatchLineStep step = DecodeBatchLine(raw, directives, env);
     if (step.kind == BatchLineStep::Kind::Directive && !directives.DefinedDrive.empty())
         FUZZ_CHECK(directives.DefinedDrive.size() == 1);
+    // No control character but TAB reaches a job or a directive's texts: a
+    // NUL would end the path the system sees before the one the line names.
+    for (const std::wstring* text : {&directives.ReplacePair.first, &directives.ReplacePair.second,
+                                     &directives.SwapPair.first, &directives.SwapPair.second})
+        FUZZ_CHECK(!HasLineControl(*text));
     if (step.kind != BatchLineStep::Kind::Command) return;
+    FUZZ_CHECK(!HasLineControl(step.text));
     FUZZ_CHECK(step.text.find(L'|') == std::wstring::npos);
     FUZZ_CHECK(IsWellFormedCommandLine(step.text));
     if (NeedsDrivePrompt(step.text) && directives.DefinedDrive.empty()) directives.DefinedDrive = L"R";

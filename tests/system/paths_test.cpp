@@ -217,3 +217,41 @@ TEST(PathWrappers, FactsEmptyFoldersAndFoldersOfOnesOwn) {
     EXPECT_EQ(OpenPath(file, {}, missing), FileStatus{ERROR_FILE_NOT_FOUND});
     EXPECT_FALSE(missing);
 }
+
+// A NUL ends the text Windows reads: "d<NUL>zz" would act on "d". Every call
+// of the path layer refuses such a path and touches nothing, whatever stands
+// at the shorter path.
+TEST(PathWrappers, APathHoldingANulIsRefusedAndNamesNothing) {
+    using namespace std::string_literals;
+    TestTree tree;
+    tree.WriteFile(L"d\\keep.txt", "kept");
+    tree.WriteFile(L"f", "file");
+    const std::wstring folder = tree.Path(L"d") + L"\0zz"s;
+    const std::wstring file = tree.Path(L"f") + L"\0.txt"s;
+    const std::wstring missing = tree.Path(L"new") + L"\0x\\deeper"s;
+
+    std::uint32_t attributes = 0;
+    PathFacts facts;
+    EXPECT_FALSE(PathExists(folder));
+    EXPECT_FALSE(IsDirectory(folder));
+    EXPECT_FALSE(FileExists(file));
+    EXPECT_FALSE(ReadAttributes(file, attributes).ok());
+    EXPECT_FALSE(ReadPathFacts(file, facts).ok());
+    EXPECT_FALSE(WriteAttributes(file, FILE_ATTRIBUTE_READONLY).ok());
+    EXPECT_FALSE(DeleteFilePlain(file).ok());
+    EXPECT_FALSE(RemoveDirectoryPlain(folder).ok());
+    EXPECT_FALSE(MovePath(file, tree.Path(L"moved"), ReplaceExisting::No).ok());
+    EXPECT_FALSE(MovePath(tree.Path(L"f"), folder, ReplaceExisting::Yes).ok());
+    EXPECT_FALSE(CreateDirectoryPath(missing).ok());
+    EXPECT_FALSE(CreateDirectoryPlain(missing).ok());
+    UniqueFileHandle opened;
+    EXPECT_FALSE(OpenPath(file, {GENERIC_WRITE, 0, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL}, opened).ok());
+    EXPECT_FALSE(OpenPath(folder + L"\\x", {GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL}, opened).ok());
+
+    EXPECT_EQ(tree.ReadFile(L"d\\keep.txt"), "kept");
+    EXPECT_EQ(tree.ReadFile(L"f"), "file");
+    EXPECT_EQ(GetFileAttributesW(tree.Path(L"f").c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_FALSE(tree.Exists(L"new"));
+    EXPECT_FALSE(tree.Exists(L"moved"));
+    EXPECT_FALSE(tree.Exists(L"d\\x"));
+}

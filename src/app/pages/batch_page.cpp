@@ -3,6 +3,8 @@
 #include <commdlg.h>
 #include <windowsx.h>
 
+#include <algorithm>
+
 #include "app/main_window.h"
 #include "batch/batch_commands.h"
 #include "batch/batch_file.h"
@@ -18,6 +20,8 @@ namespace {
 constexpr POINT kMenuOffset{180, 120};
 constexpr wchar_t kOpenFilter[] = L"Backup list files (*.bal)\0*.bal\0";
 constexpr DWORD kOpenBufferChars = 64 * 1024;
+// How the editor shows a NUL of the script: the symbol for null.
+constexpr wchar_t kNulShown = L'\x2400';
 
 using Item = DialogBuilder::ItemClass;
 
@@ -72,6 +76,7 @@ void BatchPage::EditorToScript() {
         lines.push_back(text.substr(start, end - start));
         start = end + 2;
     }
+    for (std::wstring& line : lines) std::replace(line.begin(), line.end(), kNulShown, L'\0');
     App().batch.lines = std::move(lines);
 }
 
@@ -82,6 +87,10 @@ void BatchPage::ScriptToEditor() {
         if (i) text += L"\r\n";
         text += lines[i];
     }
+    // An edit control ends its text at a NUL, which would drop the rest of
+    // the script; the NUL is shown by its symbol and comes back as itself,
+    // so the interpreter still refuses its line.
+    std::replace(text.begin(), text.end(), L'\0', kNulShown);
     settingText_ = true;
     SetControlText(Control(ControlId::BatchEditor), text);
     settingText_ = false;
