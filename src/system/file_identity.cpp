@@ -22,6 +22,12 @@ UniqueFileHandle OpenForIdentity(std::wstring_view path) {
 }  // namespace
 
 std::optional<FileIdentity> IdentityOfOpenFile(HANDLE file) {
+    // Some network servers give every file the id 0: that is no identity,
+    // or all their folders would count as one.
+    const auto known = [](const FileIdentity& identity) -> std::optional<FileIdentity> {
+        if (identity.index == 0 && identity.indexHigh == 0) return std::nullopt;
+        return identity;
+    };
     // The file id: GetFileInformationByHandle would also ask the volume for
     // its label and serial, a costly query per folder.
     FILE_ID_INFO id;
@@ -29,12 +35,12 @@ std::optional<FileIdentity> IdentityOfOpenFile(HANDLE file) {
         FileIdentity identity{id.VolumeSerialNumber};
         std::memcpy(&identity.index, id.FileId.Identifier, sizeof identity.index);
         std::memcpy(&identity.indexHigh, id.FileId.Identifier + sizeof identity.index, sizeof identity.indexHigh);
-        return identity;
+        return known(identity);
     }
     BY_HANDLE_FILE_INFORMATION info;  // file systems without 128-bit ids
     if (!GetFileInformationByHandle(file, &info)) return std::nullopt;
-    return FileIdentity{info.dwVolumeSerialNumber,
-                        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    return known(FileIdentity{info.dwVolumeSerialNumber,
+                              (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow});
 }
 
 std::optional<FileIdentity> IdentityOfPath(std::wstring_view path) {

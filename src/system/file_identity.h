@@ -17,7 +17,8 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
-// The identity of an open file or folder; nullopt when the system gives none.
+// The identity of an open file or folder; nullopt when the system gives none
+// (or gives the file id 0, as some network servers do for every file).
 [[nodiscard]] std::optional<FileIdentity> IdentityOfOpenFile(HANDLE file);
 
 // The identity of what the path leads to (links followed); nullopt when
