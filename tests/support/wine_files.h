@@ -88,23 +88,30 @@ inline std::wstring WideFromUtf8(const std::string& text) {
     return out;
 }
 
+// The long form of a drive path, which keeps names that end in a blank or a dot.
+inline std::wstring LongFormForTesting(const std::wstring& path) {
+    return path.size() > 2 && path[1] == L':' ? L"\\\\?\\" + path : path;
+}
+
 // The Linux path of a Windows path whose last component need not exist yet.
 inline std::wstring UnixPathOfNew(const std::wstring& path) {
     const std::size_t slash = path.rfind(L'\\');
-    return WideFromUtf8(UnixPath(path.substr(0, slash))) + L"/" + path.substr(slash + 1);
+    return WideFromUtf8(UnixPath(LongFormForTesting(path.substr(0, slash)))) + L"/" + path.substr(slash + 1);
 }
 
 // A symbolic link at `link` to `farEnd` (both Windows paths); true once Wine
 // sees it.
 inline bool MakeSymbolicLink(const std::wstring& farEnd, const std::wstring& link) {
-    RunUnixProgram(L"Z:\\bin\\ln -s \"" + WideFromUtf8(UnixPath(farEnd)) + L"\" \"" + UnixPathOfNew(link) + L"\"");
-    return PollFor([&] { return GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES; });
+    RunUnixProgram(L"Z:\\bin\\ln -s \"" + WideFromUtf8(UnixPath(LongFormForTesting(farEnd))) + L"\" \"" +
+                   UnixPathOfNew(link) + L"\"");
+    return PollFor([&] { return GetFileAttributesW(LongFormForTesting(link).c_str()) != INVALID_FILE_ATTRIBUTES; });
 }
 
 // A second name `link` for the existing file `existing`.
 inline bool MakeHardLink(const std::wstring& existing, const std::wstring& link) {
-    RunUnixProgram(L"Z:\\bin\\ln \"" + WideFromUtf8(UnixPath(existing)) + L"\" \"" + UnixPathOfNew(link) + L"\"");
-    return PollFor([&] { return GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES; });
+    RunUnixProgram(L"Z:\\bin\\ln \"" + WideFromUtf8(UnixPath(LongFormForTesting(existing))) + L"\" \"" +
+                   UnixPathOfNew(link) + L"\"");
+    return PollFor([&] { return GetFileAttributesW(LongFormForTesting(link).c_str()) != INVALID_FILE_ATTRIBUTES; });
 }
 
 // Removes the link itself (Wine would remove what it leads to); quiet when
