@@ -19,6 +19,7 @@
 
 inline constexpr wchar_t kShortcutName[] = L"Fendra";
 inline constexpr wchar_t kUserGuideFile[] = L"fguide.chm";
+inline constexpr wchar_t kDesktopIconHint[] = L"Make shortcut to Fendra on desktop";
 // The maker's addresses, opened by the about panel's title and contact labels.
 inline constexpr wchar_t kHomePageAddress[] = L"https://fendra.example.org/";
 // The contact label shows the address that its click writes to.

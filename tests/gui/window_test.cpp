@@ -405,3 +405,39 @@ TEST_F(WindowTest, TheBrowseButtonOpensTheChooserOnThePanesFolder) {
     EXPECT_EQ(window->PaneFolder(Side::Left), data.Path(L"src\\deep"));
     EXPECT_EQ(App().todo.Count(), 0);  // the list is cleared after a choice
 }
+
+// A hint shows where the mouse goes: on controls that get it, not on a
+// group box. The simple pages' Execute and Include Subdirs say what the
+// Manual page's Execute and Subdirs too say.
+TEST_F(WindowTest, HintsSitWhereTheMouseGoesAndTheSimplePagesCopyTheManualOnes) {
+    Start();
+    ClickTab(Page::Manual);
+    Click(static_cast<ControlId>(Id(ControlId::ModeFirst) + static_cast<int>(CopyMode::Mirror)));
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        HWND radio = Control(static_cast<ControlId>(Id(ControlId::ModeFirst) + i));
+        RECT r{};
+        GetWindowRect(radio, &r);
+        // The button itself is what the mouse meets there.
+        EXPECT_EQ(WindowFromPoint(POINT{r.left + 8, (r.top + r.bottom) / 2}), radio);
+        EXPECT_EQ(HintOf(radio), L" Mirror Src to Target (= Refresh+ New+ Erase surplus Target files)");
+    }
+    const std::wstring execute = HintOf(Button(CommandId::Execute));
+    const std::wstring subdirs = HintOf(Control(ControlId::Subdirs));
+    EXPECT_FALSE(execute.empty());
+    EXPECT_FALSE(subdirs.empty());
+    EXPECT_NE(execute, subdirs);
+    ClickTab(Page::SimpleBack);
+    ClickTab(Page::SimpleSync);
+    EXPECT_EQ(HintOf(Button(CommandId::SimpleBackExecute)), execute);
+    EXPECT_EQ(HintOf(Button(CommandId::SimpleSyncExecute)), execute);
+    EXPECT_EQ(HintOf(Control(ControlId::SimpleBackSubdirs)), subdirs);
+    EXPECT_EQ(HintOf(Control(ControlId::SimpleSyncSubdirs)), subdirs);
+    EXPECT_EQ(HintOf(Button(CommandId::RestorePreview)), L"Restore all files from Target to Source");
+
+    ClickTab(Page::Options);
+    EXPECT_EQ(HintOf(Button(CommandId::DesktopIcon)), L"Make shortcut to Fendra on desktop");
+    ClickTab(Page::Help);
+    EXPECT_EQ(HintOf(Button(CommandId::SendMail)), L"Send e-mail");
+    EXPECT_EQ(HintOf(Button(CommandId::HomePage)), L"Go to Homepage");
+}

@@ -142,6 +142,7 @@ void ManualPage::OnInit() {
     panes_[1].Attach(Control(ControlId::PaneRight), window_.Dpi());
     window_.SetHint(Control(CommandId::BrowseLeft), kChooseSourceHint);
     window_.SetHint(Control(CommandId::BrowseRight), kChooseTargetHint);
+    window_.SetHint(Control(CommandId::Execute), kExecuteHint);
 
     HWND tabs = Control(ControlId::FilterTabs);
     for (size_t i = 0; i < kFilterCaptions.size(); ++i) {
@@ -159,6 +160,7 @@ void ManualPage::OnInit() {
     SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
     for (auto& f : filters_) MoveWindow(f->Handle(), r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
     ShowFilterTab(0);
+    window_.SetHint(Find(ControlId::Subdirs), kSubdirsHint);
 
     SetControlText(Find(ControlId::DateFormatLabel), L"[" + ShortDateFormat() + L"]");
 }
@@ -332,19 +334,21 @@ void ManualPage::ShowModeText(bool toStatusBar) {
     app.job.Bidirectional = IsBidirectional(mode);
     SetChecked(window_.FindControl(ControlId::Bidirectional), app.job.Bidirectional);
     SetControlText(Control(ControlId::DirectionLabel), DirectionText(mode));
-    if (!toStatusBar) return;
     // The mode's description is its line of the help text.
     const auto help = HelpText();
     const auto modes = std::find(help.begin(), help.end(), kBatchModeLine);
-    if (modes != help.end()) {
-        const auto at = static_cast<size_t>(modes - help.begin()) + static_cast<size_t>(mode) + 1;
-        const std::wstring_view line = at < help.size() ? help[at] : std::wstring_view();
-        const std::wstring description(line.size() > 4 ? line.substr(4) : std::wstring_view());
-        window_.SetStatus(StatusPanel::First, description);
-        window_.SetHint(Control(ControlId::ModeGroup), description);
+    if (modes == help.end()) {
+        if (toStatusBar) window_.ShowError(L"?");
         return;
     }
-    window_.ShowError(L"?");
+    const auto at = static_cast<size_t>(modes - help.begin()) + static_cast<size_t>(mode) + 1;
+    const std::wstring_view line = at < help.size() ? help[at] : std::wstring_view();
+    const std::wstring description(line.size() > 4 ? line.substr(4) : std::wstring_view());
+    if (toStatusBar) window_.SetStatus(StatusPanel::First, description);
+    // The group's hint: a group box never gets the mouse, so its buttons
+    // carry it.
+    for (int i = 0; i < static_cast<int>(kModeCaptions.size()); ++i)
+        window_.SetHint(Item(Id(ControlId::ModeFirst) + i), description);
 }
 
 void ManualPage::Preview() {

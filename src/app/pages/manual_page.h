@@ -18,6 +18,10 @@ inline constexpr wchar_t kNotReadyPrefix[] = L"Not ready: ";
 inline constexpr wchar_t kChooseSourceHint[] = L"Choose Source directory";
 inline constexpr wchar_t kChooseTargetHint[] = L"Choose Target directory";
 inline constexpr wchar_t kBatchModeLine[] = L"  Batch mode:";
+// Hints of the manual Execute button and Subdirs too box; the simple pages'
+// Execute buttons and Include Subdirs boxes show the same.
+inline constexpr wchar_t kExecuteHint[] = L"Carry out the enabled lines of the to-do list";
+inline constexpr wchar_t kSubdirsHint[] = L"Include the subdirectories of the source";
 inline constexpr std::array<std::wstring_view, 7> kModeCaptions = {
     L"Update", L"Mirror", L"Copy All files", L"Synchronize", L"Erase source", L"Backup [Date]", L"Restore <<"};
 
