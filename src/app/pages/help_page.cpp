@@ -144,14 +144,33 @@ void HelpPage::OnInit() {
     window_.SetHint(Control(CommandId::HomePage), kHomePageHint);
     window_.SetHint(Control(CommandId::SendMail), kSendMailHint);
     HWND list = Control(ControlId::HelpList);
+    for (std::wstring_view line : HelpText())
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::wstring(line).c_str()));
+}
+
+void HelpPage::FontsChanged() {
+    HWND list = Control(ControlId::HelpList);
+    HFONT font = window_.WindowFont();
+    UniqueGdiObject previous;
+    if (App().options.AltLook != 1) {
+        if (!textFont_ || textFontDpi_ != window_.Dpi()) {
+            // Dropped once the list has the new one.
+            previous = std::move(textFont_);
+            // Any fixed-pitch font where Courier New is missing.
+            textFont_.reset(CreateFontW(-MulDiv(9, static_cast<int>(window_.Dpi()), 72), 0, 0, 0, FW_NORMAL, FALSE,
+                                        FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                        DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New"));
+            textFontDpi_ = window_.Dpi();
+        }
+        font = static_cast<HFONT>(textFont_.get());
+    }
+    SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     int widest = 0;
     HDC dc = GetDC(list);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    HGDIOBJ old = SelectObject(dc, font);
     for (std::wstring_view line : HelpText()) {
-        const std::wstring text(line);
-        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
         SIZE size{};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        GetTextExtentPoint32W(dc, line.data(), static_cast<int>(line.size()), &size);
         widest = std::max(widest, static_cast<int>(size.cx));
     }
     SelectObject(dc, old);

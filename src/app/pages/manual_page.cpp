@@ -175,9 +175,25 @@ HWND ManualPage::Find(ControlId id) const {
 
 void ManualPage::Resize(const RECT& area) { PageDialog::Resize(area); }
 
+void ManualPage::FontsChanged() {
+    UniqueGdiObject made;
+    HFONT font = window_.WindowFont();
+    if (App().options.AltLook != 1) {
+        LOGFONTW bold{};
+        GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(hwnd_, WM_GETFONT, 0, 0)), sizeof(bold), &bold);
+        bold.lfWeight = FW_BOLD;
+        made.reset(CreateFontIndirectW(&bold));
+        font = static_cast<HFONT>(made.get());
+    }
+    SendMessageW(Control(ControlId::DirectionLabel), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    // The label no longer uses the font it had.
+    directionFont_ = std::move(made);
+}
+
 HWND ManualPage::Pane(Side side) const { return panes_[Index(side)].Handle(); }
 
 void ManualPage::ShowFilterTab(int index) {
+    App().display.shownFilterTab = static_cast<FilterTab>(index);
     SendMessageW(Control(ControlId::FilterTabs), TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
     for (size_t i = 0; i < filters_.size(); ++i)
         ShowWindow(filters_[i]->Handle(), static_cast<int>(i) == index ? SW_SHOW : SW_HIDE);
@@ -247,6 +263,7 @@ void ManualPage::EnableFilterFields() {
 }
 
 void ManualPage::StateShown() {
+    ShowFilterTab(static_cast<int>(App().display.shownFilterTab));
     EnableFilterFields();
     ShowModeText(false);
     for (size_t i = 0; i < 2; ++i) {

@@ -9,6 +9,7 @@
 #include "app/drive_box.h"
 #include "app/folder_pane.h"
 #include "app/pages/page_dialog.h"
+#include "system/unique_handle.h"
 
 inline constexpr wchar_t kManualCaption[] = L"Manual  ";
 inline constexpr wchar_t kDriveNotReady[] = L":\\  drive not ready !";
@@ -51,6 +52,9 @@ public:
     // The state was shown in the controls: enabled fields, the mode's label
     // and the panes' folders.
     void StateShown() override;
+    // The direction label in bold; the plain look (AltLook 1) shows it in
+    // the window's own font.
+    void FontsChanged() override;
 
     // Commands of the page.
     void Preview();
@@ -80,4 +84,5 @@ private:
     std::array<DriveBox, 2> drives_;
     std::array<FolderPane, 2> panes_;
     std::array<std::unique_ptr<FilterTabDialog>, 3> filters_;
+    UniqueGdiObject directionFont_;
 };
