@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "exec/delete.h"
-#include "exec/exec_path.h"
 #include "exec/file_copy.h"
 #include "exec/link_guard.h"
 #include "exec/retry_script.h"
@@ -149,7 +148,7 @@ bool Execution::TargetDriveReady(const std::wstring& root) {
         readyRoot_.clear();
         return false;
     }
-    if (SamePathNoCase(root, readyRoot_)) return true;
+    if (SamePath(root, readyRoot_)) return true;
     if (!DriveReady(root)) return false;
     readyRoot_ = root;
     return true;
@@ -455,7 +454,7 @@ bool Execution::MoveSourceMayGo(int q, const std::wstring& path) {
     const std::wstring above = app_.todo.Get(q - 1);
     if (LineType(above) == kTypeCopy) {
         std::wstring source = getDirL(app_, above, label_);
-        if (SamePathNoCase(source, path)) {
+        if (SamePath(source, path)) {
             if (copiedLine_ == q - 1 && LineQualifier(above) == kQualifierExecuted) return true;
             return LineQualifier(above) == kQualifierExecuted &&
                    TargetHoldsSource(path, getDirR(app_, above, label_), false);
@@ -466,7 +465,7 @@ bool Execution::MoveSourceMayGo(int q, const std::wstring& path) {
         return folder.ends_with(L'\\') ? folder.substr(0, folder.size() - 1) : folder;
     };
     const std::wstring folder = FolderOfPath(path);
-    if (!IsLabelLine(label) || !SamePathNoCase(bare(LeftPart(label)), bare(folder))) return false;
+    if (!IsLabelLine(label) || !SamePath(bare(LeftPart(label)), bare(folder))) return false;
     std::wstring target = JoinPath(RightPart(label), LastPathComponent(path));
     return IsAbsolutePart(target) && TargetHoldsSource(path, target, true);
 }
@@ -520,7 +519,7 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         }
         if (!quick && !PrepareTarget(q, line, target)) return CopyOutcome::Next;
         // The drive is asked about before the first copy to it, and after a failed one.
-        if (!SamePathNoCase(DriveRootOf(target), readyRoot_) && TargetDriveGone(target)) return CopyOutcome::Stop;
+        if (!SamePath(DriveRootOf(target), readyRoot_) && TargetDriveGone(target)) return CopyOutcome::Stop;
 
         CopyResult copy =
             CopyFileWithProgress(app_, host_, source, target, quick ? TargetKind::MustBeNew : TargetKind::Any);
