@@ -108,7 +108,7 @@ void PageDialog::Arrange(int width, int height) {
     placement_.Arrange(Units(), width, height, window_.DesignPageWidth());
 }
 
-void PageDialog::FontsChanged() {
+void PageDialog::ApplyPageFont() {
     if (!hwnd_) return;
     placement_.SetFont(window_.PageFont());
     OnFontsChanged();

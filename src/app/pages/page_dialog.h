@@ -89,8 +89,8 @@ public:
     // page font; known also before the page is built.
     [[nodiscard]] virtual SIZE RequiredSize();
     // The window's page font (or DPI) changed: the controls take the new
-    // font and are placed again.
-    void FontsChanged();
+    // font (FontsChanged gives the page's own fonts back afterwards).
+    void ApplyPageFont();
     // The page became the shown page (after the page change's common steps).
     virtual void Shown() {}
     // A control of this page (also of the dialogs within it), or null (also
@@ -99,6 +99,8 @@ public:
     // The state was shown in the bound controls: what else the page shows of
     // it (enabled fields, labels, lists).
     virtual void StateShown() {}
+    // The window's fonts or look changed (also right after the page is built).
+    virtual void FontsChanged() {}
 
 protected:
     // The page's template in dialog units.
