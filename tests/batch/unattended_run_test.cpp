@@ -236,6 +236,32 @@ TEST_F(UnattendedRunTest, ALineHoldingANulIsInvalidAndTouchesNothing) {
         << report;
 }
 
+// A UTF-8 batch file without its mark to which a note was added from the
+// console in the console's code page: the names of the UTF-8 lines are read
+// as written, not the whole file as the ANSI code page ("B\u00c3\u00bccher"
+// made and filled). A job line holding such a byte is invalid and runs not.
+TEST_F(UnattendedRunTest, AFewBytesOfAnotherCodePageMisreadNoName) {
+    ASSERT_TRUE(IniFile(tree.Path(L"Fendra.ini")).WriteInt(L"Fendra", L"UnattendedWait", 2).ok());
+    tree.WriteFile(L"B\u00fccher\\a.txt", "a");
+    const std::string job = Narrow(tree.Path(L"B")) + "\xC3\xBC" "cher\\*.* > " + Narrow(tree.Path(L"out\\B")) +
+                            "\xC3\xBC" "cher /u\r\n";
+    tree.WriteFile(L"jobs\\mixed.bal", job + "# copied from B\x81" "cher\r\n");
+    EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\mixed.bal") + L"\" /Rs", -1, 60000), 0) << tree.ReadFile(L"jobs\\mixed.txt");
+    EXPECT_EQ(tree.ReadFile(L"out\\B\u00fccher\\a.txt"), "a");
+    EXPECT_FALSE(tree.Exists(L"B\u00c3\u00bccher"));
+    EXPECT_FALSE(tree.Exists(L"out\\B\u00c3\u00bccher"));
+
+    tree.WriteFile(L"jobs\\doubt.bal", job + Narrow(tree.Path(L"B")) + "\x81" "cher\\*.* > " + Narrow(tree.Path(L"out2")) +
+                                            " /u\r\n");
+    EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\doubt.bal") + L"\" /Rs", -1, 60000), 1);
+    EXPECT_FALSE(tree.Exists(L"out2"));
+    const std::string report = tree.ReadFile(L"jobs\\doubt.txt");
+    EXPECT_NE(report.find("took OK: Invalid batch line: " + Narrow(tree.Path(L"B")) + "<0x81>cher\\*.* > " +
+                          Narrow(tree.Path(L"out2")) + " /u"),
+              std::string::npos)
+        << report;
+}
+
 // The exit code tells the truth both ways: a mirror that deleted its surplus
 // folder as asked is clean, and an update whose missing source had to be
 // made is not, with the cause in the saved report.
