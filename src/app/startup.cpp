@@ -201,9 +201,9 @@ void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics&
     if (haveSettings) ReadSettings(app, shell, host, metrics);
     app.run.QuietLevel = app.options.QuietMode ? 1 : 0;
 
-    // Look variant 5: a drive without a disk fails the call instead of
-    // showing the system's box.
-    if (app.options.AltLook == 5) SetErrorMode(SetErrorMode(0) | SEM_FAILCRITICALERRORS);
+    // Look variant 5 (a drive without a disk fails the call instead of
+    // showing the system's box) holds in every run: the program switches
+    // those boxes off for the whole process before its first drive call.
     if (IsWindows9xFamily(WindowsVersionCode())) app.options.SetNTCreationDate = false;
     app.job.CompareFileSize = true;
 

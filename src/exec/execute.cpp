@@ -8,11 +8,13 @@
 #include "exec/delete.h"
 #include "exec/exec_path.h"
 #include "exec/file_copy.h"
+#include "exec/link_guard.h"
 #include "exec/retry_script.h"
 #include "state/busy_guard.h"
 #include "state/unattended_prompts.h"
 #include "system/date_time.h"
 #include "system/drives.h"
+#include "system/file_links.h"
 #include "system/launch.h"
 #include "system/number_format.h"
 #include "system/open_file.h"
@@ -31,6 +33,11 @@ constexpr wchar_t kShredWait[] = L"Shread WAIT.... +";
 constexpr wchar_t kBreaked[] = L" # Breaked #";
 constexpr wchar_t kNotAbsolute[] = L"ERROR - No folder for this line, not carried out: ";
 constexpr wchar_t kMoveSourceKept[] = L"ERROR - Source kept, its copy was not made: ";
+constexpr wchar_t kLinkInTheWay[] = L"ERROR - Link in the way, not followed: ";
+constexpr wchar_t kLinkNotRemoved[] = L"ERROR - Unable to delete link, not followed: ";
+constexpr wchar_t kOnlyTheLink[] = L" (the link only)";
+constexpr wchar_t kShreddedLinkNot[] = L"#-WARNING: Not shredded, a link: only the link is deleted: ";
+constexpr wchar_t kShreddedNamesNot[] = L"#-WARNING: Not shredded, the file has other names: only this name is recycled: ";
 // FAT keeps write times in steps of two seconds.
 constexpr std::uint64_t kTimeTolerance = 2ULL * 10'000'000ULL;
 constexpr DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
@@ -105,6 +112,8 @@ private:
     bool MoveSourceMayGo(int q, const std::wstring& path);
     bool RefusedAsRelative(const std::wstring& path);
     bool InFolderNotMade(int q, const std::wstring& line);
+    bool RefusedBehindLink(const std::wstring& path);
+    bool RemoveLink(int q, const std::wstring& path, bool folder);
     void ShowProgress(int q);
     bool TargetDriveReady(const std::wstring& root);
 
@@ -124,6 +133,9 @@ private:
     // Folders of this run that could not be made: the lines inside them are
     // passed over, their folder's error line stands for them.
     std::vector<std::wstring> foldersNotMade_;
+    // Nothing is written or deleted through a link below the job's folders.
+    LinkGuard links_;
+    bool topsPending_ = true;  // the next label holds the job's top folders
 };
 
 // Whether the target's drive answers. The volume query costs a round trip to
@@ -182,7 +194,12 @@ ExecutionSummary Execution::Run() {
         const std::wstring line = app_.todo.Get(q);
         if (IsLabelLine(line)) label_ = q;
         if (!IsLabelLine(app_.todo.Get(label_))) label_ = q;
+        if (IsLabelLine(line) && topsPending_) {
+            links_.SetTops(LeftPart(line), RightPart(line));
+            topsPending_ = false;
+        }
         if (line.starts_with(kBlockEndPrefix)) {
+            topsPending_ = true;
             size_t dash = line.find(L"- ");
             host_.SetCaption(kCaptionPrefix + (dash == std::wstring::npos ? line : line.substr(dash)));
         }
@@ -279,9 +296,46 @@ bool Execution::InFolderNotMade(int q, const std::wstring& line) {
     return false;
 }
 
+// A line whose item lies behind a link below the job's folders is not
+// carried out: that would write or delete what the link leads to.
+bool Execution::RefusedBehindLink(const std::wstring& path) {
+    if (!links_.BehindLink(path)) return false;
+    AddReportLine(app_, kLinkInTheWay + path);
+    ++summary_.errors;
+    return true;
+}
+
+// Removes a link as a link, never what it leads to; where the system cannot
+// remove the link itself (it would follow it), the link stays and that is an
+// error.
+bool Execution::RemoveLink(int q, const std::wstring& path, bool folder) {
+    if (RemoveLinkItself(path) != 0) {
+        AddReportLine(app_, kLinkNotRemoved + path);
+        ++summary_.errors;
+        return false;
+    }
+    links_.Forget();
+    if (folder) {
+        ++summary_.deletedDirs;
+        AddReportLine(app_, L"  $delete D: " + path + kOnlyTheLink);
+    } else {
+        ++summary_.deletedFiles;
+        AddReportLine(app_, L"  *delete F: " + path + kOnlyTheLink);
+    }
+    app_.todo.SetQualifier(q, kQualifierExecuted);
+    return true;
+}
+
 void Execution::CreateDirectory(int q, const std::wstring& line) {
     std::wstring path = getDirR(app_, line, q);
     if (RefusedAsRelative(path) || RefusedAsRelative(getDirL(app_, line, q))) return;
+    if (links_.IsLink(path)) {
+        // Nothing is made through it, and the lines inside pass over.
+        AddReportLine(app_, kLinkInTheWay + path);
+        foldersNotMade_.push_back(AddTrailingBackslash(path));
+        ++summary_.errors;
+        return;
+    }
     (void)CreateDirectoryPath(path);
     if (IsDirectory(path)) {
         std::wstring source = getDirL(app_, line, q);
@@ -306,7 +360,11 @@ void Execution::CreateDirectory(int q, const std::wstring& line) {
 
 void Execution::DeleteDirectory(int q, const std::wstring& line) {
     std::wstring path = getDirR(app_, line, q);
-    if (RefusedAsRelative(path)) return;
+    if (RefusedAsRelative(path) || RefusedBehindLink(path)) return;
+    if (links_.IsLink(path)) {
+        (void)RemoveLink(q, path, true);
+        return;
+    }
     if (!IsDirectory(path)) return;
     bool allowed = IsFolderEmpty(path) || (app_.options.DelNonEmptyDirsMirror && path.size() > 3);
     if (!allowed) {
@@ -327,11 +385,20 @@ void Execution::DeleteDirectory(int q, const std::wstring& line) {
 
 void Execution::DeleteFile(int q, const std::wstring& line) {
     std::wstring path = getDirR(app_, line, label_);
-    if (RefusedAsRelative(path)) return;
-    if (!FileExists(path)) return;
+    if (RefusedAsRelative(path) || RefusedBehindLink(path)) return;
+    const bool link = links_.IsLink(path);
+    if (!link && !FileExists(path)) return;
     if (IsMoveLine(line) && !MoveSourceMayGo(q, path)) {
         AddReportLine(app_, kMoveSourceKept + path);
         ++summary_.errors;
+        return;
+    }
+    if (link) {
+        // Only the name goes; the file it leads to is not deleted, nor shredded.
+        if (RemoveLink(q, path, false) && IsMoveShredLine(line)) {
+            AddReportLine(app_, kShreddedLinkNot + path);
+            ++summary_.errors;
+        }
         return;
     }
     int answer = kAnswerYes;
@@ -343,7 +410,13 @@ void Execution::DeleteFile(int q, const std::wstring& line) {
     }
     std::wstring leftAs;
     if (answer == kAnswerYes) {
-        if (IsMoveShredLine(line)) {
+        if (IsMoveShredLine(line) && NameCountOf(path).value_or(1) > 1) {
+            // Overwriting would destroy the file under its other names too.
+            if (DeleteToRecycleBin(path, &leftAs)) {
+                AddReportLine(app_, kShreddedNamesNot + path);
+                ++summary_.errors;
+            }
+        } else if (IsMoveShredLine(line)) {
             host_.SetStatus(StatusPanel::Second, kShredWait + std::wstring(LastPathComponent(path)));
             (void)ShredFile(app_, host_, path, &leftAs);
         } else {
@@ -430,6 +503,15 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         }
         const std::wstring& source = reverse ? right : left;
         const std::wstring& target = reverse ? left : right;
+        // A link where the copy would go, or on the way there, is not
+        // written through. A new file's own name was not there at the
+        // preview; should one stand there now, the copy finds it.
+        if (quick ? links_.BehindLink(target) : links_.IsLink(target)) {
+            AddReportLine(app_, kLinkInTheWay + target);
+            ++summary_.errors;
+            DisableMoveSourceDeletion(q);
+            return CopyOutcome::Next;
+        }
 
         const std::wstring note = ProtectionNote(quick ? INVALID_FILE_ATTRIBUTES : AttributesOf(target));
         if (!note.empty() && app_.run.QuietLevel == 0 && !MayOverwriteProtected(note, target)) {
