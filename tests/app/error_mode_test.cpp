@@ -106,7 +106,9 @@ TEST_F(ProgramErrorModeTest, StartUpHasTheSystemsBoxesOff) {
     ASSERT_TRUE(process);
     const bool boxShown = PollFor([&] { return HasWindow(process_.dwProcessId, L"#32770"); }, 60000);
     EXPECT_TRUE(boxShown) << "no start-up box for a settings file that cannot be read";
-    if (boxShown) EXPECT_EQ(ErrorModeOf(process) & kQuiet, kQuiet);
+    if (boxShown) {
+        EXPECT_EQ(ErrorModeOf(process) & kQuiet, kQuiet);
+    }
     CloseHandle(locked);
 }
 

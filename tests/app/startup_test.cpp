@@ -4,6 +4,7 @@
 
 #include "app/settings_file.h"
 #include "app_fixture.h"
+#include "support/test_places.h"
 #include "system/date_time.h"
 #include "system/paths.h"
 #include "system/special_folders.h"
@@ -12,6 +13,7 @@ using namespace app_test;
 
 TEST(DataFolder, InstalledMaintainedOrPortable) {
     const std::wstring documentsData = MyDocumentsFolder() + L"\\Fendra";
+    ASSERT_IN_TEST_HOME(MyDocumentsFolder());
     const bool documentsDataExisted = IsDirectory(documentsData);
     struct Case {
         const char* name;

@@ -9,6 +9,7 @@
 
 #include "exec/exec_fixture.h"
 #include "safe_run_support.h"
+#include "support/test_places.h"
 
 using namespace safe_run;
 
@@ -374,6 +375,7 @@ TEST_F(SafeRunTest, FolderLoopsAreNotWalked) {
 TEST_F(SafeRunTest, LongFormDriveRootIsMirroredAsTheRoot) {
     const std::wstring name = L"fendra-root-" + Tag();
     const std::wstring rootFile = L"S:\\" + name + L".txt";
+    ASSERT_TEST_DRIVE(L'S');
     PutFile(L"S:", name + L".txt", "on the root", At(5));
     struct Remove {
         std::wstring path;
