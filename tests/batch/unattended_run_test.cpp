@@ -145,32 +145,45 @@ TEST_F(UnattendedRunTest, FoldersThatNestUnderOtherNamesAreRefused) {
     EXPECT_EQ(refused, 2u) << report;
 }
 
-// Links inside the target lead to folders and files beside the trees: the
-// real program neither copies into them nor deletes what they lead to. A
-// target folder that is a link is an error of the job, a surplus link goes
-// only as a link (under Wine, which would follow it, it stays with an error
-// line), and the exit code is 1.
-TEST_F(UnattendedRunTest, LinksInTheTargetAreNotFollowed) {
+// Links inside the trees lead to folders and files beside them: the real
+// program neither copies into them nor deletes what they lead to. In a
+// mirror, a target folder that is a link is an error of the job and a surplus
+// link goes only as a link (under Wine, which would follow it, it stays with
+// an error line); the back pass of a two-way job meets a link on the source
+// side. The exit code is 1.
+TEST_F(UnattendedRunTest, LinksInEitherTreeAreNotFollowed) {
     tree.WriteFile(L"beside\\inner\\deep.txt", "beside the trees");
     tree.WriteFile(L"beside\\old\\o.txt", "beside the trees too");
     tree.WriteFile(L"beside\\keep.txt", "kept beside");
+    tree.WriteFile(L"beside\\two-way\\t.txt", "beside the two-way job");
     tree.MakeDir(L"mirror");
+    tree.WriteFile(L"two-way\\left\\l.txt", "left");
+    tree.WriteFile(L"two-way\\right\\lnk\\t.txt", "would replace the one beside");
+    tree.WriteFile(L"two-way\\right\\lnk\\new.txt", "would land beside");
     MadeLinks links;
     ASSERT_TRUE(links.Symbolic(tree.Path(L"beside\\inner"), tree.Path(L"mirror\\sub")));
     ASSERT_TRUE(links.Symbolic(tree.Path(L"beside\\old"), tree.Path(L"mirror\\old")));
     ASSERT_TRUE(links.Symbolic(tree.Path(L"beside\\keep.txt"), tree.Path(L"mirror\\f.txt")));
-    tree.WriteFile(L"jobs\\mirror.bal", Narrow(tree.Path(L"src\\*.* > ")) + Narrow(tree.Path(L"mirror")) + " /ms\r\n");
+    ASSERT_TRUE(links.Symbolic(tree.Path(L"beside\\two-way"), tree.Path(L"two-way\\left\\lnk")));
+    tree.WriteFile(L"jobs\\links.bal", Narrow(tree.Path(L"src\\*.* > ")) + Narrow(tree.Path(L"mirror")) + " /ms\r\n" +
+                                            Narrow(tree.Path(L"two-way\\left\\*.* > ")) +
+                                            Narrow(tree.Path(L"two-way\\right")) + " /Us\r\n");
 
-    EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\mirror.bal") + L"\" /Rs"), 1);
+    EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\links.bal") + L"\" /Rs"), 1);
     EXPECT_EQ(tree.ReadFile(L"beside\\inner\\deep.txt"), "beside the trees");
     EXPECT_FALSE(tree.Exists(L"beside\\inner\\small.txt")) << "nothing is copied through a link";
     EXPECT_EQ(tree.ReadFile(L"beside\\old\\o.txt"), "beside the trees too");
     EXPECT_EQ(tree.ReadFile(L"beside\\keep.txt"), "kept beside");
-    const std::string report = tree.ReadFile(L"jobs\\mirror.txt");
+    EXPECT_EQ(tree.ReadFile(L"beside\\two-way\\t.txt"), "beside the two-way job");
+    EXPECT_FALSE(tree.Exists(L"beside\\two-way\\new.txt"));
+    const std::string report = tree.ReadFile(L"jobs\\links.txt");
     EXPECT_EQ(tree.ReadFile(L"mirror\\big.bin").size(), 300u * 1024) << "the rest of the job is done\n" << report;
-    EXPECT_NE(report.find("#-VVV ERROR - Link in the way, not followed: " + Narrow(tree.Path(L"mirror\\sub"))),
-              std::string::npos)
-        << report;
+    EXPECT_EQ(tree.ReadFile(L"two-way\\right\\l.txt"), "left");
+    for (const wchar_t* inTheWay : {L"mirror\\sub", L"two-way\\left\\lnk"}) {
+        EXPECT_NE(report.find("#-VVV ERROR - Link in the way, not followed: " + Narrow(tree.Path(inTheWay))),
+                  std::string::npos)
+            << report;
+    }
     for (const wchar_t* surplus : {L"mirror\\old", L"mirror\\f.txt"}) {
         if (tree.Exists(surplus)) {
             EXPECT_NE(report.find("ERROR - Unable to delete link, not followed: " + Narrow(tree.Path(surplus))),
