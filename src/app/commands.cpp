@@ -54,7 +54,11 @@ constexpr Command kCommands[] = {
     {CommandId::SaveOptions, L"&Save Options", 0, false, [](W& w) { w.Options().Save(); }},
     {CommandId::Font, L"&Font", 0, false, [](W& w) { w.Options().ChooseListFont(); }},
     {CommandId::DesktopIcon, L"Desktop &Icon", 0, false, [](W& w) { DesktopIconButtonClick(w); }},
-    {CommandId::CheckForNewVersionNow, L"now", 0, false, [](W& w) { CheckNowLinkClick(w.State()); }},
+    {CommandId::CheckForNewVersionNow, L"now", 0, false, [](W& w) {
+         // The box as it is ticked now.
+         w.ControlsToState();
+         CheckNowLinkClick(w.State());
+     }},
     {CommandId::SystemFolders, L"System folders", 0, false, [](W& w) { SystemFoldersClick(w.State(), w); }},
 
     {CommandId::SimpleBackSourceChoose, L"&Choose directory", 0, false,
