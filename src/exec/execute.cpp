@@ -16,12 +16,12 @@
 #include "system/file_links.h"
 #include "system/launch.h"
 #include "system/number_format.h"
-#include "system/open_file.h"
 #include "system/path_text.h"
 #include "system/paths.h"
 #include "system/remembered_choice.h"
 #include "system/text_helpers.h"
 #include "system/tick_clock.h"
+#include "system/whole_file.h"
 #include "todo/todo_list.h"
 
 namespace {
@@ -78,14 +78,6 @@ std::wstring CopyErrorText(int status, const std::wstring& source, const std::ws
 // Where a file that could not be deleted was left, for its error line.
 std::wstring LeftAtText(const std::wstring& leftAt) {
     return leftAt.empty() ? std::wstring() : L" (left as " + leftAt + L")";
-}
-
-bool SaveBytes(const std::wstring& path, const std::string& bytes) {
-    UniqueFileHandle file;
-    if (!OpenPath(path, {GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL}, file).ok()) return false;
-    DWORD written = 0;
-    return WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-           written == bytes.size();
 }
 
 class Execution {
@@ -245,7 +237,7 @@ ExecutionSummary Execution::Run() {
         host_.SetStatus(StatusPanel::Second, kBreaked);
     } else if (script_.HasCopies()) {
         std::wstring path = script_.Finish(app_.run.TempFolder);
-        if (SaveBytes(path, script_.Encode())) {
+        if (WriteFileSafely(path, script_.Encode()).ok()) {
             summary_.retryScriptPath = path;
             // Quoted, so that a folder with blanks names the script and nothing else.
             (void)RunProgram(host_, L"\"" + path + L"\"", L"");
