@@ -65,6 +65,48 @@ void CALLBACK DialogAnswerer::Tick(HWND, UINT, UINT_PTR, DWORD) {
     act(dialog);
 }
 
+namespace {
+
+HWND g_unexpected = nullptr;
+int g_unexpectedTicks = 0;
+constexpr int kUnexpectedTicks = 16;  // of 500 ms
+
+}  // namespace
+
+UnexpectedDialogGuard::UnexpectedDialogGuard() {
+    g_unexpected = nullptr;
+    g_unexpectedTicks = 0;
+    timer_ = SetTimer(nullptr, 0, 500, &UnexpectedDialogGuard::Tick);
+}
+
+UnexpectedDialogGuard::~UnexpectedDialogGuard() { KillTimer(nullptr, timer_); }
+
+void CALLBACK UnexpectedDialogGuard::Tick(HWND, UINT, UINT_PTR, DWORD) {
+    HWND dialog = g_pending && *g_pending ? nullptr : FindDialogOfThread();
+    if (!dialog || dialog != g_unexpected) {
+        g_unexpected = dialog;
+        g_unexpectedTicks = 0;
+        return;
+    }
+    if (++g_unexpectedTicks < kUnexpectedTicks) return;
+    std::wstring seen = TextOf(dialog) + L"|";
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[32] = {};
+        GetClassNameW(child, name, 32);
+        if (_wcsicmp(name, L"Static") == 0) seen += TextOf(child);
+    }
+    ADD_FAILURE() << "a dialog nobody expected: " << std::string(seen.begin(), seen.end());
+    g_unexpected = nullptr;
+    g_unexpectedTicks = 0;
+    // Cancel where there is one, else the first button, else closing.
+    if (GetDlgItem(dialog, IDCANCEL))
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    else if (GetDlgItem(dialog, IDOK))
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    else
+        PostMessageW(dialog, WM_CLOSE, 0, 0);
+}
+
 void Press(HWND dialog, int buttonId) { PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), 0); }
 
 void AnswerFileDialog(HWND dialog, const std::wstring& path) {
@@ -83,6 +125,7 @@ void WindowTest::SetUp() {
     }();
     ASSERT_TRUE(controls);
     DialogAnswerer::Seen().clear();
+    dialogGuard = std::make_unique<UnexpectedDialogGuard>();
     SetCurrentDirectoryW(data.Root().c_str());
 }
 
@@ -100,12 +143,18 @@ void WindowTest::Close() {
     Pump();
 }
 
-void WindowTest::TearDown() {
+void WindowTest::DestroyWindowAndDrain() {
     if (window && window->Handle()) DestroyWindow(window->Handle());
     window.reset();
+    // Its quit message too: the next window's modal loops would meet it.
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     }
+}
+
+void WindowTest::TearDown() {
+    DestroyWindowAndDrain();
+    dialogGuard.reset();
     SetCurrentDirectoryW(L"C:\\");
 }
 

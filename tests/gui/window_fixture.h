@@ -42,6 +42,19 @@ void Press(HWND dialog, int buttonId);
 // Types a path into a file dialog and confirms it.
 void AnswerFileDialog(HWND dialog, const std::wstring& path);
 
+// A dialog that no answerer waits for (one the test did not expect) would
+// hold its modal loop, and the whole test program, for ever: after a few
+// seconds it fails the running test and is closed.
+class UnexpectedDialogGuard {
+public:
+    UnexpectedDialogGuard();
+    ~UnexpectedDialogGuard();
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
+    UINT_PTR timer_ = 0;
+};
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -53,6 +66,9 @@ protected:
     // Closes the window as the close box does (the answers to any question
     // given by `answer`).
     void Close();
+    // Destroys the window and drops what it left in the thread's queue, so
+    // that another window can be started in the same test.
+    void DestroyWindowAndDrain();
     void Pump(int milliseconds = 50);
 
     // A control of any page; the pages are built until one holds it, as the
@@ -83,6 +99,7 @@ protected:
     TestTree program;  // a portable copy: settings and batch files live here
     TestTree data;     // folders to back up
     std::unique_ptr<MainWindow> window;
+    std::unique_ptr<UnexpectedDialogGuard> dialogGuard;
 };
 
 }  // namespace gui_test
