@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "exec/exec_path.h"
 #include "exec/file_copy.h"
+#include "system/file_links.h"
 #include "system/open_file.h"
 #include "system/path_text.h"
 #include "system/paths.h"
@@ -111,18 +111,28 @@ bool IsRoot(const std::wstring& path) {
     return IsPathRoot(full);
 }
 
+// The shell and the system follow a link to what it leads to: recycling or
+// overwriting one would hit the far end.
+bool IsLinkInItsFolder(const std::wstring& path) {
+    return LinkStateOfEntry(FinalPathOf(WithRootBackslash(FolderOfPath(path))), path) == LinkState::Link;
+}
+
 }  // namespace
 
 bool DeleteToRecycleBin(const std::wstring& path, std::wstring* leftAt) {
     if (leftAt) leftAt->clear();
     if (!PathExists(path)) return false;
     if (IsRoot(path)) return false;  // never a drive root, however it is written
+    if (IsLinkInItsFolder(path)) return false;
     if (NeedsExtendedPath(path)) return RecycleThroughPlainPath(path, leftAt);
     return ShellDelete(path);
 }
 
 int ShredFile(AppState& app, Host& host, const std::wstring& path, std::wstring* leftAs) {
     int status = kCopyNothingDone;
+    // Overwriting a link or a file with other names would destroy the file
+    // outside this name.
+    if (IsLinkInItsFolder(path) || NameCountOf(path).value_or(1) != 1) return status;
     const std::wstring folder = AddTrailingBackslash(FolderOfPath(path));
     // A file that happens to carry the chosen name is not ours to delete:
     // another number is drawn instead.

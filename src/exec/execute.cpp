@@ -6,21 +6,22 @@
 #include <vector>
 
 #include "exec/delete.h"
-#include "exec/exec_path.h"
 #include "exec/file_copy.h"
+#include "exec/link_guard.h"
 #include "exec/retry_script.h"
 #include "state/busy_guard.h"
 #include "state/unattended_prompts.h"
 #include "system/date_time.h"
 #include "system/drives.h"
+#include "system/file_links.h"
 #include "system/launch.h"
 #include "system/number_format.h"
-#include "system/open_file.h"
 #include "system/path_text.h"
 #include "system/paths.h"
 #include "system/remembered_choice.h"
 #include "system/text_helpers.h"
 #include "system/tick_clock.h"
+#include "system/whole_file.h"
 #include "todo/todo_list.h"
 
 namespace {
@@ -31,6 +32,11 @@ constexpr wchar_t kShredWait[] = L"Shread WAIT.... +";
 constexpr wchar_t kBreaked[] = L" # Breaked #";
 constexpr wchar_t kNotAbsolute[] = L"ERROR - No folder for this line, not carried out: ";
 constexpr wchar_t kMoveSourceKept[] = L"ERROR - Source kept, its copy was not made: ";
+constexpr wchar_t kLinkInTheWay[] = L"ERROR - Link in the way, not followed: ";
+constexpr wchar_t kLinkNotRemoved[] = L"ERROR - Unable to delete link, not followed: ";
+constexpr wchar_t kOnlyTheLink[] = L" (the link only)";
+constexpr wchar_t kShreddedLinkNot[] = L"#-WARNING: Not shredded, a link: only the link is deleted: ";
+constexpr wchar_t kShreddedNamesNot[] = L"#-WARNING: Not shredded, the file has other names: only this name is recycled: ";
 // FAT keeps write times in steps of two seconds.
 constexpr std::uint64_t kTimeTolerance = 2ULL * 10'000'000ULL;
 constexpr DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
@@ -74,14 +80,6 @@ std::wstring LeftAtText(const std::wstring& leftAt) {
     return leftAt.empty() ? std::wstring() : L" (left as " + leftAt + L")";
 }
 
-bool SaveBytes(const std::wstring& path, const std::string& bytes) {
-    UniqueFileHandle file;
-    if (!OpenPath(path, {GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL}, file).ok()) return false;
-    DWORD written = 0;
-    return WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-           written == bytes.size();
-}
-
 class Execution {
 public:
     Execution(AppState& app, Host& host, ExecSender sender) : app_(app), host_(host), sender_(sender) {}
@@ -105,6 +103,8 @@ private:
     bool MoveSourceMayGo(int q, const std::wstring& path);
     bool RefusedAsRelative(const std::wstring& path);
     bool InFolderNotMade(int q, const std::wstring& line);
+    bool RefusedBehindLink(const std::wstring& path);
+    bool RemoveLink(int q, const std::wstring& path, bool folder);
     void ShowProgress(int q);
     [[nodiscard]] int LinesLeftUndone(int q) const;
     bool TargetDriveReady(const std::wstring& root);
@@ -125,6 +125,9 @@ private:
     // Folders of this run that could not be made: the lines inside them are
     // passed over, their folder's error line stands for them.
     std::vector<std::wstring> foldersNotMade_;
+    // Nothing is written or deleted through a link below the job's folders.
+    LinkGuard links_;
+    bool topsPending_ = true;  // the next label holds the job's top folders
 };
 
 // Whether the target's drive answers. The volume query costs a round trip to
@@ -138,7 +141,7 @@ bool Execution::TargetDriveReady(const std::wstring& root) {
         readyRoot_.clear();
         return false;
     }
-    if (SamePathNoCase(root, readyRoot_)) return true;
+    if (SamePath(root, readyRoot_)) return true;
     if (!DriveReady(root)) return false;
     readyRoot_ = root;
     return true;
@@ -183,7 +186,12 @@ ExecutionSummary Execution::Run() {
         const std::wstring line = app_.todo.Get(q);
         if (IsLabelLine(line)) label_ = q;
         if (!IsLabelLine(app_.todo.Get(label_))) label_ = q;
+        if (IsLabelLine(line) && topsPending_) {
+            links_.SetTops(LeftPart(line), RightPart(line));
+            topsPending_ = false;
+        }
         if (line.starts_with(kBlockEndPrefix)) {
+            topsPending_ = true;
             size_t dash = line.find(L"- ");
             host_.SetCaption(kCaptionPrefix + (dash == std::wstring::npos ? line : line.substr(dash)));
         }
@@ -241,7 +249,7 @@ ExecutionSummary Execution::Run() {
         host_.SetStatus(StatusPanel::Second, kBreaked);
     } else if (script_.HasCopies()) {
         std::wstring path = script_.Finish(app_.run.TempFolder);
-        if (SaveBytes(path, script_.Encode())) {
+        if (WriteFileSafely(path, script_.Encode()).ok()) {
             summary_.retryScriptPath = path;
             // Quoted, so that a folder with blanks names the script and nothing else.
             (void)RunProgram(host_, L"\"" + path + L"\"", L"");
@@ -307,9 +315,46 @@ bool Execution::InFolderNotMade(int q, const std::wstring& line) {
     return false;
 }
 
+// A line whose item lies behind a link below the job's folders is not
+// carried out: that would write or delete what the link leads to.
+bool Execution::RefusedBehindLink(const std::wstring& path) {
+    if (!links_.BehindLink(path)) return false;
+    AddReportLine(app_, kLinkInTheWay + path);
+    ++summary_.errors;
+    return true;
+}
+
+// Removes a link as a link, never what it leads to; where the system cannot
+// remove the link itself (it would follow it), the link stays and that is an
+// error.
+bool Execution::RemoveLink(int q, const std::wstring& path, bool folder) {
+    if (RemoveLinkItself(path) != 0) {
+        AddReportLine(app_, kLinkNotRemoved + path);
+        ++summary_.errors;
+        return false;
+    }
+    links_.Forget();
+    if (folder) {
+        ++summary_.deletedDirs;
+        AddReportLine(app_, L"  $delete D: " + path + kOnlyTheLink);
+    } else {
+        ++summary_.deletedFiles;
+        AddReportLine(app_, L"  *delete F: " + path + kOnlyTheLink);
+    }
+    app_.todo.SetQualifier(q, kQualifierExecuted);
+    return true;
+}
+
 void Execution::CreateDirectory(int q, const std::wstring& line) {
     std::wstring path = getDirR(app_, line, q);
     if (RefusedAsRelative(path) || RefusedAsRelative(getDirL(app_, line, q))) return;
+    if (links_.IsLink(path)) {
+        // Nothing is made through it, and the lines inside pass over.
+        AddReportLine(app_, kLinkInTheWay + path);
+        foldersNotMade_.push_back(AddTrailingBackslash(path));
+        ++summary_.errors;
+        return;
+    }
     (void)CreateDirectoryPath(path);
     if (IsDirectory(path)) {
         std::wstring source = getDirL(app_, line, q);
@@ -334,7 +379,11 @@ void Execution::CreateDirectory(int q, const std::wstring& line) {
 
 void Execution::DeleteDirectory(int q, const std::wstring& line) {
     std::wstring path = getDirR(app_, line, q);
-    if (RefusedAsRelative(path)) return;
+    if (RefusedAsRelative(path) || RefusedBehindLink(path)) return;
+    if (links_.IsLink(path)) {
+        (void)RemoveLink(q, path, true);
+        return;
+    }
     if (!IsDirectory(path)) return;
     bool allowed = IsFolderEmpty(path) || (app_.options.DelNonEmptyDirsMirror && path.size() > 3);
     if (!allowed) {
@@ -355,11 +404,20 @@ void Execution::DeleteDirectory(int q, const std::wstring& line) {
 
 void Execution::DeleteFile(int q, const std::wstring& line) {
     std::wstring path = getDirR(app_, line, label_);
-    if (RefusedAsRelative(path)) return;
-    if (!FileExists(path)) return;
+    if (RefusedAsRelative(path) || RefusedBehindLink(path)) return;
+    const bool link = links_.IsLink(path);
+    if (!link && !FileExists(path)) return;
     if (IsMoveLine(line) && !MoveSourceMayGo(q, path)) {
         AddReportLine(app_, kMoveSourceKept + path);
         ++summary_.errors;
+        return;
+    }
+    if (link) {
+        // Only the name goes; the file it leads to is not deleted, nor shredded.
+        if (RemoveLink(q, path, false) && IsMoveShredLine(line)) {
+            AddReportLine(app_, kShreddedLinkNot + path);
+            ++summary_.errors;
+        }
         return;
     }
     int answer = kAnswerYes;
@@ -371,7 +429,13 @@ void Execution::DeleteFile(int q, const std::wstring& line) {
     }
     std::wstring leftAs;
     if (answer == kAnswerYes) {
-        if (IsMoveShredLine(line)) {
+        if (IsMoveShredLine(line) && NameCountOf(path).value_or(1) > 1) {
+            // Overwriting would destroy the file under its other names too.
+            if (DeleteToRecycleBin(path, &leftAs)) {
+                AddReportLine(app_, kShreddedNamesNot + path);
+                ++summary_.errors;
+            }
+        } else if (IsMoveShredLine(line)) {
             host_.SetStatus(StatusPanel::Second, kShredWait + std::wstring(LastPathComponent(path)));
             (void)ShredFile(app_, host_, path, &leftAs);
         } else {
@@ -410,7 +474,7 @@ bool Execution::MoveSourceMayGo(int q, const std::wstring& path) {
     const std::wstring above = app_.todo.Get(q - 1);
     if (LineType(above) == kTypeCopy) {
         std::wstring source = getDirL(app_, above, label_);
-        if (SamePathNoCase(source, path)) {
+        if (SamePath(source, path)) {
             if (copiedLine_ == q - 1 && LineQualifier(above) == kQualifierExecuted) return true;
             return LineQualifier(above) == kQualifierExecuted &&
                    TargetHoldsSource(path, getDirR(app_, above, label_), false);
@@ -421,7 +485,7 @@ bool Execution::MoveSourceMayGo(int q, const std::wstring& path) {
         return folder.ends_with(L'\\') ? folder.substr(0, folder.size() - 1) : folder;
     };
     const std::wstring folder = FolderOfPath(path);
-    if (!IsLabelLine(label) || !SamePathNoCase(bare(LeftPart(label)), bare(folder))) return false;
+    if (!IsLabelLine(label) || !SamePath(bare(LeftPart(label)), bare(folder))) return false;
     std::wstring target = JoinPath(RightPart(label), LastPathComponent(path));
     return IsAbsolutePart(target) && TargetHoldsSource(path, target, true);
 }
@@ -458,6 +522,15 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         }
         const std::wstring& source = reverse ? right : left;
         const std::wstring& target = reverse ? left : right;
+        // A link where the copy would go, or on the way there, is not
+        // written through. A new file's own name was not there at the
+        // preview; should one stand there now, the copy finds it.
+        if (quick ? links_.BehindLink(target) : links_.IsLink(target)) {
+            AddReportLine(app_, kLinkInTheWay + target);
+            ++summary_.errors;
+            DisableMoveSourceDeletion(q);
+            return CopyOutcome::Next;
+        }
 
         const std::wstring note = ProtectionNote(quick ? INVALID_FILE_ATTRIBUTES : AttributesOf(target));
         if (!note.empty() && app_.run.QuietLevel == 0 && !MayOverwriteProtected(note, target)) {
@@ -468,7 +541,7 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         }
         if (!quick && !PrepareTarget(q, line, target)) return CopyOutcome::Next;
         // The drive is asked about before the first copy to it, and after a failed one.
-        if (!SamePathNoCase(DriveRootOf(target), readyRoot_) && TargetDriveGone(target)) return CopyOutcome::Stop;
+        if (!SamePath(DriveRootOf(target), readyRoot_) && TargetDriveGone(target)) return CopyOutcome::Stop;
 
         // The total counts what was copied: a copy that failed or was broken
         // off gives back the bytes it had written on its way.

@@ -61,6 +61,9 @@ struct ProgramOptions {
     std::wstring FontName = L"Courier New";
     int FontSize = 9;
     std::wstring LastDir = L"?";
+    // The right pane's folder at the last save: the target a start proposes
+    // when there is no default backup folder.
+    std::wstring LastTarget = L"?";
     int AltLook = 0;
     bool SubstSpecDirs = false;
     bool DrivesByName = false;
@@ -144,6 +147,13 @@ struct ExecutionTotals {
     int CopiedFiles = 0;
 };
 
+// What the window shows of the job beyond its values; the engine sets it and
+// the window shows it when told that the state changed.
+enum class FilterTab { Main, Files, Dirs };
+struct DisplayState {
+    FilterTab shownFilterTab = FilterTab::Main;
+};
+
 struct AppState {
     JobSettings job;
     ProgramOptions options;
@@ -155,4 +165,5 @@ struct AppState {
     DriveNameTable driveNames;
     ExecutionTotals execTotals;
     PhaseClock phases;
+    DisplayState display;
 };

@@ -7,6 +7,7 @@
 #include "exec/file_copy.h"
 #include "exec/retry_script.h"
 #include "exec_fixture.h"
+#include "support/test_places.h"
 #include "system/tick_clock.h"
 
 using namespace exec_test;
@@ -802,6 +803,7 @@ TEST_F(ExecuteTest, LinesWithoutAFolderAreRefused) {
 
 // A move out of a drive root whose target already holds a newer version.
 TEST_F(ExecuteTest, MoveOutOfADriveRoot) {
+    ASSERT_TEST_DRIVE(L'T');
     for (const wchar_t* labelLeft : {L"T:", L"T:\\"}) {
         SCOPED_TRACE(labelLeft);
         app.todo.Clear();

@@ -9,6 +9,7 @@
 #include "app/drive_box.h"
 #include "app/folder_pane.h"
 #include "app/pages/page_dialog.h"
+#include "system/unique_handle.h"
 
 inline constexpr wchar_t kManualCaption[] = L"Manual  ";
 inline constexpr wchar_t kDriveNotReady[] = L":\\  drive not ready !";
@@ -18,8 +19,12 @@ inline constexpr wchar_t kNotReadyPrefix[] = L"Not ready: ";
 inline constexpr wchar_t kChooseSourceHint[] = L"Choose Source directory";
 inline constexpr wchar_t kChooseTargetHint[] = L"Choose Target directory";
 inline constexpr wchar_t kBatchModeLine[] = L"  Batch mode:";
+// Hints of the manual Execute button and Subdirs too box; the simple pages'
+// Execute buttons and Include Subdirs boxes show the same.
+inline constexpr wchar_t kExecuteHint[] = L"Carry out the enabled lines of the to-do list";
+inline constexpr wchar_t kSubdirsHint[] = L"Include the subdirectories of the source";
 inline constexpr std::array<std::wstring_view, 7> kModeCaptions = {
-    L"Update", L"Mirror", L"Copy All files", L"Synchronize", L"Erase source", L"Backup [Date]", L"Restore <<"};
+    L"&Update", L"&Mirror", L"&Copy All files", L"Synchroni&ze", L"Erase &source", L"&Backup [Date]", L"&Restore <<"};
 
 // Bidirectional follows the mode: Synchronize works both ways.
 [[nodiscard]] bool IsBidirectional(CopyMode mode);
@@ -37,7 +42,6 @@ public:
     [[nodiscard]] std::wstring_view Caption() const override { return kManualCaption; }
     void Shown() override;
     [[nodiscard]] HWND Find(ControlId id) const override;
-    void Resize(const RECT& area) override;
 
     [[nodiscard]] HWND Pane(Side side) const;
     [[nodiscard]] const FolderPane& PaneForTesting(Side side) const { return panes_[Index(side)]; }
@@ -47,6 +51,9 @@ public:
     // The state was shown in the controls: enabled fields, the mode's label
     // and the panes' folders.
     void StateShown() override;
+    // The direction label in bold; the plain look (AltLook 1) shows it in
+    // the window's own font.
+    void FontsChanged() override;
 
     // Commands of the page.
     void Preview();
@@ -62,6 +69,8 @@ private:
     static size_t Index(Side side) { return side == Side::Left ? 0 : 1; }
     void Build(DialogBuilder& builder) override;
     void OnInit() override;
+    void OnFontsChanged() override;
+    void Arrange(int width, int height) override;
     bool OnControl(WORD id, WORD code, HWND control) override;
     INT_PTR OnPageMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void FolderChanged(Side side, bool toStatusBar = true);
@@ -76,4 +85,5 @@ private:
     std::array<DriveBox, 2> drives_;
     std::array<FolderPane, 2> panes_;
     std::array<std::unique_ptr<FilterTabDialog>, 3> filters_;
+    UniqueGdiObject directionFont_;
 };
