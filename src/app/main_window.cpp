@@ -400,8 +400,10 @@ void MainWindow::UpdateTabItems() {
         for (size_t i = 0; i < tabPages_.size(); ++i) {
             std::wstring caption(pages_[static_cast<size_t>(tabPages_[i])]->Caption());
             TCITEMW item{};
-            item.mask = TCIF_TEXT;
+            item.mask = TCIF_TEXT | TCIF_IMAGE;
             item.pszText = caption.data();
+            // The strip holds one picture per page, in the pages' order.
+            item.iImage = static_cast<int>(tabPages_[i]);
             SendMessageW(tabs_, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
         }
     }
@@ -445,9 +447,43 @@ void MainWindow::RebuildFonts() {
     todoView_.SetFont(static_cast<HFONT>(listFont_.get()));
     // The plain look draws the list in one column.
     todoView_.SetColumnsShown(altLook != 1);
-    SendMessageW(tabs_, TCM_SETITEMSIZE, 0, MAKELPARAM(Scale(kTabWidth), Scale(kTabHeight)));
+    LoadTabPictures();
+    // Wide enough for the widest caption beside its picture.
+    int tabWidth = Scale(kTabWidth);
+    if (HDC dc = GetDC(tabs_)) {
+        HGDIOBJ old = SelectObject(dc, windowFont_.get());
+        for (const auto& page : pages_) {
+            // The captions' trailing blanks are not drawn beside a centred text.
+            std::wstring_view caption = page->Caption();
+            while (!caption.empty() && caption.back() == L' ') caption.remove_suffix(1);
+            SIZE size{};
+            GetTextExtentPoint32W(dc, caption.data(), static_cast<int>(caption.size()), &size);
+            // The tab's own padding on both sides and a gap after the picture.
+            tabWidth = std::max(tabWidth, static_cast<int>(size.cx) + tabPictureSize_ + Scale(15));
+        }
+        SelectObject(dc, old);
+        ReleaseDC(tabs_, dc);
+    }
+    SendMessageW(tabs_, TCM_SETITEMSIZE, 0, MAKELPARAM(tabWidth, Scale(kTabHeight)));
     ListFontChanged();
     Layout();
+}
+
+void MainWindow::LoadTabPictures() {
+    // The largest strip that is not larger than the design size scaled.
+    const int wanted = Scale(16);
+    const int size = wanted >= 32 ? 32 : wanted >= 24 ? 24 : 16;
+    if (size == tabPictureSize_ && tabPictures_) return;
+    const int resource = size == 32 ? IDB_TAB_PICTURES_32 : size == 24 ? IDB_TAB_PICTURES_24 : IDB_TAB_PICTURES_16;
+    UniqueGdiObject strip(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resource), IMAGE_BITMAP, 0, 0,
+                                     LR_CREATEDIBSECTION));
+    if (!strip) return;
+    decltype(tabPictures_) pictures(ImageList_Create(size, size, ILC_COLOR32, kPageCount, 0));
+    if (!pictures || ImageList_Add(pictures.get(), static_cast<HBITMAP>(strip.get()), nullptr) < 0) return;
+    SendMessageW(tabs_, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(pictures.get()));
+    // The tabs draw from the new list before the old one goes.
+    tabPictures_ = std::move(pictures);
+    tabPictureSize_ = size;
 }
 
 void MainWindow::ListFontChanged() {
