@@ -269,7 +269,9 @@ int MainWindow::TabWidth() const {
     HDC dc = GetDC(hwnd_);
     HGDIOBJ old = SelectObject(dc, windowFont_ ? windowFont_.get() : pageFont_.get());
     for (const auto& page : pages_) {
-        const std::wstring_view caption = page->Caption();
+        // The captions' trailing blanks take no room beside the picture.
+        std::wstring_view caption = page->Caption();
+        while (!caption.empty() && caption.back() == L' ') caption.remove_suffix(1);
         SIZE size{};
         GetTextExtentPoint32W(dc, caption.data(), static_cast<int>(caption.size()), &size);
         widest = std::max(widest, static_cast<int>(size.cx));
