@@ -34,7 +34,7 @@ bool RunSimplePanel(AppState& app, Host& host, SimplePanelFields& fields, wchar_
 
     std::wstring target2 = target;
     if (app.options.SimpleIncSrcPath && backPage) {
-        if (source.size() >= 4 && !EqualsNoCase(FolderName(source), FolderName(target))) {
+        if (source.size() >= 4 && !SamePath(FolderName(source), FolderName(target))) {
             target2 = AddTrailingBackslash(target) + L"===";
         } else {
             // A drive root, or the same last name on both sides, would give a

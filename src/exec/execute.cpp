@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "exec/delete.h"
-#include "exec/exec_path.h"
 #include "exec/file_copy.h"
 #include "exec/link_guard.h"
 #include "exec/retry_script.h"
@@ -17,12 +16,12 @@
 #include "system/file_links.h"
 #include "system/launch.h"
 #include "system/number_format.h"
-#include "system/open_file.h"
 #include "system/path_text.h"
 #include "system/paths.h"
 #include "system/remembered_choice.h"
 #include "system/text_helpers.h"
 #include "system/tick_clock.h"
+#include "system/whole_file.h"
 #include "todo/todo_list.h"
 
 namespace {
@@ -79,14 +78,6 @@ std::wstring CopyErrorText(int status, const std::wstring& source, const std::ws
 // Where a file that could not be deleted was left, for its error line.
 std::wstring LeftAtText(const std::wstring& leftAt) {
     return leftAt.empty() ? std::wstring() : L" (left as " + leftAt + L")";
-}
-
-bool SaveBytes(const std::wstring& path, const std::string& bytes) {
-    UniqueFileHandle file;
-    if (!OpenPath(path, {GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL}, file).ok()) return false;
-    DWORD written = 0;
-    return WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-           written == bytes.size();
 }
 
 class Execution {
@@ -149,7 +140,7 @@ bool Execution::TargetDriveReady(const std::wstring& root) {
         readyRoot_.clear();
         return false;
     }
-    if (SamePathNoCase(root, readyRoot_)) return true;
+    if (SamePath(root, readyRoot_)) return true;
     if (!DriveReady(root)) return false;
     readyRoot_ = root;
     return true;
@@ -246,7 +237,7 @@ ExecutionSummary Execution::Run() {
         host_.SetStatus(StatusPanel::Second, kBreaked);
     } else if (script_.HasCopies()) {
         std::wstring path = script_.Finish(app_.run.TempFolder);
-        if (SaveBytes(path, script_.Encode())) {
+        if (WriteFileSafely(path, script_.Encode()).ok()) {
             summary_.retryScriptPath = path;
             // Quoted, so that a folder with blanks names the script and nothing else.
             (void)RunProgram(host_, L"\"" + path + L"\"", L"");
@@ -455,7 +446,7 @@ bool Execution::MoveSourceMayGo(int q, const std::wstring& path) {
     const std::wstring above = app_.todo.Get(q - 1);
     if (LineType(above) == kTypeCopy) {
         std::wstring source = getDirL(app_, above, label_);
-        if (SamePathNoCase(source, path)) {
+        if (SamePath(source, path)) {
             if (copiedLine_ == q - 1 && LineQualifier(above) == kQualifierExecuted) return true;
             return LineQualifier(above) == kQualifierExecuted &&
                    TargetHoldsSource(path, getDirR(app_, above, label_), false);
@@ -466,7 +457,7 @@ bool Execution::MoveSourceMayGo(int q, const std::wstring& path) {
         return folder.ends_with(L'\\') ? folder.substr(0, folder.size() - 1) : folder;
     };
     const std::wstring folder = FolderOfPath(path);
-    if (!IsLabelLine(label) || !SamePathNoCase(bare(LeftPart(label)), bare(folder))) return false;
+    if (!IsLabelLine(label) || !SamePath(bare(LeftPart(label)), bare(folder))) return false;
     std::wstring target = JoinPath(RightPart(label), LastPathComponent(path));
     return IsAbsolutePart(target) && TargetHoldsSource(path, target, true);
 }
@@ -520,7 +511,7 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         }
         if (!quick && !PrepareTarget(q, line, target)) return CopyOutcome::Next;
         // The drive is asked about before the first copy to it, and after a failed one.
-        if (!SamePathNoCase(DriveRootOf(target), readyRoot_) && TargetDriveGone(target)) return CopyOutcome::Stop;
+        if (!SamePath(DriveRootOf(target), readyRoot_) && TargetDriveGone(target)) return CopyOutcome::Stop;
 
         CopyResult copy =
             CopyFileWithProgress(app_, host_, source, target, quick ? TargetKind::MustBeNew : TargetKind::Any);

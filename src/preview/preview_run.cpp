@@ -346,7 +346,7 @@ private:
             if (!AskOkCancel(app_, host_, question, kStyleOkCancelExclamation)) return false;
         }
         if (job_.Mode == CopyMode::Mirror) {
-            if (!EqualsNoCase(LastPathComponent(source_), LastPathComponent(target_))) {
+            if (!SamePath(LastPathComponent(source_), LastPathComponent(target_))) {
                 AddNote(app_, WarningLine(preview_text::kMirrorWarningLine));
             }
             if (IsShortOrDriveRoot(target_) && run_.QuietLevel == 0) {

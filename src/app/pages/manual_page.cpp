@@ -324,7 +324,7 @@ void ManualPage::StateShown() {
     for (size_t i = 0; i < 2; ++i) {
         const std::wstring& folder = i == 0 ? window_.Shell().leftPaneFolder : window_.Shell().rightPaneFolder;
         // Shown quietly: the status bar keeps what the operation left there.
-        if (!folder.empty() && _wcsicmp(folder.c_str(), panes_[i].Folder().c_str()) != 0 &&
+        if (!folder.empty() && !SamePath(folder, panes_[i].Folder()) &&
             panes_[i].SetFolder(folder))
             FolderChanged(i == 0 ? Side::Left : Side::Right, false);
     }
