@@ -187,7 +187,8 @@ BatchPassResult BatchRunBtn1Click(AppState& app, Host& host, BatchSender sender,
     if (!result.started) return result;
     LogUse(app, host);
     app.todo.Add(kRunDoneNote);
-    host.ListChanged(app.todo.Count() - 6);
+    // The note is the last line in view.
+    host.ListChanged(app.todo.Count() - 1);
     if (sender == BatchSender::Button && sleepWhenDone) SleepWhenDone(app, host);
     return result;
 }

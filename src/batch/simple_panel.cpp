@@ -53,11 +53,16 @@ bool RunSimplePanel(AppState& app, Host& host, SimplePanelFields& fields, wchar_
         app.batch.lines.push_back(AddTrailingBackslash(source) + L"*.* > " + target2 + L"  /" + letters);
         host.StateChanged();
     }
-    MakeBatchListBtn1Click(app, host);
+    const BatchPassResult pass = MakeBatchListBtn1Click(app, host);
     bool executeEnabled = false;
-    if (!app.run.BreakFlag) {
+    if (!app.run.BreakFlag && pass.skippedLines == 0) {
         host.SetStatus(StatusPanel::Second, kSimpleDoneHint);
         executeEnabled = true;
+    } else if (!app.run.BreakFlag) {
+        // The job's one line was skipped: its note tells why.
+        app.run.Colour = PanelColour::Alert;
+        host.SetPanelColour(PanelColour::Alert);
+        host.SetStatus(StatusPanel::Second, kSimpleNotListed);
     }
     host.CloseWait();
     return executeEnabled;

@@ -106,6 +106,7 @@ private:
     bool RefusedBehindLink(const std::wstring& path);
     bool RemoveLink(int q, const std::wstring& path, bool folder);
     void ShowProgress(int q);
+    [[nodiscard]] int LinesLeftUndone(int q) const;
     bool TargetDriveReady(const std::wstring& root);
 
     AppState& app_;
@@ -217,20 +218,31 @@ ExecutionSummary Execution::Run() {
             }
             if (stop_ == 0 && app_.todo.GetState(q) != LineState::Disabled) app_.todo.SetState(q, LineState::Disabled);
         }
+        // A line the walk ended on was not carried out: the progress shows
+        // the lines done, not this one as well.
+        if (stop_ != 0 || app_.run.BreakFlag) {
+            ShowProgress(q);
+            break;
+        }
         if (q % 16 == 0) host_.ProcessMessages();
         ++q;
         ShowProgress(q);
     }
+    const int undone = app_.run.BreakFlag || stop_ != 0 ? LinesLeftUndone(q) : 0;
 
     host_.SetBusyCursor(false);
     host_.SetCaption(kCaptionPrefix + app_.run.DefaultBatchFile);
     if (button_) {
         app_.todo.Add(kExecDoneLine);
+        if (undone > 0) app_.todo.Add(kExecBrokenLine + std::to_wstring(undone));
+        if (summary_.skipped > 0) app_.todo.Add(kExecSkippedLine + std::to_wstring(summary_.skipped));
         host_.ListChanged(app_.todo.Count() - 1);
         app_.run.BusyFlag = false;
-        host_.SetStatus(StatusPanel::Second, L"# EXEC done! Del. files: " + std::to_wstring(summary_.deletedFiles) +
-                                                 L",  dirs " + std::to_wstring(summary_.deletedDirs) + L",  Time: " +
-                                                 ElapsedClockText(TickMilliseconds() - app_.run.StartTime, true));
+        host_.SetStatus(StatusPanel::Second,
+                        L"# EXEC done! Del. files: " + std::to_wstring(summary_.deletedFiles) + L",  dirs " +
+                            std::to_wstring(summary_.deletedDirs) + L",  Time: " +
+                            ElapsedClockText(TickMilliseconds() - app_.run.StartTime, true) +
+                            (summary_.skipped > 0 ? kSkippedStatus + std::to_wstring(summary_.skipped) : L""));
         AddReportLine(app_, L"#=" + progressText_);
     }
     if (app_.run.BreakFlag) {
@@ -249,13 +261,29 @@ ExecutionSummary Execution::Run() {
     summary_.retryScriptLines = script_.Lines();
     if (!app_.report.lines.empty()) {
         host_.ReportChanged();
+        // Without Make Report the page has no tab until now.
+        host_.ShowReportTab();
         host_.ShowPage(Page::Report);
     }
     if (summary_.errors > 0) host_.SetReportAlert(true);
-    PanelColour end = summary_.errors == 0 && !app_.run.BreakFlag ? PanelColour::Done : PanelColour::Alert;
+    // Done only when everything listed was done.
+    PanelColour end = summary_.errors == 0 && summary_.skipped == 0 && !app_.run.BreakFlag ? PanelColour::Done
+                                                                                         : PanelColour::Alert;
     host_.SetPanelColour(end);
     app_.run.Colour = end;
     return summary_;
+}
+
+// The lines from q on that the walk would still have carried out.
+int Execution::LinesLeftUndone(int q) const {
+    int undone = 0;
+    for (int i = q; i < app_.todo.Count(); ++i) {
+        const wchar_t type = LineType(app_.todo.Get(i));
+        if (app_.todo.GetState(i) != LineState::Disabled &&
+            (type == kTypeCreateDir || type == kTypeDeleteDir || type == kTypeDeleteFile || type == kTypeCopy))
+            ++undone;
+    }
+    return undone;
 }
 
 void Execution::ShowProgress(int q) {
@@ -507,20 +535,27 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         const std::wstring note = ProtectionNote(quick ? INVALID_FILE_ATTRIBUTES : AttributesOf(target));
         if (!note.empty() && app_.run.QuietLevel == 0 && !MayOverwriteProtected(note, target)) {
             DisableMoveSourceDeletion(q);
+            AddReportLine(app_, kNotOverwrittenReport + target);
+            ++summary_.skipped;
             return CopyOutcome::Untouched;
         }
         if (!quick && !PrepareTarget(q, line, target)) return CopyOutcome::Next;
         // The drive is asked about before the first copy to it, and after a failed one.
         if (!SamePath(DriveRootOf(target), readyRoot_) && TargetDriveGone(target)) return CopyOutcome::Stop;
 
+        // The total counts what was copied: a copy that failed or was broken
+        // off gives back the bytes it had written on its way.
+        const double bytesBefore = app_.execTotals.CopiedBytes;
         CopyResult copy =
             CopyFileWithProgress(app_, host_, source, target, quick ? TargetKind::MustBeNew : TargetKind::Any);
+        if (copy.status != kCopyDone) app_.execTotals.CopiedBytes = bytesBefore;
         if (copy.status != kCopyDone && !copy.cancelled() && TargetDriveGone(target)) return CopyOutcome::Stop;
         if (quick && TargetChangedSincePreview(copy.status)) {
             quick = false;
             continue;
         }
         if (copy.status == kCopyDone) CompleteCopy(app_, host_, source, target, copy);
+        if (copy.status != kCopyDone) app_.execTotals.CopiedBytes = bytesBefore;
         if (copy.status == kCopyDone) {
             RecordCopy(q, reverse, source, target);
             return CopyOutcome::Next;
