@@ -206,7 +206,7 @@ bool SetDefaultBackupLocation(AppState& app, ShellState& shell, Host& host, cons
     bool breakFlag = false;
     const NetworkLocationState network = TestNetworkLocation(path, host, breakFlag);
     if (network != NotNetwork && network != Reachable) return false;
-    if (!(path.size() >= 2 && path[1] == L':') && !path.starts_with(L"\\\\")) return false;
+    if (!IsAbsolutePath(path)) return false;
 
     app.run.DefaultBackupDir = ExpandProgramDrive(path, app.run.ExeFolder);
     (void)CreateDirectoryPath(app.run.DefaultBackupDir);

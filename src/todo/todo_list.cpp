@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "system/number_format.h"
+#include "system/path_text.h"
 #include "system/paths.h"
 #include "system/unique_handle.h"
 #include "state/app_state.h"
@@ -157,13 +158,13 @@ namespace {
 // part that stays relative when an index was given.
 std::wstring Resolve(AppState& app, std::wstring_view part, int index, Side side) {
     std::wstring path(part);
-    if (IsAbsolutePart(path) || index == -1) return path;
+    if (IsAbsolutePath(path) || index == -1) return path;
     const int label = app.todo.LabelAtOrAbove(std::min(index, app.todo.Count() - 1));
     if (label >= 0) {
         const std::wstring& labelLine = app.todo.Get(label);
         path = JoinPath(side == Side::Left ? LeftPart(labelLine) : RightPart(labelLine), part);
     }
-    if (!IsAbsolutePart(path)) {
+    if (!IsAbsolutePath(path)) {
         std::wstring message(side == Side::Left ? L"ERROR getDirL: " : L"ERROR getDirR: ");
         message += path;
         AddReportLine(app, message);
