@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "support/test_places.h"
 #include "support/test_tree.h"
 #include "support/wine_files.h"
 #include "system/ini_file.h"
@@ -119,7 +120,7 @@ TEST_F(UnattendedRunTest, AFolderThatCannotBeListedIsAnErrorAndOverwritesNothing
 // second letter for T:\alias) is refused: nothing copied into itself,
 // nothing of the source recycled as surplus, and exit code 1.
 TEST_F(UnattendedRunTest, FoldersThatNestUnderOtherNamesAreRefused) {
-    if (GetFileAttributesW(L"Y:\\") == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "no drive Y: for T:\\alias";
+    ASSERT_TEST_DRIVE(L'Y');  // a second letter for T:\alias (scripts/env.sh)
     const std::wstring name = L"fendra-nest-run-" + std::to_wstring(GetCurrentProcessId());
     TestTree onT(L"T:\\alias\\" + name);
     onT.WriteFile(L"backup_collection\\src\\a.txt", "a");
@@ -243,7 +244,7 @@ TEST_F(UnattendedRunTest, ALineWithASwitchItsModeCannotCarryOutIsNotRun) {
 // A job without subfolders from a drive's root into a folder on that drive
 // cannot nest: the root's files are copied, as the user asked.
 TEST_F(UnattendedRunTest, ARootJobWithoutSubfoldersCopiesTheRootsFiles) {
-    if (GetFileAttributesW(L"Y:\\") == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "no drive Y: for T:\\alias";
+    ASSERT_TEST_DRIVE(L'Y');  // a second letter for T:\alias (scripts/env.sh)
     const std::wstring name = L"fendra-root-run-" + std::to_wstring(GetCurrentProcessId());
     TestTree onY(L"Y:\\" + name);
     const std::wstring rootFile = L"Y:\\" + name + L".txt";
