@@ -116,9 +116,13 @@ TEST_F(UnattendedRunTest, AFolderThatCannotBeListedIsAnErrorAndOverwritesNothing
         << tree.ReadFile(L"jobs\\mirror.txt");
 }
 
-// A job whose folders nest under other names (an 8.3 short name, Y: as a
-// second letter for T:\alias) is refused: nothing copied into itself,
-// nothing of the source recycled as surplus, and exit code 1.
+// A job whose folders nest under other names is refused: nothing copied
+// into itself, nothing of the source recycled as surplus, and exit code 1.
+// The names: an 8.3 short name of the source's folder, Y: as a second letter
+// for T:\alias, \\localhost\t$ as a share for T: (scripts/env.sh make both),
+// and a folder link to the target. Under Wine a junction cannot be made (the
+// Linux link stands for it) and a volume name (\\?\Volume{...}\) leads to
+// no folder, so those two are not among them.
 TEST_F(UnattendedRunTest, FoldersThatNestUnderOtherNamesAreRefused) {
     ASSERT_TEST_DRIVE(L'Y');  // a second letter for T:\alias (scripts/env.sh)
     const std::wstring name = L"fendra-nest-run-" + std::to_wstring(GetCurrentProcessId());
@@ -126,13 +130,19 @@ TEST_F(UnattendedRunTest, FoldersThatNestUnderOtherNamesAreRefused) {
     onT.WriteFile(L"backup_collection\\src\\a.txt", "a");
     onT.WriteFile(L"b\\src\\s.txt", "s");
     onT.WriteFile(L"b\\surplus.txt", "x");
+    const std::wstring share = L"\\\\localhost\\t$\\alias\\" + name;
+    ASSERT_NE(GetFileAttributesW((share + L"\\b\\src\\s.txt").c_str()), INVALID_FILE_ATTRIBUTES)
+        << "no share \\\\localhost\\t$ for T: (run the tests through scripts/test.sh)";
+    MadeLinks links;
+    ASSERT_TRUE(links.Symbolic(onT.Path(L"b"), onT.Path(L"lnk")));
     wchar_t shortName[MAX_PATH];
     const DWORD n = GetShortPathNameW(onT.Path(L"backup_collection").c_str(), shortName, MAX_PATH);
     ASSERT_TRUE(n > 0 && n < MAX_PATH);
+    const std::string source = Narrow(onT.Path(L"b\\src")) + "\\*.* > ";
     tree.WriteFile(L"jobs\\nest.bal", Narrow(std::wstring(shortName, n)) + "\\src\\*.* > " +
-                                           Narrow(onT.Path(L"backup_collection\\src\\bk")) + " /us\r\n" +
-                                           Narrow(onT.Path(L"b\\src")) + "\\*.* > Y:\\" + Narrow(name) +
-                                           "\\b /ms\r\n");
+                                           Narrow(onT.Path(L"backup_collection\\src\\bk")) + " /us\r\n" + source +
+                                           "Y:\\" + Narrow(name) + "\\b /ms\r\n" + source + Narrow(share) + "\\b /ms\r\n" +
+                                           source + Narrow(onT.Path(L"lnk")) + " /ms\r\n");
     EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\nest.bal") + L"\" /Rs"), 1);
     EXPECT_FALSE(onT.Exists(L"backup_collection\\src\\bk"));
     EXPECT_EQ(onT.ReadFile(L"b\\src\\s.txt"), "s");
@@ -143,7 +153,7 @@ TEST_F(UnattendedRunTest, FoldersThatNestUnderOtherNamesAreRefused) {
                              std::string::npos;
          ++at)
         ++refused;
-    EXPECT_EQ(refused, 2u) << report;
+    EXPECT_EQ(refused, 4u) << report;
 }
 
 // Links inside the trees lead to folders and files beside them: the real
