@@ -249,6 +249,10 @@ TEST_F(UnattendedRunTest, ALineWithASwitchItsModeCannotCarryOutIsNotRun) {
          {"#-ERROR - Job not run, New Files Only is not usable in mode Restore <<: " + Narrow(tree.Path(L"backup")),
           "#-ERROR - Job not run, Keep old version is not usable in mode Mirror: " + Narrow(tree.Path(L"orig"))})
         EXPECT_NE(report.find(error), std::string::npos) << error << "\n" << report;
+    // The same without a saved report.
+    EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\restore.bal") + L"\" /R"), 1);
+    EXPECT_EQ(tree.ReadFile(L"orig\\doc.txt"), "newer original");
+    EXPECT_EQ(tree.ReadFile(L"mirror\\doc.txt"), "kept only by the version switch");
 }
 
 // A job without subfolders from a drive's root into a folder on that drive
@@ -270,6 +274,26 @@ TEST_F(UnattendedRunTest, ARootJobWithoutSubfoldersCopiesTheRootsFiles) {
     EXPECT_EQ(onY.ReadFile(L"bk\\" + name + L".txt"), "on the root");
     EXPECT_EQ(onY.ReadFile(L"bk2\\" + name + L".txt"), "on the root");
     EXPECT_FALSE(onY.Exists(L"bk\\" + name)) << "no folder of the root is copied";
+}
+
+// Two versions of a file from before 1980, the same size: the newer one is
+// copied by an update and by a mirror, and the next run has nothing to do.
+TEST_F(UnattendedRunTest, AChangeThatStaysBefore1980IsCopied) {
+    for (const char* options : {"/u", "/m"}) {
+        SCOPED_TRACE(options);
+        tree.WriteFile(L"old\\f.txt", "changed");
+        tree.SetLocalWriteTime(L"old\\f.txt", 1975, 5, 15, 12, 0, 0);
+        tree.WriteFile(L"oldcopy\\f.txt", "earlier");
+        tree.SetLocalWriteTime(L"oldcopy\\f.txt", 1975, 5, 5, 12, 0, 0);
+        tree.WriteFile(L"jobs\\old.bal", Line(L"old\\*.*", L"oldcopy", options));
+        EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\old.bal") + L"\" /Rs"), 0) << tree.ReadFile(L"jobs\\old.txt");
+        EXPECT_EQ(tree.ReadFile(L"oldcopy\\f.txt"), "changed");
+        // The same size and time as the copy: a second copy would show.
+        tree.WriteFile(L"oldcopy\\f.txt", "marker!");
+        tree.SetLocalWriteTime(L"oldcopy\\f.txt", 1975, 5, 15, 12, 0, 0);
+        EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\old.bal") + L"\" /Rs"), 0);
+        EXPECT_EQ(tree.ReadFile(L"oldcopy\\f.txt"), "marker!") << "nothing copied again";
+    }
 }
 
 // A NUL in a line (a file damaged, a tool that wrote UTF-16 into a UTF-8
