@@ -334,8 +334,29 @@ bool MainWindow::PreTranslate(MSG& msg) {
         if (const Command* command = CommandForKey(static_cast<UINT>(msg.wParam), control, shift, alt))
             if (RunCommand(*this, command->id)) return true;
     }
+    if (KeyForHiddenWindow(msg)) return true;
     // Tab, arrows and mnemonics among the controls of the pages.
     return IsDialogMessageW(hwnd_, &msg) != FALSE;
+}
+
+// The dialog manager looks for a mnemonic by walking the controls from the
+// focused one round to it again, passing hidden windows by: started on a
+// control of a hidden page it never comes back and loops for ever.
+bool MainWindow::KeyForHiddenWindow(const MSG& msg) {
+    if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
+    if (msg.hwnd == hwnd_ || IsWindowVisible(msg.hwnd)) return false;
+    FocusShownPage();
+    return true;
+}
+
+void MainWindow::FocusShownPage() {
+    PageDialog* shown = BuiltPage<PageDialog>(shell_.shownPage);
+    if (!shown || !IsWindowVisible(shown->Handle())) {
+        if (todoView_.Handle()) SetFocus(todoView_.Handle());
+        return;
+    }
+    HWND first = GetNextDlgTabItem(shown->Handle(), nullptr, FALSE);
+    SetFocus(first && IsChild(shown->Handle(), first) ? first : todoView_.Handle());
 }
 
 LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -540,6 +561,9 @@ void MainWindow::ShowOnlyShownPage() {
     const PageDialog* shown = Minimised() ? BuiltPage<PageDialog>(shell_.shownPage) : &PageOf(shell_.shownPage);
     for (auto& page : pages_)
         if (page->Built()) ShowWindow(page->Handle(), page.get() == shown ? SW_SHOW : SW_HIDE);
+    // A focused control of a page now hidden would still take keys.
+    HWND focus = GetFocus();
+    if (shown_ && focus && IsChild(hwnd_, focus) && !IsWindowVisible(focus) && !Minimised()) FocusShownPage();
 }
 
 void MainWindow::RebuildFonts() {
@@ -781,6 +805,7 @@ void MainWindow::OnPageChanged() {
     Layout();
     if (shell_.shownPage == Page::Help) ClearListButton1Click(app_, *this, Sender::Button);
     PageOf(shell_.shownPage).Shown();
+    FocusShownPage();
 }
 
 void MainWindow::OnDropFiles(HDROP drop) {

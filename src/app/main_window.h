@@ -199,8 +199,14 @@ private:
     // the start: above the tab control, in the page area, with the current
     // fonts and the state shown in its controls.
     void BuildPage(PageDialog& page);
-    // Shows the shown page (built if need be) and hides the others.
+    // Shows the shown page (built if need be) and hides the others; a focus
+    // left in a page now hidden goes into the shown page.
     void ShowOnlyShownPage();
+    // The focus to the shown page's first control that takes it.
+    void FocusShownPage();
+    // A key for a window not shown (a control of a hidden page that kept
+    // the focus) is taken from it: true when the message was such a key.
+    bool KeyForHiddenWindow(const MSG& msg);
     // The tabs of the visible pages, without showing a page (none while the
     // controls are not built).
     void UpdateTabItems();

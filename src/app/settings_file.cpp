@@ -168,7 +168,7 @@ bool SaveOptions(AppState& app, ShellState& shell, Host& host, SaveOrigin origin
     IniFile ini(app.run.SettingsFile);
     const wchar_t* s = kSettingsSection;
     const ProgramOptions& o = app.options;
-    IniWriteStatus failure;
+    FileStatus failure;
     auto put = [&](const wchar_t* key, const std::wstring& value) {
         if (failure.ok()) failure = ini.WriteString(s, key, value);
     };

@@ -126,7 +126,7 @@ std::wstring ReportFileName(const AppState& app, const SYSTEMTIME& now) {
 }
 
 bool SaveReportToFile(const AppState& app, Host& host, const std::wstring& path) {
-    if (const BatchFileStatus status = SaveReportText(path, app.report.lines); !status.ok()) {
+    if (const FileStatus status = SaveReportText(path, app.report.lines); !status.ok()) {
         host.ShowError(path + L"\r\n\r\n" + SystemErrorText(status.error));
         return false;
     }

@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "exec/exec_path.h"
 #include "exec/file_copy.h"
 #include "system/file_links.h"
 #include "system/open_file.h"

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "exec/delete.h"
-#include "exec/exec_path.h"
 #include "exec/file_copy.h"
 #include "exec/link_guard.h"
 #include "exec/retry_script.h"
@@ -17,12 +16,12 @@
 #include "system/file_links.h"
 #include "system/launch.h"
 #include "system/number_format.h"
-#include "system/open_file.h"
 #include "system/path_text.h"
 #include "system/paths.h"
 #include "system/remembered_choice.h"
 #include "system/text_helpers.h"
 #include "system/tick_clock.h"
+#include "system/whole_file.h"
 #include "todo/todo_list.h"
 
 namespace {
@@ -81,14 +80,6 @@ std::wstring LeftAtText(const std::wstring& leftAt) {
     return leftAt.empty() ? std::wstring() : L" (left as " + leftAt + L")";
 }
 
-bool SaveBytes(const std::wstring& path, const std::string& bytes) {
-    UniqueFileHandle file;
-    if (!OpenPath(path, {GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL}, file).ok()) return false;
-    DWORD written = 0;
-    return WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-           written == bytes.size();
-}
-
 class Execution {
 public:
     Execution(AppState& app, Host& host, ExecSender sender) : app_(app), host_(host), sender_(sender) {}
@@ -115,6 +106,7 @@ private:
     bool RefusedBehindLink(const std::wstring& path);
     bool RemoveLink(int q, const std::wstring& path, bool folder);
     void ShowProgress(int q);
+    [[nodiscard]] int LinesLeftUndone(int q) const;
     bool TargetDriveReady(const std::wstring& root);
 
     AppState& app_;
@@ -149,7 +141,7 @@ bool Execution::TargetDriveReady(const std::wstring& root) {
         readyRoot_.clear();
         return false;
     }
-    if (SamePathNoCase(root, readyRoot_)) return true;
+    if (SamePath(root, readyRoot_)) return true;
     if (!DriveReady(root)) return false;
     readyRoot_ = root;
     return true;
@@ -226,27 +218,38 @@ ExecutionSummary Execution::Run() {
             }
             if (stop_ == 0 && app_.todo.GetState(q) != LineState::Disabled) app_.todo.SetState(q, LineState::Disabled);
         }
+        // A line the walk ended on was not carried out: the progress shows
+        // the lines done, not this one as well.
+        if (stop_ != 0 || app_.run.BreakFlag) {
+            ShowProgress(q);
+            break;
+        }
         if (q % 16 == 0) host_.ProcessMessages();
         ++q;
         ShowProgress(q);
     }
+    const int undone = app_.run.BreakFlag || stop_ != 0 ? LinesLeftUndone(q) : 0;
 
     host_.SetBusyCursor(false);
     host_.SetCaption(kCaptionPrefix + app_.run.DefaultBatchFile);
     if (button_) {
         app_.todo.Add(kExecDoneLine);
+        if (undone > 0) app_.todo.Add(kExecBrokenLine + std::to_wstring(undone));
+        if (summary_.skipped > 0) app_.todo.Add(kExecSkippedLine + std::to_wstring(summary_.skipped));
         host_.ListChanged(app_.todo.Count() - 1);
         app_.run.BusyFlag = false;
-        host_.SetStatus(StatusPanel::Second, L"# EXEC done! Del. files: " + std::to_wstring(summary_.deletedFiles) +
-                                                 L",  dirs " + std::to_wstring(summary_.deletedDirs) + L",  Time: " +
-                                                 ElapsedClockText(TickMilliseconds() - app_.run.StartTime, true));
+        host_.SetStatus(StatusPanel::Second,
+                        L"# EXEC done! Del. files: " + std::to_wstring(summary_.deletedFiles) + L",  dirs " +
+                            std::to_wstring(summary_.deletedDirs) + L",  Time: " +
+                            ElapsedClockText(TickMilliseconds() - app_.run.StartTime, true) +
+                            (summary_.skipped > 0 ? kSkippedStatus + std::to_wstring(summary_.skipped) : L""));
         AddReportLine(app_, L"#=" + progressText_);
     }
     if (app_.run.BreakFlag) {
         host_.SetStatus(StatusPanel::Second, kBreaked);
     } else if (script_.HasCopies()) {
         std::wstring path = script_.Finish(app_.run.TempFolder);
-        if (SaveBytes(path, script_.Encode())) {
+        if (WriteFileSafely(path, script_.Encode()).ok()) {
             summary_.retryScriptPath = path;
             // Quoted, so that a folder with blanks names the script and nothing else.
             (void)RunProgram(host_, L"\"" + path + L"\"", L"");
@@ -258,13 +261,29 @@ ExecutionSummary Execution::Run() {
     summary_.retryScriptLines = script_.Lines();
     if (!app_.report.lines.empty()) {
         host_.ReportChanged();
+        // Without Make Report the page has no tab until now.
+        host_.ShowReportTab();
         host_.ShowPage(Page::Report);
     }
     if (summary_.errors > 0) host_.SetReportAlert(true);
-    PanelColour end = summary_.errors == 0 && !app_.run.BreakFlag ? PanelColour::Done : PanelColour::Alert;
+    // Done only when everything listed was done.
+    PanelColour end = summary_.errors == 0 && summary_.skipped == 0 && !app_.run.BreakFlag ? PanelColour::Done
+                                                                                         : PanelColour::Alert;
     host_.SetPanelColour(end);
     app_.run.Colour = end;
     return summary_;
+}
+
+// The lines from q on that the walk would still have carried out.
+int Execution::LinesLeftUndone(int q) const {
+    int undone = 0;
+    for (int i = q; i < app_.todo.Count(); ++i) {
+        const wchar_t type = LineType(app_.todo.Get(i));
+        if (app_.todo.GetState(i) != LineState::Disabled &&
+            (type == kTypeCreateDir || type == kTypeDeleteDir || type == kTypeDeleteFile || type == kTypeCopy))
+            ++undone;
+    }
+    return undone;
 }
 
 void Execution::ShowProgress(int q) {
@@ -455,7 +474,7 @@ bool Execution::MoveSourceMayGo(int q, const std::wstring& path) {
     const std::wstring above = app_.todo.Get(q - 1);
     if (LineType(above) == kTypeCopy) {
         std::wstring source = getDirL(app_, above, label_);
-        if (SamePathNoCase(source, path)) {
+        if (SamePath(source, path)) {
             if (copiedLine_ == q - 1 && LineQualifier(above) == kQualifierExecuted) return true;
             return LineQualifier(above) == kQualifierExecuted &&
                    TargetHoldsSource(path, getDirR(app_, above, label_), false);
@@ -466,7 +485,7 @@ bool Execution::MoveSourceMayGo(int q, const std::wstring& path) {
         return folder.ends_with(L'\\') ? folder.substr(0, folder.size() - 1) : folder;
     };
     const std::wstring folder = FolderOfPath(path);
-    if (!IsLabelLine(label) || !SamePathNoCase(bare(LeftPart(label)), bare(folder))) return false;
+    if (!IsLabelLine(label) || !SamePath(bare(LeftPart(label)), bare(folder))) return false;
     std::wstring target = JoinPath(RightPart(label), LastPathComponent(path));
     return IsAbsolutePart(target) && TargetHoldsSource(path, target, true);
 }
@@ -516,20 +535,27 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         const std::wstring note = ProtectionNote(quick ? INVALID_FILE_ATTRIBUTES : AttributesOf(target));
         if (!note.empty() && app_.run.QuietLevel == 0 && !MayOverwriteProtected(note, target)) {
             DisableMoveSourceDeletion(q);
+            AddReportLine(app_, kNotOverwrittenReport + target);
+            ++summary_.skipped;
             return CopyOutcome::Untouched;
         }
         if (!quick && !PrepareTarget(q, line, target)) return CopyOutcome::Next;
         // The drive is asked about before the first copy to it, and after a failed one.
-        if (!SamePathNoCase(DriveRootOf(target), readyRoot_) && TargetDriveGone(target)) return CopyOutcome::Stop;
+        if (!SamePath(DriveRootOf(target), readyRoot_) && TargetDriveGone(target)) return CopyOutcome::Stop;
 
+        // The total counts what was copied: a copy that failed or was broken
+        // off gives back the bytes it had written on its way.
+        const double bytesBefore = app_.execTotals.CopiedBytes;
         CopyResult copy =
             CopyFileWithProgress(app_, host_, source, target, quick ? TargetKind::MustBeNew : TargetKind::Any);
+        if (copy.status != kCopyDone) app_.execTotals.CopiedBytes = bytesBefore;
         if (copy.status != kCopyDone && !copy.cancelled() && TargetDriveGone(target)) return CopyOutcome::Stop;
         if (quick && TargetChangedSincePreview(copy.status)) {
             quick = false;
             continue;
         }
         if (copy.status == kCopyDone) CompleteCopy(app_, host_, source, target, copy);
+        if (copy.status != kCopyDone) app_.execTotals.CopiedBytes = bytesBefore;
         if (copy.status == kCopyDone) {
             RecordCopy(q, reverse, source, target);
             return CopyOutcome::Next;

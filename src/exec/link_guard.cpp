@@ -17,7 +17,7 @@ void LinkGuard::SetTops(std::wstring_view left, std::wstring_view right) {
 
 bool LinkGuard::IsTop(const std::wstring& folder) const {
     for (const std::wstring& top : tops_)
-        if (EqualsNoCase(top, folder)) return true;
+        if (SamePath(top, folder)) return true;
     return false;
 }
 

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "exec/exec_path.h"
 #include "system/path_text.h"
 #include "system/paths.h"
 #include "system/random_number.h"

@@ -50,6 +50,8 @@ inline constexpr std::wstring_view kReverseHeader = L"<<<<<<<<<<< - ";
 inline constexpr std::wstring_view kListDone = L"# LIST done!  Time: ";
 inline constexpr std::wstring_view kSummaryLines = L"  Lines, Copy: ";
 inline constexpr std::wstring_view kSummaryBytes = L",  Bytes: ";
+// Shown between the copies and the bytes when the list deletes anything.
+inline constexpr std::wstring_view kSummaryDeletes = L",  Delete: ";
 inline constexpr std::wstring_view kSummaryExecute = L", Now [Execute]";
 inline constexpr std::wstring_view kBroken = L" # Breaked #";
 

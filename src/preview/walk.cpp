@@ -163,7 +163,7 @@ void WalkFolderPair(WalkContext& ctx, std::wstring left, std::wstring right, con
     left = std::wstring(WithoutTrailingBackslash(left, RootBackslash::Drop));
     right = std::wstring(WithoutTrailingBackslash(right, RootBackslash::Drop));
 
-    if (job.Mode != CopyMode::EraseSource && EqualsNoCase(left, right)) {
+    if (job.Mode != CopyMode::EraseSource && SamePath(left, right)) {
         UnattendedShowError(app, ctx.host, preview_text::kCopyToThemselves);
         app.run.BreakFlag = true;
     }

@@ -2,7 +2,6 @@
 
 #include "system/open_file.h"
 #include "system/path_text.h"
-#include "system/text_helpers.h"
 
 namespace {
 
@@ -81,8 +80,7 @@ std::wstring WithoutTrailingDotsAndBlanks(std::wstring_view path) {
 }  // namespace
 
 bool SameFinalPath(std::wstring_view a, std::wstring_view b) {
-    if (EqualsNoCase(a, b)) return true;
-    return EqualsNoCase(WithoutTrailingDotsAndBlanks(a), WithoutTrailingDotsAndBlanks(b));
+    return SamePath(a, b) || SamePath(WithoutTrailingDotsAndBlanks(a), WithoutTrailingDotsAndBlanks(b));
 }
 
 LinkState LinkStateOfEntry(std::wstring_view folderFinal, std::wstring_view path, std::wstring* resolved) {

@@ -10,21 +10,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <string_view>
 
-// Result of a file operation: 0 or the Win32 error code.
-struct [[nodiscard]] FileStatus {
-    std::uint32_t error = 0;
-
-    [[nodiscard]] bool ok() const { return error == 0; }
-    explicit operator bool() const { return ok(); }
-    bool operator==(const FileStatus&) const = default;
-};
-
-// Readable failures in test output.
-inline void PrintTo(const FileStatus& status, std::ostream* out) { *out << "error " << status.error; }
+#include "system/file_status.h"
 
 // Longest path (without the terminating zero) that plain Win32 calls accept;
 // folder creation accepts 12 characters less (room for an 8.3 name).

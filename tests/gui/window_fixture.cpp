@@ -285,13 +285,18 @@ void WindowTest::Close() {
     Pump();
 }
 
-void WindowTest::TearDown() {
-    guard.reset();
+void WindowTest::DestroyWindowAndDrain() {
     if (window && window->Handle()) DestroyWindow(window->Handle());
     window.reset();
+    // Its quit message too: the next window's modal loops would meet it.
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     }
+}
+
+void WindowTest::TearDown() {
+    guard.reset();
+    DestroyWindowAndDrain();
     SetCurrentDirectoryW(L"C:\\");
 }
 

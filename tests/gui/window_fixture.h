@@ -117,6 +117,9 @@ protected:
     // Closes the window as the close box does (the answers to any question
     // given by `answer`).
     void Close();
+    // Destroys the window and drops what it left in the thread's queue, so
+    // that another window can be started in the same test.
+    void DestroyWindowAndDrain();
     void Pump(int milliseconds = 50);
 
     // A control of any page; the pages are built until one holds it, as the

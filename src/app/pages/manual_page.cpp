@@ -249,13 +249,24 @@ HWND ManualPage::Pane(Side side) const { return panes_[Index(side)].Handle(); }
 
 void ManualPage::ShowFilterTab(int index) {
     App().display.shownFilterTab = static_cast<FilterTab>(index);
-    SendMessageW(Control(ControlId::FilterTabs), TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
-    for (size_t i = 0; i < filters_.size(); ++i)
+    HWND tabs = Control(ControlId::FilterTabs);
+    SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
+    HWND focus = GetFocus();
+    for (size_t i = 0; i < filters_.size(); ++i) {
         ShowWindow(filters_[i]->Handle(), static_cast<int>(i) == index ? SW_SHOW : SW_HIDE);
+        // A field of a tab now hidden would keep the keys.
+        if (static_cast<int>(i) != index && focus && IsChild(filters_[i]->Handle(), focus)) SetFocus(tabs);
+    }
 }
 
 INT_PTR ManualPage::OnPageMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case WM_SHOWWINDOW:
+            // A page shown at start-up gets no page change: its drive boxes
+            // are listed when it first appears.
+            if (wParam)
+                for (DriveBox& box : drives_) box.EnsureListed();
+            return FALSE;
         case WM_DRAWITEM: {
             const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
             if (draw->hwndItem == panes_[0].Handle()) panes_[0].Draw(*draw);
@@ -285,9 +296,10 @@ bool ManualPage::OnControl(WORD id, WORD code, HWND) {
         }
         case ControlId::PaneLeft:
         case ControlId::PaneRight: {
-            if (code != LBN_SELCHANGE) return true;
             const Side side = control == ControlId::PaneLeft ? Side::Left : Side::Right;
             FolderPane& pane = panes_[Index(side)];
+            // An arrow key only moves the selection: opening would empty the list.
+            if (code != LBN_SELCHANGE || !pane.PickedByUser()) return true;
             const std::wstring folder =
                 pane.FolderAt(static_cast<int>(SendMessageW(pane.Handle(), LB_GETCURSEL, 0, 0)));
             if (!folder.empty()) OpenFolder(side, folder);
@@ -324,7 +336,7 @@ void ManualPage::StateShown() {
     for (size_t i = 0; i < 2; ++i) {
         const std::wstring& folder = i == 0 ? window_.Shell().leftPaneFolder : window_.Shell().rightPaneFolder;
         // Shown quietly: the status bar keeps what the operation left there.
-        if (!folder.empty() && _wcsicmp(folder.c_str(), panes_[i].Folder().c_str()) != 0 &&
+        if (!folder.empty() && !SamePath(folder, panes_[i].Folder()) &&
             panes_[i].SetFolder(folder))
             FolderChanged(i == 0 ? Side::Left : Side::Right, false);
     }
@@ -382,7 +394,8 @@ void ManualPage::DriveChanged(Side side, bool byUser) {
     const wchar_t letter = drives_[Index(side)].Drive();
     if (!letter) return;
     const std::wstring root{letter, L':', L'\\'};
-    if (DriveReady(root)) {
+    // A pulled stick may still answer the volume query: its root must be there too.
+    if (DriveReady(root) && DriveRootPresent(root)) {
         // The folder the process last had on that drive.
         const wchar_t drive[] = {letter, L':', 0};
         wchar_t current[MAX_PATH * 2] = {};
