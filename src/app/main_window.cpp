@@ -269,14 +269,17 @@ int MainWindow::TabWidth() const {
     HDC dc = GetDC(hwnd_);
     HGDIOBJ old = SelectObject(dc, windowFont_ ? windowFont_.get() : pageFont_.get());
     for (const auto& page : pages_) {
-        const std::wstring_view caption = page->Caption();
+        // The captions' trailing blanks take no room beside the picture.
+        std::wstring_view caption = page->Caption();
+        while (!caption.empty() && caption.back() == L' ') caption.remove_suffix(1);
         SIZE size{};
         GetTextExtentPoint32W(dc, caption.data(), static_cast<int>(caption.size()), &size);
         widest = std::max(widest, static_cast<int>(size.cx));
     }
     SelectObject(dc, old);
     ReleaseDC(hwnd_, dc);
-    return std::max(Scale(kTabWidth), widest + Scale(16));
+    // Beside the caption its picture, with a gap.
+    return std::max(Scale(kTabWidth), widest + Scale(16) + (tabPictureSize_ ? tabPictureSize_ + Scale(3) : 0));
 }
 
 SIZE MainWindow::MinimumClientSize() {
@@ -542,8 +545,10 @@ void MainWindow::UpdateTabItems() {
         for (size_t i = 0; i < tabPages_.size(); ++i) {
             std::wstring caption(pages_[static_cast<size_t>(tabPages_[i])]->Caption());
             TCITEMW item{};
-            item.mask = TCIF_TEXT;
+            item.mask = TCIF_TEXT | TCIF_IMAGE;
             item.pszText = caption.data();
+            // The strip holds one picture per page, in the pages' order.
+            item.iImage = static_cast<int>(tabPages_[i]);
             SendMessageW(tabs_, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
         }
     }
@@ -590,6 +595,7 @@ void MainWindow::RebuildFonts() {
     todoView_.SetFont(static_cast<HFONT>(listFont_.get()));
     // The plain look draws the list in one column.
     todoView_.SetColumnsShown(altLook != 1);
+    LoadTabPictures();
     SendMessageW(tabs_, TCM_SETITEMSIZE, 0, MAKELPARAM(TabWidth(), Scale(kTabHeight)));
     // The pages' font last: its design width needs the tabs' size. The
     // pages' own fonts follow (ListFontChanged).
@@ -598,6 +604,23 @@ void MainWindow::RebuildFonts() {
         if (page->Built()) page->ApplyPageFont();
     ListFontChanged();
     Layout();
+}
+
+void MainWindow::LoadTabPictures() {
+    // The largest strip that is not larger than the design size scaled.
+    const int wanted = Scale(16);
+    const int size = wanted >= 32 ? 32 : wanted >= 24 ? 24 : 16;
+    if (size == tabPictureSize_ && tabPictures_) return;
+    const int resource = size == 32 ? IDB_TAB_PICTURES_32 : size == 24 ? IDB_TAB_PICTURES_24 : IDB_TAB_PICTURES_16;
+    UniqueGdiObject strip(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resource), IMAGE_BITMAP, 0, 0,
+                                     LR_CREATEDIBSECTION));
+    if (!strip) return;
+    decltype(tabPictures_) pictures(ImageList_Create(size, size, ILC_COLOR32, kPageCount, 0));
+    if (!pictures || ImageList_Add(pictures.get(), static_cast<HBITMAP>(strip.get()), nullptr) < 0) return;
+    SendMessageW(tabs_, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(pictures.get()));
+    // The tabs draw from the new list before the old one goes.
+    tabPictures_ = std::move(pictures);
+    tabPictureSize_ = size;
 }
 
 void MainWindow::ListFontChanged() {

@@ -6,11 +6,13 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <array>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/bindings.h"
@@ -210,6 +212,8 @@ private:
     // The tabs of the visible pages, without showing a page (none while the
     // controls are not built).
     void UpdateTabItems();
+    // The tabs' pictures in the size that suits the DPI.
+    void LoadTabPictures();
     void SelectShownTab();
     // The page area inside the tab control, in client coordinates.
     [[nodiscard]] RECT PageDisplayArea() const;
@@ -228,6 +232,11 @@ private:
     UINT dpi_ = 96;
     RECT panelRect_{};
     UniqueGdiObject windowFont_;
+    struct ImageListDestroyer {
+        void operator()(HIMAGELIST list) const { ImageList_Destroy(list); }
+    };
+    std::unique_ptr<std::remove_pointer_t<HIMAGELIST>, ImageListDestroyer> tabPictures_;
+    int tabPictureSize_ = 0;
     UniqueGdiObject pageFont_;
     DialogUnits pageUnits_;
     int designPageWidth_ = 0;

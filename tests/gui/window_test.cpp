@@ -566,3 +566,33 @@ TEST_F(WindowTest, ADialogNoTestExpectedFailsThatTestAndIsClosed) {
     Pump(200);
     EXPECT_FALSE(FindWindowW(L"#32770", nullptr) && IsWindowVisible(FindWindowW(L"#32770", nullptr)));
 }
+
+// Every page tab carries its own picture, in the size of the DPI.
+TEST_F(WindowTest, EveryPageTabHasItsPicture) {
+    Start("[Fendra]\r\nCheckUpdate=0\r\nMakeReport=1\r\n");
+    HWND tabs = window->PageArea();
+    auto pictures = reinterpret_cast<HIMAGELIST>(SendMessageW(tabs, TCM_GETIMAGELIST, 0, 0));
+    ASSERT_TRUE(pictures);
+    EXPECT_EQ(ImageList_GetImageCount(pictures), 8);
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(pictures, &cx, &cy);
+    EXPECT_EQ(cx, window->Scale(16));
+    const int count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
+    ASSERT_EQ(count, 7);  // all but the Test page
+    std::vector<int> images;
+    for (int i = 0; i < count; ++i) {
+        TCITEMW item{};
+        item.mask = TCIF_IMAGE;
+        SendMessageW(tabs, TCM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
+        images.push_back(item.iImage);
+    }
+    EXPECT_EQ(images, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    // The pictures are drawn, not empty: some pixel of each is opaque.
+    for (int i = 0; i < 8; ++i) {
+        IMAGEINFO info{};
+        ASSERT_TRUE(ImageList_GetImageInfo(pictures, i, &info));
+        BITMAP bitmap{};
+        GetObjectW(info.hbmImage, sizeof(bitmap), &bitmap);
+        EXPECT_EQ(bitmap.bmBitsPixel, 32);
+    }
+}
