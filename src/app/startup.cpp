@@ -7,6 +7,7 @@
 #include "batch/usage_log.h"
 #include "system/drives.h"
 #include "system/file_time.h"
+#include "system/growing_query.h"
 #include "system/path_text.h"
 #include "system/paths.h"
 #include "system/special_folders.h"
@@ -30,9 +31,8 @@ bool FolderHasBatchFile(const std::wstring& folder) {
 }
 
 std::wstring CurrentFolder() {
-    DWORD n = GetCurrentDirectoryW(0, nullptr);
-    std::wstring folder(n, L'\0');
-    folder.resize(GetCurrentDirectoryW(n, folder.data()));
+    const std::wstring folder =
+        GrowingQuery([](wchar_t* buffer, DWORD size) { return GetCurrentDirectoryW(size, buffer); });
     return std::wstring(WithoutTrailingBackslash(folder));
 }
 
@@ -47,16 +47,7 @@ wchar_t DriveTypeDigit(std::wstring_view root) {
 }  // namespace
 
 std::wstring ProgramFolder() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n < path.size()) {
-            path.resize(n);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    return std::wstring(WithoutTrailingBackslash(FolderOfPath(path), RootBackslash::Drop));
+    return std::wstring(WithoutTrailingBackslash(FolderOfPath(RunningProgramPath()), RootBackslash::Drop));
 }
 
 DataFolderChoice ChooseDataFolder(std::wstring_view exeFolder) {

@@ -101,14 +101,7 @@ bool RecycleThroughPlainPath(const std::wstring& path, std::wstring* leftAt) {
 // A drive root or a share root, also when written as "X:\." or "X:\sub\..".
 bool IsRoot(const std::wstring& path) {
     if (path.size() < 4) return true;
-    std::wstring full = path;
-    DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (n > 0 && !NeedsExtendedPath(path)) {
-        full.assign(n, L'\0');
-        n = GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
-        full.resize(n);
-    }
-    return IsPathRoot(full);
+    return IsPathRoot(NeedsExtendedPath(path) ? path : FullPathName(path));
 }
 
 // The shell and the system follow a link to what it leads to: recycling or

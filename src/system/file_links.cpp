@@ -1,5 +1,6 @@
 #include "system/file_links.h"
 
+#include "system/growing_query.h"
 #include "system/open_file.h"
 #include "system/path_text.h"
 
@@ -34,17 +35,9 @@ bool MarkedAsReparsePoint(std::wstring_view path) {
 }  // namespace
 
 std::wstring FinalPathOfOpenFile(HANDLE file) {
-    std::wstring out(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetFinalPathNameByHandleW(file, out.data(), static_cast<DWORD>(out.size()),
-                                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (n == 0) return {};
-        if (n < out.size()) {
-            out.resize(n);
-            return out;
-        }
-        out.resize(n + 1);
-    }
+    return GrowingQuery([file](wchar_t* buffer, DWORD size) {
+        return GetFinalPathNameByHandleW(file, buffer, size, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    });
 }
 
 std::wstring FinalPathOf(std::wstring_view path) {

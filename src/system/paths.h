@@ -37,6 +37,10 @@ inline constexpr std::wstring_view kUnnameablePath = L"\\\\?\\|path holding a NU
 // asked of the file system); the path as given when the system cannot.
 [[nodiscard]] std::wstring FullPathName(std::wstring_view path);
 
+// The short (8.3) form of an existing path, in the "\\?\" form when the path
+// needed it; empty when the system gives none.
+[[nodiscard]] std::wstring ShortPathName(std::wstring_view path);
+
 // Something, a file or a folder, stands at the path.
 [[nodiscard]] bool PathExists(std::wstring_view path);
 // The path names an existing directory.

@@ -397,10 +397,9 @@ void ManualPage::DriveChanged(Side side, bool byUser) {
     // A pulled stick may still answer the volume query: its root must be there too.
     if (DriveReady(root) && DriveRootPresent(root)) {
         // The folder the process last had on that drive.
-        const wchar_t drive[] = {letter, L':', 0};
-        wchar_t current[MAX_PATH * 2] = {};
-        const DWORD n = GetFullPathNameW(drive, MAX_PATH * 2, current, nullptr);
-        OpenFolder(side, n > 0 && n < MAX_PATH * 2 && IsDirectory(current) ? std::wstring(current) : root);
+        // (A bare "X:" comes back when the system cannot say.)
+        const std::wstring current = FullPathName(std::wstring{letter, L':'});
+        OpenFolder(side, current.size() > 2 && IsDirectory(current) ? current : root);
         return;
     }
     if (byUser) window_.ShowError(std::wstring(1, letter) + kDriveNotReady);
