@@ -30,6 +30,8 @@ constexpr wchar_t kPleaseWait[] = L"Please WAIT... ";
 constexpr wchar_t kShredWait[] = L"Shread WAIT.... +";
 constexpr wchar_t kBreaked[] = L" # Breaked #";
 constexpr wchar_t kNotAbsolute[] = L"ERROR - No folder for this line, not carried out: ";
+constexpr wchar_t kNoRoomBesideOld[] = L"ERROR - No room for the new version beside the old one, which is kept (";
+constexpr wchar_t kNoRoomBytes[] = L" bytes more needed): ";
 constexpr wchar_t kMoveSourceKept[] = L"ERROR - Source kept, its copy was not made: ";
 // FAT keeps write times in steps of two seconds.
 constexpr std::uint64_t kTimeTolerance = 2ULL * 10'000'000ULL;
@@ -99,7 +101,8 @@ private:
     bool PrepareTarget(int q, const std::wstring& line, const std::wstring& target);
     bool TargetDriveGone(const std::wstring& target);
     void RecordCopy(int q, bool reverse, const std::wstring& source, const std::wstring& target);
-    int ReportFailedCopy(int status, const std::wstring& source, const std::wstring& target, const std::wstring& note);
+    int ReportFailedCopy(int status, const std::wstring& source, const std::wstring& target, const std::wstring& note,
+                         std::uint64_t noRoomBesideOld);
     CopyOutcome GiveUpCopy(int q, int answer, const std::wstring& source, const std::wstring& target);
     void DisableMoveSourceDeletion(int q);
     bool MoveSourceMayGo(int q, const std::wstring& path);
@@ -239,6 +242,8 @@ ExecutionSummary Execution::Run() {
         }
     }
     summary_.retryScriptLines = script_.Lines();
+    // Every copy of this execution has taken its name or been removed.
+    app_.copyJournal.Close();
     if (!app_.report.lines.empty()) {
         host_.ReportChanged();
         host_.ShowPage(Page::Report);
@@ -457,7 +462,7 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
             stop_ = 1;
             return CopyOutcome::Stop;
         }
-        const int answer = ReportFailedCopy(copy.status, source, target, note);
+        const int answer = ReportFailedCopy(copy.status, source, target, note, copy.noRoomBesideOld);
         if (answer != kAnswerRetry) return GiveUpCopy(q, answer, source, target);
     }
 }
@@ -511,9 +516,17 @@ void Execution::RecordCopy(int q, bool reverse, const std::wstring& source, cons
 // All (ignore, and copy it by the console script later) or Abort. A quiet
 // run ignores and shows the alert colour.
 int Execution::ReportFailedCopy(int status, const std::wstring& source, const std::wstring& target,
-                                const std::wstring& note) {
+                                const std::wstring& note, std::uint64_t noRoomBesideOld) {
     std::wstring message = CopyErrorText(status, source, target, note);
     AddReportLine(app_, message);
+    if (noRoomBesideOld != 0) {
+        // The old version stays until the new one is complete: say why a
+        // file that would fit in its place could not be written.
+        std::wstring room = kNoRoomBesideOld + RoundedNumberText(static_cast<double>(noRoomBesideOld)) +
+                            kNoRoomBytes + target;
+        AddReportLine(app_, room);
+        message += L"\r\n" + room;
+    }
     host_.ListChanged();
     ++summary_.errors;
     if (app_.run.QuietLevel != 0) {

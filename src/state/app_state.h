@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "system/copy_journal.h"
 #include "system/drives.h"
 #include "system/host.h"
 #include "system/phase_clock.h"
@@ -155,4 +156,6 @@ struct AppState {
     DriveNameTable driveNames;
     ExecutionTotals execTotals;
     PhaseClock phases;
+    // The temporary copies this process has made (see CopyJournal).
+    CopyJournal copyJournal;
 };

@@ -134,14 +134,14 @@ TEST_F(FileCopyTest, FullDiskGives102AndKeepsTheOldTarget) {
     std::wstring source = tree.WriteFileOfSize(L"big.bin", 6 * 1024 * 1024, 'b');
     std::wstring target = full.WriteFile(L"big.bin", "previous good copy");
     EXPECT_EQ(Copy(source, target), kCopyWriteFailed);
+    EXPECT_EQ(last.noRoomBesideOld, 0u) << "it would not fit in the old one's place either";
     EXPECT_EQ(full.ReadFile(L"big.bin"), "previous good copy");
     EXPECT_TRUE(Leftovers(full.Root()).empty());
     EXPECT_EQ(host.waitOpen, 0);
 }
 
-// A new file that fits in one block is written under its own name; should
-// the write fail (here: the disk is full), nothing is left under that name,
-// as for a larger file written under a temporary name.
+// A new file whose write fails (here: the disk is full) leaves nothing
+// under its name and no temporary file, small or large.
 TEST_F(FileCopyTest, ANewFileThatCannotBeWrittenLeavesNothing) {
     FENDRA_REQUIRE_SMALL_DRIVE();
     TestTree full(L"F:\\fendra-new");
