@@ -125,6 +125,7 @@ void MainWindow::BuildPage(PageDialog& page) {
     if (tabs_) page.Resize(PageDisplayArea());
     ShowState([&page](ControlId id) { return page.Find(id); }, app_, shell_.simple);
     page.StateShown();
+    if (windowFont_) page.FontsChanged();
 }
 
 bool MainWindow::Create(std::wstring_view exeFolder, std::vector<std::wstring> arguments) {
@@ -442,6 +443,8 @@ void MainWindow::RebuildFonts() {
     SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont_.get()), TRUE);
     SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont_.get()), TRUE);
     todoView_.SetFont(static_cast<HFONT>(listFont_.get()));
+    // The plain look draws the list in one column.
+    todoView_.SetColumnsShown(altLook != 1);
     SendMessageW(tabs_, TCM_SETITEMSIZE, 0, MAKELPARAM(Scale(kTabWidth), Scale(kTabHeight)));
     ListFontChanged();
     Layout();
@@ -450,6 +453,8 @@ void MainWindow::RebuildFonts() {
 void MainWindow::ListFontChanged() {
     if (auto* batch = BuiltPage<BatchPage>(Page::Batch)) batch->SetEditorFont(ListFont());
     if (auto* report = BuiltPage<ReportPage>(Page::Report)) report->SetPaneFont(ListFont());
+    for (auto& page : pages_)
+        if (page->Built()) page->FontsChanged();
 }
 
 int MainWindow::PageAreaHeight(int clientHeight) const {

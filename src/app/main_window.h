@@ -104,6 +104,9 @@ public:
     void DesignSize();
     // The fonts of the to-do list, the batch editor and the report pane.
     [[nodiscard]] HFONT ListFont() const { return static_cast<HFONT>(listFont_.get()); }
+    // The window's own font (status bar, page tabs; the plain look's pages).
+    [[nodiscard]] HFONT WindowFont() const { return static_cast<HFONT>(windowFont_.get()); }
+    [[nodiscard]] const TodoView& TodoViewForTesting() const { return todoView_; }
     void ListFontChanged();
     // The window and list fonts again (after a DPI, look or font change).
     void RebuildFonts();

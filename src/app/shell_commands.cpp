@@ -111,7 +111,7 @@ void UserGuideButtonClick(const AppState& app) { OpenWithShell(UserGuidePath(app
 
 void HomePageLabelClick() { OpenWithShell(kHomePageAddress); }
 
-void MailLabelClick() { OpenWithShell(kMailAddress); }
+void MailLabelClick() { OpenWithShell(std::wstring(kMailScheme) + kContactAddress); }
 
 // ---- Save Report ----------------------------------------------------------
 

@@ -19,9 +19,12 @@
 
 inline constexpr wchar_t kShortcutName[] = L"Fendra";
 inline constexpr wchar_t kUserGuideFile[] = L"fguide.chm";
+inline constexpr wchar_t kDesktopIconHint[] = L"Make shortcut to Fendra on desktop";
 // The maker's addresses, opened by the about panel's title and contact labels.
 inline constexpr wchar_t kHomePageAddress[] = L"https://fendra.example.org/";
-inline constexpr wchar_t kMailAddress[] = L"mailto:support@fendra.example.org";
+// The contact label shows the address that its click writes to.
+inline constexpr wchar_t kContactAddress[] = L"support@fendra.example.org";
+inline constexpr wchar_t kMailScheme[] = L"mailto:";
 inline constexpr wchar_t kReadyDrivesHeading[] = L"# == READY DRIVES";
 inline constexpr wchar_t kBackupLocationPrompt[] = L"Set/ Create default Backup directory (x:\\BACKUP preferred)";
 inline constexpr wchar_t kUnableToCreateDirectory[] = L"Unable to create directory";

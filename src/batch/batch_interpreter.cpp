@@ -508,5 +508,6 @@ void ResetJobFilters(AppState& app, Host& host) {
     job.NewDirsOnly = false;
     job.IncludeSourcePath = false;
     job.OldVersionStamp = kQualifierKeepOld;
+    app.display.shownFilterTab = FilterTab::Main;
     host.StateChanged();
 }

@@ -145,6 +145,13 @@ struct ExecutionTotals {
     int CopiedFiles = 0;
 };
 
+// What the window shows of the job beyond its values; the engine sets it and
+// the window shows it when told that the state changed.
+enum class FilterTab { Main, Files, Dirs };
+struct DisplayState {
+    FilterTab shownFilterTab = FilterTab::Main;
+};
+
 struct AppState {
     JobSettings job;
     ProgramOptions options;
@@ -156,6 +163,7 @@ struct AppState {
     DriveNameTable driveNames;
     ExecutionTotals execTotals;
     PhaseClock phases;
+    DisplayState display;
     // The temporary copies this process has made (see CopyJournal).
     CopyJournal copyJournal;
 };

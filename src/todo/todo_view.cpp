@@ -169,6 +169,13 @@ void TodoView::SetTabWidth(int pixels) {
     if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
+void TodoView::SetColumnsShown(bool shown) {
+    columnsShown_ = shown;
+    RECT outer{};
+    if (hwnd_) GetWindowRect(hwnd_, &outer);
+    SetTabWidth(shown ? (outer.right - outer.left) * 45 / 100 : 0);
+}
+
 void TodoView::SetPicturesShown(bool shown) {
     picturesShown_ = shown;
     RebuildPictures();
@@ -384,7 +391,7 @@ LRESULT TodoView::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         case WM_SIZE: {
             RECT outer{};
             GetWindowRect(hwnd, &outer);
-            SetTabWidth((outer.right - outer.left) * 45 / 100);
+            SetTabWidth(columnsShown_ ? (outer.right - outer.left) * 45 / 100 : 0);
             break;
         }
         case WM_NCDESTROY:

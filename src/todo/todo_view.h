@@ -87,6 +87,9 @@ public:
     // Pixel position of the second column from the text start; 0 switches it
     // off. Every resize of the list sets it to 45 per cent of its width.
     void SetTabWidth(int pixels);
+    // Off: one column whatever the width (the plain look); on: the second
+    // column at 45 per cent of the width again.
+    void SetColumnsShown(bool shown);
     [[nodiscard]] int TabWidth() const { return tabWidth_; }
     // Off: the drawn check box instead of the pictures (the oldest Windows).
     void SetPicturesShown(bool shown);
@@ -153,6 +156,7 @@ private:
     UINT dpi_ = 96;
     int offset_ = kDesignOffset;
     int tabWidth_ = kDesignTabWidth;
+    bool columnsShown_ = true;
     int pictureSize_ = kDesignPictureSize;
     int itemHeight_ = kDesignFixedHeight;
     int blankHeight_ = 13;

@@ -226,6 +226,35 @@ void WindowTest::PressKey(UINT key, bool control) {
     SetKeyboardState(keys);
 }
 
+std::wstring WindowTest::HintOf(HWND control) const {
+    // Every tool tip window of the main window (the to-do list has one of its own).
+    struct Search {
+        HWND owner;
+        std::vector<HWND> found;
+    } search{window->Handle(), {}};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(p);
+            wchar_t name[64] = {};
+            GetClassNameW(w, name, 64);
+            if (_wcsicmp(name, TOOLTIPS_CLASSW) == 0 && GetWindow(w, GW_OWNER) == s->owner) s->found.push_back(w);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (!control) return L"";
+    for (HWND tooltip : search.found) {
+        wchar_t text[512] = {};
+        TTTOOLINFOW info{sizeof(info)};
+        info.hwnd = GetParent(control);
+        info.uId = reinterpret_cast<UINT_PTR>(control);
+        info.lpszText = text;
+        SendMessageW(tooltip, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&info));
+        if (text[0]) return text;
+    }
+    return L"";
+}
+
 std::wstring WindowTest::Status(int part) const {
     return window->StatusText(part == 0 ? StatusPanel::First : StatusPanel::Second);
 }

@@ -78,6 +78,8 @@ protected:
     void PressKey(UINT key, bool control = false);
 
     std::wstring Status(int part) const;
+    // The hint (tool tip text) of a control; empty when it has none.
+    std::wstring HintOf(HWND control) const;
     AppState& App() { return window->State(); }
 
     TestTree program;  // a portable copy: settings and batch files live here

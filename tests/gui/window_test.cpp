@@ -405,3 +405,123 @@ TEST_F(WindowTest, TheBrowseButtonOpensTheChooserOnThePanesFolder) {
     EXPECT_EQ(window->PaneFolder(Side::Left), data.Path(L"src\\deep"));
     EXPECT_EQ(App().todo.Count(), 0);  // the list is cleared after a choice
 }
+
+// A hint shows where the mouse goes: on controls that get it, not on a
+// group box. The simple pages' Execute and Include Subdirs say what the
+// Manual page's Execute and Subdirs too say.
+TEST_F(WindowTest, HintsSitWhereTheMouseGoesAndTheSimplePagesCopyTheManualOnes) {
+    Start();
+    ClickTab(Page::Manual);
+    Click(static_cast<ControlId>(Id(ControlId::ModeFirst) + static_cast<int>(CopyMode::Mirror)));
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        HWND radio = Control(static_cast<ControlId>(Id(ControlId::ModeFirst) + i));
+        RECT r{};
+        GetWindowRect(radio, &r);
+        // The button itself is what the mouse meets there.
+        EXPECT_EQ(WindowFromPoint(POINT{r.left + 8, (r.top + r.bottom) / 2}), radio);
+        EXPECT_EQ(HintOf(radio), L" Mirror Src to Target (= Refresh+ New+ Erase surplus Target files)");
+    }
+    const std::wstring execute = HintOf(Button(CommandId::Execute));
+    const std::wstring subdirs = HintOf(Control(ControlId::Subdirs));
+    EXPECT_FALSE(execute.empty());
+    EXPECT_FALSE(subdirs.empty());
+    EXPECT_NE(execute, subdirs);
+    ClickTab(Page::SimpleBack);
+    ClickTab(Page::SimpleSync);
+    EXPECT_EQ(HintOf(Button(CommandId::SimpleBackExecute)), execute);
+    EXPECT_EQ(HintOf(Button(CommandId::SimpleSyncExecute)), execute);
+    EXPECT_EQ(HintOf(Control(ControlId::SimpleBackSubdirs)), subdirs);
+    EXPECT_EQ(HintOf(Control(ControlId::SimpleSyncSubdirs)), subdirs);
+    EXPECT_EQ(HintOf(Button(CommandId::RestorePreview)), L"Restore all files from Target to Source");
+
+    ClickTab(Page::Options);
+    EXPECT_EQ(HintOf(Button(CommandId::DesktopIcon)), L"Make shortcut to Fendra on desktop");
+    ClickTab(Page::Help);
+    EXPECT_EQ(HintOf(Button(CommandId::SendMail)), L"Send e-mail");
+    EXPECT_EQ(HintOf(Button(CommandId::HomePage)), L"Go to Homepage");
+}
+
+namespace {
+
+HFONT FontOf(HWND control) { return reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)); }
+
+LOGFONTW LogFontOf(HWND control) {
+    LOGFONTW font{};
+    GetObjectW(FontOf(control), sizeof(font), &font);
+    return font;
+}
+
+bool DrawsFixedPitch(HWND control) {
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, FontOf(control));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return (metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) == 0;  // the bit set means variable pitch
+}
+
+}  // namespace
+
+// The plain look (AltLook 1): the help text and the direction label in the
+// window's own font, the to-do list in one column however it is sized. The
+// normal look: the help text's columns in a fixed-pitch font, the direction
+// in bold, the list's second column at 45 per cent.
+TEST_F(WindowTest, ThePlainLookUsesTheWindowsFontAndOneListColumn) {
+    for (int altLook : {0, 1}) {
+        SCOPED_TRACE(altLook);
+        Start("[Fendra]\r\nCheckUpdate=0\r\nAltLook=" + std::to_string(altLook) + "\r\n");
+        ClickTab(Page::Help);
+        ClickTab(Page::Manual);
+        HWND help = Control(ControlId::HelpList);
+        HWND direction = Control(ControlId::DirectionLabel);
+        HFONT windowFont = FontOf(window->PageArea());
+        RECT r{};
+        GetWindowRect(window->Handle(), &r);
+        SetWindowPos(window->Handle(), nullptr, 0, 0, r.right - r.left + 100, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
+        Pump();
+        RECT list{};
+        GetWindowRect(window->TodoList(), &list);
+        if (altLook == 1) {
+            EXPECT_EQ(FontOf(help), windowFont);
+            EXPECT_EQ(FontOf(direction), windowFont);
+            EXPECT_EQ(window->TodoViewForTesting().TabWidth(), 0);
+        } else {
+            EXPECT_NE(FontOf(help), windowFont);
+            EXPECT_TRUE(DrawsFixedPitch(help));
+            EXPECT_GE(LogFontOf(direction).lfWeight, FW_BOLD);
+            EXPECT_EQ(window->TodoViewForTesting().TabWidth(), (list.right - list.left) * 45 / 100);
+        }
+        DestroyWindow(window->Handle());
+        window.reset();
+    }
+}
+
+// The end of a batch pass puts the filters back to neutral and the Main
+// Filters tab in front, also while another page is shown.
+TEST_F(WindowTest, ABatchPassPutsTheMainFiltersTabInFront) {
+    data.WriteFile(L"src\\a.txt", "alpha");
+    data.MakeDir(L"dst");
+    Start();
+    ClickTab(Page::Manual);
+    HWND filterTabs = Control(ControlId::FilterTabs);
+    RECT files{};
+    SendMessageW(filterTabs, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&files));
+    const LPARAM at = MAKELPARAM((files.left + files.right) / 2, (files.top + files.bottom) / 2);
+    SendMessageW(filterTabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(filterTabs, WM_LBUTTONUP, 0, at);
+    Pump();
+    ASSERT_EQ(SendMessageW(filterTabs, TCM_GETCURSEL, 0, 0), 1);
+    ASSERT_TRUE(GetWindowLongW(GetParent(Control(ControlId::FromDate)), GWL_STYLE) & WS_VISIBLE);
+    Click(ControlId::NewFilesOnly);
+
+    ClickTab(Page::Batch);
+    Type(Control(ControlId::BatchEditor), data.Path(L"src") + L"\\*.* > " + data.Path(L"dst") + L" /us");
+    Click(CommandId::PreviewBatch);
+    EXPECT_GT(App().todo.Count(), 0);
+    EXPECT_EQ(SendMessageW(filterTabs, TCM_GETCURSEL, 0, 0), 0);
+    EXPECT_FALSE(GetWindowLongW(GetParent(Control(ControlId::FromDate)), GWL_STYLE) & WS_VISIBLE);
+    EXPECT_TRUE(GetWindowLongW(GetParent(Control(ControlId::IncFilesMask)), GWL_STYLE) & WS_VISIBLE);
+    EXPECT_FALSE(IsChecked(Control(ControlId::NewFilesOnly)));
+}

@@ -1,9 +1,13 @@
 #include "app/pages/help_page.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/main_window.h"
+#include "app/shell_commands.h"
 #include "res/resource_ids.h"
+#include "system/file_time.h"
 
 namespace {
 
@@ -11,9 +15,12 @@ using Item = DialogBuilder::ItemClass;
 
 constexpr WORD kPanelId = 0x7001;
 constexpr int kPanelHeight = 48;  // design pixels
-constexpr wchar_t kContactText[] = L"Questions and ideas: see the User's Guide";
 constexpr wchar_t kHomePageHint[] = L"Go to Homepage";
 constexpr wchar_t kSendMailHint[] = L"Send e-mail";
+
+// Stands for the date filter's lines, which show dates in the user's own
+// short date form: a line typed as shown must decode on this machine.
+constexpr std::wstring_view kDateFilterLines = L"\x1f dates";
 
 constexpr std::wstring_view kHelpText[] = {
     L"Fendra backs up and synchronises folders on local, removable and network drives.",
@@ -37,8 +44,7 @@ constexpr std::wstring_view kHelpText[] = {
     L"  Execute B executes the list, Batch Run previews and executes line after line.",
     L"",
     L"Batch line format:",
-    L"  SourcePath\\Mask  > TargetPath  [/mode[options]]",
-    L"  Example:  c:\\work\\*.*  >  d:\\backup\\work  /us   #(backup current work to D:)",
+    L"  SourcePath\\Mask  > TargetPath  [/mode[options]]   (examples below)",
     L"",
     L"  Batch mode:",
     L"  u= Update  (backup) (= Refresh existing files+ add New files)",
@@ -49,12 +55,27 @@ constexpr std::wstring_view kHelpText[] = {
     L"  d= Backup - copy files to unique dir.: TargetDir\\[Date_Time]\\",
     L"  o= Restore files from Target to Source",
     L"",
-    L"  Batch options (after the mode letter):",
-    L"  s= include subdirectories      k[masks]= exclude files     t[from-to]= date filter",
-    L"  z[from-to]= size filter in kB  n= new files only           r= existing files only",
-    L"  v= keep old versions           f[dirs]= include dirs       g[dirs]= exclude dirs",
-    L"  q= new dirs only               p= existing dirs only       x= delete source files",
-    L"  h= shred source files          y= ask before the line      b= bidirectional",
+    L"  Batch options: letters after the mode letter, in any order:",
+    L"  s= include subdirectories      n= new files only              r= existing files only",
+    L"  q= new dirs only               p= existing dirs only          v= keep old versions",
+    L"  x= delete source files (move)  h= shred source files          y= ask before the line",
+    L"  b= bidirectional (u becomes U)   R= Ur: sync existing files only",
+    L"  A digit after d or v picks the date format of the name: d1 .. d6, v1 .. v6.",
+    L"",
+    L"  Filters, written after the letters (each once; blanks and commas allowed inside):",
+    L"  k=[*.tmp,*.bak]           exclude these files",
+    L"  f=[Work,My Pictures]      only these folders and their subfolders",
+    L"  g=[Windows,Temp]          leave out these folders and their subfolders",
+    L"  z=[10-2000]               only files of 10 to 2000 kB",
+    kDateFilterLines,
+    L"  Letters written after t=[...] or z=[...] are ignored: write those two last.",
+    L"",
+    L"  Examples:",
+    L"  c:\\work\\*.*  >  d:\\backup\\work  /us   #(backup current work to D:)",
+    L"  c:\\work\\*.doc  >  d:\\backup\\work  /msv k=[~*.doc]   #(mirror the documents, keep replaced ones)",
+    L"  c:\\photos\\*.*  >  e:\\=  /usn f=[2024,2025]   #(new photos of two folders into e:\\photos)",
+    L"  c:\\data\\*.*  >  f:\\data  /Rs   #(sync with a stick: only files that both sides have)",
+    L"  c:\\mail\\*.*  >  d:\\backup\\==  /us z=[0-50000]   #(mail files up to 50 MB into d:\\backup\\mail)",
     L"",
     L"  Special codes:",
     L"  %:  drive of the program     |name|  drive with that volume name    ?:  drive asked once",
@@ -73,14 +94,36 @@ constexpr std::wstring_view kHelpText[] = {
 
 }  // namespace
 
-std::span<const std::wstring_view> HelpText() { return kHelpText; }
+std::span<const std::wstring_view> HelpText() {
+    static const std::vector<std::wstring> lines = [] {
+        std::vector<std::wstring> out;
+        for (std::wstring_view line : kHelpText) {
+            if (line != kDateFilterLines) {
+                out.emplace_back(line);
+                continue;
+            }
+            const std::wstring from = FormatShortDate(Date{2010, 1, 1});
+            const std::wstring to = FormatShortDate(Date{2010, 12, 31});
+            auto form = [](std::wstring text) {
+                text.insert(0, L"  ");
+                if (text.size() < 28) text.append(28 - text.size(), L' ');
+                return text;
+            };
+            out.push_back(form(L"t=[" + from + L"_" + to + L"]") + L"only files dated from .. to (the date form of the Files tab)");
+            out.push_back(form(L"t=[" + from + L"]") + L"only files dated from that day up to today");
+        }
+        return out;
+    }();
+    static const std::vector<std::wstring_view> views(lines.begin(), lines.end());
+    return views;
+}
 
 void HelpPage::Build(DialogBuilder& b) {
     b.AddItem(Item::Static, L"", Id(ControlId::AboutIcon), SS_ICON, 6, 4, 20, 20);
     b.AddItem(Item::Static, L"Fendra", static_cast<WORD>(CommandId::HomePage), SS_LEFT | SS_NOTIFY | SS_NOPREFIX, 34,
               3, 90, 22);
     b.AddItem(Item::Static, kVersionLabel, Id(ControlId::AboutVersion), SS_LEFT | SS_NOPREFIX, 130, 5, 80, 9);
-    b.AddItem(Item::Static, kContactText, static_cast<WORD>(CommandId::SendMail), SS_LEFT | SS_NOTIFY | SS_NOPREFIX,
+    b.AddItem(Item::Static, kContactAddress, static_cast<WORD>(CommandId::SendMail), SS_LEFT | SS_NOTIFY | SS_NOPREFIX,
               130, 16, 200, 9);
     AddCommandButton(b, CommandId::UserGuide, 380, 7, 90, 16);
     b.AddItem(Item::ListBox, L"", Id(ControlId::HelpList),
@@ -101,14 +144,33 @@ void HelpPage::OnInit() {
     window_.SetHint(Control(CommandId::HomePage), kHomePageHint);
     window_.SetHint(Control(CommandId::SendMail), kSendMailHint);
     HWND list = Control(ControlId::HelpList);
+    for (std::wstring_view line : HelpText())
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::wstring(line).c_str()));
+}
+
+void HelpPage::FontsChanged() {
+    HWND list = Control(ControlId::HelpList);
+    HFONT font = window_.WindowFont();
+    UniqueGdiObject previous;
+    if (App().options.AltLook != 1) {
+        if (!textFont_ || textFontDpi_ != window_.Dpi()) {
+            // Dropped once the list has the new one.
+            previous = std::move(textFont_);
+            // Any fixed-pitch font where Courier New is missing.
+            textFont_.reset(CreateFontW(-MulDiv(9, static_cast<int>(window_.Dpi()), 72), 0, 0, 0, FW_NORMAL, FALSE,
+                                        FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                        DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New"));
+            textFontDpi_ = window_.Dpi();
+        }
+        font = static_cast<HFONT>(textFont_.get());
+    }
+    SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     int widest = 0;
     HDC dc = GetDC(list);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
-    for (std::wstring_view line : kHelpText) {
-        const std::wstring text(line);
-        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    HGDIOBJ old = SelectObject(dc, font);
+    for (std::wstring_view line : HelpText()) {
         SIZE size{};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        GetTextExtentPoint32W(dc, line.data(), static_cast<int>(line.size()), &size);
         widest = std::max(widest, static_cast<int>(size.cx));
     }
     SelectObject(dc, old);

@@ -21,6 +21,9 @@ public:
     [[nodiscard]] Page Kind() const override { return Page::Help; }
     [[nodiscard]] std::wstring_view Caption() const override { return kHelpCaption; }
     void Resize(const RECT& area) override;
+    // The help text in a fixed-pitch font, so that its columns line up; the
+    // plain look (AltLook 1) shows it in the window's own font.
+    void FontsChanged() override;
 
 private:
     void Build(DialogBuilder& builder) override;
@@ -30,4 +33,6 @@ private:
 
     UniqueGdiObject panelBrush_;
     UniqueGdiObject titleFont_;
+    UniqueGdiObject textFont_;
+    UINT textFontDpi_ = 0;
 };

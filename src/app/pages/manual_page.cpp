@@ -142,6 +142,7 @@ void ManualPage::OnInit() {
     panes_[1].Attach(Control(ControlId::PaneRight), window_.Dpi());
     window_.SetHint(Control(CommandId::BrowseLeft), kChooseSourceHint);
     window_.SetHint(Control(CommandId::BrowseRight), kChooseTargetHint);
+    window_.SetHint(Control(CommandId::Execute), kExecuteHint);
 
     HWND tabs = Control(ControlId::FilterTabs);
     for (size_t i = 0; i < kFilterCaptions.size(); ++i) {
@@ -159,6 +160,7 @@ void ManualPage::OnInit() {
     SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
     for (auto& f : filters_) MoveWindow(f->Handle(), r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
     ShowFilterTab(0);
+    window_.SetHint(Find(ControlId::Subdirs), kSubdirsHint);
 
     SetControlText(Find(ControlId::DateFormatLabel), L"[" + ShortDateFormat() + L"]");
 }
@@ -173,9 +175,25 @@ HWND ManualPage::Find(ControlId id) const {
 
 void ManualPage::Resize(const RECT& area) { PageDialog::Resize(area); }
 
+void ManualPage::FontsChanged() {
+    UniqueGdiObject made;
+    HFONT font = window_.WindowFont();
+    if (App().options.AltLook != 1) {
+        LOGFONTW bold{};
+        GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(hwnd_, WM_GETFONT, 0, 0)), sizeof(bold), &bold);
+        bold.lfWeight = FW_BOLD;
+        made.reset(CreateFontIndirectW(&bold));
+        font = static_cast<HFONT>(made.get());
+    }
+    SendMessageW(Control(ControlId::DirectionLabel), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    // The label no longer uses the font it had.
+    directionFont_ = std::move(made);
+}
+
 HWND ManualPage::Pane(Side side) const { return panes_[Index(side)].Handle(); }
 
 void ManualPage::ShowFilterTab(int index) {
+    App().display.shownFilterTab = static_cast<FilterTab>(index);
     SendMessageW(Control(ControlId::FilterTabs), TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
     for (size_t i = 0; i < filters_.size(); ++i)
         ShowWindow(filters_[i]->Handle(), static_cast<int>(i) == index ? SW_SHOW : SW_HIDE);
@@ -245,6 +263,7 @@ void ManualPage::EnableFilterFields() {
 }
 
 void ManualPage::StateShown() {
+    ShowFilterTab(static_cast<int>(App().display.shownFilterTab));
     EnableFilterFields();
     ShowModeText(false);
     for (size_t i = 0; i < 2; ++i) {
@@ -332,19 +351,21 @@ void ManualPage::ShowModeText(bool toStatusBar) {
     app.job.Bidirectional = IsBidirectional(mode);
     SetChecked(window_.FindControl(ControlId::Bidirectional), app.job.Bidirectional);
     SetControlText(Control(ControlId::DirectionLabel), DirectionText(mode));
-    if (!toStatusBar) return;
     // The mode's description is its line of the help text.
     const auto help = HelpText();
     const auto modes = std::find(help.begin(), help.end(), kBatchModeLine);
-    if (modes != help.end()) {
-        const auto at = static_cast<size_t>(modes - help.begin()) + static_cast<size_t>(mode) + 1;
-        const std::wstring_view line = at < help.size() ? help[at] : std::wstring_view();
-        const std::wstring description(line.size() > 4 ? line.substr(4) : std::wstring_view());
-        window_.SetStatus(StatusPanel::First, description);
-        window_.SetHint(Control(ControlId::ModeGroup), description);
+    if (modes == help.end()) {
+        if (toStatusBar) window_.ShowError(L"?");
         return;
     }
-    window_.ShowError(L"?");
+    const auto at = static_cast<size_t>(modes - help.begin()) + static_cast<size_t>(mode) + 1;
+    const std::wstring_view line = at < help.size() ? help[at] : std::wstring_view();
+    const std::wstring description(line.size() > 4 ? line.substr(4) : std::wstring_view());
+    if (toStatusBar) window_.SetStatus(StatusPanel::First, description);
+    // The group's hint: a group box never gets the mouse, so its buttons
+    // carry it.
+    for (int i = 0; i < static_cast<int>(kModeCaptions.size()); ++i)
+        window_.SetHint(Item(Id(ControlId::ModeFirst) + i), description);
 }
 
 void ManualPage::Preview() {

@@ -9,6 +9,7 @@
 #include "app/drive_box.h"
 #include "app/folder_pane.h"
 #include "app/pages/page_dialog.h"
+#include "system/unique_handle.h"
 
 inline constexpr wchar_t kManualCaption[] = L"Manual  ";
 inline constexpr wchar_t kDriveNotReady[] = L":\\  drive not ready !";
@@ -18,6 +19,10 @@ inline constexpr wchar_t kNotReadyPrefix[] = L"Not ready: ";
 inline constexpr wchar_t kChooseSourceHint[] = L"Choose Source directory";
 inline constexpr wchar_t kChooseTargetHint[] = L"Choose Target directory";
 inline constexpr wchar_t kBatchModeLine[] = L"  Batch mode:";
+// Hints of the manual Execute button and Subdirs too box; the simple pages'
+// Execute buttons and Include Subdirs boxes show the same.
+inline constexpr wchar_t kExecuteHint[] = L"Carry out the enabled lines of the to-do list";
+inline constexpr wchar_t kSubdirsHint[] = L"Include the subdirectories of the source";
 inline constexpr std::array<std::wstring_view, 7> kModeCaptions = {
     L"Update", L"Mirror", L"Copy All files", L"Synchronize", L"Erase source", L"Backup [Date]", L"Restore <<"};
 
@@ -47,6 +52,9 @@ public:
     // The state was shown in the controls: enabled fields, the mode's label
     // and the panes' folders.
     void StateShown() override;
+    // The direction label in bold; the plain look (AltLook 1) shows it in
+    // the window's own font.
+    void FontsChanged() override;
 
     // Commands of the page.
     void Preview();
@@ -76,4 +84,5 @@ private:
     std::array<DriveBox, 2> drives_;
     std::array<FolderPane, 2> panes_;
     std::array<std::unique_ptr<FilterTabDialog>, 3> filters_;
+    UniqueGdiObject directionFont_;
 };

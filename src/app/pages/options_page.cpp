@@ -82,6 +82,7 @@ void OptionsPage::OnInit() {
         SendMessageW(Control(ControlId::DirDateNameFormat), CB_ADDSTRING, 0,
                      reinterpret_cast<LPARAM>(std::wstring(text).c_str()));
     window_.SetHint(Control(ControlId::DirDateNameFormat), kDatedNameItems[0]);
+    window_.SetHint(Control(CommandId::DesktopIcon), kDesktopIconHint);
     HICON icon = LoadIconW(nullptr, IDI_INFORMATION);
     SendMessageW(Control(CommandId::SystemFolders), STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
 }

@@ -41,6 +41,8 @@ public:
     // The state was shown in the bound controls: what else the page shows of
     // it (enabled fields, labels, lists).
     virtual void StateShown() {}
+    // The window's fonts or look changed (also right after the page is built).
+    virtual void FontsChanged() {}
 
 protected:
     // The page's template in dialog units.

@@ -1,6 +1,7 @@
 #include "app/pages/simple_pages.h"
 
 #include "app/main_window.h"
+#include "app/pages/manual_page.h"
 #include "batch/simple_panel.h"
 #include "system/folder_chooser.h"
 #include "system/paths.h"
@@ -9,9 +10,6 @@
 namespace {
 
 using Item = DialogBuilder::ItemClass;
-
-constexpr wchar_t kExecuteHint[] = L"Execute the to-do list";
-constexpr wchar_t kSubdirsHint[] = L"Include subdirectories";
 
 const SimplePage::Layout kBackLayout{
     kSimpleBackCaption,
