@@ -101,6 +101,8 @@ private:
     bool PrepareTarget(int q, const std::wstring& line, const std::wstring& target);
     bool TargetDriveGone(const std::wstring& target);
     void RecordCopy(int q, bool reverse, const std::wstring& source, const std::wstring& target);
+    void SettleCopies();
+    void ReportUnsettled(const std::vector<UnsettledCopies::Failure>& failures);
     int ReportFailedCopy(int status, const std::wstring& source, const std::wstring& target, const std::wstring& note,
                          std::uint64_t noRoomBesideOld);
     CopyOutcome GiveUpCopy(int q, int answer, const std::wstring& source, const std::wstring& target);
@@ -175,6 +177,7 @@ ExecutionSummary Execution::Run() {
     // reported (the drive is asked about after a failed copy) instead of
     // stopping the run at the system's "insert a disk" box.
     QuietCriticalErrors quiet;
+    app_.unsettled.Accept(true);
     int q = 0;
     if (!button_) {
         while (q < app_.todo.Count() - 1 && app_.todo.GetState(q) == LineState::Disabled) ++q;
@@ -200,8 +203,15 @@ ExecutionSummary Execution::Run() {
             host_.SetBusyCursor(true);
             switch (LineType(line)) {
                 case kTypeCreateDir: CreateDirectory(q, line); break;
-                case kTypeDeleteDir: DeleteDirectory(q, line); break;
-                case kTypeDeleteFile: DeleteFile(q, line); break;
+                case kTypeDeleteDir:
+                    SettleCopies();
+                    DeleteDirectory(q, line);
+                    break;
+                case kTypeDeleteFile:
+                    // A move's source goes only once its copy is on the disk.
+                    SettleCopies();
+                    DeleteFile(q, line);
+                    break;
                 case kTypeCopy:
                     if (CopyFile(q, line) == CopyOutcome::Untouched) {
                         ++q;  // the line stays as it is, and so does the progress display
@@ -217,6 +227,9 @@ ExecutionSummary Execution::Run() {
         ShowProgress(q);
     }
 
+    // Every copy is on the disk before the execution reports its end.
+    SettleCopies();
+    app_.unsettled.Accept(false);
     host_.SetBusyCursor(false);
     host_.SetCaption(kCaptionPrefix + app_.run.DefaultBatchFile);
     if (button_) {
@@ -435,6 +448,9 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         }
         const std::wstring& source = reverse ? right : left;
         const std::wstring& target = reverse ? left : right;
+        // A copy still waiting for its flush is held open: settled first
+        // when this line reads or replaces it.
+        if (app_.unsettled.Holds(source) || app_.unsettled.Holds(target)) SettleCopies();
 
         const std::wstring note = ProtectionNote(quick ? INVALID_FILE_ATTRIBUTES : AttributesOf(target));
         if (!note.empty() && app_.run.QuietLevel == 0 && !MayOverwriteProtected(note, target)) {
@@ -455,6 +471,7 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         if (copy.status == kCopyDone) CompleteCopy(app_, host_, source, target, copy);
         if (copy.status == kCopyDone) {
             RecordCopy(q, reverse, source, target);
+            if (app_.unsettled.Full()) ReportUnsettled(app_.unsettled.SettleInBackground());
             return CopyOutcome::Next;
         }
         if (copy.cancelled()) {
@@ -510,6 +527,22 @@ void Execution::RecordCopy(int q, bool reverse, const std::wstring& source, cons
     copiedLine_ = q;
     AddReportLine(app_, L"  +copy: " + source + L" > " + target);
     ++app_.execTotals.CopiedFiles;
+}
+
+// Flushes the new copies that wait for it; one whose data could not be
+// written is removed again and counts as a failed copy.
+void Execution::SettleCopies() {
+    if (app_.unsettled.Empty()) return;
+    PhaseClock::Scope timing(app_.phases, Phase::Close);
+    ReportUnsettled(app_.unsettled.Settle());
+}
+
+void Execution::ReportUnsettled(const std::vector<UnsettledCopies::Failure>& failures) {
+    for (const UnsettledCopies::Failure& failure : failures) {
+        AddReportLine(app_, L"ERROR - Unable to write file: " + failure.path);
+        ++summary_.errors;
+        if (app_.execTotals.CopiedFiles > 0) --app_.execTotals.CopiedFiles;
+    }
 }
 
 // Reports a copy that failed and returns what is to be done: Retry, Ignore,

@@ -16,6 +16,7 @@
 #include "system/phase_clock.h"
 #include "system/random_number.h"
 #include "system/tick_clock.h"
+#include "system/unsettled_copies.h"
 #include "system/write_behind.h"
 #include "todo/todo_list.h"
 
@@ -59,17 +60,22 @@ DWORD TargetRefusal(const std::wstring& target, std::uint32_t attributes) {
         .error;
 }
 
-// A new, empty temporary file beside the target.
-UniqueFileHandle CreateTemporaryBeside(const std::wstring& target, DWORD access, DWORD attributes, DWORD share,
-                                       std::wstring& temporary, DWORD& error) {
+// A new, empty temporary file beside the target, noted in the journal of
+// this process's temporary files before and after it is made.
+UniqueFileHandle CreateTemporaryBeside(CopyJournal& journal, const std::wstring& target, DWORD access,
+                                       DWORD attributes, DWORD share, std::wstring& temporary, DWORD& error) {
     const std::wstring folder = AddTrailingBackslash(FolderOfPath(target));
     for (int attempt = 0; attempt < 32; ++attempt) {
         temporary = folder + CopyTemporaryName(RandomNumber());
+        const std::wstring noted = ExtendedPath(temporary);
+        journal.Intend(noted);
         UniqueFileHandle h;
-        error = OpenPath(temporary,
-                         {access, share, CREATE_NEW, attributes}, h)
-                    .error;
-        if (h) return h;
+        error = OpenPath(temporary, {access, share, CREATE_NEW, attributes}, h).error;
+        if (h) {
+            journal.Record(noted);
+            return h;
+        }
+        journal.Retract(noted);
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
     }
     temporary.clear();
@@ -223,8 +229,11 @@ bool IsDiskFull(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR
 //   files the next run knows as its own.
 // - It gets the source's times and attributes, is flushed to the disk and,
 //   when asked, verified against the source, all under the temporary name;
-//   only then does it take the target's name. A file with the source's time
-//   and size under the target's name has its data on the disk.
+//   only then does it take the target's name. A small new file during an
+//   execution is flushed with a batch of others instead, and carries an older
+//   time than its source's until then (see UnsettledCopies). Either way a
+//   file with the source's time and size under the target's name has its
+//   data on the disk.
 // - A file that replaces another takes its place through the system's
 //   replace call, which keeps what belonged to the old file rather than to
 //   its data (its security, its other streams, its creation time, its short
@@ -362,12 +371,10 @@ int FileCopy::CreateTemporary() {
     // back through its own handle.
     const DWORD share = atEnd_ ? 0 : FILE_SHARE_WRITE;
     const DWORD access = GENERIC_WRITE | DELETE | (app_.options.VerifyCopy ? GENERIC_READ : 0);
-    out_ = CreateTemporaryBeside(target_, access, created_ != 0 ? created_ : FILE_ATTRIBUTE_NORMAL, share, temporary_,
-                                 error);
-    if (!out_) return TargetStatusFor(error);
     app_.copyJournal.SetFolder(app_.run.TempFolder);
-    app_.copyJournal.Record(ExtendedPath(temporary_));
-    return kCopyDone;
+    out_ = CreateTemporaryBeside(app_.copyJournal, target_, access, created_ != 0 ? created_ : FILE_ATTRIBUTE_NORMAL,
+                                 share, temporary_, error);
+    return out_ ? kCopyDone : TargetStatusFor(error);
 }
 
 // Every 10 MiB messages are processed (Esc stops the copy after the next
@@ -404,22 +411,31 @@ int FileCopy::CopyBlocks() {
 }
 
 // Times and attributes on the open handle, the data to the disk, the
-// verification, and only then the target's name.
+// verification, and only then the target's name. A small new file during an
+// execution waits for its flush in a batch, with a time older than its
+// source's until then (see UnsettledCopies).
 int FileCopy::PutInPlace() {
     result_.wrongSourceDate = !dateReadable_;
     const DWORD wanted = change_.FileAttributes;
     const DWORD late = (wanted & kLateOnTemporary) != 0 ? wanted : 0;
+    const bool settleLater =
+        !replacing_ && atEnd_ && app_.unsettled.Accepting() && change_.LastWriteTime.QuadPart != 0;
+    FILE_BASIC_INFO settled{};
     {
         PhaseClock::Scope timing(app_.phases, Phase::SetTimes);
         FILE_BASIC_INFO change = change_;
         // Left out when set later, or when the new file has them already.
         if (late != 0 || wanted == (created_ | FILE_ATTRIBUTE_ARCHIVE)) change.FileAttributes = 0;
+        if (settleLater) {
+            settled.LastWriteTime = change_.LastWriteTime;
+            change.LastWriteTime = UnsettledTime(change_.LastWriteTime);
+        }
         ApplyChange(out_.get(), change);
     }
     {
         PhaseClock::Scope closing(app_.phases, Phase::Close);
         FileStatus flushed = writeBehind_.Finish();
-        if (flushed) flushed = FlushToDisk(out_.get());
+        if (flushed && !settleLater) flushed = FlushToDisk(out_.get());
         if (!flushed) {
             Discard();
             return kCopyWriteFailed;
@@ -433,8 +449,20 @@ int FileCopy::PutInPlace() {
     PhaseClock::Scope closing(app_.phases, Phase::Close);
     const int status = replacing_ ? ReplaceOld() : RenameNew();
     if (status != kCopyDone) return status;
-    if (late != 0) (void)WriteAttributes(target_, late);
     result_.completedOnHandle = true;
+    if (settleLater) {
+        app_.unsettled.Add(std::move(out_), target_, settled, late);
+        return kCopyDone;
+    }
+    // A replaced file's copy was closed for the replace call.
+    if (FileStatus closed = out_ ? CloseFile(out_) : FileStatus{}; !closed) {
+        // Its data was on the disk already; a close that fails all the same
+        // leaves nothing of doubt under the new file's name.
+        (void)DeleteFilePlain(target_);
+        result_.completedOnHandle = false;
+        return static_cast<int>(closed.error);
+    }
+    if (late != 0) (void)WriteAttributes(target_, late);
     return kCopyDone;
 }
 
@@ -466,12 +494,6 @@ int FileCopy::RenameNew() {
         return TargetStatusFor(renamed.error);
     }
     Resolved();
-    if (FileStatus closed = CloseFile(out_); !closed) {
-        // Its data was on the disk already; a close that fails all the same
-        // leaves nothing of doubt under the target's name.
-        (void)DeleteFilePlain(target_);
-        return static_cast<int>(closed.error);
-    }
     return kCopyDone;
 }
 

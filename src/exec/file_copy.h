@@ -50,10 +50,11 @@ struct CopyResult {
 // Copies source over target in 64 KiB blocks; Esc (the run's BreakFlag, seen
 // while messages are processed every 10 MiB) cancels it. The data goes to
 // a temporary file beside the target, which takes the target's name only once
-// it is complete, has the source's times, is on the disk and (with the
-// VerifyCopy option) matches the source; on every failure it is removed, so
-// an existing target is never damaged and a cut-off or bad copy never stands
-// under the target's name.
+// it is complete, on the disk and (with the VerifyCopy option) matches the
+// source; on every failure it is removed, so an existing target is never
+// damaged and a cut-off or bad copy never stands under the target's name.
+// During an execution a small new file may take its name before its flush
+// and wait in app.unsettled, older than its source until it is flushed.
 // With TargetKind::MustBeNew the target is not looked up first and an
 // existing one is left alone: status kCopyTargetExists, the copy discarded.
 [[nodiscard]] CopyResult CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,

@@ -12,6 +12,7 @@
 #include "system/drives.h"
 #include "system/host.h"
 #include "system/phase_clock.h"
+#include "system/unsettled_copies.h"
 #include "todo/report_log.h"
 #include "todo/todo_list.h"
 
@@ -166,4 +167,6 @@ struct AppState {
     DisplayState display;
     // The temporary copies this process has made (see CopyJournal).
     CopyJournal copyJournal;
+    // New copies of the running execution whose data may not be on the disk yet.
+    UnsettledCopies unsettled;
 };

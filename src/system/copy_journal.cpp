@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,7 +32,7 @@ bool WriteAll(HANDLE file, const std::wstring& text) {
 
 // Only a path whose last component has a temporary copy's name is taken
 // from a journal: a damaged journal can name nothing else.
-bool IsJournalEntry(const std::wstring& path) {
+bool IsJournalPath(const std::wstring& path) {
     const bool absolute = (path.size() > 3 && path[1] == L':' && path[2] == L'\\') || path.starts_with(L"\\\\");
     return absolute && IsCopyTemporaryName(LastPathComponent(path));
 }
@@ -42,7 +43,15 @@ bool FolderReachable(const std::wstring& path) {
     return IsDirectory(FolderOfPath(path));
 }
 
-std::vector<std::wstring> ReadEntries(HANDLE file) {
+constexpr wchar_t kIntended = L'?', kMade = L'+', kNotMade = L'-';
+
+struct Entry {
+    std::wstring path;
+    bool made = false;  // else only intended
+    bool dropped = false;
+};
+
+std::vector<Entry> ReadEntries(HANDLE file) {
     std::wstring text;
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file, &size) || size.QuadPart <= 0 || size.QuadPart > (1LL << 30)) return {};
@@ -50,16 +59,41 @@ std::vector<std::wstring> ReadEntries(HANDLE file) {
     DWORD got = 0;
     if (!ReadFile(file, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), &got, nullptr)) return {};
     text.resize(got / sizeof(wchar_t));
-    std::vector<std::wstring> entries;
+    std::vector<Entry> entries;
+    std::unordered_map<std::wstring, std::size_t> latest;  // path -> its entry
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find(L'\n', start);
         if (end == std::wstring::npos) break;  // a last entry cut off while it was written
-        std::wstring entry = text.substr(start, end - start);
-        if (IsJournalEntry(entry)) entries.push_back(std::move(entry));
+        const wchar_t mark = end > start ? text[start] : L'\0';
+        std::wstring path = end > start ? text.substr(start + 1, end - start - 1) : std::wstring();
         start = end + 1;
+        if (!IsJournalPath(path)) continue;
+        auto known = latest.find(path);
+        if (mark == kIntended) {
+            latest[path] = entries.size();
+            entries.push_back({std::move(path), false});
+        } else if (mark == kMade) {
+            if (known != latest.end()) {
+                entries[known->second].made = true;
+            } else {
+                latest[path] = entries.size();
+                entries.push_back({std::move(path), true});
+            }
+        } else if (mark == kNotMade && known != latest.end() && !entries[known->second].made) {
+            entries[known->second].dropped = true;
+            latest.erase(known);
+        }
     }
+    std::erase_if(entries, [](const Entry& e) { return e.dropped; });
     return entries;
+}
+
+// A file only about to be made when its run died is that run's only while
+// it holds nothing yet.
+bool StillEmpty(const std::wstring& path) {
+    PathFacts facts;
+    return ReadPathFacts(path, facts).ok() && !facts.IsDirectory() && facts.size == 0;
 }
 
 // Clears one journal of an ended run; one still held belongs to a run that
@@ -68,11 +102,15 @@ void ClearJournal(const std::wstring& journal) {
     UniqueFileHandle file;
     if (!OpenPath(journal, {GENERIC_READ | GENERIC_WRITE | DELETE, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL}, file))
         return;
-    std::vector<std::wstring> kept;
-    for (const std::wstring& entry : ReadEntries(file.get())) {
-        const FileStatus removed = DeleteFilePlain(entry);
+    std::vector<Entry> kept;
+    for (const Entry& entry : ReadEntries(file.get())) {
+        if (!entry.made && !StillEmpty(entry.path)) {
+            if (!FolderReachable(entry.path)) kept.push_back(entry);
+            continue;
+        }
+        const FileStatus removed = DeleteFilePlain(entry.path);
         if (removed.ok() || removed.error == ERROR_FILE_NOT_FOUND) continue;
-        if (removed.error == ERROR_PATH_NOT_FOUND && FolderReachable(entry)) continue;
+        if (removed.error == ERROR_PATH_NOT_FOUND && FolderReachable(entry.path)) continue;
         kept.push_back(entry);
     }
     if (kept.empty()) {
@@ -80,7 +118,7 @@ void ClearJournal(const std::wstring& journal) {
         return;
     }
     std::wstring text;
-    for (const std::wstring& entry : kept) text += entry + L"\n";
+    for (const Entry& entry : kept) text += (entry.made ? kMade : kIntended) + entry.path + L"\n";
     SetFilePointer(file.get(), 0, nullptr, FILE_BEGIN);
     if (WriteAll(file.get(), text)) SetEndOfFile(file.get());
 }
@@ -106,8 +144,7 @@ void CopyJournal::SetFolder(const std::wstring& folder) {
     failed_ = false;
 }
 
-void CopyJournal::Record(const std::wstring& path) {
-    ++unresolved_;
+void CopyJournal::Write(wchar_t mark, const std::wstring& path) {
     if (!file_ && !failed_ && !folder_.empty()) {
         for (int attempt = 0; attempt < 8 && !file_; ++attempt) {
             path_ = AddTrailingBackslash(folder_) + kJournalStart + Hex(GetCurrentProcessId()) + L"-" +
@@ -118,8 +155,17 @@ void CopyJournal::Record(const std::wstring& path) {
         }
         failed_ = !file_;
     }
-    if (file_) (void)WriteAll(file_.get(), path + L"\n");
+    if (file_) (void)WriteAll(file_.get(), mark + path + L"\n");
 }
+
+void CopyJournal::Intend(const std::wstring& path) { Write(kIntended, path); }
+
+void CopyJournal::Record(const std::wstring& path) {
+    ++unresolved_;
+    Write(kMade, path);
+}
+
+void CopyJournal::Retract(const std::wstring& path) { Write(kNotMade, path); }
 
 void CopyJournal::Resolved() {
     if (unresolved_ > 0) --unresolved_;

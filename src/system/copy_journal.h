@@ -26,11 +26,16 @@ public:
 
     void SetFolder(const std::wstring& folder);
 
-    // Right after a temporary file was made at `path` (it did not exist
-    // before: a name the journal holds is always one this process made).
-    // Without a journal to write to the copy goes on: its temporary file is
-    // then only left behind, never taken for another's, should the run die.
+    // Right before a temporary file is made at `path`, and once it was made
+    // (or, when the name was taken, that it was not). A file the journal
+    // says was made is this process's own; one that was only about to be
+    // made counts as its own only while still empty (the run died between
+    // making it and writing to it). Without a journal to write to the copy
+    // goes on: its temporary file is then only left behind, never taken for
+    // another's, should the run die.
+    void Intend(const std::wstring& path);
     void Record(const std::wstring& path);
+    void Retract(const std::wstring& path);
     // A recorded temporary file took its target's name or was removed.
     void Resolved();
     // Between runs: the journal goes when every temporary file it names has
@@ -38,6 +43,8 @@ public:
     void Close();
 
 private:
+    void Write(wchar_t mark, const std::wstring& path);
+
     std::wstring folder_;
     std::wstring path_;
     UniqueFileHandle file_;

@@ -391,20 +391,21 @@ TEST_F(UnattendedRunTest, AKilledRunLosesNothingAndTheNextRunCompletesIt) {
         DeleteFileW(tree.Path(L"dst\\" + usersInSource).c_str());
     };
     // Temporary files in the target folders, other than the user's own.
-    auto leftovers = [&] {
+    auto leftoverNames = [&] {
+        std::vector<std::wstring> found;
         for (const wchar_t* folder : {L"dst\\", L"dst\\small\\"}) {
             WIN32_FIND_DATAW d;
             HANDLE h = FindFirstFileW(tree.Path(std::wstring(folder) + L"~fendra*.tmp").c_str(), &d);
             if (h == INVALID_HANDLE_VALUE) continue;
-            bool found = false;
-            do found = found || (L"small\\" + std::wstring(d.cFileName) != usersInSource &&
-                                 L"small\\" + std::wstring(d.cFileName) != usersInTarget);
-            while (!found && FindNextFileW(h, &d));
+            do {
+                const std::wstring relative = std::wstring(folder).substr(4) + d.cFileName;
+                if (relative != usersInSource && relative != usersInTarget) found.push_back(folder + std::wstring(d.cFileName));
+            } while (FindNextFileW(h, &d));
             FindClose(h);
-            if (found) return true;
         }
-        return false;
+        return found;
     };
+    auto leftovers = [&] { return !leftoverNames().empty(); };
     auto newTargets = [&] {
         int n = 0;
         for (int i = 0; i < kFiles; ++i) n += tree.ReadFile(L"dst\\f" + std::to_wstring(i) + L".bin").size() == kSize;
@@ -463,7 +464,7 @@ TEST_F(UnattendedRunTest, AKilledRunLosesNothingAndTheNextRunCompletesIt) {
         EXPECT_EQ(tree.ReadFile(L"dst\\" + usersInSource), "the user's file in the source")
             << "a user's file of that name is copied like any other";
         checkTargets();
-        EXPECT_FALSE(leftovers()) << "the next run removes what the killed one left";
+        EXPECT_EQ(leftoverNames(), std::vector<std::wstring>{}) << "the next run removes what the killed one left";
     }
 }
 

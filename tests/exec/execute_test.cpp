@@ -447,6 +447,44 @@ TEST_F(ExecuteTest, NoRoomForTheNewVersionBesideTheOldOneIsSaidSo) {
     EXPECT_TRUE(FilesMatching(full.Root(), L"~fendra*.tmp").empty());
 }
 
+// A new file takes its source's time only once its data is on the disk:
+// until its batch is flushed it stands older than its source, so that after
+// a power cut in between the next run copies it again.
+TEST_F(ExecuteTest, ANewFileHasItsSourcesTimeOnlyOnceItsDataIsOnTheDisk) {
+    constexpr int kFiles = 40;
+    Add(Label(left, right));
+    for (int i = 0; i < kFiles; ++i) {
+        const std::wstring name = L"n" + std::to_wstring(i) + L".txt";
+        tree.WriteFile(L"L\\" + name, "new file " + std::to_string(i));
+        tree.SetLocalWriteTime(L"L\\" + name, 2022, 1, 1, 0, 0, 0);
+        Add(L"+-" + name + L"\t >> ");
+    }
+    const FILETIME sourceTime = tree.WriteTimeUtc(L"L\\n0.txt");
+    auto sameTime = [](const FILETIME& a, const FILETIME& b) {
+        return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
+    };
+    int seen = 0, withSourceTime = 0;
+    host.onProcessMessages = [&](int) {
+        WIN32_FIND_DATAW d;
+        HANDLE h = FindFirstFileW((right + L"\\n*.txt").c_str(), &d);
+        if (h == INVALID_HANDLE_VALUE) return;
+        do {
+            ++seen;
+            withSourceTime += sameTime(d.ftLastWriteTime, sourceTime);
+        } while (FindNextFileW(h, &d));
+        FindClose(h);
+    };
+    ExecutionSummary s = Run();
+    EXPECT_EQ(s.errors, 0);
+    EXPECT_GT(seen, 0) << "the copies were looked at while the execution ran";
+    EXPECT_EQ(withSourceTime, 0);
+    for (int i = 0; i < kFiles; ++i) {
+        const std::wstring name = L"R\\n" + std::to_wstring(i) + L".txt";
+        EXPECT_EQ(tree.ReadFile(name), "new file " + std::to_string(i));
+        EXPECT_TRUE(sameTime(tree.WriteTimeUtc(name), sourceTime)) << i;
+    }
+}
+
 // A copy that fails its verification never takes the target's name: the
 // good old version stays, and a new file is not made at all.
 TEST_F(ExecuteTest, AFailedVerificationNeverReplacesTheTarget) {

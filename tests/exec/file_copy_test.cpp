@@ -128,6 +128,20 @@ TEST_F(FileCopyTest, AFailedReplaceLeavesNoTemporaryFile) {
     tree.SetAttributes(L"src\\big.bin", FILE_ATTRIBUTE_NORMAL);
 }
 
+// A replaced target that has another name as well (a hard link from outside
+// the job) is replaced under the job's name only: the other name keeps what
+// it held, as nothing outside the job may change.
+TEST_F(FileCopyTest, AReplacedTargetsOtherNameKeepsItsContent) {
+    std::wstring source = tree.WriteFile(L"src\\a.txt", "new version");
+    std::wstring target = tree.WriteFile(L"dst\\a.txt", "old version");
+    tree.MakeDir(L"elsewhere");
+    ASSERT_TRUE(CreateHardLinkW(tree.Path(L"elsewhere\\a.txt").c_str(), target.c_str(), nullptr));
+    EXPECT_EQ(Copy(source, target), kCopyDone);
+    EXPECT_EQ(tree.ReadFile(L"dst\\a.txt"), "new version");
+    EXPECT_EQ(tree.ReadFile(L"elsewhere\\a.txt"), "old version");
+    EXPECT_TRUE(Leftovers(tree.Path(L"dst")).empty());
+}
+
 TEST_F(FileCopyTest, FullDiskGives102AndKeepsTheOldTarget) {
     FENDRA_REQUIRE_SMALL_DRIVE();
     TestTree full(L"F:\\fendra-full");

@@ -29,8 +29,17 @@ TEST(CopyJournal, ARunThatEndedLeavesOnlyItsOwnTemporaryFilesToRemove) {
     const std::wstring elsewhere = tree.WriteFile(L"other\\" + CopyTemporaryName(0x0000abcd), "the user's too");
     const std::wstring plain = tree.WriteFile(L"dst\\plain.txt", "not a temporary name");
     const std::wstring running = tree.WriteFile(L"dst\\" + CopyTemporaryName(0x0000abcf), "being written");
+    // Killed between making a file and noting it made: only an empty one is
+    // the run's; one whose name was taken (noted so) is not.
+    const std::wstring madeEmpty = tree.WriteFile(L"dst\\" + CopyTemporaryName(0x0000ab01), "");
+    const std::wstring taken = tree.WriteFile(L"dst\\" + CopyTemporaryName(0x0000ab02), "the user's, not empty");
+    const std::wstring takenEmpty = tree.WriteFile(L"dst\\" + CopyTemporaryName(0x0000ab03), "");
     {
         CopyJournal ended(tree.Root());
+        ended.Intend(madeEmpty);
+        ended.Intend(taken);
+        ended.Intend(takenEmpty);
+        ended.Retract(takenEmpty);
         ended.Record(ours);
         ended.Record(tree.Path(L"dst\\" + CopyTemporaryName(0x11111111)));  // already gone
         ended.Record(plain);  // a damaged journal names no other file
@@ -46,6 +55,9 @@ TEST(CopyJournal, ARunThatEndedLeavesOnlyItsOwnTemporaryFilesToRemove) {
     EXPECT_EQ(tree.ReadFile(L"other\\" + CopyTemporaryName(0x0000abcd)), "the user's too");
     EXPECT_EQ(tree.ReadFile(L"dst\\plain.txt"), "not a temporary name");
     EXPECT_EQ(tree.ReadFile(L"dst\\" + CopyTemporaryName(0x0000abcf)), "being written");
+    EXPECT_FALSE(tree.Exists(L"dst\\" + CopyTemporaryName(0x0000ab01)));
+    EXPECT_EQ(tree.ReadFile(L"dst\\" + CopyTemporaryName(0x0000ab02)), "the user's, not empty");
+    EXPECT_TRUE(tree.Exists(L"dst\\" + CopyTemporaryName(0x0000ab03)));
 
     // The live journal goes once everything it recorded is resolved.
     live.Resolved();
