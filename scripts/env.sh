@@ -11,8 +11,24 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 export LC_ALL=C.UTF-8
 export TZ=UTC
 export XDG_DATA_HOME="$BUILD_DIR/xdg"
-# Objects compiled in one checkout are reused by another.
+# Objects compiled in one checkout are reused by another, from the cache of
+# the caller's own home (HOME changes below).
 export CCACHE_BASEDIR="$ROOT"
+if [ -z "${CCACHE_DIR:-}" ] && command -v ccache >/dev/null 2>&1; then
+  CCACHE_DIR="$(ccache -k cache_dir 2>/dev/null || true)"
+  if [ -n "$CCACHE_DIR" ]; then export CCACHE_DIR; else unset CCACHE_DIR; fi
+fi
+# The caller's display stays reachable when HOME changes below.
+if [ -z "${XAUTHORITY:-}" ] && [ -n "${HOME:-}" ] && [ -f "$HOME/.Xauthority" ] &&
+  [ "$HOME" != "$BUILD_DIR/home" ]; then
+  export XAUTHORITY="$HOME/.Xauthority"
+fi
+# A home of this build folder's own: Wine links the prefix's Desktop,
+# Documents and the other user folders to folders of HOME (or to HOME
+# itself), and the tests and the program make and delete files there.
+export HOME="$BUILD_DIR/home"
+export XDG_CONFIG_HOME="$HOME/.config"
+FENDRA_USER_FOLDERS=(Desktop Documents Downloads Music Pictures Videos Templates)
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 [ -x "$WINE" ] || WINE="$(command -v wine64 || command -v wine || echo wine64)"
@@ -49,7 +65,7 @@ ensure_display() {
   if [ -n "${DISPLAY:-}" ]; then return 0; fi
   local fdfile
   fdfile="$(mktemp)"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 1 100); do
     [ -s "$fdfile" ] && break
@@ -63,7 +79,10 @@ ensure_display() {
 # decorations (message boxes close promptly), and the test drives, which Wine
 # reads only when its session starts.
 ensure_wine_prefix() {
-  mkdir -p "$XDG_DATA_HOME/Trash/files" "$XDG_DATA_HOME/Trash/info" "$FENDRA_TEST_DRIVE_ROOT"
+  mkdir -p "$XDG_DATA_HOME/Trash/files" "$XDG_DATA_HOME/Trash/info" "$FENDRA_TEST_DRIVE_ROOT" "$XDG_CONFIG_HOME"
+  local folder link
+  # Made before the prefix, so that Wine links each user folder to its own.
+  for folder in "${FENDRA_USER_FOLDERS[@]}"; do mkdir -p "$HOME/$folder"; done
   if [ ! -f "$WINEPREFIX/.fendra-ready" ]; then
     "$WINESERVER" -k 2>/dev/null || true
     rm -rf "$WINEPREFIX"
@@ -80,6 +99,15 @@ ensure_wine_prefix() {
     "$WINESERVER" -w
     touch "$WINEPREFIX/.fendra-ready"
   fi
+  # A prefix made with another HOME (or before this one was ours) links its
+  # user folders elsewhere, maybe to a person's real Desktop: link them here.
+  for link in "$WINEPREFIX"/drive_c/users/*/*; do
+    [ -L "$link" ] || continue
+    folder="$(basename "$link")"
+    [ "$(readlink "$link")" = "$HOME/$folder" ] && continue
+    mkdir -p "$HOME/$folder"
+    ln -sfn "$HOME/$folder" "$link"
+  done
   # Wine's own fonts (title-bar glyphs, Tahoma for dialogs): this build of Wine
   # reads them from the prefix's Fonts folder only.
   if [ -d /usr/share/wine/fonts ] && [ -d "$WINEPREFIX/drive_c/windows/Fonts" ]; then
@@ -101,11 +129,14 @@ ensure_wine_prefix() {
   mkdir -p "$alias"
   printf '%s\n' FENDRA_Y >"$alias/.windows-label"
   ln -sfn "$alias" "$WINEPREFIX/dosdevices/y:"
-  # F: is a 4 MiB filesystem for the disk-full tests (they skip themselves
-  # when the mount is not allowed and F: is an ordinary folder).
+  # F: is a 4 MiB filesystem for the disk-full tests (they show as skipped,
+  # and fail a CI run, when the mount is not allowed and F: is an ordinary
+  # folder).
   local full="$FENDRA_TEST_DRIVE_ROOT/full"
   mkdir -p "$full"
-  mountpoint -q "$full" || mount -t tmpfs -o size=4m tmpfs "$full" 2>/dev/null || true
+  if ! mountpoint -q "$full" && ! mount -t tmpfs -o size=4m tmpfs "$full" 2>/dev/null; then
+    echo "note: no small filesystem for F: (mount not allowed here): the disk-full tests will be skipped" >&2
+  fi
   printf '%s\n' FULLDISK >"$full/.windows-label"
   ln -sfn "$full" "$WINEPREFIX/dosdevices/f:"
 }

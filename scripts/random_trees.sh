@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Longer runs of the random-tree test with fresh seeds: every mode on random
-# source and target trees, compared with the test's own model of each mode.
+# source and target trees (links and second names of files among them),
+# compared with the test's own model of each mode; nothing beside the trees
+# may change.
 # Usage: scripts/random_trees.sh [rounds] [seeds per round]   (default 20 x 10)
 # A failing round prints its seeds; FENDRA_RANDOM_SEEDS=<seeds> repeats it.
 set -euo pipefail

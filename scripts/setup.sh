@@ -10,6 +10,7 @@ packages=(
   wine64
   xvfb xauth x11-utils imagemagick
   fonts-wine  # the system fonts Wine draws captions and dialogs with
+  fonts-dejavu-core  # a wider dialog font for the layout tests and pictures
   rsync python3 e2fsprogs
   libcap2-bin  # capsh: a test run without the rights that let root read any folder
   curl  # opens web addresses for the shell under Wine in the Tidings tests

@@ -20,4 +20,11 @@ ensure_wine_prefix
 # One wineserver for the whole run: every test process attaches to it.
 start_wine_session
 cd "$BUILD_DIR"
-ctest --output-on-failure --timeout 1800 "$@"
+ctest --output-on-failure --timeout 1800 "$@" | tee "$BUILD_DIR/ctest.log"
+# A skipped test is listed as such; under CI (CI=true), where every tool and
+# test drive is there, it fails the run: a skip must not pass for a pass.
+if [ "${CI:-}" = true ] && grep -q '(Skipped)' "$BUILD_DIR/ctest.log"; then
+  echo "test.sh: tests were skipped under CI:" >&2
+  grep '(Skipped)' "$BUILD_DIR/ctest.log" >&2
+  exit 1
+fi

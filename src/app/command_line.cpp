@@ -16,14 +16,7 @@ std::wstring LowerCase(std::wstring_view s) {
 }
 
 // The extension with its dot, of the last path component.
-std::wstring FullPath(const std::wstring& path) {
-    DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (n == 0) return path;
-    std::wstring out(n, L'\0');
-    n = GetFullPathNameW(path.c_str(), n, out.data(), nullptr);
-    out.resize(n);
-    return std::wstring(WithoutTrailingBackslash(out));
-}
+std::wstring FullPath(const std::wstring& path) { return std::wstring(WithoutTrailingBackslash(FullPathName(path))); }
 
 }  // namespace
 

@@ -32,7 +32,7 @@ constexpr Command kCommands[] = {
     {CommandId::Swap, L"<>", 0, false, [](W& w) { w.Manual().Swap(); }},
     {CommandId::TodoMenu, L"v", 0, false, [](W& w) { w.Manual().OpenTodoMenu(); }},
     {CommandId::ClearList, L"C", 0, false, [](W& w) { w.Manual().ClearList(); }},
-    {CommandId::MakeDir, L"mkDir >", 0, false, [](W& w) { w.Manual().MakeDir(); }},
+    {CommandId::MakeDir, L"m&kDir >", 0, false, [](W& w) { w.Manual().MakeDir(); }},
     {CommandId::BrowseLeft, L"...", 0, false, [](W& w) { w.Manual().Browse(Side::Left); }},
     {CommandId::BrowseRight, L"...", 0, false, [](W& w) { w.Manual().Browse(Side::Right); }},
 
@@ -50,35 +50,39 @@ constexpr Command kCommands[] = {
     {CommandId::DrivesProperties, L"Drives Properties", 0, false, [](W& w) { mnDrivesProperties1Click(w.State(), w); }},
     {CommandId::SleepWhenDone, L"Sleep PC when done", 0, false, [](W& w) { w.Shell().sleepWhenDone = !w.Shell().sleepWhenDone; }},
 
-    {CommandId::SetDefaultBackupDir, L"Set Default Backup location", 0, false, [](W& w) { w.Options().SetBackupLocation(); }},
-    {CommandId::SaveOptions, L"Save Options", 0, false, [](W& w) { w.Options().Save(); }},
-    {CommandId::Font, L"Font", 0, false, [](W& w) { w.Options().ChooseListFont(); }},
-    {CommandId::DesktopIcon, L"Desktop Icon", 0, false, [](W& w) { DesktopIconButtonClick(w); }},
-    {CommandId::CheckForNewVersionNow, L"now", 0, false, [](W& w) { CheckNowLinkClick(w.State()); }},
+    {CommandId::SetDefaultBackupDir, L"Set Default &Backup location", 0, false, [](W& w) { w.Options().SetBackupLocation(); }},
+    {CommandId::SaveOptions, L"&Save Options", 0, false, [](W& w) { w.Options().Save(); }},
+    {CommandId::Font, L"&Font", 0, false, [](W& w) { w.Options().ChooseListFont(); }},
+    {CommandId::DesktopIcon, L"Desktop &Icon", 0, false, [](W& w) { DesktopIconButtonClick(w); }},
+    {CommandId::CheckForNewVersionNow, L"now", 0, false, [](W& w) {
+         // The box as it is ticked now.
+         w.ControlsToState();
+         CheckNowLinkClick(w.State());
+     }},
     {CommandId::SystemFolders, L"System folders", 0, false, [](W& w) { SystemFoldersClick(w.State(), w); }},
 
-    {CommandId::SimpleBackSourceChoose, L"Choose directory", 0, false,
+    {CommandId::SimpleBackSourceChoose, L"&Choose directory", 0, false,
      [](W& w) { w.SimpleBack().Choose(SimpleField::Source); }},
-    {CommandId::SimpleBackTargetChoose, L"Choose directory", 0, false,
+    {CommandId::SimpleBackTargetChoose, L"Ch&oose directory", 0, false,
      [](W& w) { w.SimpleBack().Choose(SimpleField::Target); }},
-    {CommandId::BackupPreview, L"Backup Preview", 0, false, [](W& w) { w.SimpleBack().Run(L'u'); }},
-    {CommandId::RestorePreview, L"Restore Preview", 0, false, [](W& w) { w.SimpleBack().Run(L'o'); }},
-    {CommandId::SimpleBackExecute, L"  Execute", 0, false, ExecuteList},
-    {CommandId::SimpleSyncSourceChoose, L"Choose directory", 0, false,
+    {CommandId::BackupPreview, L"&Backup Preview", 0, false, [](W& w) { w.SimpleBack().Run(L'u'); }},
+    {CommandId::RestorePreview, L"&Restore Preview", 0, false, [](W& w) { w.SimpleBack().Run(L'o'); }},
+    {CommandId::SimpleBackExecute, L"  &Execute", 0, false, ExecuteList},
+    {CommandId::SimpleSyncSourceChoose, L"&Choose directory", 0, false,
      [](W& w) { w.SimpleSync().Choose(SimpleField::Source); }},
-    {CommandId::SimpleSyncTargetChoose, L"Choose directory", 0, false,
+    {CommandId::SimpleSyncTargetChoose, L"Ch&oose directory", 0, false,
      [](W& w) { w.SimpleSync().Choose(SimpleField::Target); }},
-    {CommandId::SyncPreview, L" Sync. Preview", 0, false, [](W& w) { w.SimpleSync().Run(L'U'); }},
-    {CommandId::MirrorPreview, L" Mirror Preview", 0, false, [](W& w) { w.SimpleSync().RunMirror(); }},
-    {CommandId::SimpleSyncExecute, L"  Execute", 0, false, ExecuteList},
+    {CommandId::SyncPreview, L" &Sync. Preview", 0, false, [](W& w) { w.SimpleSync().Run(L'U'); }},
+    {CommandId::MirrorPreview, L" &Mirror Preview", 0, false, [](W& w) { w.SimpleSync().RunMirror(); }},
+    {CommandId::SimpleSyncExecute, L"  &Execute", 0, false, ExecuteList},
 
-    {CommandId::UserGuide, L"User's Guide  [F1]", VK_F1, false, [](W& w) { UserGuideButtonClick(w.State()); }},
+    {CommandId::UserGuide, L"User's &Guide  [F1]", VK_F1, false, [](W& w) { UserGuideButtonClick(w.State()); }},
     {CommandId::HomePage, L"Fendra", 0, false, [](W&) { HomePageLabelClick(); }},
     {CommandId::SendMail, L"", 0, false, [](W&) { MailLabelClick(); }},
     {CommandId::BreakRequest, L"Break", VK_ESCAPE, false, [](W& w) { BreakRequest(w.State(), w); }},
     {CommandId::DesignSize, L"Design size", VK_F1, true, [](W& w) { w.DesignSize(); }},
 
-    {CommandId::FillDriveList, L"Fill drive List", 0, false, [](W& w) { w.Test().FillDriveList(); }},
+    {CommandId::FillDriveList, L"&Fill drive List", 0, false, [](W& w) { w.Test().FillDriveList(); }},
 };
 
 }  // namespace

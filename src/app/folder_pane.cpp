@@ -58,6 +58,41 @@ void FolderPane::Attach(HWND listBox, UINT dpi) {
     dpi_ = dpi;
     const int height = std::max(ScaleForDpi(18, dpi_), GetSystemMetrics(SM_CYSMICON) + ScaleForDpi(2, dpi_));
     SendMessageW(list_, LB_SETITEMHEIGHT, 0, height);
+    SetWindowSubclass(list_, &FolderPane::SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT CALLBACK FolderPane::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                          DWORD_PTR self) {
+    auto* pane = reinterpret_cast<FolderPane*>(self);
+    switch (message) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP: {
+            // The list reports the selection change inside these.
+            const bool was = pane->picking_;
+            pane->picking_ = true;
+            const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+            pane->picking_ = was;
+            return result;
+        }
+        case WM_GETDLGCODE:
+            // Enter opens the folder instead of pressing the page's default button.
+            if (lParam && reinterpret_cast<const MSG*>(lParam)->message == WM_KEYDOWN && wParam == VK_RETURN)
+                return DefSubclassProc(hwnd, message, wParam, lParam) | DLGC_WANTALLKEYS;
+            break;
+        case WM_KEYDOWN:
+            if (wParam == VK_RETURN) {
+                pane->picking_ = true;
+                SendMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), LBN_SELCHANGE),
+                             reinterpret_cast<LPARAM>(hwnd));
+                pane->picking_ = false;
+                return 0;
+            }
+            break;
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(hwnd, &FolderPane::SubclassProc, 1);
+            break;
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 bool FolderPane::SetFolder(const std::wstring& wanted) {

@@ -36,6 +36,10 @@ std::chrono::steady_clock::duration TimeSinceProcessCreation() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
+    // Before anything touches a drive (start-up looks at the backup folder
+    // and the removable drive): a drive without its medium fails the call
+    // instead of raising the system's box, which no unattended wait closes.
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     const wchar_t* phaseLog = _wgetenv(L"FENDRA_PHASE_LOG");
     const auto loading = TimeSinceProcessCreation();
     const auto started = PhaseClock::Clock::now();

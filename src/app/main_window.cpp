@@ -50,6 +50,10 @@ constexpr int kMinTrackHeight = 300;
 // Ctrl+F1 gives the window this outer size.
 constexpr int kDesignOuterWidth = 740;
 constexpr int kDesignOuterHeight = 512;
+// Room the to-do list keeps in the smallest window.
+constexpr int kMinListHeight = 48;
+constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES;
 // A drop on a simple page at this height or lower sets the target field.
 constexpr int kSimpleDropTargetTop = 130;
 
@@ -68,6 +72,27 @@ constexpr UINT_PTR kDisplayTimer = 1;
 HFONT CreatePointFont(const std::wstring& face, int points, UINT dpi, DWORD quality) {
     return CreateFontW(-MulDiv(points, static_cast<int>(dpi), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, quality, DEFAULT_PITCH, face.c_str());
+}
+
+// The list's font: the chosen face, and where that face is missing any
+// fixed-pitch font rather than a proportional one (the report's and the
+// list's columns line up).
+HFONT CreateListFont(const std::wstring& face, int points, UINT dpi) {
+    auto make = [&](BYTE pitch) {
+        return CreateFontW(-MulDiv(points, static_cast<int>(dpi), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
+                           pitch | FF_MODERN, face.c_str());
+    };
+    HFONT font = make(DEFAULT_PITCH);
+    wchar_t found[LF_FACESIZE] = {};
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    GetTextFaceW(dc, LF_FACESIZE, found);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    if (_wcsicmp(found, face.c_str()) == 0) return font;
+    DeleteObject(font);
+    return make(FIXED_PITCH);
 }
 
 bool Inside(HWND window, HWND parent, POINT clientPoint) {
@@ -141,16 +166,24 @@ bool MainWindow::Create(std::wstring_view exeFolder, std::vector<std::wstring> a
     FormCreate(app_, shell_, exeFolder);
 
     dpi_ = WindowDpi(nullptr);
-    // The client area is at least ten sixteenths of the screen high.
-    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    int clientWidth = Scale(kDesignClientWidth);
-    int clientHeight = Scale(kDesignClientHeight);
-    if (clientHeight < screenHeight * 10 / 16) clientHeight = screenHeight * 10 / 16;
-    const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-    RECT r{0, 0, clientWidth, clientHeight};
-    AdjustWindowRectEx(&r, style, FALSE, WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES);
-    return CreateWindowObject(WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, kMainWindowClass, kStartCaption, style,
-                              CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left, r.bottom - r.top, nullptr) != nullptr;
+    MakePageFont();
+    const SIZE client = DesignClientSize();
+    RECT r{0, 0, client.cx, client.cy};
+    AdjustWindowRectEx(&r, kWindowStyle, FALSE, kWindowExStyle);
+    if (!CreateWindowObject(kWindowExStyle, kMainWindowClass, kStartCaption, kWindowStyle, CW_USEDEFAULT,
+                            CW_USEDEFAULT, r.right - r.left, r.bottom - r.top, nullptr))
+        return false;
+    // The tab control, now made, tells the room the page area takes around a page.
+    if (tabs_) {
+        const SIZE measured = DesignClientSize();
+        if (measured.cx != client.cx || measured.cy != client.cy) {
+            RECT outer{0, 0, measured.cx, measured.cy};
+            AdjustWindowRectEx(&outer, kWindowStyle, FALSE, kWindowExStyle);
+            SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+    return true;
 }
 
 void MainWindow::Show(int showCommand) {
@@ -195,8 +228,94 @@ void MainWindow::ApplyWindowSizes() {
 }
 
 void MainWindow::DesignSize() {
-    SetWindowPos(hwnd_, nullptr, 0, 0, Scale(kDesignOuterWidth), Scale(kDesignOuterHeight),
+    const SIZE least = MinimumClientSize();
+    RECT outer{0, 0, least.cx, least.cy};
+    AdjustWindowRectEx(&outer, kWindowStyle, FALSE, kWindowExStyle);
+    SetWindowPos(hwnd_, nullptr, 0, 0, std::max<int>(Scale(kDesignOuterWidth), outer.right - outer.left),
+                 std::max<int>(Scale(kDesignOuterHeight), outer.bottom - outer.top),
                  SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+}
+
+void MainWindow::MakePageFont() {
+    pageFont_.reset(CreateFontW(-MulDiv(kPagePointSize, static_cast<int>(dpi_), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                                FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                DEFAULT_PITCH | FF_SWISS, kPageFontFace));
+    pageUnits_ = DialogUnits::OfFont(PageFont());
+    designPageWidth_ = DesignClientSize().cx - PageFrame().cx;
+}
+
+SIZE MainWindow::PageFrame() const {
+    if (!tabs_) return SIZE{Scale(8), Scale(kTabHeight + 8)};
+    RECT outer{0, 0, Scale(600), Scale(400)};
+    RECT inner = outer;
+    SendMessageW(tabs_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&inner));
+    return SIZE{(outer.right - outer.left) - (inner.right - inner.left),
+                (outer.bottom - outer.top) - (inner.bottom - inner.top)};
+}
+
+SIZE MainWindow::PagesNeed() {
+    SIZE need{0, 0};
+    for (auto& page : pages_) {
+        const SIZE own = page->RequiredSize();
+        need.cx = std::max(need.cx, own.cx);
+        // The Help and Batch pages take heights of their own.
+        if (page->Kind() != Page::Help && page->Kind() != Page::Batch) need.cy = std::max(need.cy, own.cy);
+    }
+    return need;
+}
+
+int MainWindow::TabWidth() const {
+    int widest = 0;
+    HDC dc = GetDC(hwnd_);
+    HGDIOBJ old = SelectObject(dc, windowFont_ ? windowFont_.get() : pageFont_.get());
+    for (const auto& page : pages_) {
+        // The captions' trailing blanks take no room beside the picture.
+        std::wstring_view caption = page->Caption();
+        while (!caption.empty() && caption.back() == L' ') caption.remove_suffix(1);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, caption.data(), static_cast<int>(caption.size()), &size);
+        widest = std::max(widest, static_cast<int>(size.cx));
+    }
+    SelectObject(dc, old);
+    ReleaseDC(hwnd_, dc);
+    // Beside the caption its picture, with a gap.
+    return std::max(Scale(kTabWidth), widest + Scale(16) + (tabPictureSize_ ? tabPictureSize_ + Scale(3) : 0));
+}
+
+SIZE MainWindow::MinimumClientSize() {
+    const SIZE need = PagesNeed();
+    const SIZE frame = PageFrame();
+    int statusHeight = Scale(22);
+    if (status_) {
+        RECT r{};
+        GetWindowRect(status_, &r);
+        statusHeight = r.bottom - r.top;
+    }
+    const int pageArea = std::max<int>(Scale(kPageAreaHeight), need.cy + frame.cy);
+    return SIZE{std::max<LONG>(Scale(kMinTrackWidth), need.cx + frame.cx),
+                std::max(Scale(kMinTrackHeight), Scale(kProgressHeight) + pageArea + Scale(kSplitterHeight) +
+                                                     Scale(kMinListHeight) + statusHeight)};
+}
+
+SIZE MainWindow::DesignClientSize() {
+    const SIZE least = MinimumClientSize();
+    // Wide enough for the tabs of all pages but the hidden Test page.
+    const int width = std::max({Scale(kDesignClientWidth), static_cast<int>(least.cx),
+                                TabWidth() * (kPageCount - 1) + Scale(4)});
+    // At least ten sixteenths of the screen high, as at 96 DPI, and the
+    // taller pages' extra height on top: the to-do list keeps its lines.
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    int height = std::max(Scale(kDesignClientHeight), Scale(screenHeight * 10 / 16));
+    height += std::max(0, static_cast<int>(PagesNeed().cy + PageFrame().cy) - Scale(kPageAreaHeight));
+    // Within the work area with the frame.
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
+    const int most = (work.bottom - work.top) - (frame.bottom - frame.top);
+    if (height > most) height = most;
+    height = std::max(height, static_cast<int>(least.cy));
+    return SIZE{width, height};
 }
 
 int MainWindow::RunMessageLoop() {
@@ -218,8 +337,29 @@ bool MainWindow::PreTranslate(MSG& msg) {
         if (const Command* command = CommandForKey(static_cast<UINT>(msg.wParam), control, shift, alt))
             if (RunCommand(*this, command->id)) return true;
     }
+    if (KeyForHiddenWindow(msg)) return true;
     // Tab, arrows and mnemonics among the controls of the pages.
     return IsDialogMessageW(hwnd_, &msg) != FALSE;
+}
+
+// The dialog manager looks for a mnemonic by walking the controls from the
+// focused one round to it again, passing hidden windows by: started on a
+// control of a hidden page it never comes back and loops for ever.
+bool MainWindow::KeyForHiddenWindow(const MSG& msg) {
+    if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
+    if (msg.hwnd == hwnd_ || IsWindowVisible(msg.hwnd)) return false;
+    FocusShownPage();
+    return true;
+}
+
+void MainWindow::FocusShownPage() {
+    PageDialog* shown = BuiltPage<PageDialog>(shell_.shownPage);
+    if (!shown || !IsWindowVisible(shown->Handle())) {
+        if (todoView_.Handle()) SetFocus(todoView_.Handle());
+        return;
+    }
+    HWND first = GetNextDlgTabItem(shown->Handle(), nullptr, FALSE);
+    SetFocus(first && IsChild(shown->Handle(), first) ? first : todoView_.Handle());
 }
 
 LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -276,8 +416,13 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_GETMINMAXINFO: {
             auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-            info->ptMinTrackSize.x = Scale(kMinTrackWidth);
-            info->ptMinTrackSize.y = Scale(kMinTrackHeight);
+            if (!pageFont_) break;
+            // The widest and the tallest page fit the smallest window.
+            const SIZE least = MinimumClientSize();
+            RECT outer{0, 0, least.cx, least.cy};
+            AdjustWindowRectEx(&outer, kWindowStyle, FALSE, kWindowExStyle);
+            info->ptMinTrackSize.x = outer.right - outer.left;
+            info->ptMinTrackSize.y = outer.bottom - outer.top;
             return 0;
         }
         case WM_MEASUREITEM:
@@ -400,8 +545,10 @@ void MainWindow::UpdateTabItems() {
         for (size_t i = 0; i < tabPages_.size(); ++i) {
             std::wstring caption(pages_[static_cast<size_t>(tabPages_[i])]->Caption());
             TCITEMW item{};
-            item.mask = TCIF_TEXT;
+            item.mask = TCIF_TEXT | TCIF_IMAGE;
             item.pszText = caption.data();
+            // The strip holds one picture per page, in the pages' order.
+            item.iImage = static_cast<int>(tabPages_[i]);
             SendMessageW(tabs_, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
         }
     }
@@ -419,6 +566,9 @@ void MainWindow::ShowOnlyShownPage() {
     const PageDialog* shown = Minimised() ? BuiltPage<PageDialog>(shell_.shownPage) : &PageOf(shell_.shownPage);
     for (auto& page : pages_)
         if (page->Built()) ShowWindow(page->Handle(), page.get() == shown ? SW_SHOW : SW_HIDE);
+    // A focused control of a page now hidden would still take keys.
+    HWND focus = GetFocus();
+    if (shown_ && focus && IsChild(hwnd_, focus) && !IsWindowVisible(focus) && !Minimised()) FocusShownPage();
 }
 
 void MainWindow::RebuildFonts() {
@@ -438,16 +588,39 @@ void MainWindow::RebuildFonts() {
                                       DEFAULT_PITCH | FF_SWISS, L"MS Shell Dlg"));
     }
     // The list's font is drawn without antialiasing.
-    listFont_.reset(CreatePointFont(app_.options.FontName, app_.options.FontSize, dpi_, NONANTIALIASED_QUALITY));
+    listFont_.reset(CreateListFont(app_.options.FontName, app_.options.FontSize, dpi_));
 
     SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont_.get()), TRUE);
     SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont_.get()), TRUE);
     todoView_.SetFont(static_cast<HFONT>(listFont_.get()));
     // The plain look draws the list in one column.
     todoView_.SetColumnsShown(altLook != 1);
-    SendMessageW(tabs_, TCM_SETITEMSIZE, 0, MAKELPARAM(Scale(kTabWidth), Scale(kTabHeight)));
+    LoadTabPictures();
+    SendMessageW(tabs_, TCM_SETITEMSIZE, 0, MAKELPARAM(TabWidth(), Scale(kTabHeight)));
+    // The pages' font last: its design width needs the tabs' size. The
+    // pages' own fonts follow (ListFontChanged).
+    MakePageFont();
+    for (auto& page : pages_)
+        if (page->Built()) page->ApplyPageFont();
     ListFontChanged();
     Layout();
+}
+
+void MainWindow::LoadTabPictures() {
+    // The largest strip that is not larger than the design size scaled.
+    const int wanted = Scale(16);
+    const int size = wanted >= 32 ? 32 : wanted >= 24 ? 24 : 16;
+    if (size == tabPictureSize_ && tabPictures_) return;
+    const int resource = size == 32 ? IDB_TAB_PICTURES_32 : size == 24 ? IDB_TAB_PICTURES_24 : IDB_TAB_PICTURES_16;
+    UniqueGdiObject strip(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resource), IMAGE_BITMAP, 0, 0,
+                                     LR_CREATEDIBSECTION));
+    if (!strip) return;
+    decltype(tabPictures_) pictures(ImageList_Create(size, size, ILC_COLOR32, kPageCount, 0));
+    if (!pictures || ImageList_Add(pictures.get(), static_cast<HBITMAP>(strip.get()), nullptr) < 0) return;
+    SendMessageW(tabs_, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(pictures.get()));
+    // The tabs draw from the new list before the old one goes.
+    tabPictures_ = std::move(pictures);
+    tabPictureSize_ = size;
 }
 
 void MainWindow::ListFontChanged() {
@@ -457,13 +630,17 @@ void MainWindow::ListFontChanged() {
         if (page->Built()) page->FontsChanged();
 }
 
-int MainWindow::PageAreaHeight(int clientHeight) const {
+int MainWindow::PageAreaHeight(int clientHeight) {
     if (splitterPageHeight_ > 0) return splitterPageHeight_;
     switch (shell_.shownPage) {
         // BatchHeight is kept in design pixels, like every stored size.
         case Page::Batch: return Scale(app_.options.BatchHeight);
         case Page::Help: return clientHeight - Scale(kHelpPageReserve);
-        default: return Scale(kPageAreaHeight);
+        default: {
+            // Taller when the page's font needs it.
+            PageDialog* shown = pages_[static_cast<size_t>(shell_.shownPage)].get();
+            return std::max<int>(Scale(kPageAreaHeight), shown->RequiredSize().cy + PageFrame().cy);
+        }
     }
 }
 
@@ -597,10 +774,18 @@ bool MainWindow::OnCloseQuery() {
 void MainWindow::OnDpiChanged(UINT dpi, const RECT* suggested) {
     dpi_ = dpi;
     todoView_.SetDpi(dpi);
-    if (suggested)
-        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // Fonts, the pages' controls and the sizes as a start at this DPI makes them.
     RebuildFonts();
+    if (suggested) {
+        const SIZE least = MinimumClientSize();
+        RECT outer{0, 0, least.cx, least.cy};
+        AdjustWindowRectEx(&outer, kWindowStyle, FALSE, kWindowExStyle);
+        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
+                     std::max<int>(suggested->right - suggested->left, outer.right - outer.left),
+                     std::max<int>(suggested->bottom - suggested->top, outer.bottom - outer.top),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    Layout();
 }
 
 void MainWindow::OnMeasureItem(MEASUREITEMSTRUCT* measure) {
@@ -643,6 +828,7 @@ void MainWindow::OnPageChanged() {
     Layout();
     if (shell_.shownPage == Page::Help) ClearListButton1Click(app_, *this, Sender::Button);
     PageOf(shell_.shownPage).Shown();
+    FocusShownPage();
 }
 
 void MainWindow::OnDropFiles(HDROP drop) {

@@ -6,11 +6,13 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <array>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/bindings.h"
@@ -102,6 +104,17 @@ public:
     void EmptyListForNewFolder();
     // Resizes the window to its design size (Ctrl+F1).
     void DesignSize();
+    // The font of the pages' controls and its dialog base units, at the
+    // window's DPI; the pages are laid out in them.
+    [[nodiscard]] HFONT PageFont() const { return static_cast<HFONT>(pageFont_.get()); }
+    [[nodiscard]] const DialogUnits& PageUnits() const { return pageUnits_; }
+    // Width of the page area at the window's design size: what lies further
+    // right shows only in a widened window.
+    [[nodiscard]] int DesignPageWidth() const { return designPageWidth_; }
+    // The client size that holds the widest and the tallest page (the window
+    // is never made smaller), and the window's design client size.
+    [[nodiscard]] SIZE MinimumClientSize();
+    [[nodiscard]] SIZE DesignClientSize();
     // The fonts of the to-do list, the batch editor and the report pane.
     [[nodiscard]] HFONT ListFont() const { return static_cast<HFONT>(listFont_.get()); }
     // The window's own font (status bar, page tabs; the plain look's pages).
@@ -171,7 +184,14 @@ private:
 
 
     void ApplyWindowSizes();
-    [[nodiscard]] int PageAreaHeight(int clientHeight) const;
+    // The page font at the window's DPI, its base units and the design page width.
+    void MakePageFont();
+    // Width and height that the page area adds around a page (tabs, frame).
+    [[nodiscard]] SIZE PageFrame() const;
+    // The widest and the tallest need of the pages, in pixels.
+    [[nodiscard]] SIZE PagesNeed();
+    [[nodiscard]] int TabWidth() const;
+    [[nodiscard]] int PageAreaHeight(int clientHeight);
     [[nodiscard]] COLORREF PanelColourValue() const;
     // Shows the status texts, progress and wait text held back by the pace
     // (at once when `now` or no operation runs, else when the pace allows);
@@ -181,11 +201,19 @@ private:
     // the start: above the tab control, in the page area, with the current
     // fonts and the state shown in its controls.
     void BuildPage(PageDialog& page);
-    // Shows the shown page (built if need be) and hides the others.
+    // Shows the shown page (built if need be) and hides the others; a focus
+    // left in a page now hidden goes into the shown page.
     void ShowOnlyShownPage();
+    // The focus to the shown page's first control that takes it.
+    void FocusShownPage();
+    // A key for a window not shown (a control of a hidden page that kept
+    // the focus) is taken from it: true when the message was such a key.
+    bool KeyForHiddenWindow(const MSG& msg);
     // The tabs of the visible pages, without showing a page (none while the
     // controls are not built).
     void UpdateTabItems();
+    // The tabs' pictures in the size that suits the DPI.
+    void LoadTabPictures();
     void SelectShownTab();
     // The page area inside the tab control, in client coordinates.
     [[nodiscard]] RECT PageDisplayArea() const;
@@ -204,6 +232,14 @@ private:
     UINT dpi_ = 96;
     RECT panelRect_{};
     UniqueGdiObject windowFont_;
+    struct ImageListDestroyer {
+        void operator()(HIMAGELIST list) const { ImageList_Destroy(list); }
+    };
+    std::unique_ptr<std::remove_pointer_t<HIMAGELIST>, ImageListDestroyer> tabPictures_;
+    int tabPictureSize_ = 0;
+    UniqueGdiObject pageFont_;
+    DialogUnits pageUnits_;
+    int designPageWidth_ = 0;
     UniqueGdiObject listFont_;
     WaitWindow wait_;
     // What the status bar, the progress bar and the wait window are to show;

@@ -6,7 +6,9 @@
 #include "system/drives.h"
 #include "system/error_text.h"
 #include "system/ini_file.h"
+#include "system/path_text.h"
 #include "system/paths.h"
+#include "system/text_helpers.h"
 #include "system/unique_handle.h"
 
 namespace {
@@ -18,6 +20,7 @@ constexpr wchar_t kFontName[] = L"FontName";
 constexpr wchar_t kFontSize[] = L"FontSize";
 constexpr wchar_t kBackupDir[] = L"BackupDir";
 constexpr wchar_t kLastDir[] = L"LastDir";
+constexpr wchar_t kLastTarget[] = L"LastTarget";
 constexpr wchar_t kSubstSpecDirs[] = L"SubstSpecDirs";
 constexpr wchar_t kDrivesByName[] = L"DrivesByName";
 constexpr wchar_t kCompareFileContent[] = L"CompareFileContent";
@@ -76,6 +79,10 @@ int ClampBatchHeight(int stored, int clientHeight) {
 
 int ListPosition(int stored, int entries) { return stored >= 0 && stored < entries ? stored : -1; }
 
+bool IsProgramFolder(const RunState& run, std::wstring_view folder) {
+    return !folder.empty() && EqualsNoCase(WithoutTrailingBackslash(folder), WithoutTrailingBackslash(run.ExeFolder));
+}
+
 std::wstring ExpandProgramDrive(std::wstring_view stored, std::wstring_view exeFolder) {
     std::wstring path(stored);
     if (path.size() >= 2 && path[0] == L'%' && path[1] == L':' && !exeFolder.empty()) path[0] = exeFolder[0];
@@ -112,11 +119,16 @@ void ReadSettings(AppState& app, ShellState& shell, Host& host, const WindowMetr
     else if (!backupDir.empty())
         app.run.MissingBackupDir = backupDir;  // e.g. the backup drive not plugged in
 
+    // A stored folder opens its pane when its drive is ready and it exists.
+    auto usable = [](const std::wstring& folder) {
+        return !folder.empty() && DriveReady(std::wstring{folder[0], L':', L'\\'}) && IsDirectory(folder);
+    };
     o.LastDir = ini.ReadString(s, kLastDir, L"?");
-    if (!shell.folderFromCommandLine && !o.LastDir.empty()) {
-        std::wstring root{o.LastDir[0], L':', L'\\'};
-        if (DriveReady(root) && IsDirectory(o.LastDir)) shell.leftPaneFolder = o.LastDir;
-    }
+    if (!shell.folderFromCommandLine && usable(o.LastDir)) shell.leftPaneFolder = o.LastDir;
+    // Never the program's own folder as a target (an older start put the
+    // pane there).
+    o.LastTarget = ini.ReadString(s, kLastTarget, L"?");
+    if (usable(o.LastTarget) && !IsProgramFolder(app.run, o.LastTarget)) shell.rightPaneFolder = o.LastTarget;
 
     o.SubstSpecDirs = ini.ReadBool(s, kSubstSpecDirs, o.SubstSpecDirs);
     o.DrivesByName = ini.ReadBool(s, kDrivesByName, o.DrivesByName);
@@ -156,7 +168,7 @@ bool SaveOptions(AppState& app, ShellState& shell, Host& host, SaveOrigin origin
     IniFile ini(app.run.SettingsFile);
     const wchar_t* s = kSettingsSection;
     const ProgramOptions& o = app.options;
-    IniWriteStatus failure;
+    FileStatus failure;
     auto put = [&](const wchar_t* key, const std::wstring& value) {
         if (failure.ok()) failure = ini.WriteString(s, key, value);
     };
@@ -171,6 +183,7 @@ bool SaveOptions(AppState& app, ShellState& shell, Host& host, SaveOrigin origin
     if (origin == SaveOrigin::BackupLocation)
         put(kBackupDir, backupDirAsChosen.empty() ? app.run.DefaultBackupDir : std::wstring(backupDirAsChosen));
     put(kLastDir, shell.leftPaneFolder.empty() ? o.LastDir : shell.leftPaneFolder);
+    put(kLastTarget, shell.rightPaneFolder.empty() ? o.LastTarget : shell.rightPaneFolder);
     putBool(kSubstSpecDirs, o.SubstSpecDirs);
     putBool(kDrivesByName, o.DrivesByName);
     putBool(kCompareFileContent, o.CompareFileContent);

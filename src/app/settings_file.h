@@ -42,6 +42,9 @@ struct WindowMetrics {
 // A list position, or -1 (no selection) when outside the list.
 [[nodiscard]] int ListPosition(int stored, int entries);
 // A stored path beginning with "%:" stands for the program's drive.
+// The folder is the program's own, however it is written.
+[[nodiscard]] bool IsProgramFolder(const RunState& run, std::wstring_view folder);
+
 [[nodiscard]] std::wstring ExpandProgramDrive(std::wstring_view stored, std::wstring_view exeFolder);
 
 // Reads the file at app.run.SettingsFile into ProgramOptions (with

@@ -54,18 +54,6 @@ std::wstring HresultText(HRESULT result) {
                                                                       : static_cast<std::uint32_t>(result));
 }
 
-std::wstring RunningProgramPath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n < path.size()) {
-            path.resize(n);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
-
 // "12,345" right-aligned in `width` places.
 std::wstring RightAligned(std::wstring text, std::size_t width) {
     if (text.size() < width) text.insert(0, width - text.size(), L' ');
@@ -126,7 +114,7 @@ std::wstring ReportFileName(const AppState& app, const SYSTEMTIME& now) {
 }
 
 bool SaveReportToFile(const AppState& app, Host& host, const std::wstring& path) {
-    if (const BatchFileStatus status = SaveReportText(path, app.report.lines); !status.ok()) {
+    if (const FileStatus status = SaveReportText(path, app.report.lines); !status.ok()) {
         host.ShowError(path + L"\r\n\r\n" + SystemErrorText(status.error));
         return false;
     }

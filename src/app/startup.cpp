@@ -7,6 +7,7 @@
 #include "batch/usage_log.h"
 #include "system/drives.h"
 #include "system/file_time.h"
+#include "system/growing_query.h"
 #include "system/path_text.h"
 #include "system/paths.h"
 #include "system/special_folders.h"
@@ -30,9 +31,8 @@ bool FolderHasBatchFile(const std::wstring& folder) {
 }
 
 std::wstring CurrentFolder() {
-    DWORD n = GetCurrentDirectoryW(0, nullptr);
-    std::wstring folder(n, L'\0');
-    folder.resize(GetCurrentDirectoryW(n, folder.data()));
+    const std::wstring folder =
+        GrowingQuery([](wchar_t* buffer, DWORD size) { return GetCurrentDirectoryW(size, buffer); });
     return std::wstring(WithoutTrailingBackslash(folder));
 }
 
@@ -47,16 +47,7 @@ wchar_t DriveTypeDigit(std::wstring_view root) {
 }  // namespace
 
 std::wstring ProgramFolder() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n < path.size()) {
-            path.resize(n);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    return std::wstring(WithoutTrailingBackslash(FolderOfPath(path), RootBackslash::Drop));
+    return std::wstring(WithoutTrailingBackslash(FolderOfPath(RunningProgramPath()), RootBackslash::Drop));
 }
 
 DataFolderChoice ChooseDataFolder(std::wstring_view exeFolder) {
@@ -124,15 +115,37 @@ void FormCreate(AppState& app, ShellState& shell, std::wstring_view exeFolder) {
     app.job.DateFrom = TodayShortDate(365);
     app.run.DefaultBatchFile = app.run.DataFolder + L"\\" + kDefaultBatchFileName;
 
-    shell.leftPaneFolder = CurrentFolder();
-    shell.rightPaneFolder = shell.leftPaneFolder;
+    // A start from a shortcut or the Explorer has the program's folder as
+    // its current folder: the person's documents are what they back up.
+    const std::wstring documents = MyDocumentsFolder();
+    shell.leftPaneFolder = documents != L"?" && IsDirectory(documents)
+                               ? std::wstring(WithoutTrailingBackslash(documents))
+                               : CurrentFolder();
+    // The target is chosen once the settings are read (FormShow).
+    shell.rightPaneFolder.clear();
+}
+
+std::wstring ProposedTarget(const RunState& run, std::wstring_view sourceFolder) {
+    // The nearest folder that exists on the way to the backup folder (its
+    // drive's root at least), so that "mkDir >" is one click away.
+    std::wstring folder = run.DefaultBackupDir;
+    if (folder.rfind(L"\\\\", 0) != 0 && folder.size() >= 3 && folder[1] == L':' &&
+        DriveReady(RootOfLetter(folder[0]))) {
+        while (!IsDirectory(folder) && folder.size() > 3) folder = FolderOfPath(folder);
+        if (IsDirectory(folder) && !IsProgramFolder(run, folder)) return folder;
+    }
+    if (sourceFolder.size() >= 2 && sourceFolder[1] == L':') {
+        const std::wstring root = RootOfLetter(sourceFolder[0]);
+        if (!IsProgramFolder(run, root)) return root;
+    }
+    return std::wstring(sourceFolder);
 }
 
 void OfferRemovableSyncTarget(AppState& app, ShellState& shell) {
     const wchar_t drive = app.run.KnownRemovableDrive();
     shell.simple.syncTarget.clear();
     if (DriveReady(RootOfLetter(drive)) && shell.simple.syncSource.size() >= 2)
-        shell.simple.syncTarget = drive + shell.simple.syncSource.substr(1);
+        shell.simple.syncTarget = static_cast<wchar_t>(towupper(drive)) + shell.simple.syncSource.substr(1);
 }
 
 void ReportStartupError(AppState& app, const ShellState& shell, Host& host, std::wstring_view text) {
@@ -179,9 +192,9 @@ void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics&
     if (haveSettings) ReadSettings(app, shell, host, metrics);
     app.run.QuietLevel = app.options.QuietMode ? 1 : 0;
 
-    // Look variant 5: a drive without a disk fails the call instead of
-    // showing the system's box.
-    if (app.options.AltLook == 5) SetErrorMode(SetErrorMode(0) | SEM_FAILCRITICALERRORS);
+    // Look variant 5 (a drive without a disk fails the call instead of
+    // showing the system's box) holds in every run: the program switches
+    // those boxes off for the whole process before its first drive call.
     if (IsWindows9xFamily(WindowsVersionCode())) app.options.SetNTCreationDate = false;
     app.job.CompareFileSize = true;
 
@@ -201,6 +214,10 @@ void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics&
     app.run.DefaultBackupDir = CheckedBackupDir(app.run.DefaultBackupDir, app.run.ExeFolder);
     if (app.run.DefaultBackupDir.rfind(L"\\\\", 0) != 0 && IsDirectory(app.run.DefaultBackupDir))
         shell.rightPaneFolder = app.run.DefaultBackupDir;
+    // Without a backup folder or a remembered target, never the program's
+    // own folder.
+    if (shell.rightPaneFolder.empty() || IsProgramFolder(app.run, shell.rightPaneFolder))
+        shell.rightPaneFolder = ProposedTarget(app.run, shell.leftPaneFolder);
 
     app.job.SourceDir = shell.leftPaneFolder;
     app.job.TargetDir = shell.rightPaneFolder;

@@ -58,6 +58,11 @@ void FormCreate(AppState& app, ShellState& shell, std::wstring_view exeFolder);
 // job's folders. `metrics` are the window's sizes before the settings apply.
 void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics& metrics);
 
+// The right pane's folder when neither the backup folder nor the last
+// target exists: the nearest existing folder towards the backup folder, else
+// the source's drive; never the program's own folder.
+[[nodiscard]] std::wstring ProposedTarget(const RunState& run, std::wstring_view sourceFolder);
+
 // The simple sync target: the sync source's path on the removable drive
 // (looked for now if not yet), when that drive is ready; else empty. The
 // first showing does this, or for an unattended run the window once it is

@@ -29,7 +29,7 @@ void ReportFileError(Host& host, const std::wstring& path, std::uint32_t error) 
 
 bool LoadIntoEditor(AppState& app, Host& host, const std::wstring& path) {
     BatchText text;
-    if (BatchFileStatus status = ReadBatchFile(path, text); !status.ok()) {
+    if (FileStatus status = ReadBatchFile(path, text); !status.ok()) {
         ReportFileError(host, path, status.error);
         return false;
     }
@@ -109,7 +109,7 @@ bool NewBatchButton1Click(AppState& app, Host& host, BatchSender sender) {
 
 bool SaveBatchFile(AppState& app, Host& host, const std::wstring& path, BatchFileType type) {
     app.run.DefaultBatchFile = path;
-    if (BatchFileStatus status = WriteBatchFile(path, app.batch.lines, app.batch.encoding, type); !status.ok()) {
+    if (FileStatus status = WriteBatchFile(path, app.batch.lines, app.batch.encoding, type); !status.ok()) {
         ReportFileError(host, path, status.error);
         return false;
     }
@@ -129,7 +129,7 @@ bool LoadBatchFiles(AppState& app, Host& host, const std::vector<std::wstring>& 
         std::vector<std::pair<std::wstring, BatchText>> files;
         for (const auto& path : paths) {
             BatchText text;
-            if (BatchFileStatus status = ReadBatchFile(path, text); !status.ok()) {
+            if (FileStatus status = ReadBatchFile(path, text); !status.ok()) {
                 ReportFileError(host, path, status.error);
                 return false;
             }
@@ -187,7 +187,8 @@ BatchPassResult BatchRunBtn1Click(AppState& app, Host& host, BatchSender sender,
     if (!result.started) return result;
     LogUse(app, host);
     app.todo.Add(kRunDoneNote);
-    host.ListChanged(app.todo.Count() - 6);
+    // The note is the last line in view.
+    host.ListChanged(app.todo.Count() - 1);
     if (sender == BatchSender::Button && sleepWhenDone) SleepWhenDone(app, host);
     return result;
 }
@@ -238,7 +239,7 @@ std::wstring UnattendedReportPath(const AppState& app) {
     return app.run.DataFolder + L"\\" + name + L".txt";
 }
 
-BatchFileStatus SaveReportText(const std::wstring& path, const std::vector<std::wstring>& lines) {
+FileStatus SaveReportText(const std::wstring& path, const std::vector<std::wstring>& lines) {
     // The report's lines may hold line breaks of their own; each becomes a
     // line of the text file.
     std::vector<std::wstring> split;
@@ -295,7 +296,7 @@ bool RunSecondArgument(AppState& app, Host& host, std::wstring_view argument) {
     if (savesReport) {
         PhaseClock::Scope timing(app.phases, Phase::Report);
         const std::wstring reportPath = UnattendedReportPath(app);
-        if (BatchFileStatus status = SaveReportText(reportPath, app.report.lines); !status.ok()) {
+        if (FileStatus status = SaveReportText(reportPath, app.report.lines); !status.ok()) {
             // Nobody is there to read a box; the exit code tells it.
             app.run.ExitCode = std::max(app.run.ExitCode, 1);
         }

@@ -62,7 +62,7 @@ void mnRunOverdueJobs1Click(AppState& app, Host& host);
 // The report saved beside the batch file by "/Rs": DataFolder + "\" + the
 // batch file's name without extension + ".txt", ANSI code page, CR LF.
 std::wstring UnattendedReportPath(const AppState& app);
-BatchFileStatus SaveReportText(const std::wstring& path, const std::vector<std::wstring>& lines);
+FileStatus SaveReportText(const std::wstring& path, const std::vector<std::wstring>& lines);
 
 // The process exit code of an unattended run: 0 every line ran without
 // error, 1 errors, skipped lines, source folders that had to be made or

@@ -3,13 +3,10 @@
 #include <windows.h>
 
 #include "batch/batch_syntax.h"
-#include "system/paths.h"
 #include "system/text_helpers.h"
-#include "system/unique_handle.h"
+#include "system/whole_file.h"
 
 namespace {
-
-using FileHandle = UniqueHandle<KernelHandleTraits>;
 
 std::wstring AnsiToText(std::string_view bytes) {
     if (bytes.empty()) return {};
@@ -45,52 +42,21 @@ TextEncoding EncodingForSave(TextEncoding remembered, BatchFileType type) {
     return type == BatchFileType::Unicode ? TextEncoding::Utf16LE : remembered;
 }
 
-BatchFileStatus ReadBatchFile(const std::wstring& path, BatchText& text) {
-    FileHandle file(CreateFileW(ExtendedPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return {GetLastError()};
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.get(), &size)) return {GetLastError()};
+FileStatus ReadBatchFile(const std::wstring& path, BatchText& text) {
+    std::string bytes;
     // A batch file is a few lines; refuse anything absurd rather than
     // allocate gigabytes for it.
-    if (size.QuadPart > (256ll << 20)) return {ERROR_FILE_TOO_LARGE};
-    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
-    size_t done = 0;
-    while (done < bytes.size()) {
-        DWORD got = 0;
-        if (!ReadFile(file.get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &got, nullptr))
-            return {GetLastError()};
-        if (got == 0) break;
-        done += got;
-    }
-    bytes.resize(done);
+    if (FileStatus read = ReadWholeFile(path, bytes, 256ull << 20); !read.ok()) return read;
     text = DecodeBatchBytes(bytes, SystemAnsiCodePage());
     return {};
 }
 
-BatchFileStatus WriteBatchFile(const std::wstring& path, const std::vector<std::wstring>& lines, TextEncoding encoding,
-                               BatchFileType type) {
-    std::string bytes =
-        type == BatchFileType::Ascii ? EncodeBatchTextAscii(lines) : EncodeBatchText(lines, EncodingForSave(encoding, type), SystemAnsiCodePage());
-    const std::wstring temporary = path + L".$$$";
-    {
-        FileHandle file(CreateFileW(ExtendedPath(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file) return {GetLastError()};
-        DWORD written = 0;
-        if (!WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-            written != bytes.size() || !FlushFileBuffers(file.get())) {
-            DWORD error = GetLastError();
-            file.reset();
-            (void)DeleteFilePlain(temporary);
-            return {error ? error : static_cast<std::uint32_t>(ERROR_WRITE_FAULT)};
-        }
-    }
-    if (FileStatus moved = MovePath(temporary, path, ReplaceExisting::Yes); !moved.ok()) {
-        (void)DeleteFilePlain(temporary);
-        return {moved.error};
-    }
-    return {};
+FileStatus WriteBatchFile(const std::wstring& path, const std::vector<std::wstring>& lines, TextEncoding encoding,
+                          BatchFileType type) {
+    const std::string bytes = type == BatchFileType::Ascii
+                                  ? EncodeBatchTextAscii(lines)
+                                  : EncodeBatchText(lines, EncodingForSave(encoding, type), SystemAnsiCodePage());
+    return WriteFileSafely(path, bytes);
 }
 
 std::wstring EncodingName(TextEncoding encoding) {

@@ -9,6 +9,7 @@
 
 #include "batch/batch_text.h"
 #include "state/app_state.h"
+#include "system/file_status.h"
 
 // The save dialog's file types, in their order (1-based as the dialog counts).
 enum class BatchFileType { Remembered = 1, Unicode = 2, Ascii = 3, AllFiles = 4 };
@@ -16,15 +17,9 @@ enum class BatchFileType { Remembered = 1, Unicode = 2, Ascii = 3, AllFiles = 4 
 // The system's ANSI code page for DecodeBatchBytes and EncodeBatchText.
 const AnsiCodePage& SystemAnsiCodePage();
 
-struct [[nodiscard]] BatchFileStatus {
-    std::uint32_t error = 0;  // system error code, 0 on success
-    [[nodiscard]] bool ok() const { return error == 0; }
-};
-
-BatchFileStatus ReadBatchFile(const std::wstring& path, BatchText& text);
-// Writes through a temporary file beside the target and renames it over the
-// old file only when complete, so a failed save keeps the previous file.
-BatchFileStatus WriteBatchFile(const std::wstring& path, const std::vector<std::wstring>& lines, TextEncoding encoding,
+FileStatus ReadBatchFile(const std::wstring& path, BatchText& text);
+// Written safely (WriteFileSafely): a failed save keeps the previous file.
+FileStatus WriteBatchFile(const std::wstring& path, const std::vector<std::wstring>& lines, TextEncoding encoding,
                                BatchFileType type);
 // The encoding a save of this type writes.
 TextEncoding EncodingForSave(TextEncoding remembered, BatchFileType type);

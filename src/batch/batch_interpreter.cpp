@@ -173,7 +173,11 @@ BatchPass::Next BatchPass::DriveNotReady(const std::wstring& note) {
         AddReportLine(app_, note);
         return Next::Line;
     }
-    if (UnattendedAsk(app_, host_, note, kStyleOkCancelExclamation, kAnswerCancel) == kAnswerOk) return Next::Line;
+    if (UnattendedAsk(app_, host_, note, kStyleOkCancelExclamation, kAnswerCancel) == kAnswerOk) {
+        // The box has gone; the report keeps why the line did not run.
+        AddReportLine(app_, note);
+        return Next::Line;
+    }
     app_.run.BreakFlag = true;
     return Next::Stop;
 }
@@ -456,21 +460,29 @@ void BatchPass::EndSteps() {
     app_.options.DirDateNameFormat = savedDateFormat_;
     app_.run.BusyFlag = false;
 
-    const int topLine = app_.todo.Count() - 5;
+    // The pass's last notes end the view (a list of a few rows shows them
+    // all the same).
     if (mode_ == BatchMode::List) {
         bool warnings = false;
         for (const auto& reported : app_.report.lines)
             if (IsWarningLine(reported)) warnings = true;
         if (warnings) {
             app_.todo.Add(kThereAreWarnings);
-            host_.ListChanged(app_.todo.Count() - 5);
             host_.ShowReportTab();
-        } else {
-            host_.ListChanged(topLine);
         }
     } else {
-        host_.ListChanged(topLine);
+        // What did not go well is read on the Report page, also when no
+        // line came to be executed (its execution would have shown it).
+        bool troubles = false;
+        for (const auto& reported : app_.report.lines)
+            if (IsWarningLine(reported) || reported.starts_with(L"ERR")) troubles = true;
+        if (troubles) {
+            host_.ReportChanged();
+            host_.ShowReportTab();
+            host_.ShowPage(Page::Report);
+        }
     }
+    host_.ListChanged(app_.todo.Count() - 1);
 
     result_.broken = app_.run.BreakFlag;
     if (app_.run.BreakFlag) {

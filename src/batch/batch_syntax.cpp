@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <vector>
 
 #include "system/path_text.h"
 #include "system/text_helpers.h"
+#include "system/utf8.h"
 #include "todo/todo_line.h"
 
 namespace {
@@ -369,19 +371,41 @@ namespace {
 // path or an option (C1 controls come from text read in the wrong code page).
 bool IsLineControl(wchar_t c) { return (c < L' ' && c != L'\t') || (c >= 0x7F && c <= 0x9F); }
 
-// The line with its control characters spelled out, for the question and the
-// report, which would otherwise cut it at a NUL or show nothing.
-std::wstring WithControlsShown(std::wstring_view line) {
+bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Positions of the units that are no character: a control (TAB aside), or a
+// surrogate without its partner, which is what a byte of a batch file that
+// could not be read as its encoding becomes. A name read in doubt must not
+// reach the file system as some other name.
+std::vector<bool> UnitsInDoubt(std::wstring_view line) {
+    std::vector<bool> doubt(line.size(), false);
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (IsHighSurrogate(line[i]) && i + 1 < line.size() && IsLowSurrogate(line[i + 1])) {
+            ++i;
+        } else if (IsLineControl(line[i]) || IsHighSurrogate(line[i]) || IsLowSurrogate(line[i])) {
+            doubt[i] = true;
+        }
+    }
+    return doubt;
+}
+
+// The line with those units spelled out, for the question and the report,
+// which would otherwise cut it at a NUL or show nothing: a byte that could
+// not be read as its own code, as "<0xFC>".
+std::wstring WithDoubtShown(std::wstring_view line, const std::vector<bool>& doubt) {
     std::wstring out;
-    for (wchar_t c : line) {
-        if (!IsLineControl(c)) {
+    for (size_t i = 0; i < line.size(); ++i) {
+        const wchar_t c = line[i];
+        if (!doubt[i]) {
             out += c;
         } else if (c == L'\0') {
             out += L"<NUL>";
         } else {
-            wchar_t code[8];
-            swprintf(code, 8, L"<0x%02X>", static_cast<unsigned>(c));
-            out += code;
+            const unsigned code = IsKeptByteUnit(c) ? c - 0xDC00u : c;
+            wchar_t text[12];
+            swprintf(text, 12, code <= 0xFF ? L"<0x%02X>" : L"<0x%04X>", code);
+            out += text;
         }
     }
     return out;
@@ -392,11 +416,14 @@ std::wstring WithControlsShown(std::wstring_view line) {
 BatchLineStep DecodeBatchLine(std::wstring_view raw, BatchDirectives& directives, const BatchSyntaxEnvironment& env) {
     using Kind = BatchLineStep::Kind;
     std::wstring line(TrimBlanksAndControls(raw));
-    if (!IsBatchComment(line) && std::any_of(line.begin(), line.end(), IsLineControl)) {
-        BatchLineStep invalid;
-        invalid.kind = Kind::Malformed;
-        invalid.text = WithControlsShown(line);
-        return invalid;
+    if (!IsBatchComment(line)) {
+        const std::vector<bool> doubt = UnitsInDoubt(line);
+        if (std::find(doubt.begin(), doubt.end(), true) != doubt.end()) {
+            BatchLineStep invalid;
+            invalid.kind = Kind::Malformed;
+            invalid.text = WithDoubtShown(line, doubt);
+            return invalid;
+        }
     }
     if (IsReverseDirective(line)) {
         directives.BatchReverse = true;

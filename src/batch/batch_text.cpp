@@ -41,9 +41,8 @@ std::wstring JoinWithCrLf(const std::vector<std::wstring>& lines) {
     return text;
 }
 
-bool HasNonAscii(std::string_view bytes) {
-    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
+bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 
@@ -65,19 +64,23 @@ BatchText DecodeBatchBytes(std::string_view bytes, const AnsiCodePage& ansi) {
     std::wstring text;
     if (bytes.starts_with(kUtf8Mark)) {
         result.encoding = TextEncoding::Utf8;
-        text = Utf8ToUtf16(bytes.substr(kUtf8Mark.size()));
+        text = Utf8ToUtf16KeepingBytes(bytes.substr(kUtf8Mark.size()));
     } else if (bytes.starts_with(kUtf16LEMark)) {
         result.encoding = TextEncoding::Utf16LE;
         text = FromUtf16(bytes.substr(kUtf16LEMark.size()), false);
     } else if (bytes.starts_with(kUtf16BEMark)) {
         result.encoding = TextEncoding::Utf16BE;
         text = FromUtf16(bytes.substr(kUtf16BEMark.size()), true);
-    } else if (HasNonAscii(bytes) && IsValidUtf8(bytes)) {
-        // Text in an 8-bit code page almost never forms valid UTF-8 by chance
-        // (a letter would have to be followed by the right symbols), so
-        // valid UTF-8 is taken for what it looks like.
+    } else if (Utf8ShapeOf(bytes).multiByte) {
+        // Text in an 8-bit code page almost never forms UTF-8 by chance (a
+        // letter would have to be followed by the right symbols), so UTF-8
+        // is taken for what it looks like. A file of UTF-8 with a few bytes
+        // that are not (a line added from the console in its code page) is
+        // not read as the code page for their sake, which would misread every
+        // name in it: those bytes are kept as they are and mark their lines
+        // as unreadable.
         result.encoding = TextEncoding::Utf8NoMark;
-        text = Utf8ToUtf16(bytes);
+        text = Utf8ToUtf16KeepingBytes(bytes);
     } else {
         result.encoding = TextEncoding::Ansi;
         text = ansi.decode(bytes);
@@ -90,9 +93,9 @@ std::string EncodeBatchText(const std::vector<std::wstring>& lines, TextEncoding
     const std::wstring text = JoinWithCrLf(lines);
     switch (encoding) {
         case TextEncoding::Utf8:
-            return std::string(kUtf8Mark) + Utf16ToUtf8(text);
+            return std::string(kUtf8Mark) + Utf16ToUtf8KeepingBytes(text);
         case TextEncoding::Utf8NoMark:
-            return Utf16ToUtf8(text);
+            return Utf16ToUtf8KeepingBytes(text);
         case TextEncoding::Utf16LE:
             return std::string(kUtf16LEMark) + ToUtf16(text, false);
         case TextEncoding::Utf16BE:
@@ -100,7 +103,19 @@ std::string EncodeBatchText(const std::vector<std::wstring>& lines, TextEncoding
         case TextEncoding::Ansi:
             break;
     }
-    return ansi.encode(text);
+    // A byte kept from a file that was not all UTF-8 goes back as that byte.
+    std::string bytes;
+    size_t from = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            ++i;
+        } else if (IsKeptByteUnit(text[i])) {
+            bytes += ansi.encode(std::wstring_view(text).substr(from, i - from));
+            bytes += static_cast<char>(text[i] - 0xDC00);
+            from = i + 1;
+        }
+    }
+    return bytes + ansi.encode(std::wstring_view(text).substr(from));
 }
 
 std::string EncodeBatchTextAscii(const std::vector<std::wstring>& lines) {

@@ -34,7 +34,7 @@ bool RunSimplePanel(AppState& app, Host& host, SimplePanelFields& fields, wchar_
 
     std::wstring target2 = target;
     if (app.options.SimpleIncSrcPath && backPage) {
-        if (source.size() >= 4 && !EqualsNoCase(FolderName(source), FolderName(target))) {
+        if (source.size() >= 4 && !SamePath(FolderName(source), FolderName(target))) {
             target2 = AddTrailingBackslash(target) + L"===";
         } else {
             // A drive root, or the same last name on both sides, would give a
@@ -53,11 +53,16 @@ bool RunSimplePanel(AppState& app, Host& host, SimplePanelFields& fields, wchar_
         app.batch.lines.push_back(AddTrailingBackslash(source) + L"*.* > " + target2 + L"  /" + letters);
         host.StateChanged();
     }
-    MakeBatchListBtn1Click(app, host);
+    const BatchPassResult pass = MakeBatchListBtn1Click(app, host);
     bool executeEnabled = false;
-    if (!app.run.BreakFlag) {
+    if (!app.run.BreakFlag && pass.skippedLines == 0) {
         host.SetStatus(StatusPanel::Second, kSimpleDoneHint);
         executeEnabled = true;
+    } else if (!app.run.BreakFlag) {
+        // The job's one line was skipped: its note tells why.
+        app.run.Colour = PanelColour::Alert;
+        host.SetPanelColour(PanelColour::Alert);
+        host.SetStatus(StatusPanel::Second, kSimpleNotListed);
     }
     host.CloseWait();
     return executeEnabled;

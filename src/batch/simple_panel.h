@@ -11,6 +11,9 @@
 inline constexpr wchar_t kWrongDirectories[] = L"Wrong source or target directories !";
 inline constexpr wchar_t kIncludeSourcePathOff[] = L"TURNED OFF [x] Include Source Path";
 inline constexpr wchar_t kSimpleDoneHint[] = L"Click/Right-click To-do list for more actions";
+// A preview that could not list its job (a drive not ready, a missing
+// folder not made): nothing to execute.
+inline constexpr wchar_t kSimpleNotListed[] = L" # Not listed - see the to-do list #";
 inline constexpr wchar_t kSimpleBackCaption[] = L"Simple back ";
 inline constexpr wchar_t kSimpleSyncCaption[] = L"Simple sync ";
 

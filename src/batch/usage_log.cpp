@@ -71,12 +71,12 @@ bool IsOverdueUsageText(std::wstring_view usageText) {
     return at != std::wstring_view::npos && at >= 1;
 }
 
-IniWriteStatus WriteUsage(IniFile& settings, std::wstring_view batchFile, std::wstring_view value, const Date& today,
+FileStatus WriteUsage(IniFile& settings, std::wstring_view batchFile, std::wstring_view value, const Date& today,
                           double copiedBytes) {
     const std::wstring section = UsageSection(batchFile);
     if (value != kRecordUse)
         return settings.WriteString(section, kKeyWarnDaysAgo, std::wstring(TrimBlanksAndControls(value)));
-    IniWriteStatus status = settings.WriteString(section, kKeyLastExecDate, FormatDateTime(L"yyyy-mm-dd", {today.year, today.month, today.day}));
+    FileStatus status = settings.WriteString(section, kKeyLastExecDate, FormatDateTime(L"yyyy-mm-dd", {today.year, today.month, today.day}));
     if (!status.ok()) return status;
     return settings.WriteString(section, kKeyTotCopykByte, RoundedNumberText(copiedBytes / 1024.0));
 }

@@ -31,7 +31,7 @@ bool IsOverdueUsageText(std::wstring_view usageText);
 
 // "@" records a use (today's date and copiedBytes / 1024 in kilobytes);
 // any other value is stored, trimmed, as the due interval in days.
-IniWriteStatus WriteUsage(IniFile& settings, std::wstring_view batchFile, std::wstring_view value, const Date& today,
+FileStatus WriteUsage(IniFile& settings, std::wstring_view batchFile, std::wstring_view value, const Date& today,
                           double copiedBytes);
 
 // "# " + name right-aligned in 15 + "   " + usage text; "#-" when overdue.

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "exec/exec_path.h"
 #include "exec/file_copy.h"
+#include "system/file_links.h"
 #include "system/open_file.h"
 #include "system/path_text.h"
 #include "system/paths.h"
@@ -101,14 +101,13 @@ bool RecycleThroughPlainPath(const std::wstring& path, std::wstring* leftAt) {
 // A drive root or a share root, also when written as "X:\." or "X:\sub\..".
 bool IsRoot(const std::wstring& path) {
     if (path.size() < 4) return true;
-    std::wstring full = path;
-    DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (n > 0 && !NeedsExtendedPath(path)) {
-        full.assign(n, L'\0');
-        n = GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
-        full.resize(n);
-    }
-    return IsPathRoot(full);
+    return IsPathRoot(NeedsExtendedPath(path) ? path : FullPathName(path));
+}
+
+// The shell and the system follow a link to what it leads to: recycling or
+// overwriting one would hit the far end.
+bool IsLinkInItsFolder(const std::wstring& path) {
+    return LinkStateOfEntry(FinalPathOf(WithRootBackslash(FolderOfPath(path))), path) == LinkState::Link;
 }
 
 }  // namespace
@@ -117,12 +116,16 @@ bool DeleteToRecycleBin(const std::wstring& path, std::wstring* leftAt) {
     if (leftAt) leftAt->clear();
     if (!PathExists(path)) return false;
     if (IsRoot(path)) return false;  // never a drive root, however it is written
+    if (IsLinkInItsFolder(path)) return false;
     if (NeedsExtendedPath(path)) return RecycleThroughPlainPath(path, leftAt);
     return ShellDelete(path);
 }
 
 int ShredFile(AppState& app, Host& host, const std::wstring& path, std::wstring* leftAs) {
     int status = kCopyNothingDone;
+    // Overwriting a link or a file with other names would destroy the file
+    // outside this name.
+    if (IsLinkInItsFolder(path) || NameCountOf(path).value_or(1) != 1) return status;
     const std::wstring folder = AddTrailingBackslash(FolderOfPath(path));
     // A file that happens to carry the chosen name is not ours to delete:
     // another number is drawn instead.

@@ -9,7 +9,8 @@
 
 // Sends a file or a whole folder tree to the recycle bin, silently and
 // without questions. False when the path does not exist, is a drive root or
-// shorter (3 characters or fewer), or the shell reports a failure. An item
+// shorter (3 characters or fewer), is a link (the shell would recycle what it
+// leads to), or the shell reports a failure. An item
 // that only the extended path form can name is recycled from a staging
 // folder; should it be stuck there, `leftAt` receives where it now is.
 [[nodiscard]] bool DeleteToRecycleBin(const std::wstring& path, std::wstring* leftAt = nullptr);
@@ -18,7 +19,9 @@
 // content with random bytes and deletes it. 0 when the file is gone;
 // kCopyCancelled when Esc cut the overwriting short (the file is still
 // deleted). When the file could not be deleted after the rename, `leftAs`
-// receives the name it is left under.
+// receives the name it is left under. A link or a file with other names is
+// left alone (kCopyNothingDone): overwriting it would destroy the file under
+// its other names or where the link leads.
 int ShredFile(AppState& app, Host& host, const std::wstring& path, std::wstring* leftAs = nullptr);
 
 // The to-do list's context-menu commands: delete the left or right files of

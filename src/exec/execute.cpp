@@ -6,21 +6,22 @@
 #include <vector>
 
 #include "exec/delete.h"
-#include "exec/exec_path.h"
 #include "exec/file_copy.h"
+#include "exec/link_guard.h"
 #include "exec/retry_script.h"
 #include "state/busy_guard.h"
 #include "state/unattended_prompts.h"
 #include "system/date_time.h"
 #include "system/drives.h"
+#include "system/file_links.h"
 #include "system/launch.h"
 #include "system/number_format.h"
-#include "system/open_file.h"
 #include "system/path_text.h"
 #include "system/paths.h"
 #include "system/remembered_choice.h"
 #include "system/text_helpers.h"
 #include "system/tick_clock.h"
+#include "system/whole_file.h"
 #include "todo/todo_list.h"
 
 namespace {
@@ -33,6 +34,11 @@ constexpr wchar_t kNotAbsolute[] = L"ERROR - No folder for this line, not carrie
 constexpr wchar_t kNoRoomBesideOld[] = L"ERROR - No room for the new version beside the old one, which is kept (";
 constexpr wchar_t kNoRoomBytes[] = L" bytes more needed): ";
 constexpr wchar_t kMoveSourceKept[] = L"ERROR - Source kept, its copy was not made: ";
+constexpr wchar_t kLinkInTheWay[] = L"ERROR - Link in the way, not followed: ";
+constexpr wchar_t kLinkNotRemoved[] = L"ERROR - Unable to delete link, not followed: ";
+constexpr wchar_t kOnlyTheLink[] = L" (the link only)";
+constexpr wchar_t kShreddedLinkNot[] = L"#-WARNING: Not shredded, a link: only the link is deleted: ";
+constexpr wchar_t kShreddedNamesNot[] = L"#-WARNING: Not shredded, the file has other names: only this name is recycled: ";
 // FAT keeps write times in steps of two seconds.
 constexpr std::uint64_t kTimeTolerance = 2ULL * 10'000'000ULL;
 constexpr DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
@@ -76,14 +82,6 @@ std::wstring LeftAtText(const std::wstring& leftAt) {
     return leftAt.empty() ? std::wstring() : L" (left as " + leftAt + L")";
 }
 
-bool SaveBytes(const std::wstring& path, const std::string& bytes) {
-    UniqueFileHandle file;
-    if (!OpenPath(path, {GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL}, file).ok()) return false;
-    DWORD written = 0;
-    return WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-           written == bytes.size();
-}
-
 class Execution {
 public:
     Execution(AppState& app, Host& host, ExecSender sender) : app_(app), host_(host), sender_(sender) {}
@@ -110,7 +108,10 @@ private:
     bool MoveSourceMayGo(int q, const std::wstring& path);
     bool RefusedAsRelative(const std::wstring& path);
     bool InFolderNotMade(int q, const std::wstring& line);
+    bool RefusedBehindLink(const std::wstring& path);
+    bool RemoveLink(int q, const std::wstring& path, bool folder);
     void ShowProgress(int q);
+    [[nodiscard]] int LinesLeftUndone(int q) const;
     bool TargetDriveReady(const std::wstring& root);
 
     AppState& app_;
@@ -129,6 +130,9 @@ private:
     // Folders of this run that could not be made: the lines inside them are
     // passed over, their folder's error line stands for them.
     std::vector<std::wstring> foldersNotMade_;
+    // Nothing is written or deleted through a link below the job's folders.
+    LinkGuard links_;
+    bool topsPending_ = true;  // the next label holds the job's top folders
 };
 
 // Whether the target's drive answers. The volume query costs a round trip to
@@ -142,7 +146,7 @@ bool Execution::TargetDriveReady(const std::wstring& root) {
         readyRoot_.clear();
         return false;
     }
-    if (SamePathNoCase(root, readyRoot_)) return true;
+    if (SamePath(root, readyRoot_)) return true;
     if (!DriveReady(root)) return false;
     readyRoot_ = root;
     return true;
@@ -188,7 +192,12 @@ ExecutionSummary Execution::Run() {
         const std::wstring line = app_.todo.Get(q);
         if (IsLabelLine(line)) label_ = q;
         if (!IsLabelLine(app_.todo.Get(label_))) label_ = q;
+        if (IsLabelLine(line) && topsPending_) {
+            links_.SetTops(LeftPart(line), RightPart(line));
+            topsPending_ = false;
+        }
         if (line.starts_with(kBlockEndPrefix)) {
+            topsPending_ = true;
             size_t dash = line.find(L"- ");
             host_.SetCaption(kCaptionPrefix + (dash == std::wstring::npos ? line : line.substr(dash)));
         }
@@ -222,10 +231,17 @@ ExecutionSummary Execution::Run() {
             }
             if (stop_ == 0 && app_.todo.GetState(q) != LineState::Disabled) app_.todo.SetState(q, LineState::Disabled);
         }
+        // A line the walk ended on was not carried out: the progress shows
+        // the lines done, not this one as well.
+        if (stop_ != 0 || app_.run.BreakFlag) {
+            ShowProgress(q);
+            break;
+        }
         if (q % 16 == 0) host_.ProcessMessages();
         ++q;
         ShowProgress(q);
     }
+    const int undone = app_.run.BreakFlag || stop_ != 0 ? LinesLeftUndone(q) : 0;
 
     // Every copy is on the disk before the execution reports its end.
     SettleCopies();
@@ -234,18 +250,22 @@ ExecutionSummary Execution::Run() {
     host_.SetCaption(kCaptionPrefix + app_.run.DefaultBatchFile);
     if (button_) {
         app_.todo.Add(kExecDoneLine);
+        if (undone > 0) app_.todo.Add(kExecBrokenLine + std::to_wstring(undone));
+        if (summary_.skipped > 0) app_.todo.Add(kExecSkippedLine + std::to_wstring(summary_.skipped));
         host_.ListChanged(app_.todo.Count() - 1);
         app_.run.BusyFlag = false;
-        host_.SetStatus(StatusPanel::Second, L"# EXEC done! Del. files: " + std::to_wstring(summary_.deletedFiles) +
-                                                 L",  dirs " + std::to_wstring(summary_.deletedDirs) + L",  Time: " +
-                                                 ElapsedClockText(TickMilliseconds() - app_.run.StartTime, true));
+        host_.SetStatus(StatusPanel::Second,
+                        L"# EXEC done! Del. files: " + std::to_wstring(summary_.deletedFiles) + L",  dirs " +
+                            std::to_wstring(summary_.deletedDirs) + L",  Time: " +
+                            ElapsedClockText(TickMilliseconds() - app_.run.StartTime, true) +
+                            (summary_.skipped > 0 ? kSkippedStatus + std::to_wstring(summary_.skipped) : L""));
         AddReportLine(app_, L"#=" + progressText_);
     }
     if (app_.run.BreakFlag) {
         host_.SetStatus(StatusPanel::Second, kBreaked);
     } else if (script_.HasCopies()) {
         std::wstring path = script_.Finish(app_.run.TempFolder);
-        if (SaveBytes(path, script_.Encode())) {
+        if (WriteFileSafely(path, script_.Encode()).ok()) {
             summary_.retryScriptPath = path;
             // Quoted, so that a folder with blanks names the script and nothing else.
             (void)RunProgram(host_, L"\"" + path + L"\"", L"");
@@ -259,13 +279,29 @@ ExecutionSummary Execution::Run() {
     app_.copyJournal.Close();
     if (!app_.report.lines.empty()) {
         host_.ReportChanged();
+        // Without Make Report the page has no tab until now.
+        host_.ShowReportTab();
         host_.ShowPage(Page::Report);
     }
     if (summary_.errors > 0) host_.SetReportAlert(true);
-    PanelColour end = summary_.errors == 0 && !app_.run.BreakFlag ? PanelColour::Done : PanelColour::Alert;
+    // Done only when everything listed was done.
+    PanelColour end = summary_.errors == 0 && summary_.skipped == 0 && !app_.run.BreakFlag ? PanelColour::Done
+                                                                                         : PanelColour::Alert;
     host_.SetPanelColour(end);
     app_.run.Colour = end;
     return summary_;
+}
+
+// The lines from q on that the walk would still have carried out.
+int Execution::LinesLeftUndone(int q) const {
+    int undone = 0;
+    for (int i = q; i < app_.todo.Count(); ++i) {
+        const wchar_t type = LineType(app_.todo.Get(i));
+        if (app_.todo.GetState(i) != LineState::Disabled &&
+            (type == kTypeCreateDir || type == kTypeDeleteDir || type == kTypeDeleteFile || type == kTypeCopy))
+            ++undone;
+    }
+    return undone;
 }
 
 void Execution::ShowProgress(int q) {
@@ -297,9 +333,46 @@ bool Execution::InFolderNotMade(int q, const std::wstring& line) {
     return false;
 }
 
+// A line whose item lies behind a link below the job's folders is not
+// carried out: that would write or delete what the link leads to.
+bool Execution::RefusedBehindLink(const std::wstring& path) {
+    if (!links_.BehindLink(path)) return false;
+    AddReportLine(app_, kLinkInTheWay + path);
+    ++summary_.errors;
+    return true;
+}
+
+// Removes a link as a link, never what it leads to; where the system cannot
+// remove the link itself (it would follow it), the link stays and that is an
+// error.
+bool Execution::RemoveLink(int q, const std::wstring& path, bool folder) {
+    if (RemoveLinkItself(path) != 0) {
+        AddReportLine(app_, kLinkNotRemoved + path);
+        ++summary_.errors;
+        return false;
+    }
+    links_.Forget();
+    if (folder) {
+        ++summary_.deletedDirs;
+        AddReportLine(app_, L"  $delete D: " + path + kOnlyTheLink);
+    } else {
+        ++summary_.deletedFiles;
+        AddReportLine(app_, L"  *delete F: " + path + kOnlyTheLink);
+    }
+    app_.todo.SetQualifier(q, kQualifierExecuted);
+    return true;
+}
+
 void Execution::CreateDirectory(int q, const std::wstring& line) {
     std::wstring path = getDirR(app_, line, q);
     if (RefusedAsRelative(path) || RefusedAsRelative(getDirL(app_, line, q))) return;
+    if (links_.IsLink(path)) {
+        // Nothing is made through it, and the lines inside pass over.
+        AddReportLine(app_, kLinkInTheWay + path);
+        foldersNotMade_.push_back(AddTrailingBackslash(path));
+        ++summary_.errors;
+        return;
+    }
     (void)CreateDirectoryPath(path);
     if (IsDirectory(path)) {
         std::wstring source = getDirL(app_, line, q);
@@ -324,7 +397,11 @@ void Execution::CreateDirectory(int q, const std::wstring& line) {
 
 void Execution::DeleteDirectory(int q, const std::wstring& line) {
     std::wstring path = getDirR(app_, line, q);
-    if (RefusedAsRelative(path)) return;
+    if (RefusedAsRelative(path) || RefusedBehindLink(path)) return;
+    if (links_.IsLink(path)) {
+        (void)RemoveLink(q, path, true);
+        return;
+    }
     if (!IsDirectory(path)) return;
     bool allowed = IsFolderEmpty(path) || (app_.options.DelNonEmptyDirsMirror && path.size() > 3);
     if (!allowed) {
@@ -345,11 +422,20 @@ void Execution::DeleteDirectory(int q, const std::wstring& line) {
 
 void Execution::DeleteFile(int q, const std::wstring& line) {
     std::wstring path = getDirR(app_, line, label_);
-    if (RefusedAsRelative(path)) return;
-    if (!FileExists(path)) return;
+    if (RefusedAsRelative(path) || RefusedBehindLink(path)) return;
+    const bool link = links_.IsLink(path);
+    if (!link && !FileExists(path)) return;
     if (IsMoveLine(line) && !MoveSourceMayGo(q, path)) {
         AddReportLine(app_, kMoveSourceKept + path);
         ++summary_.errors;
+        return;
+    }
+    if (link) {
+        // Only the name goes; the file it leads to is not deleted, nor shredded.
+        if (RemoveLink(q, path, false) && IsMoveShredLine(line)) {
+            AddReportLine(app_, kShreddedLinkNot + path);
+            ++summary_.errors;
+        }
         return;
     }
     int answer = kAnswerYes;
@@ -361,7 +447,13 @@ void Execution::DeleteFile(int q, const std::wstring& line) {
     }
     std::wstring leftAs;
     if (answer == kAnswerYes) {
-        if (IsMoveShredLine(line)) {
+        if (IsMoveShredLine(line) && NameCountOf(path).value_or(1) > 1) {
+            // Overwriting would destroy the file under its other names too.
+            if (DeleteToRecycleBin(path, &leftAs)) {
+                AddReportLine(app_, kShreddedNamesNot + path);
+                ++summary_.errors;
+            }
+        } else if (IsMoveShredLine(line)) {
             host_.SetStatus(StatusPanel::Second, kShredWait + std::wstring(LastPathComponent(path)));
             (void)ShredFile(app_, host_, path, &leftAs);
         } else {
@@ -400,7 +492,7 @@ bool Execution::MoveSourceMayGo(int q, const std::wstring& path) {
     const std::wstring above = app_.todo.Get(q - 1);
     if (LineType(above) == kTypeCopy) {
         std::wstring source = getDirL(app_, above, label_);
-        if (SamePathNoCase(source, path)) {
+        if (SamePath(source, path)) {
             if (copiedLine_ == q - 1 && LineQualifier(above) == kQualifierExecuted) return true;
             return LineQualifier(above) == kQualifierExecuted &&
                    TargetHoldsSource(path, getDirR(app_, above, label_), false);
@@ -411,7 +503,7 @@ bool Execution::MoveSourceMayGo(int q, const std::wstring& path) {
         return folder.ends_with(L'\\') ? folder.substr(0, folder.size() - 1) : folder;
     };
     const std::wstring folder = FolderOfPath(path);
-    if (!IsLabelLine(label) || !SamePathNoCase(bare(LeftPart(label)), bare(folder))) return false;
+    if (!IsLabelLine(label) || !SamePath(bare(LeftPart(label)), bare(folder))) return false;
     std::wstring target = JoinPath(RightPart(label), LastPathComponent(path));
     return IsAbsolutePart(target) && TargetHoldsSource(path, target, true);
 }
@@ -451,24 +543,40 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         // A copy still waiting for its flush is held open: settled first
         // when this line reads or replaces it.
         if (app_.unsettled.Holds(source) || app_.unsettled.Holds(target)) SettleCopies();
+        // A link where the copy would go, or on the way there, is not
+        // written through. A new file's own name was not there at the
+        // preview; should one stand there now, the copy finds it.
+        if (quick ? links_.BehindLink(target) : links_.IsLink(target)) {
+            AddReportLine(app_, kLinkInTheWay + target);
+            ++summary_.errors;
+            DisableMoveSourceDeletion(q);
+            return CopyOutcome::Next;
+        }
 
         const std::wstring note = ProtectionNote(quick ? INVALID_FILE_ATTRIBUTES : AttributesOf(target));
         if (!note.empty() && app_.run.QuietLevel == 0 && !MayOverwriteProtected(note, target)) {
             DisableMoveSourceDeletion(q);
+            AddReportLine(app_, kNotOverwrittenReport + target);
+            ++summary_.skipped;
             return CopyOutcome::Untouched;
         }
         if (!quick && !PrepareTarget(q, line, target)) return CopyOutcome::Next;
         // The drive is asked about before the first copy to it, and after a failed one.
-        if (!SamePathNoCase(DriveRootOf(target), readyRoot_) && TargetDriveGone(target)) return CopyOutcome::Stop;
+        if (!SamePath(DriveRootOf(target), readyRoot_) && TargetDriveGone(target)) return CopyOutcome::Stop;
 
+        // The total counts what was copied: a copy that failed or was broken
+        // off gives back the bytes it had written on its way.
+        const double bytesBefore = app_.execTotals.CopiedBytes;
         CopyResult copy =
             CopyFileWithProgress(app_, host_, source, target, quick ? TargetKind::MustBeNew : TargetKind::Any);
+        if (copy.status != kCopyDone) app_.execTotals.CopiedBytes = bytesBefore;
         if (copy.status != kCopyDone && !copy.cancelled() && TargetDriveGone(target)) return CopyOutcome::Stop;
         if (quick && TargetChangedSincePreview(copy.status)) {
             quick = false;
             continue;
         }
         if (copy.status == kCopyDone) CompleteCopy(app_, host_, source, target, copy);
+        if (copy.status != kCopyDone) app_.execTotals.CopiedBytes = bytesBefore;
         if (copy.status == kCopyDone) {
             RecordCopy(q, reverse, source, target);
             if (app_.unsettled.Full()) ReportUnsettled(app_.unsettled.SettleInBackground());

@@ -16,6 +16,7 @@ struct ExecutionSummary {
     int deletedFiles = 0;
     int deletedDirs = 0;
     int errors = 0;
+    int skipped = 0;                // protected targets the person chose not to overwrite
     bool started = false;           // false when a running job or an empty list refused
     bool driveNotReady = false;     // the walk ended at a target drive that was gone
     std::wstring retryScriptPath;   // the console script written and started, if any
@@ -24,6 +25,12 @@ struct ExecutionSummary {
 
 inline constexpr wchar_t kNothingToDo[] = L"Nothing to do - You should Preview list first!";
 inline constexpr wchar_t kExecDoneLine[] = L"# == EXEC done!";
+// Below the done line, so that a run that did not do everything does not
+// end on what reads as success.
+inline constexpr wchar_t kExecBrokenLine[] = L"#-EXEC BREAKED! Lines not carried out: ";
+inline constexpr wchar_t kExecSkippedLine[] = L"#-SKIPPED: protected files not overwritten: ";
+inline constexpr wchar_t kNotOverwrittenReport[] = L"#-SKIPPED: not overwritten: ";
+inline constexpr wchar_t kSkippedStatus[] = L",  Skipped: ";
 
 // Walks the list once and carries out every Enabled or Reverse line: creates
 // folders, copies, deletes (to the recycle bin, or shredding for "SHREAD"

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "exec/delete.h"
-#include "exec/exec_path.h"
 #include "state/unattended_prompts.h"
 #include "system/crc32.h"
 #include "system/date_time.h"
@@ -285,7 +284,7 @@ private:
 };
 
 CopyResult FileCopy::Run() {
-    if (SamePathNoCase(source_, target_)) return result_;
+    if (SamePath(source_, target_)) return result_;
     const PhaseClock::Clock::time_point openStart = app_.phases.Start();
     int status = OpenSource();
     if (status == kCopyDone) status = CheckExistingTarget();

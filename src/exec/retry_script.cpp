@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "exec/exec_path.h"
 #include "system/path_text.h"
 #include "system/paths.h"
 #include "system/random_number.h"
@@ -23,15 +22,7 @@ bool FitsConsole(const std::wstring& text) {
     return n > 0 && !usedDefault;
 }
 
-std::wstring ShortPath(const std::wstring& path) {
-    std::wstring extended = ExtendedPath(path);
-    DWORD n = GetShortPathNameW(extended.c_str(), nullptr, 0);
-    if (n == 0) return {};
-    std::wstring out(n, L'\0');
-    n = GetShortPathNameW(extended.c_str(), out.data(), n);
-    out.resize(n);
-    return PlainPathForm(out);
-}
+std::wstring ShortPath(const std::wstring& path) { return PlainPathForm(ShortPathName(path)); }
 
 // A spelling of `path` that the console code page can hold: the path itself,
 // else its short (8.3) form; empty when there is none.

@@ -52,7 +52,7 @@ void ApplyTargetShortcut(std::wstring_view source, std::wstring& target) {
     }
     const std::wstring sourceName(LastPathComponent(source));
     const std::wstring targetName(LastPathComponent(target));
-    if (!sourceName.empty() && EqualsNoCase(sourceName, targetName)) {
+    if (!sourceName.empty() && SamePath(sourceName, targetName)) {
         target = target.substr(0, target.size() - targetName.size()) + L"=";
     }
 }

@@ -6,6 +6,7 @@
 #include "preview/walk.h"
 #include "preview/walk_filters.h"
 #include "system/crc32.h"
+#include "system/file_links.h"
 #include "system/file_time.h"
 #include "system/path_text.h"
 #include "system/paths.h"
@@ -99,6 +100,7 @@ constexpr AnnouncingWarning kAnnouncingWarnings[] = {
     {kPathTooLongText, 0},
     {preview_text::kSurplusDirNotEmpty, kTypeDeleteDir},
     {preview_text::kDeleteProtectedDir, kTypeDeleteDir},
+    {preview_text::kSurplusLink, kTypeDeleteDir},
     {preview_text::kOverwriteProtected, kTypeCopy},
 };
 
@@ -309,6 +311,14 @@ private:
         for (const FoundEntry& e : target_->Entries()) {
             if (!DirectorySearchTakes(app_, e.attributes) || source.HasDirectory(e.name)) continue;
             std::wstring path = Concat(right_, L"\\", e.name);
+            // A surplus link goes as a link: what it leads to is neither
+            // looked into nor deleted.
+            if ((e.attributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+                LinkStateOfEntry(target_->FinalPath(), path) == LinkState::Link) {
+                AddBlockLine(app_, block_, PreviewWarningLine(preview_text::kSurplusLink, path), LineState::Disabled);
+                AddBlockLine(app_, block_, DeleteDirLine(path), LineState::Enabled);
+                continue;
+            }
             const bool empty = IsDirectoryEmpty(path);
             if (!empty) {
                 AddBlockLine(app_, block_, PreviewWarningLine(preview_text::kSurplusDirNotEmpty, path), LineState::Disabled);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "system/file_links.h"
 #include "system/open_file.h"
 #include "system/path_text.h"
 #include "system/paths.h"
@@ -23,6 +24,7 @@ std::wstring SearchPatternPath(const std::wstring& folder, std::wstring_view mas
 void DirectoryListing::Clear() {
     folder_.clear();
     folderNumber_.reset();
+    finalPath_.clear();
     listed_ = false;
     error_ = 0;
     entries_.clear();
@@ -102,6 +104,7 @@ bool DirectoryListing::Read(const std::wstring& folder) {
         return false;
     }
     folderNumber_ = FileNumberOf(handle.get());
+    finalPath_ = FinalPathOfOpenFile(handle.get());
     return true;
 }
 

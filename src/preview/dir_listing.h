@@ -61,6 +61,9 @@ public:
     // The file system's number of the listed folder (see FileNumberOf);
     // nullopt when it was not listed or the system gives none.
     [[nodiscard]] const std::optional<std::uint64_t>& FolderNumber() const { return folderNumber_; }
+    // The path the system resolves the listed folder to (links and short
+    // names resolved); empty when it was not listed or the system gives none.
+    [[nodiscard]] const std::wstring& FinalPath() const { return finalPath_; }
     [[nodiscard]] const std::vector<FoundEntry>& Entries() const { return entries_; }
     // The entry of that name, or nullptr.
     [[nodiscard]] const FoundEntry* Find(std::wstring_view name) const;
@@ -72,6 +75,7 @@ public:
 private:
     std::wstring folder_;
     std::optional<std::uint64_t> folderNumber_;
+    std::wstring finalPath_;
     bool listed_ = false;
     DWORD error_ = 0;
     std::vector<FoundEntry> entries_;

@@ -347,7 +347,7 @@ private:
             if (!AskOkCancel(app_, host_, question, kStyleOkCancelExclamation)) return false;
         }
         if (job_.Mode == CopyMode::Mirror) {
-            if (!EqualsNoCase(LastPathComponent(source_), LastPathComponent(target_))) {
+            if (!SamePath(LastPathComponent(source_), LastPathComponent(target_))) {
                 AddNote(app_, WarningLine(preview_text::kMirrorWarningLine));
             }
             if (IsShortOrDriveRoot(target_) && run_.QuietLevel == 0) {
@@ -403,6 +403,12 @@ private:
         return true;
     }
 
+    // What the list will remove, so that it is seen before Execute.
+    std::wstring DeletesText() const {
+        if (app_.previewTotals.DeleteCount == 0) return {};
+        return std::wstring(preview_text::kSummaryDeletes) + std::to_wstring(app_.previewTotals.DeleteCount);
+    }
+
     void ShowSummary() {
         if (manual_) {
             run_.BusyFlag = false;
@@ -413,7 +419,8 @@ private:
         }
         host_.SetStatus(StatusPanel::First,
                         std::to_wstring(app_.todo.Count()) + std::wstring(preview_text::kSummaryLines) +
-                            std::to_wstring(app_.previewTotals.CopyCount) + std::wstring(preview_text::kSummaryBytes) +
+                            std::to_wstring(app_.previewTotals.CopyCount) + DeletesText() +
+                            std::wstring(preview_text::kSummaryBytes) +
                             RoundedNumberText(app_.previewTotals.ByteTotal) +
                             std::wstring(preview_text::kSummaryExecute));
         if (run_.BreakFlag) {

@@ -13,10 +13,12 @@ inline constexpr std::wstring_view kSkippedTargetMissing = L"SKIPPED subtree - T
 inline constexpr std::wstring_view kSkippedExcludedDir = L"SKIPPED subtree - Excl.Dir: ";
 inline constexpr std::wstring_view kSkippedLink = L"WARNING: SKIPPED link, not followed: ";
 inline constexpr std::wstring_view kSkippedLoop = L"WARNING: SKIPPED folder loop: ";
+inline constexpr std::wstring_view kLinkInTheWay = L"ERROR - Link in the way, not followed: ";
 
 // Comparison.
 inline constexpr std::wstring_view kOverwriteProtected = L"WARNING: Overwrite R.ONLY/SYS/HIDDEN: ";
 inline constexpr std::wstring_view kSurplusDirNotEmpty = L"WARNING: surplus DIR not empty: ";
+inline constexpr std::wstring_view kSurplusLink = L"WARNING: surplus link, only the link is removed: ";
 inline constexpr std::wstring_view kDeleteProtectedDir = L"WARNING: Delete R.ONLY/SYS/HIDDEN DIR: ";
 inline constexpr std::wstring_view kListingError = L"ERROR - Unable to list folder: ";
 inline constexpr std::wstring_view kCompareWait = L"Compare: ";
@@ -48,6 +50,8 @@ inline constexpr std::wstring_view kReverseHeader = L"<<<<<<<<<<< - ";
 inline constexpr std::wstring_view kListDone = L"# LIST done!  Time: ";
 inline constexpr std::wstring_view kSummaryLines = L"  Lines, Copy: ";
 inline constexpr std::wstring_view kSummaryBytes = L",  Bytes: ";
+// Shown between the copies and the bytes when the list deletes anything.
+inline constexpr std::wstring_view kSummaryDeletes = L",  Delete: ";
 inline constexpr std::wstring_view kSummaryExecute = L", Now [Execute]";
 inline constexpr std::wstring_view kBroken = L" # Breaked #";
 

@@ -4,6 +4,7 @@
 #include "preview/preview_texts.h"
 #include "state/unattended_prompts.h"
 #include "system/file_identity.h"
+#include "system/file_links.h"
 #include "system/path_text.h"
 #include "system/paths.h"
 #include "system/text_helpers.h"
@@ -118,20 +119,43 @@ bool ReadAheadPays(const JobSettings& job) {
     return job.Subdirs && !job.ExistDirsOnly && !job.ExistFilesOnly && SecondProcessorAvailable();
 }
 
-void WalkFolderPair(WalkContext& ctx, std::wstring left, std::wstring right);
+// What the folders of a pair resolve to when neither is reached through a
+// link: the resolved paths of the folders above with the names the walk took.
+// Empty where nothing is expected (the job's own folders, which the person
+// named, may be links) or the system gave no resolved path.
+struct ExpectedPaths {
+    std::wstring left;
+    std::wstring right;
+};
+
+void WalkFolderPair(WalkContext& ctx, std::wstring left, std::wstring right, const ExpectedPaths& expected);
 
 }  // namespace
 
 void WalkDirectory(WalkContext& ctx, std::wstring left, std::wstring right) {
     const bool top = ctx.WalkDepth == 0;
-    WalkFolderPair(ctx, std::move(left), std::move(right));
+    WalkFolderPair(ctx, std::move(left), std::move(right), ExpectedPaths{});
     // The walk from the top is over, or broken off: nothing more is read.
     if (top) ctx.sourceAhead.Stop();
 }
 
 namespace {
 
-void WalkFolderPair(WalkContext& ctx, std::wstring left, std::wstring right) {
+// A target folder reached through a link: nothing is listed, copied or
+// deleted through it, and that counts as an error of the job.
+void AddLinkInTheWayLine(WalkContext& ctx, const std::wstring& path) {
+    std::wstring text = PreviewWarningLine(preview_text::kLinkInTheWay, path);
+    AddReportLine(ctx.app, text);
+    ctx.app.todo.Add(std::move(text), LineState::Disabled);
+    ++ctx.app.previewTotals.Errors;
+}
+
+// Whether a folder listed as `actual` is not what the walk expected to reach.
+bool ReachedElsewhere(const std::wstring& expected, const std::wstring& actual) {
+    return !expected.empty() && !actual.empty() && !SameFinalPath(expected, actual);
+}
+
+void WalkFolderPair(WalkContext& ctx, std::wstring left, std::wstring right, const ExpectedPaths& expected) {
     AppState& app = ctx.app;
     const JobSettings& job = app.job;
     ctx.host.ProcessMessages();
@@ -139,7 +163,7 @@ void WalkFolderPair(WalkContext& ctx, std::wstring left, std::wstring right) {
     left = std::wstring(WithoutTrailingBackslash(left, RootBackslash::Drop));
     right = std::wstring(WithoutTrailingBackslash(right, RootBackslash::Drop));
 
-    if (job.Mode != CopyMode::EraseSource && EqualsNoCase(left, right)) {
+    if (job.Mode != CopyMode::EraseSource && SamePath(left, right)) {
         UnattendedShowError(app, ctx.host, preview_text::kCopyToThemselves);
         app.run.BreakFlag = true;
     }
@@ -157,8 +181,18 @@ void WalkFolderPair(WalkContext& ctx, std::wstring left, std::wstring right) {
     // number comes with its listing; one that cannot be listed has none and
     // yields nothing to walk into.
     bool identified = false;
+    std::wstring leftFinal, rightFinal;
     if (const DirectoryListing& listing = ctx.EnterSource(left); listing.Listed()) {
         ctx.sourceFresh = true;
+        leftFinal = listing.FinalPath();
+        // A source folder whose name leads elsewhere (a link the listing did
+        // not mark as one) is not followed.
+        if (ReachedElsewhere(expected.left, leftFinal)) {
+            ctx.sourceAhead.Skip(left);
+            AddSkippedLine(app, PreviewWarningLine(preview_text::kSkippedLink, left));
+            --ctx.WalkDepth;
+            return;
+        }
         const std::optional<std::uint64_t> number = listing.FolderNumber();
         if (IsOwnAncestor(ctx, left, number)) {
             ctx.sourceAhead.Skip(left);
@@ -168,6 +202,25 @@ void WalkFolderPair(WalkContext& ctx, std::wstring left, std::wstring right) {
         }
         ctx.ancestors.push_back(WalkedFolder{left, number});
         identified = true;
+    }
+    // The target folder, before anything of it is compared: one reached
+    // through a link is neither listed nor written, nor is anything below it.
+    std::vector<std::wstring> targetLinks;
+    if (job.Mode != CopyMode::EraseSource) {
+        const DirectoryListing& target = ctx.TargetListing(right);
+        ctx.targetFresh = true;
+        if (target.Listed()) {
+            rightFinal = target.FinalPath();
+            if (ReachedElsewhere(expected.right, rightFinal)) {
+                ctx.sourceAhead.Skip(left);
+                AddLinkInTheWayLine(ctx, right);
+                if (identified) ctx.ancestors.pop_back();
+                --ctx.WalkDepth;
+                return;
+            }
+            for (const FoundEntry& e : target.Entries())
+                if (e.IsDirectory() && (e.attributes & FILE_ATTRIBUTE_REPARSE_POINT)) targetLinks.push_back(e.name);
+        }
     }
 
     bool found = false;
@@ -217,7 +270,19 @@ void WalkFolderPair(WalkContext& ctx, std::wstring left, std::wstring right) {
                 AddSkippedLine(app, CommentLine(preview_text::kSkippedExcludedDir, subLeft));
                 continue;
             }
-            WalkFolderPair(ctx, std::move(subLeft), std::move(subRight));
+            if (std::any_of(targetLinks.begin(), targetLinks.end(),
+                            [&](const std::wstring& name) { return EqualsNoCase(name, d); })) {
+                ctx.sourceAhead.Skip(subLeft);
+                AddLinkInTheWayLine(ctx, subRight);
+                continue;
+            }
+            // Where the system gave no resolved path, the one expected of the
+            // folder above carries on.
+            const std::wstring& leftAbove = leftFinal.empty() ? expected.left : leftFinal;
+            const std::wstring& rightAbove = rightFinal.empty() ? expected.right : rightFinal;
+            ExpectedPaths below{leftAbove.empty() ? std::wstring() : FinalPathOfEntry(leftAbove, d),
+                                rightAbove.empty() ? std::wstring() : FinalPathOfEntry(rightAbove, d)};
+            WalkFolderPair(ctx, std::move(subLeft), std::move(subRight), below);
         }
     }
 

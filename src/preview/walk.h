@@ -45,6 +45,9 @@ struct WalkContext {
     // The walk has just read the source listing of the pair it compares
     // next: the pair's first mask need not read it again.
     bool sourceFresh = false;
+    // Likewise the target listing, which the walk reads to see whether the
+    // target folder is reached through a link before anything is compared.
+    bool targetFresh = false;
     // The source side's folders, listed on a second thread ahead of the walk
     // while it lists the target side.
     FolderReadAhead sourceAhead;
@@ -56,11 +59,12 @@ struct WalkContext {
     // read-ahead when it has it, read otherwise.
     const DirectoryListing& EnterSource(const std::wstring& folder);
     const DirectoryListing& TargetListing(const std::wstring& folder);
-    void ForgetListings() { sourceListed = targetListed = sourceFresh = false; }
+    void ForgetListings() { sourceListed = targetListed = sourceFresh = targetFresh = false; }
     // A pair's first mask starts from fresh listings.
     void RefreshListingsForPair() {
         if (!sourceFresh) sourceListed = false;
-        targetListed = sourceFresh = false;
+        if (!targetFresh) targetListed = false;
+        sourceFresh = targetFresh = false;
     }
 };
 

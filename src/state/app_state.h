@@ -63,6 +63,9 @@ struct ProgramOptions {
     std::wstring FontName = L"Courier New";
     int FontSize = 9;
     std::wstring LastDir = L"?";
+    // The right pane's folder at the last save: the target a start proposes
+    // when there is no default backup folder.
+    std::wstring LastTarget = L"?";
     int AltLook = 0;
     bool SubstSpecDirs = false;
     bool DrivesByName = false;

@@ -1,5 +1,7 @@
 #include "system/dialog_builder.h"
 
+#include <commctrl.h>
+
 namespace {
 // Index of the item count (cdit) in the template, in words: after style and
 // extended style.
@@ -41,6 +43,7 @@ void DialogBuilder::BeginItem(std::wstring_view, WORD id, DWORD style, short x, 
                               DWORD exStyle) {
     AlignToDword();
     itemOffsets_.push_back(words_.size() * sizeof(WORD));
+    places_.push_back(RECT{x, y, cx, cy});
     PushDword(style | WS_CHILD | WS_VISIBLE);
     PushDword(exStyle);
     PushWord(static_cast<WORD>(x));
@@ -59,6 +62,7 @@ void DialogBuilder::EndItem(std::wstring_view text) {
 void DialogBuilder::AddItem(ItemClass itemClass, std::wstring_view text, WORD id, DWORD style, short x, short y,
                             short cx, short cy, DWORD exStyle) {
     BeginItem(text, id, style, x, y, cx, cy, exStyle);
+    dropDowns_.push_back(itemClass == ItemClass::ComboBox);
     PushWord(0xFFFF);
     PushWord(static_cast<WORD>(itemClass));
     EndItem(text);
@@ -67,6 +71,7 @@ void DialogBuilder::AddItem(ItemClass itemClass, std::wstring_view text, WORD id
 void DialogBuilder::AddItem(std::wstring_view className, std::wstring_view text, WORD id, DWORD style, short x,
                             short y, short cx, short cy, DWORD exStyle) {
     BeginItem(text, id, style, x, y, cx, cy, exStyle);
+    dropDowns_.push_back(className == WC_COMBOBOXEXW);
     PushString(className);
     EndItem(text);
 }
@@ -86,4 +91,29 @@ void DialogBuilder::AddEdit(std::wstring_view text, WORD id, short x, short y, s
 
 void DialogBuilder::AddIconPlaceholder(WORD id, short x, short y) {
     AddItem(ItemClass::Static, L"", id, SS_ICON, x, y, 0, 0);
+}
+
+DialogUnits DialogUnits::OfFont(HFONT font) {
+    DialogUnits units;
+    HDC dc = GetDC(nullptr);
+    if (!dc) return units;
+    HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
+    TEXTMETRICW metrics{};
+    SIZE size{};
+    static constexpr wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    if (GetTextMetricsW(dc, &metrics) && GetTextExtentPoint32W(dc, kLetters, 52, &size)) {
+        units.baseX = static_cast<int>((size.cx / 26 + 1) / 2);
+        units.baseY = static_cast<int>(metrics.tmHeight);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    if (units.baseX < 1) units.baseX = 1;
+    if (units.baseY < 1) units.baseY = 1;
+    return units;
+}
+
+RECT DialogUnits::ToPixels(const RECT& place) const {
+    const int left = X(place.left);
+    const int top = Y(place.top);
+    return RECT{left, top, left + X(place.right), top + Y(place.bottom)};
 }

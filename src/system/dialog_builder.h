@@ -43,6 +43,10 @@ public:
     [[nodiscard]] int ItemCount() const { return static_cast<int>(itemOffsets_.size()); }
     // Byte offsets of the items within the template.
     [[nodiscard]] const std::vector<size_t>& ItemOffsetsForTesting() const { return itemOffsets_; }
+    // Each item's place as given, in dialog units, in the order added.
+    [[nodiscard]] const std::vector<RECT>& ItemPlaces() const { return places_; }
+    // Whether item `index` is a drop-down list (its height is the open list's).
+    [[nodiscard]] bool ItemIsDropDown(size_t index) const { return index < dropDowns_.size() && dropDowns_[index]; }
 
 private:
     void BeginItem(std::wstring_view text, WORD id, DWORD style, short x, short y, short cx, short cy, DWORD exStyle);
@@ -55,4 +59,20 @@ private:
     // Kept as 16-bit words; the vector's storage is at least 4-aligned.
     std::vector<WORD> words_;
     std::vector<size_t> itemOffsets_;
+    std::vector<RECT> places_;  // left, top, width, height
+    std::vector<bool> dropDowns_;
+};
+
+// The dialog base units of a font, as the dialog manager takes them: the
+// average width of the Latin letters and the character height. A layout in
+// dialog units converted with them follows the font's own size and width.
+struct DialogUnits {
+    int baseX = 6;
+    int baseY = 13;
+
+    [[nodiscard]] static DialogUnits OfFont(HFONT font);
+    [[nodiscard]] int X(int units) const { return MulDiv(units, baseX, 4); }
+    [[nodiscard]] int Y(int units) const { return MulDiv(units, baseY, 8); }
+    // A place given as left, top, width, height in dialog units, in pixels.
+    [[nodiscard]] RECT ToPixels(const RECT& place) const;
 };

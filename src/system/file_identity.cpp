@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "system/file_links.h"
 #include "system/open_file.h"
 #include "system/path_text.h"
 
@@ -51,21 +52,6 @@ std::optional<FileIdentity> IdentityOfPath(std::wstring_view path) {
 
 namespace {
 
-// The path the system gives the open folder, links and other names resolved.
-std::wstring FinalPath(HANDLE folder) {
-    std::wstring out(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetFinalPathNameByHandleW(folder, out.data(), static_cast<DWORD>(out.size()),
-                                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (n == 0) return {};
-        if (n < out.size()) {
-            out.resize(n);
-            return out;
-        }
-        out.resize(n + 1);
-    }
-}
-
 // From `path` up to its root, each folder's identity that can be had.
 void ClimbFrom(std::wstring path, std::vector<FileIdentity>& out) {
     for (;;) {
@@ -87,7 +73,7 @@ std::vector<FileIdentity> IdentitiesUpFrom(std::wstring_view path) {
     // The deepest folder that exists, as the system resolves it.
     for (std::wstring existing = full;;) {
         if (const UniqueFileHandle handle = OpenForIdentity(existing)) {
-            if (std::wstring resolved = FinalPath(handle.get()); !resolved.empty()) ClimbFrom(resolved, out);
+            if (std::wstring resolved = FinalPathOfOpenFile(handle.get()); !resolved.empty()) ClimbFrom(resolved, out);
             break;
         }
         std::wstring up = FolderOfPath(existing);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "system/unique_handle.h"
+#include "system/whole_file.h"
 
 namespace {
 
@@ -43,9 +44,9 @@ std::vector<std::wstring> SplitZeroList(const std::wstring& list) {
     return out;
 }
 
-IniWriteStatus LastErrorStatus() {
+FileStatus LastErrorStatus() {
     DWORD e = GetLastError();
-    return IniWriteStatus{e == 0 ? static_cast<std::uint32_t>(ERROR_WRITE_FAULT) : e};
+    return FileStatus{e == 0 ? static_cast<std::uint32_t>(ERROR_WRITE_FAULT) : e};
 }
 
 // The profile functions keep a cache of the last file; drop it around a
@@ -106,7 +107,7 @@ bool IniFile::ReadBool(std::wstring_view section, std::wstring_view key, bool fa
     return n ? *n != 0 : fallback;
 }
 
-IniWriteStatus IniFile::WriteString(std::wstring_view section, std::wstring_view key, std::wstring_view value) {
+FileStatus IniFile::WriteString(std::wstring_view section, std::wstring_view key, std::wstring_view value) {
     if (auto st = EnsureUnicode(); !st.ok()) return st;
     const std::wstring s = Z(section), k = Z(key), v = Z(value);
     SetLastError(0);
@@ -114,11 +115,11 @@ IniWriteStatus IniFile::WriteString(std::wstring_view section, std::wstring_view
     return {};
 }
 
-IniWriteStatus IniFile::WriteInt(std::wstring_view section, std::wstring_view key, int value) {
+FileStatus IniFile::WriteInt(std::wstring_view section, std::wstring_view key, int value) {
     return WriteString(section, key, std::to_wstring(value));
 }
 
-IniWriteStatus IniFile::WriteBool(std::wstring_view section, std::wstring_view key, bool value) {
+FileStatus IniFile::WriteBool(std::wstring_view section, std::wstring_view key, bool value) {
     return WriteString(section, key, value ? L"1" : L"0");
 }
 
@@ -136,7 +137,7 @@ std::vector<std::wstring> IniFile::Keys(std::wstring_view section) const {
         2));
 }
 
-IniWriteStatus IniFile::DeleteKey(std::wstring_view section, std::wstring_view key) {
+FileStatus IniFile::DeleteKey(std::wstring_view section, std::wstring_view key) {
     if (!Exists()) return {};
     if (auto st = EnsureUnicode(); !st.ok()) return st;
     const std::wstring s = Z(section), k = Z(key);
@@ -145,7 +146,7 @@ IniWriteStatus IniFile::DeleteKey(std::wstring_view section, std::wstring_view k
     return {};
 }
 
-IniWriteStatus IniFile::DeleteSection(std::wstring_view section) {
+FileStatus IniFile::DeleteSection(std::wstring_view section) {
     if (!Exists()) return {};
     if (auto st = EnsureUnicode(); !st.ok()) return st;
     const std::wstring s = Z(section);
@@ -154,7 +155,7 @@ IniWriteStatus IniFile::DeleteSection(std::wstring_view section) {
     return {};
 }
 
-IniWriteStatus IniFile::EnsureUnicode() {
+FileStatus IniFile::EnsureUnicode() {
     static constexpr unsigned char kBom[2] = {0xFF, 0xFE};
     if (!Exists()) {
         UniqueFileHandle f(CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
@@ -167,19 +168,7 @@ IniWriteStatus IniFile::EnsureUnicode() {
     }
 
     std::string bytes;
-    {
-        UniqueFileHandle f(CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!f) return LastErrorStatus();
-        LARGE_INTEGER size{};
-        if (!GetFileSizeEx(f.get(), &size)) return LastErrorStatus();
-        if (size.QuadPart > (64 << 20)) return IniWriteStatus{ERROR_FILE_TOO_LARGE};
-        bytes.resize(static_cast<size_t>(size.QuadPart));
-        DWORD got = 0;
-        if (!bytes.empty() && (!ReadFile(f.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) ||
-                               got != bytes.size()))
-            return LastErrorStatus();
-    }
+    if (FileStatus read = ReadWholeFile(path_, bytes, 64 << 20); !read.ok()) return read;
     auto starts = [&](std::initializer_list<unsigned char> mark) {
         if (bytes.size() < mark.size()) return false;
         size_t i = 0;
@@ -204,29 +193,10 @@ IniWriteStatus IniFile::EnsureUnicode() {
         if (n > 0) MultiByteToWideChar(codePage, 0, src, srcLen, text.data(), n);
     }
 
-    // Write the converted copy beside the file and move it over, so a failed
-    // write never leaves a half file behind.
-    const std::wstring temp = path_ + L".~new";
-    {
-        UniqueFileHandle f(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                       nullptr));
-        if (!f) return LastErrorStatus();
-        DWORD written = 0;
-        bool ok = WriteFile(f.get(), kBom, 2, &written, nullptr) && written == 2;
-        const DWORD bytesOut = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-        if (ok && bytesOut) ok = WriteFile(f.get(), text.data(), bytesOut, &written, nullptr) && written == bytesOut;
-        if (!ok) {
-            IniWriteStatus st = LastErrorStatus();
-            f.reset();
-            DeleteFileW(temp.c_str());
-            return st;
-        }
-    }
-    if (!MoveFileExW(temp.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        IniWriteStatus st = LastErrorStatus();
-        DeleteFileW(temp.c_str());
-        return st;
-    }
+    // The converted copy replaces the file only once complete.
+    std::string converted(reinterpret_cast<const char*>(kBom), sizeof kBom);
+    converted.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+    if (FileStatus written = WriteFileSafely(path_, converted); !written.ok()) return written;
     FlushProfileCache(path_);
     return {};
 }

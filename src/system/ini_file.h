@@ -13,11 +13,7 @@
 #include <string_view>
 #include <vector>
 
-// Result of a write: 0 or the system error code of the failure.
-struct [[nodiscard]] IniWriteStatus {
-    std::uint32_t error = 0;
-    [[nodiscard]] bool ok() const { return error == 0; }
-};
+#include "system/file_status.h"
 
 class IniFile {
 public:
@@ -37,21 +33,21 @@ public:
     // A whole number: 0 is false, any other true; anything else gives `fallback`.
     [[nodiscard]] bool ReadBool(std::wstring_view section, std::wstring_view key, bool fallback) const;
 
-    IniWriteStatus WriteString(std::wstring_view section, std::wstring_view key, std::wstring_view value);
-    IniWriteStatus WriteInt(std::wstring_view section, std::wstring_view key, int value);
+    FileStatus WriteString(std::wstring_view section, std::wstring_view key, std::wstring_view value);
+    FileStatus WriteInt(std::wstring_view section, std::wstring_view key, int value);
     // Stored as "1" and "0".
-    IniWriteStatus WriteBool(std::wstring_view section, std::wstring_view key, bool value);
+    FileStatus WriteBool(std::wstring_view section, std::wstring_view key, bool value);
 
     [[nodiscard]] std::vector<std::wstring> Sections() const;
     [[nodiscard]] std::vector<std::wstring> Keys(std::wstring_view section) const;
-    IniWriteStatus DeleteKey(std::wstring_view section, std::wstring_view key);
-    IniWriteStatus DeleteSection(std::wstring_view section);
+    FileStatus DeleteKey(std::wstring_view section, std::wstring_view key);
+    FileStatus DeleteSection(std::wstring_view section);
 
     // Creates a missing file as an empty UTF-16LE file with a byte-order
     // mark, or rewrites an existing 8-bit file (ANSI code page, or UTF-8 with
     // its mark) as UTF-16LE with the same content. A UTF-16 file is left as
     // it is. Every write calls this first.
-    IniWriteStatus EnsureUnicode();
+    FileStatus EnsureUnicode();
 
 private:
     std::wstring path_;

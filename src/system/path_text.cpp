@@ -1,5 +1,7 @@
 #include "system/path_text.h"
 
+#include "system/text_helpers.h"
+
 namespace {
 
 constexpr std::wstring_view kSeparators = L"\\/";
@@ -124,6 +126,8 @@ std::wstring DriveRootOf(std::wstring_view path) {
     if (at == std::wstring_view::npos) return {};
     return std::wstring(path.substr(at, 2)) + L'\\';
 }
+
+bool SamePath(std::wstring_view a, std::wstring_view b) { return EqualsNoCase(a, b); }
 
 std::wstring JoinPath(std::wstring_view folder, std::wstring_view name) {
     std::wstring path;

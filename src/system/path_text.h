@@ -79,6 +79,12 @@ enum class RootBackslash {
 // "\\?\C:\a"; empty for a share or a path without a drive.
 [[nodiscard]] std::wstring DriveRootOf(std::wstring_view path);
 
+// The two paths are the same text but for letter case, by the file system's
+// own upper-case table ("C:\ÄRCHIV" is "c:\ärchiv"). Nothing else is made
+// equal: "C:\a\" is not "C:\a", nor "\\?\C:\a" "C:\a"; a caller that means
+// those to match brings both paths to one form first.
+[[nodiscard]] bool SamePath(std::wstring_view a, std::wstring_view b);
+
 // The folder and the name with one "\" between them; a folder that already
 // ends with one (a drive root) keeps it alone. JoinPath("", "a") is "\a".
 [[nodiscard]] std::wstring JoinPath(std::wstring_view folder, std::wstring_view name);

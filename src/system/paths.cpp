@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "system/growing_query.h"
 #include "system/path_text.h"
 #include "system/unique_handle.h"
 
@@ -102,13 +103,15 @@ FileStatus WriteAttributes(std::wstring_view path, std::uint32_t attributes) {
 
 std::wstring FullPathName(std::wstring_view path) {
     const std::wstring given(path);
-    DWORD n = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
-    if (n == 0) return given;
-    std::wstring full(n, L'\0');
-    n = GetFullPathNameW(given.c_str(), n, full.data(), nullptr);
-    if (n == 0 || n >= full.size()) return given;
-    full.resize(n);
-    return full;
+    std::wstring full = GrowingQuery(
+        [&](wchar_t* buffer, DWORD size) { return GetFullPathNameW(given.c_str(), size, buffer, nullptr); });
+    return full.empty() ? given : full;
+}
+
+std::wstring ShortPathName(std::wstring_view path) {
+    const std::wstring extended = ExtendedPath(path);
+    return GrowingQuery(
+        [&](wchar_t* buffer, DWORD size) { return GetShortPathNameW(extended.c_str(), buffer, size); });
 }
 
 bool PathExists(std::wstring_view path) {

@@ -10,21 +10,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <string_view>
 
-// Result of a file operation: 0 or the Win32 error code.
-struct [[nodiscard]] FileStatus {
-    std::uint32_t error = 0;
-
-    [[nodiscard]] bool ok() const { return error == 0; }
-    explicit operator bool() const { return ok(); }
-    bool operator==(const FileStatus&) const = default;
-};
-
-// Readable failures in test output.
-inline void PrintTo(const FileStatus& status, std::ostream* out) { *out << "error " << status.error; }
+#include "system/file_status.h"
 
 // Longest path (without the terminating zero) that plain Win32 calls accept;
 // folder creation accepts 12 characters less (room for an 8.3 name).
@@ -47,6 +36,10 @@ inline constexpr std::wstring_view kUnnameablePath = L"\\\\?\\|path holding a NU
 // The absolute form of the path, "." and ".." resolved as text (nothing is
 // asked of the file system); the path as given when the system cannot.
 [[nodiscard]] std::wstring FullPathName(std::wstring_view path);
+
+// The short (8.3) form of an existing path, in the "\\?\" form when the path
+// needed it; empty when the system gives none.
+[[nodiscard]] std::wstring ShortPathName(std::wstring_view path);
 
 // Something, a file or a folder, stands at the path.
 [[nodiscard]] bool PathExists(std::wstring_view path);

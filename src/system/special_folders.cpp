@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include <vector>
+#include "system/growing_query.h"
 
 namespace {
 
@@ -13,20 +13,6 @@ std::wstring KnownFolder(REFKNOWNFOLDERID id) {
     std::wstring path = (SUCCEEDED(hr) && raw != nullptr && raw[0] != 0) ? std::wstring(raw) : std::wstring(L"?");
     CoTaskMemFree(raw);
     return path;
-}
-
-// Calls a "fill this buffer, tell me the length" query, growing the buffer as
-// the query asks; empty when it fails.
-template <typename Query>
-std::wstring GrowingQuery(Query query) {
-    std::vector<wchar_t> buffer(MAX_PATH + 1);
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        const DWORD n = query(buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (n == 0) return {};
-        if (n < buffer.size()) return std::wstring(buffer.data(), n);
-        buffer.resize(n + 1);
-    }
-    return {};
 }
 
 }  // namespace
@@ -45,6 +31,10 @@ std::wstring WindowsFolder() {
     std::wstring value =
         GrowingQuery([](wchar_t* buffer, DWORD size) { return GetWindowsDirectoryW(buffer, size); });
     return value.empty() ? std::wstring(L"?") : value;
+}
+
+std::wstring RunningProgramPath() {
+    return GrowingQuery([](wchar_t* buffer, DWORD size) { return GetModuleFileNameW(nullptr, buffer, size); });
 }
 
 std::wstring SystemTempPath() {

@@ -15,6 +15,8 @@
 [[nodiscard]] std::wstring ProgramFilesFolder();
 // The Windows folder; "?" when the query fails.
 [[nodiscard]] std::wstring WindowsFolder();
+// The running program's own file, fendra.exe with its full path.
+[[nodiscard]] std::wstring RunningProgramPath();
 // The temporary folder with its trailing backslash; empty when the query fails.
 [[nodiscard]] std::wstring SystemTempPath();
 // The computer's NetBIOS name; empty when the query fails.

@@ -110,3 +110,52 @@ std::string Utf16ToUtf8(std::wstring_view text) {
     }
     return out;
 }
+
+std::wstring Utf8ToUtf16KeepingBytes(std::string_view bytes) {
+    std::wstring text;
+    text.reserve(bytes.size());
+    for (std::size_t at = 0; at < bytes.size();) {
+        const Decoded one = DecodeOne(bytes, at);
+        if (!one.valid) {
+            // Every byte of an ill-formed sequence is 0x80 or above.
+            for (std::size_t i = 0; i < one.length; ++i)
+                text += static_cast<wchar_t>(0xDC00 + static_cast<unsigned char>(bytes[at + i]));
+        } else if (one.code < 0x10000) {
+            text += static_cast<wchar_t>(one.code);
+        } else {
+            text += static_cast<wchar_t>(0xD800 + ((one.code - 0x10000) >> 10));
+            text += static_cast<wchar_t>(0xDC00 + ((one.code - 0x10000) & 0x3FF));
+        }
+        at += one.length;
+    }
+    return text;
+}
+
+std::string Utf16ToUtf8KeepingBytes(std::wstring_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto unit = static_cast<std::uint32_t>(text[i]);
+        if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(static_cast<std::uint32_t>(text[i + 1]))) {
+            ++i;
+        } else if (IsKeptByteUnit(text[i])) {
+            out += Utf16ToUtf8(text.substr(from, i - from));
+            out += static_cast<char>(unit - 0xDC00);
+            from = i + 1;
+        }
+    }
+    out += Utf16ToUtf8(text.substr(from));
+    return out;
+}
+
+Utf8Shape Utf8ShapeOf(std::string_view bytes) {
+    Utf8Shape shape;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const Decoded one = DecodeOne(bytes, at);
+        if (!one.valid) shape.illFormed = true;
+        else if (one.length > 1) shape.multiByte = true;
+        at += one.length;
+    }
+    return shape;
+}

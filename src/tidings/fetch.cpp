@@ -3,9 +3,15 @@
 #include <windows.h>
 #include <wininet.h>
 
-#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <cwchar>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "system/unique_handle.h"
 
@@ -62,9 +68,19 @@ std::optional<unsigned long long> AnnouncedLength(HINTERNET request) {
     return length;
 }
 
-}  // namespace
+// What the fetching thread hands back; shared, since a fetch that took too
+// long is left to end on its own.
+struct FetchOutcome {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::optional<std::string> body;
+    std::atomic<bool> abandoned{false};
+};
 
-std::optional<std::string> FetchText(const std::wstring& address, const FetchLimits& limits) {
+std::optional<std::string> FetchInThisThread(const std::wstring& address, const FetchLimits& limits,
+                                             const std::atomic<bool>& abandoned,
+                                             std::chrono::steady_clock::time_point deadline) {
     std::optional<AddressParts> parts = SplitAddress(address);
     if (!parts) return std::nullopt;
 
@@ -97,23 +113,54 @@ std::optional<std::string> FetchText(const std::wstring& address, const FetchLim
         return std::nullopt;
 
     // A connection that breaks mid-way leaves a cut text that could pass for
-    // an older version ("ver=2.6" of "ver=2.61"): no answer is the truthful result.
+    // an older version ("ver=2.6" of "ver=2.61"): no answer is the truthful
+    // result. So is an answer too long to be read whole.
     std::optional<unsigned long long> announced = AnnouncedLength(request.get());
+    if (announced && *announced > limits.maxBytes) return std::nullopt;
 
     std::string body;
     std::size_t received = 0;
     char piece[kPieceSize];
-    while (received < limits.maxBytes) {
-        DWORD want = static_cast<DWORD>(std::min<std::size_t>(kPieceSize, limits.maxBytes - received));
+    for (;;) {
+        if (abandoned || std::chrono::steady_clock::now() > deadline) return std::nullopt;
         DWORD got = 0;
-        if (!InternetReadFile(request.get(), piece, want, &got)) return std::nullopt;
+        if (!InternetReadFile(request.get(), piece, kPieceSize, &got)) return std::nullopt;
         if (got == 0) {
             if (announced && received < *announced) return std::nullopt;
             break;
         }
         received += got;
+        if (received > limits.maxBytes) return std::nullopt;
         const void* zero = std::memchr(piece, '\0', got);
         body.append(piece, zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - piece) : got);
     }
     return body;
+}
+
+}  // namespace
+
+std::optional<std::string> FetchText(const std::wstring& address, const FetchLimits& limits) {
+    // A blocked call of WinINet (a name lookup, a read that waits out its
+    // own timeout) is not interrupted; the caller stops waiting for it at the
+    // deadline and the fetching thread ends when the call returns.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits.totalTimeoutMs);
+    auto outcome = std::make_shared<FetchOutcome>();
+    try {
+        std::thread([outcome, address, limits, deadline] {
+            std::optional<std::string> body = FetchInThisThread(address, limits, outcome->abandoned, deadline);
+            std::lock_guard lock(outcome->mutex);
+            outcome->body = std::move(body);
+            outcome->finished = true;
+            outcome->done.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        return std::nullopt;  // no thread to fetch with: no information
+    }
+
+    std::unique_lock lock(outcome->mutex);
+    if (!outcome->done.wait_until(lock, deadline, [&] { return outcome->finished; })) {
+        outcome->abandoned = true;
+        return std::nullopt;
+    }
+    return std::move(outcome->body);
 }

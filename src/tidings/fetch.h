@@ -13,11 +13,17 @@ struct FetchLimits {
     // accepts and then says nothing.
     unsigned long connectTimeoutMs = 15000;
     unsigned long receiveTimeoutMs = 20000;
-    // The answer comes from the network: what lies beyond this is treated as absent.
+    // The whole fetch, however the server paces its answer (a byte now and
+    // then keeps each read within its own timeout) and whatever the name
+    // lookup or the proxy take.
+    unsigned long totalTimeoutMs = 30000;
+    // The answer comes from the network: a version file is a few lines, and
+    // a longer answer is no version file.
     std::size_t maxBytes = 64 * 1024;
 };
 
 // The body read in pieces of at most 64 bytes, each piece cut at its first
 // zero byte. Nothing when the address cannot be opened, the server answers
-// anything but 200, or the connection fails while reading.
+// anything but 200, the body is longer than maxBytes, the connection fails
+// while reading, or the whole fetch takes longer than totalTimeoutMs.
 [[nodiscard]] std::optional<std::string> FetchText(const std::wstring& address, const FetchLimits& limits = {});

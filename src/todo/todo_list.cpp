@@ -247,6 +247,8 @@ std::optional<int> AddBlockLine(AppState& app, DirectoryBlock& block, std::wstri
         block.Totals->ByteTotal += static_cast<double>(block.CurrentFileSize);
         block.Totals->CopyCount += 1;
     }
+    if (*state == LineState::Enabled && (type == kTypeDeleteFile || type == kTypeDeleteDir) && block.Totals)
+        block.Totals->DeleteCount += 1;
     if (type == kTypeCopy) block.PendingCreateDirLine = -1;
 
     if (options.MakeReport) {

@@ -407,7 +407,7 @@ TEST(MainWindowUnattended, StartsMinimisedWithoutControlsAndShowsTheStateWhenRes
         EXPECT_EQ(std::wstring(text), L"#-WARNING: a line of the report\r\n");
         EXPECT_FALSE(window.BuiltPage(Page::Batch)) << "only the shown page";
         const SimplePanelFields& simple = window.Shell().simple;
-        EXPECT_EQ(simple.syncTarget, L"r" + simple.syncSource.substr(1)) << "offered once the window is restored";
+        EXPECT_EQ(simple.syncTarget, L"R" + simple.syncSource.substr(1)) << "offered once the window is restored";
         DestroyWindow(window.Handle());
     }
     MSG msg;

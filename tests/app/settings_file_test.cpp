@@ -48,6 +48,8 @@ TEST(SettingsFile, SaveAndReadRestoreEveryOptionWithAUnicodeLastDir) {
     s.tree.MakeDir(L"Ünïcødé 日本語 ✓ фото");
     s.app.options = NonDefaultOptions();
     s.shell.leftPaneFolder = lastDir;
+    s.tree.MakeDir(L"target");
+    s.shell.rightPaneFolder = s.tree.Path(L"target");
 
     ASSERT_TRUE(SaveOptions(s.app, s.shell, s.host, SaveOrigin::SaveOptionsButton));
     EXPECT_TRUE(s.host.prompts.empty());
@@ -61,8 +63,10 @@ TEST(SettingsFile, SaveAndReadRestoreEveryOptionWithAUnicodeLastDir) {
     ReadSettings(s.app, s.shell, s.host, kMetrics);
     ProgramOptions expected = NonDefaultOptions();
     expected.LastDir = lastDir;
+    expected.LastTarget = s.tree.Path(L"target");
     EXPECT_EQ(s.app.options, expected);
     EXPECT_EQ(s.shell.leftPaneFolder, lastDir);
+    EXPECT_EQ(s.shell.rightPaneFolder, s.tree.Path(L"target"));
     // Options take effect as they are read.
     EXPECT_EQ(s.app.run.QuietLevel, 1);
     EXPECT_TRUE(s.shell.simplePagesHidden);

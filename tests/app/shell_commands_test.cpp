@@ -10,6 +10,7 @@
 #include <cwchar>
 
 #include "app_fixture.h"
+#include "support/test_places.h"
 #include "system/drives.h"
 #include "system/paths.h"
 #include "system/special_folders.h"
@@ -91,6 +92,7 @@ TEST(DesktopShortcut, TheButtonPutsTheRunningProgramOnTheUsersDesktop) {
     const std::wstring desktop = DesktopFolder();
     ASSERT_NE(desktop, L"?");
     const std::wstring linkFile = desktop + L"\\Fendra.lnk";
+    ASSERT_IN_TEST_HOME(desktop);
     DeleteFileW(linkFile.c_str());
 
     ASSERT_TRUE(DesktopIconButtonClick(s.host));

@@ -4,6 +4,7 @@
 
 #include "app/settings_file.h"
 #include "app_fixture.h"
+#include "support/test_places.h"
 #include "system/date_time.h"
 #include "system/paths.h"
 #include "system/special_folders.h"
@@ -12,6 +13,7 @@ using namespace app_test;
 
 TEST(DataFolder, InstalledMaintainedOrPortable) {
     const std::wstring documentsData = MyDocumentsFolder() + L"\\Fendra";
+    ASSERT_IN_TEST_HOME(MyDocumentsFolder());
     const bool documentsDataExisted = IsDirectory(documentsData);
     struct Case {
         const char* name;
@@ -128,7 +130,7 @@ TEST(FormShow, ResetsTheRunAndChoosesTheStartPage) {
         EXPECT_EQ(app.job.TargetDir, shell.rightPaneFolder);
         // The removable test drive R: is ready: the same path on it.
         EXPECT_EQ(app.run.RemovableDrive, L'r');
-        EXPECT_EQ(shell.simple.syncTarget, L"r" + shell.leftPaneFolder.substr(1));
+        EXPECT_EQ(shell.simple.syncTarget, L"R" + shell.leftPaneFolder.substr(1));
         EXPECT_TRUE(host.PromptTexts(ScriptedHost::Prompt::Error).empty());
     }
 }
@@ -193,11 +195,11 @@ TEST(FormShow, AnUnattendedStartOffersTheSyncTargetOnlyLater) {
 
     OfferRemovableSyncTarget(app, shell);
     EXPECT_EQ(app.run.RemovableDrive, L'r');
-    EXPECT_EQ(shell.simple.syncTarget, L"r" + shell.simple.syncSource.substr(1));
+    EXPECT_EQ(shell.simple.syncTarget, L"R" + shell.simple.syncSource.substr(1));
     // A drive defined meanwhile (a "?=" line) is the one offered; one not ready offers nothing.
     app.run.RemovableDrive = L't';
     OfferRemovableSyncTarget(app, shell);
-    EXPECT_EQ(shell.simple.syncTarget, L"t" + shell.simple.syncSource.substr(1));
+    EXPECT_EQ(shell.simple.syncTarget, L"T" + shell.simple.syncSource.substr(1));
     app.run.RemovableDrive = L'q';
     OfferRemovableSyncTarget(app, shell);
     EXPECT_TRUE(shell.simple.syncTarget.empty());
@@ -246,5 +248,57 @@ TEST(PanelColour, PlainLookShowsEveryStateNeutral) {
         EXPECT_EQ(ShownPanelColour(c, 0), c);
         EXPECT_EQ(ShownPanelColour(c, 2), c);
         EXPECT_EQ(ShownPanelColour(c, 1), PanelColour::Idle);
+    }
+}
+
+// Started from a shortcut or the Explorer, the current folder is the
+// program's own: the source proposed is the person's documents, and the
+// target is the backup folder, the last target saved, or the nearest folder
+// towards the backup folder, never the program's folder.
+TEST(FormShow, ProposesTheDocumentsAsSourceAndNeverTheProgramFolderAsTarget) {
+    TestTree exe(L"T:\\fendra-defaults-test");
+    exe.MakeDir(L"last source");
+    exe.MakeDir(L"last target");
+    exe.MakeDir(L"backup here");
+    const std::wstring documents = MyDocumentsFolder();
+    ASSERT_TRUE(IsDirectory(documents)) << documents;
+    const std::string lastSource = std::string("LastDir=") + "T:\\fendra-defaults-test\\last source\r\n";
+    struct Case {
+        const char* name;
+        std::string ini;  // empty: no settings file (a first start)
+        std::wstring left, right;
+    };
+    const Case cases[] = {
+        {"first start", "", documents, L"T:\\"},
+        {"restart with the last target", "[Fendra]\r\n" + lastSource + "LastTarget=" + "T:\\fendra-defaults-test\\last target\r\n",
+         exe.Path(L"last source"), exe.Path(L"last target")},
+        {"a last target in the program's folder", "[Fendra]\r\n" + lastSource + "LastTarget=T:\\FENDRA-DEFAULTS-TEST\\\r\n",
+         exe.Path(L"last source"), L"T:\\"},
+        {"the backup folder before the last target",
+         "[Fendra]\r\nBackupDir=T:\\fendra-defaults-test\\backup here\r\nLastTarget=T:\\fendra-defaults-test\\last target\r\n",
+         documents, exe.Path(L"backup here")},
+        {"nearest folder towards a missing backup folder",
+         "[Fendra]\r\nBackupDir=T:\\fendra-defaults-test\\backup here\\gone\\deeper\r\n", documents, L"T:\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.ini.empty())
+            DeleteFileW(exe.Path(L"Fendra.ini").c_str());
+        else
+            exe.WriteFile(L"Fendra.ini", c.ini);
+        SetCurrentDirectoryW(exe.Root().c_str());
+        AppState app;
+        ShellState shell;
+        ScriptedHost host;
+        FormCreate(app, shell, exe.Root());
+        FormShow(app, shell, host, kMetrics);
+        SetCurrentDirectoryW(L"C:\\");
+        EXPECT_EQ(shell.leftPaneFolder, c.left);
+        EXPECT_EQ(shell.rightPaneFolder, c.right);
+        EXPECT_EQ(app.job.SourceDir, c.left);
+        EXPECT_EQ(app.job.TargetDir, c.right);
+        EXPECT_EQ(shell.simple.backSource, c.left);
+        // The same path on the removable drive, its letter as Windows writes it.
+        EXPECT_EQ(shell.simple.syncTarget, L"R" + c.left.substr(1));
     }
 }

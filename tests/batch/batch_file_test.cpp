@@ -27,16 +27,21 @@ TEST(BatchFile, ReadsEachEncodingAndLineEnd) {
         {"empty", "", TextEncoding::Ansi, {}},
         {"only a line end", "\r\n", TextEncoding::Ansi, {L""}},
         {"utf16 odd byte", std::string("\xFF\xFE" "a\0b", 5), TextEncoding::Utf16LE, {L"a"}},
-        {"invalid utf8", "\xEF\xBB\xBF" "a\xFF\xC3", TextEncoding::Utf8, {L"a\xFFFD\xFFFD"}},
+        // A byte that is not UTF-8 is kept as U+DC00 + byte.
+        {"invalid utf8", "\xEF\xBB\xBF" "a\xFF\xC3", TextEncoding::Utf8, {L"a\xDCFF\xDCC3"}},
         {"binary", std::string("a\0\x01\r\nb", 6), TextEncoding::Ansi, {std::wstring(L"a\0\x01", 3), L"b"}},
         // Without a mark: valid UTF-8 holding non-ASCII bytes is UTF-8 ...
         {"utf8 without mark", "a\xC3\xA4\r\n\xE6\x96\x87\xF0\x9F\x98\x80", TextEncoding::Utf8NoMark,
          {L"a\u00e4", L"\u6587\U0001F600"}},
-        // ... plain ASCII, a lone 1252 umlaut, a cut-off sequence, an overlong
-        // form and an encoded surrogate are the ANSI code page.
+        // ... also beside bytes that are not (a line added in another code
+        // page), which are kept and mark their lines ...
+        {"utf8 cut off", "a\xC3\xA4\xE6\x96", TextEncoding::Utf8NoMark, {L"a\u00e4\xDCE6\xDC96"}},
+        {"utf8 and a console line", "B\xC3\xBC" "cher\r\n# B\x81" "cher\r\n", TextEncoding::Utf8NoMark,
+         {L"B\u00fccher", L"# B\xDC81" L"cher"}},
+        // ... while plain ASCII, a lone 1252 umlaut, an overlong form and an
+        // encoded surrogate are the ANSI code page.
         {"ascii only", "c:\\a > d:\\b\r\n", TextEncoding::Ansi, {L"c:\\a > d:\\b"}},
         {"1252 umlauts", "\xC4rger \xFC\xDF", TextEncoding::Ansi, {L"\u00c4rger \u00fc\u00df"}},
-        {"utf8 cut off", "a\xC3\xA4\xE6\x96", TextEncoding::Ansi, {L"a\u00c3\u00a4\u00e6\u2013"}},
         {"overlong", "\xC0\xAF", TextEncoding::Ansi, {L"\u00c0\u00af"}},
         {"surrogate", "\xED\xA0\x80", TextEncoding::Ansi, {L"\u00ed\u00a0\u20ac"}},
     };
@@ -110,6 +115,40 @@ TEST(BatchFile, Utf8WithoutMarkReadsRightAndSavesByteForByte) {
     EXPECT_EQ(text.lines, std::vector<std::wstring>{L"c:\\M\u00fcller\\*.* > d:\\\u00c4rger /us"});
     ASSERT_TRUE(WriteBatchFile(tree.Path(L"ansi.bal"), text.lines, text.encoding, BatchFileType::Remembered).ok());
     EXPECT_EQ(tree.ReadFile(L"ansi.bal"), ansi);
+}
+
+// A UTF-8 file (with its mark or without) to which a line was added from the
+// console in the console's code page ("echo ... >> job.bal"): the UTF-8 lines
+// keep their names, the added line keeps its bytes (and its job is refused by
+// the batch language), and a save gives back every line byte for byte, also
+// after an edit of another line.
+TEST(BatchFile, AFewBytesOfAnotherCodePageMisreadNoName) {
+    TestTree tree;
+    const std::string utf8Lines = "T:\\B\xC3\xBC" "cher\\*.* > T:\\Sicherung\\B\xC3\xBC" "cher /u\r\n";
+    const std::string consoleLines = "# added B\x81" "cher\r\nT:\\B\x81" "cher\\*.* > T:\\x /u\r\n";
+    for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+        SCOPED_TRACE(mark.empty() ? "without mark" : "with mark");
+        const std::string bytes = mark + utf8Lines + consoleLines;
+        tree.WriteFile(L"mixed.bal", bytes);
+        BatchText text;
+        ASSERT_TRUE(ReadBatchFile(tree.Path(L"mixed.bal"), text).ok());
+        EXPECT_EQ(text.encoding, mark.empty() ? TextEncoding::Utf8NoMark : TextEncoding::Utf8);
+        const std::vector<std::wstring> expected = {L"T:\\B\u00fccher\\*.* > T:\\Sicherung\\B\u00fccher /u",
+                                                    L"# added B\xDC81" L"cher", L"T:\\B\xDC81" L"cher\\*.* > T:\\x /u"};
+        EXPECT_EQ(text.lines, expected);
+
+        ASSERT_TRUE(WriteBatchFile(tree.Path(L"mixed.bal"), text.lines, text.encoding, BatchFileType::Remembered).ok());
+        EXPECT_EQ(tree.ReadFile(L"mixed.bal"), bytes);
+        text.lines.insert(text.lines.begin(), L"# edited \u00e4");
+        ASSERT_TRUE(WriteBatchFile(tree.Path(L"mixed.bal"), text.lines, text.encoding, BatchFileType::Remembered).ok());
+        EXPECT_EQ(tree.ReadFile(L"mixed.bal"), mark + "# edited \xC3\xA4\r\n" + utf8Lines + consoleLines);
+    }
+    // Saved in the code page or as UTF-16, the kept bytes are kept too.
+    const std::vector<std::wstring> lines = {L"# B\xDC81" L"cher \u00e4"};
+    EXPECT_EQ(EncodeBatchText(lines, TextEncoding::Ansi, SystemAnsiCodePage()), "# B\x81" "cher \xE4\r\n");
+    const std::string utf16 = EncodeBatchText(lines, TextEncoding::Utf16LE, SystemAnsiCodePage());
+    EXPECT_EQ(DecodeBatchBytes(utf16, SystemAnsiCodePage()).lines, lines);
+    EXPECT_EQ(EncodeBatchTextAscii(lines), "# B?cher ?\r\n");
 }
 
 TEST(BatchFile, CharactersOutsideTheCodePageBecomeQuestionMarks) {

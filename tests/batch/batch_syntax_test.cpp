@@ -247,6 +247,14 @@ TEST(BatchSyntax, ControlCharactersInsideALineMakeItInvalid) {
         {L"c:\\s\\*.*\t>\td:\\d\t/u", L"job: c:\\s|*.* > d:\\d /u"},
         {L"\0\x1a c:\\s\\*.* > d:\\d /u \x1a\0"s, L"job: c:\\s|*.* > d:\\d /u"},
         {L"# a note \x07 with a bell", L"comment"},
+        // A byte of the batch file that was not of its encoding (kept as
+        // U+DC00 + byte), and any other surrogate without its partner.
+        {L"c:\\B\xDC81" L"cher\\*.* > d:\\d /u", L"malformed: c:\\B<0x81>cher\\*.* > d:\\d /u"},
+        {L"c:\\s\\*.* > d:\\d\xDCFC /u", L"malformed: c:\\s\\*.* > d:\\d<0xFC> /u"},
+        {L"c:\\s\\*.* > d:\\\xD83D /u", L"malformed: c:\\s\\*.* > d:\\<0xD83D> /u"},
+        {L"c:\\s\\*.* > d:\\\xDE00\xD83D /u", L"malformed: c:\\s\\*.* > d:\\<0xDE00><0xD83D> /u"},
+        {L"c:\\s\\*.* > d:\\\xD83D\xDE00 /u", L"job: c:\\s|*.* > d:\\\xD83D\xDE00 /u"},
+        {L"# from the console: B\xDC81" L"cher", L"comment"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.result);

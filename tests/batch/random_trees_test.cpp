@@ -1,6 +1,9 @@
 // Random source and target trees run through every mode, unattended, and the
 // resulting trees compared with a model of the mode written here, from what
-// each mode promises the user, not from the engine's code.
+// each mode promises the user, not from the engine's code. The trees also
+// hold links: symbolic links to folders and files beside the trees and to
+// folders inside them, and files with a second name beside the trees (hard
+// links); nothing beside the trees may change.
 //
 // The seeds are fixed; FENDRA_RANDOM_SEEDS (comma-separated numbers) replaces
 // them, as scripts/random_trees.sh does for longer runs with fresh seeds.
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "safe_run_support.h"
+#include "system/path_text.h"
 
 using namespace safe_run;
 
@@ -36,8 +40,21 @@ const wchar_t* const kNames[] = {
 };
 const wchar_t* const kFolders[] = {L"sub", L"Ordner \u00e4", L"\u6587\u4ef6\u5939", L"two words", L"d "};
 
+// A symbolic link in one of the trees, in a folder both trees have, with a
+// name neither tree has otherwise.
+struct PlantedLink {
+    bool onTarget = false;
+    std::wstring path;  // relative to its tree
+    bool folder = false;
+    std::wstring farEnd;
+    Item seen;  // what reading the tree finds there: a folder, or the far end's file
+};
+
 struct Pair {
     Tree source, target;
+    std::vector<PlantedLink> links;
+    // Files of each tree that get a second name beside the trees.
+    std::vector<std::wstring> hardLinkedSource, hardLinkedTarget;
 };
 
 // Same-time files whose sizes differ are left alone by some modes, so each
@@ -118,6 +135,34 @@ void AddParents(Tree& tree) {
     for (const auto& p : parents) tree[p] = Item{true};
 }
 
+// Draws the links of a pair: up to two on each side, in folders that both
+// trees have; and up to two files of each side that get a second name.
+void DrawLinks(std::mt19937& random, Pair& pair) {
+    auto pick = [&](int n) { return static_cast<int>(random() % n); };
+    std::vector<std::wstring> shared{L""};
+    for (const auto& [path, item] : pair.source)
+        if (item.folder && pair.target.contains(path) && pair.target.at(path).folder) shared.push_back(path);
+    int n = 0;
+    for (bool onTarget : {false, true}) {
+        for (int i = pick(3); i > 0; --i) {
+            PlantedLink link;
+            link.onTarget = onTarget;
+            const std::wstring& folder = shared[pick(static_cast<int>(shared.size()))];
+            const std::wstring name = L"link " + std::to_wstring(++n);
+            link.path = folder.empty() ? name : folder + L"\\" + name;
+            link.folder = pick(2) == 0;
+            pair.links.push_back(link);
+        }
+        const Tree& tree = onTarget ? pair.target : pair.source;
+        std::vector<std::wstring> files;
+        for (const auto& [path, item] : tree)
+            if (!item.folder) files.push_back(path);
+        std::shuffle(files.begin(), files.end(), random);
+        files.resize(std::min<std::size_t>(files.size(), pick(3)));
+        (onTarget ? pair.hardLinkedTarget : pair.hardLinkedSource) = files;
+    }
+}
+
 bool IsFile(const Tree& t, const std::wstring& path) {
     auto it = t.find(path);
     return it != t.end() && !it->second.folder;
@@ -153,7 +198,7 @@ Tree RestoreModel(const Tree& backup, const Tree& original) { return CopyAllMode
 class RandomTreesTest : public SafeRunTest {
 protected:
     // Each run gets folders of its own.
-    void Plant(const Pair& pair) {
+    void Plant(Pair& pair) {
         ++runs_;
         source = tree.Path(L"src" + std::to_wstring(runs_));
         target = tree.Path(L"dst" + std::to_wstring(runs_));
@@ -169,17 +214,50 @@ protected:
         }
         ASSERT_EQ(ReadTree(source), pair.source);
         ASSERT_EQ(ReadTree(target), pair.target);
+        PlantLinks(pair);
     }
 
-    void Run(CopyMode mode) {
+    // The links of the pair, made in this run's folders. A folder link leads
+    // beside the trees or to the root of either tree; a file link to a file
+    // beside the trees. Second names of files are made beside the trees.
+    void PlantLinks(Pair& pair) {
+        const std::wstring roots[] = {source, target};
+        int n = 0;
+        for (PlantedLink& link : pair.links) {
+            ++n;
+            const std::wstring& beside = sentinels[link.onTarget ? 1 : 0];
+            if (link.folder) {
+                const int which = n % 3;
+                link.farEnd = which == 0 ? beside + L"\\inner" : roots[which - 1];
+                link.seen = Item{true};
+            } else {
+                link.farEnd = beside + (n % 2 ? L"\\keep.txt" : L"\\inner\\deep.txt");
+                link.seen = ReadTree(FolderOfPath(link.farEnd))[std::wstring(LastPathComponent(link.farEnd))];
+            }
+            const std::wstring at = (link.onTarget ? target : source) + L"\\" + link.path;
+            ASSERT_TRUE(links_.Symbolic(link.farEnd, at)) << testing::PrintToString(at);
+        }
+        for (bool onTarget : {false, true}) {
+            for (const std::wstring& path : onTarget ? pair.hardLinkedTarget : pair.hardLinkedSource) {
+                const std::wstring other = sentinels[onTarget ? 1 : 0] + L"\\second name " + std::to_wstring(runs_) +
+                                           L"-" + std::to_wstring(++n);
+                ASSERT_TRUE(MakeHardLink((onTarget ? target : source) + L"\\" + path, other));
+            }
+        }
+        // The far ends of the links and the second names must stay as they are.
+        RememberSentinels();
+    }
+
+    // The execution's error count.
+    int Run(CopyMode mode) {
         SetJob(mode);
         app.todo.Clear();
         app.report.Clear();
-        ExecutionSummary s = PreviewAndExecute();
-        EXPECT_EQ(s.errors, 0) << testing::PrintToString(app.report.lines);
+        return PreviewAndExecute().errors;
     }
 
     int runs_ = 0;
+    MadeLinks links_;
 };
 
 std::string Describe(const Tree& t) {
@@ -197,6 +275,7 @@ TEST_F(RandomTreesTest, EveryModeEndsAsItsModelSays) {
         AddFolder(random, pair, L"", 0);
         AddParents(pair.source);
         AddParents(pair.target);
+        DrawLinks(random, pair);
 
         struct Case {
             CopyMode mode;
@@ -214,11 +293,31 @@ TEST_F(RandomTreesTest, EveryModeEndsAsItsModelSays) {
             SCOPED_TRACE(testing::Message() << "seed " << seed << ", mode " << static_cast<int>(c.mode));
             Plant(pair);
             if (HasFatalFailure()) return;
-            Run(c.mode);
+            const int errors = Run(c.mode);
             if (HasFatalFailure()) return;
             Tree left = ReadTree(source), right = ReadTree(target);
-            EXPECT_EQ(left, c.source) << "source now:\n" << Describe(left) << "model:\n" << Describe(c.source);
-            EXPECT_EQ(right, c.target) << "target now:\n" << Describe(right) << "model:\n" << Describe(c.target);
+            // The links: every one stays where it stands, a file link is read
+            // like the file it leads to and copied where the mode copies a
+            // new file, a folder link is not followed. A mirror removes the
+            // target's links as links, or where the system cannot (Wine)
+            // leaves each with an error.
+            Tree expectedLeft = c.source, expectedRight = c.target;
+            int expectedErrors = 0;
+            const bool towardsTarget = c.mode != CopyMode::Restore;
+            const bool towardsSource = c.mode == CopyMode::Restore || c.mode == CopyMode::Synchronize;
+            for (const PlantedLink& link : pair.links) {
+                Tree& own = link.onTarget ? expectedRight : expectedLeft;
+                Tree& other = link.onTarget ? expectedLeft : expectedRight;
+                own[link.path] = link.seen;
+                if (link.onTarget && c.mode == CopyMode::Mirror) {
+                    if (right.contains(link.path)) ++expectedErrors;
+                    else own.erase(link.path);
+                }
+                if (!link.folder && (link.onTarget ? towardsSource : towardsTarget)) other[link.path] = link.seen;
+            }
+            EXPECT_EQ(errors, expectedErrors) << testing::PrintToString(app.report.lines);
+            EXPECT_EQ(left, expectedLeft) << "source now:\n" << Describe(left) << "model:\n" << Describe(expectedLeft);
+            EXPECT_EQ(right, expectedRight) << "target now:\n" << Describe(right) << "model:\n" << Describe(expectedRight);
         }
     }
 }

@@ -1,7 +1,9 @@
 // Shared pieces of the tests that preview and then execute jobs on real
 // trees: a source and a target folder made for the test, the whole tree read
-// back as a map, and a guard that every deleting line aims inside the test's
-// own folder before anything is executed.
+// back as a map, and two guards that need nothing of the engine: every line
+// that acts names only paths inside the test's own folder before anything is
+// executed, and a sentinel folder beside each tree is unchanged after every
+// execution.
 #pragma once
 
 #include <windows.h>
@@ -16,6 +18,7 @@
 #include "preview/preview_run.h"
 #include "support/scripted_host.h"
 #include "support/test_tree.h"
+#include "support/wine_files.h"
 #include "system/paths.h"
 #include "system/text_helpers.h"
 #include "state/app_state.h"
@@ -98,8 +101,26 @@ inline std::uint64_t At(int hours) {
     return Ticks(t) + std::uint64_t(std::int64_t(hours) * 36000000000LL);
 }
 
-// A source ("src") and a target ("dst") folder in a fresh folder; the engine
-// runs unattended and answers "go" wherever a job asks before it deletes.
+// Whether a part of a to-do line, as written, names a path: a drive's
+// ":\\" or a share's leading "\\\\". Read here from the text alone.
+inline bool NamesAPath(std::wstring_view part) {
+    return part.find(L":\\") != std::wstring_view::npos || part.starts_with(L"\\\\");
+}
+
+// The two parts of a to-do line as written (around the first " >>"), with
+// the TAB and the blanks before the separator taken away.
+inline std::pair<std::wstring, std::wstring> PartsOfLine(const std::wstring& line) {
+    const std::size_t at = line.find(L" >>");
+    if (at == std::wstring::npos || line.size() < 2) return {};
+    std::wstring left = line.substr(2, at - 2);
+    while (!left.empty() && (left.back() == L'\t' || left.back() == L' ')) left.pop_back();
+    std::wstring right = line.size() > at + 4 ? line.substr(at + 4) : std::wstring();
+    return {left, right};
+}
+
+// A source ("src") and a target ("dst") folder in a fresh folder, and a
+// sentinel folder beside each; the engine runs unattended and answers "go"
+// wherever a job asks before it deletes.
 class SafeRunTest : public ::testing::Test {
 protected:
     SafeRunTest() {
@@ -107,12 +128,19 @@ protected:
         target = tree.Path(L"dst");
         tree.MakeDir(L"src");
         tree.MakeDir(L"dst");
+        for (const std::wstring& side : {L"beside-src", L"beside-dst"}) {
+            sentinels.push_back(tree.Path(side));
+            PutFile(sentinels.back(), L"keep.txt", "a file beside the trees", 132000000000000000ULL);
+            PutFile(sentinels.back(), L"inner\\deep.txt", "a file deeper beside the trees", 132000000000000000ULL);
+            sentinelTrees.push_back(ReadTree(sentinels.back()));
+        }
         app.options.MakeReport = true;
         app.run.TempFolder = tree.Root();
         app.run.DefaultBatchFile = L"test.bal";
         app.run.QuietLevel = 2;
         host.defaultAnswer = kAnswerOk;
     }
+    ~SafeRunTest() override { ExpectSentinelsUnchanged(); }
 
     void SetJob(CopyMode mode) {
         app.job = JobSettings{};
@@ -123,20 +151,52 @@ protected:
         host.panes[1] = target;
     }
 
-    // Every deleting line of the list must name a path inside the test's own
-    // folder: a fault in the engine must not be able to reach other data.
+    // Every line that would act names only paths inside the test's own
+    // folder on the side it writes or deletes: its right part and its label's,
+    // or for a line in Reverse state (copied the other way) their left parts.
+    // Read from the lines' text, not with the engine's own path functions, so
+    // that a fault in the engine cannot defeat the check.
     void ExpectDeletionsInsideTheTest() {
         const std::wstring inside = UpperCase(tree.Root()) + L"\\";
+        auto expectInside = [&](std::wstring part, int i, const std::wstring& line) {
+            ASSERT_EQ(part.find(L"\\.."), std::wstring::npos) << "line " << i << ": " << testing::PrintToString(line);
+            if (!NamesAPath(part)) {
+                ASSERT_EQ(part.find(L'\\'), std::wstring::npos) << "line " << i << ": " << testing::PrintToString(line);
+                ASSERT_NE(part, L"..") << "line " << i << ": " << testing::PrintToString(line);
+                return;
+            }
+            if (part.starts_with(L"\\\\?\\")) part.erase(0, 4);  // the long form of the same path
+            ASSERT_TRUE(UpperCase(part).starts_with(inside) || UpperCase(part) + L"\\" == inside)
+                << "line " << i << " aims outside the test: " << testing::PrintToString(line);
+        };
+        std::wstring label;
         for (int i = 0; i < app.todo.Count(); ++i) {
             const std::wstring line = app.todo.Get(i);
-            if (app.todo.GetState(i) == LineState::Disabled) continue;
-            if (LineType(line) != kTypeDeleteFile && LineType(line) != kTypeDeleteDir && LineType(line) != kTypeCopy)
-                continue;
-            std::wstring path = getDirR(app, line, i);
-            if (path.starts_with(L"\\\\?\\")) path.erase(0, 4);  // the long form of the same path
-            ASSERT_TRUE(UpperCase(path).starts_with(inside) && path.find(L"\\..") == std::wstring::npos)
-                << "line " << i << " aims outside the test: " << testing::PrintToString(line);
+            const wchar_t type = line.empty() ? L'\0' : line[0];
+            if (type == L'=') label = line;
+            const bool acts = type == L'+' || type == L'*' || type == L'$' || type == L'[';
+            if (!acts || app.todo.GetState(i) == LineState::Disabled) continue;
+            const bool reverse = app.todo.GetState(i) == LineState::Reverse;
+            const auto [left, right] = PartsOfLine(line);
+            const auto [labelLeft, labelRight] = PartsOfLine(label);
+            for (const std::wstring& part : reverse ? std::vector{left, labelLeft} : std::vector{right, labelRight}) {
+                expectInside(part, i, line);
+                if (HasFatalFailure()) return;
+            }
         }
+    }
+
+    // What the sentinels hold now is what they must keep (after a test put
+    // the far end of a link there).
+    void RememberSentinels() {
+        for (std::size_t i = 0; i < sentinels.size(); ++i) sentinelTrees[i] = ReadTree(sentinels[i]);
+    }
+
+    // Nothing beside the trees changed.
+    void ExpectSentinelsUnchanged() {
+        for (std::size_t i = 0; i < sentinels.size(); ++i)
+            EXPECT_EQ(ReadTree(sentinels[i]), sentinelTrees[i]) << "changed beside the trees: "
+                                                                << testing::PrintToString(sentinels[i]);
     }
 
     // A manual preview, the check above, then the execution of the list.
@@ -144,7 +204,9 @@ protected:
         MakeListButton1Click(app, host, Sender::Button);
         ExpectDeletionsInsideTheTest();
         if (HasFatalFailure()) return {};
-        return ExecListButton1Click(app, host, ExecSender::ManualExecuteButton);
+        ExecutionSummary s = ExecListButton1Click(app, host, ExecSender::ManualExecuteButton);
+        ExpectSentinelsUnchanged();
+        return s;
     }
 
     std::vector<std::wstring> ListLines() const {
@@ -169,6 +231,9 @@ protected:
 
     TestTree tree;
     std::wstring source, target;
+    // Folders beside the source and the target that no job may change.
+    std::vector<std::wstring> sentinels;
+    std::vector<Tree> sentinelTrees;
     AppState app;
     ScriptedHost host;
 };

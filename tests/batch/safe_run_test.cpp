@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "exec/exec_fixture.h"
 #include "safe_run_support.h"
+#include "support/test_places.h"
 
 using namespace safe_run;
 
@@ -373,6 +375,7 @@ TEST_F(SafeRunTest, FolderLoopsAreNotWalked) {
 TEST_F(SafeRunTest, LongFormDriveRootIsMirroredAsTheRoot) {
     const std::wstring name = L"fendra-root-" + Tag();
     const std::wstring rootFile = L"S:\\" + name + L".txt";
+    ASSERT_TEST_DRIVE(L'S');
     PutFile(L"S:", name + L".txt", "on the root", At(5));
     struct Remove {
         std::wstring path;
@@ -474,3 +477,167 @@ TEST_F(SafeRunTest, FilesNamedLikeTemporaryCopiesAreTheUsersOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The report or the list holds a line that begins with `text`.
+bool Holds(const std::vector<std::wstring>& lines, std::wstring_view text) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::wstring& l) { return l.starts_with(text); });
+}
+
+}  // namespace
+
+// Links inside either tree, in every place a job meets one, lead into the
+// sentinel folders beside the trees: nothing there may change, whatever the
+// job does with the link. A link that must go goes as a link; where the
+// system cannot remove a link without following it (Wine), it stays and
+// that is an error. Each case gets folders of its own.
+TEST_F(SafeRunTest, LinksInsideTheTreesAreNeverFollowed) {
+    const std::wstring besideSource = sentinels[0], besideTarget = sentinels[1];
+    constexpr std::wstring_view kInTheWay = L"ERROR - Link in the way, not followed: ";
+    constexpr std::wstring_view kListedInTheWay = L"#-VVV ERROR - Link in the way, not followed: ";
+    constexpr std::wstring_view kNotRemoved = L"ERROR - Unable to delete link, not followed: ";
+    struct Case {
+        const char* what;
+        CopyMode mode;
+        // Plants files and links below `s` and `t`; returns the link the job
+        // meets.
+        std::function<std::wstring(MadeLinks&, const std::wstring& s, const std::wstring& t)> plant;
+        std::function<void(const std::wstring& link)> expect;
+        DeleteSourceState deleteSource = DeleteSourceState::Off;
+        bool keepOld = false;
+    };
+    // A link the job was to remove: gone as a link, or still there with its error line.
+    auto removedOrRefused = [&](const std::wstring& link) {
+        if (PathExists(link)) {
+            EXPECT_TRUE(Holds(app.report.lines, std::wstring(kNotRemoved) + link)) << testing::PrintToString(app.report.lines);
+        } else {
+            EXPECT_TRUE(std::any_of(app.report.lines.begin(), app.report.lines.end(), [&](const std::wstring& l) {
+                return l.ends_with(link + L" (the link only)");
+            })) << testing::PrintToString(app.report.lines);
+        }
+    };
+    const Case cases[] = {
+        {"a target folder that is a link, in a mirror", CopyMode::Mirror,
+         [&](MadeLinks& links, const std::wstring& s, const std::wstring& t) {
+             PutFile(s, L"photos\\new.txt", "new", At(0));
+             EXPECT_TRUE(links.Symbolic(besideTarget + L"\\inner", t + L"\\photos"));
+             return t + L"\\photos";
+         },
+         [&](const std::wstring& link) {
+             EXPECT_TRUE(ListHolds(std::wstring(kListedInTheWay) + link)) << testing::PrintToString(ListLines());
+             EXPECT_EQ(app.previewTotals.Errors, 1);
+         }},
+        {"a surplus folder link, in a mirror", CopyMode::Mirror,
+         [&](MadeLinks& links, const std::wstring& s, const std::wstring& t) {
+             PutFile(s, L"a.txt", "a", At(0));
+             EXPECT_TRUE(links.Symbolic(besideTarget + L"\\inner", t + L"\\old"));
+             return t + L"\\old";
+         },
+         [&](const std::wstring& link) {
+             EXPECT_TRUE(ListHolds(L"#-VVV WARNING: surplus link, only the link is removed: " + link));
+             removedOrRefused(link);
+         }},
+        {"a surplus file link, in a mirror", CopyMode::Mirror,
+         [&](MadeLinks& links, const std::wstring& s, const std::wstring& t) {
+             PutFile(s, L"a.txt", "a", At(0));
+             EXPECT_TRUE(links.Symbolic(besideTarget + L"\\keep.txt", t + L"\\f.txt"));
+             return t + L"\\f.txt";
+         },
+         removedOrRefused},
+        {"a target file link in the way of a copy that keeps the old version", CopyMode::Update,
+         [&](MadeLinks& links, const std::wstring& s, const std::wstring& t) {
+             PutFile(s, L"a.txt", "newer", At(0));
+             EXPECT_TRUE(links.Symbolic(besideTarget + L"\\keep.txt", t + L"\\a.txt"));
+             return t + L"\\a.txt";
+         },
+         [&](const std::wstring& link) {
+             EXPECT_TRUE(Holds(app.report.lines, std::wstring(kInTheWay) + link)) << testing::PrintToString(app.report.lines);
+         },
+         DeleteSourceState::Off, true},
+        {"a source folder link met by the back pass of a two-way job", CopyMode::Synchronize,
+         [&](MadeLinks& links, const std::wstring& s, const std::wstring& t) {
+             PutFile(t, L"lnk\\new.txt", "from the target", At(0));
+             PutFile(t, L"lnk\\deep.txt", "would replace the sentinel's", At(50000));
+             EXPECT_TRUE(links.Symbolic(besideSource + L"\\inner", s + L"\\lnk"));
+             return s + L"\\lnk";
+         },
+         [&](const std::wstring& link) {
+             EXPECT_TRUE(ListHolds(std::wstring(kListedInTheWay) + link)) << testing::PrintToString(ListLines());
+         }},
+        {"a folder link in the original, met by a restore", CopyMode::Restore,
+         [&](MadeLinks& links, const std::wstring& s, const std::wstring& t) {
+             PutFile(t, L"lnk\\new.txt", "from the backup", At(0));
+             EXPECT_TRUE(links.Symbolic(besideSource + L"\\inner", s + L"\\lnk"));
+             return s + L"\\lnk";
+         },
+         [&](const std::wstring& link) {
+             EXPECT_TRUE(ListHolds(std::wstring(kListedInTheWay) + link)) << testing::PrintToString(ListLines());
+         }},
+        {"a source file link, erased", CopyMode::EraseSource,
+         [&](MadeLinks& links, const std::wstring& s, const std::wstring&) {
+             PutFile(s, L"plain.txt", "p", At(0));
+             EXPECT_TRUE(links.Symbolic(besideSource + L"\\keep.txt", s + L"\\e.txt"));
+             return s + L"\\e.txt";
+         },
+         removedOrRefused},
+        {"a source file link, moved", CopyMode::Update,
+         [&](MadeLinks& links, const std::wstring& s, const std::wstring&) {
+             EXPECT_TRUE(links.Symbolic(besideSource + L"\\keep.txt", s + L"\\m.txt"));
+             return s + L"\\m.txt";
+         },
+         [&](const std::wstring& link) {
+             // Its content was read and copied; only the link may go.
+             EXPECT_EQ(ReadTree(target)[L"m.txt"].content, "a file beside the trees");
+             removedOrRefused(link);
+         },
+         DeleteSourceState::Delete},
+        {"a source file link, shredded", CopyMode::Update,
+         [&](MadeLinks& links, const std::wstring& s, const std::wstring&) {
+             EXPECT_TRUE(links.Symbolic(besideSource + L"\\keep.txt", s + L"\\s.txt"));
+             return s + L"\\s.txt";
+         },
+         [&](const std::wstring& link) {
+             EXPECT_EQ(ReadTree(target)[L"s.txt"].content, "a file beside the trees");
+             removedOrRefused(link);
+         },
+         DeleteSourceState::Shred},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++n;
+        source = tree.Path(L"src" + std::to_wstring(n));
+        target = tree.Path(L"dst" + std::to_wstring(n));
+        tree.MakeDir(L"src" + std::to_wstring(n));
+        tree.MakeDir(L"dst" + std::to_wstring(n));
+        MadeLinks links;
+        const std::wstring link = c.plant(links, source, target);
+        SetJob(c.mode);
+        app.job.DeleteSource = c.deleteSource;
+        app.job.KeepOldVersion = c.keepOld;
+        ExecutionSummary s = PreviewAndExecute();
+        EXPECT_GE(s.errors + app.previewTotals.Errors, PathExists(link) ? 1 : 0) << testing::PrintToString(app.report.lines);
+        c.expect(link);
+    }
+}
+
+// Shredding overwrites the file's data: never that of a file with other
+// names, which would lose it under those names too. Only the job's name goes
+// (recycled), and the report says that it was not shredded.
+TEST_F(SafeRunTest, AFileWithOtherNamesIsNotShredded) {
+    const std::wstring name = L"hard-" + Tag() + L".txt";
+    PutFile(sentinels[0], L"other name.txt", "kept under another name", At(0));
+    ASSERT_TRUE(MakeHardLink(sentinels[0] + L"\\other name.txt", source + L"\\" + name));
+    RememberSentinels();
+    SetJob(CopyMode::Update);
+    app.job.DeleteSource = DeleteSourceState::Shred;
+    ExecutionSummary s = PreviewAndExecute();
+    EXPECT_EQ(ReadTree(target)[name].content, "kept under another name");
+    EXPECT_FALSE(ReadTree(source).contains(name));
+    EXPECT_TRUE(exec_test::InTrash(name));
+    EXPECT_TRUE(Holds(app.report.lines, L"#-WARNING: Not shredded, the file has other names: only this name is recycled: " +
+                                            source + L"\\" + name))
+        << testing::PrintToString(app.report.lines);
+    EXPECT_EQ(s.errors, 1) << "the line did not do all it says";
+}

@@ -27,6 +27,7 @@ protected:
 };
 
 TEST_F(SimplePanelTest, BackupPreviewWritesTheLineWithTheSourcePath) {
+    host.answers = {kAnswerNo};  // the target folder below the backup is made by the execution
     EXPECT_TRUE(RunSimplePanel(app, host, fields, L'u'));
     EXPECT_EQ(fields.backSource, tree.Path(L"Docs"));
     ASSERT_EQ(app.batch.lines.size(), 3u);
@@ -37,6 +38,13 @@ TEST_F(SimplePanelTest, BackupPreviewWritesTheLineWithTheSourcePath) {
     EXPECT_EQ(host.status[1], kSimpleDoneHint);
     EXPECT_EQ(app.run.Colour, PanelColour::Listed);
     EXPECT_GT(app.todo.Count(), 0);
+
+    // Skipped (Cancel to making the target): nothing listed, nothing to execute.
+    host = ScriptedHost();
+    host.answers = {kAnswerCancel};
+    EXPECT_FALSE(RunSimplePanel(app, host, fields, L'u'));
+    EXPECT_EQ(host.status[1], kSimpleNotListed);
+    EXPECT_EQ(app.run.Colour, PanelColour::Alert);
 }
 
 TEST_F(SimplePanelTest, RootSourceTurnsIncludeSourcePathOff) {

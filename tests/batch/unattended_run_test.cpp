@@ -145,6 +145,54 @@ TEST_F(UnattendedRunTest, FoldersThatNestUnderOtherNamesAreRefused) {
     EXPECT_EQ(refused, 2u) << report;
 }
 
+// Links inside the trees lead to folders and files beside them: the real
+// program neither copies into them nor deletes what they lead to. In a
+// mirror, a target folder that is a link is an error of the job and a surplus
+// link goes only as a link (under Wine, which would follow it, it stays with
+// an error line); the back pass of a two-way job meets a link on the source
+// side. The exit code is 1.
+TEST_F(UnattendedRunTest, LinksInEitherTreeAreNotFollowed) {
+    tree.WriteFile(L"beside\\inner\\deep.txt", "beside the trees");
+    tree.WriteFile(L"beside\\old\\o.txt", "beside the trees too");
+    tree.WriteFile(L"beside\\keep.txt", "kept beside");
+    tree.WriteFile(L"beside\\two-way\\t.txt", "beside the two-way job");
+    tree.MakeDir(L"mirror");
+    tree.WriteFile(L"two-way\\left\\l.txt", "left");
+    tree.WriteFile(L"two-way\\right\\lnk\\t.txt", "would replace the one beside");
+    tree.WriteFile(L"two-way\\right\\lnk\\new.txt", "would land beside");
+    MadeLinks links;
+    ASSERT_TRUE(links.Symbolic(tree.Path(L"beside\\inner"), tree.Path(L"mirror\\sub")));
+    ASSERT_TRUE(links.Symbolic(tree.Path(L"beside\\old"), tree.Path(L"mirror\\old")));
+    ASSERT_TRUE(links.Symbolic(tree.Path(L"beside\\keep.txt"), tree.Path(L"mirror\\f.txt")));
+    ASSERT_TRUE(links.Symbolic(tree.Path(L"beside\\two-way"), tree.Path(L"two-way\\left\\lnk")));
+    tree.WriteFile(L"jobs\\links.bal", Narrow(tree.Path(L"src\\*.* > ")) + Narrow(tree.Path(L"mirror")) + " /ms\r\n" +
+                                            Narrow(tree.Path(L"two-way\\left\\*.* > ")) +
+                                            Narrow(tree.Path(L"two-way\\right")) + " /Us\r\n");
+
+    EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\links.bal") + L"\" /Rs"), 1);
+    EXPECT_EQ(tree.ReadFile(L"beside\\inner\\deep.txt"), "beside the trees");
+    EXPECT_FALSE(tree.Exists(L"beside\\inner\\small.txt")) << "nothing is copied through a link";
+    EXPECT_EQ(tree.ReadFile(L"beside\\old\\o.txt"), "beside the trees too");
+    EXPECT_EQ(tree.ReadFile(L"beside\\keep.txt"), "kept beside");
+    EXPECT_EQ(tree.ReadFile(L"beside\\two-way\\t.txt"), "beside the two-way job");
+    EXPECT_FALSE(tree.Exists(L"beside\\two-way\\new.txt"));
+    const std::string report = tree.ReadFile(L"jobs\\links.txt");
+    EXPECT_EQ(tree.ReadFile(L"mirror\\big.bin").size(), 300u * 1024) << "the rest of the job is done\n" << report;
+    EXPECT_EQ(tree.ReadFile(L"two-way\\right\\l.txt"), "left");
+    for (const wchar_t* inTheWay : {L"mirror\\sub", L"two-way\\left\\lnk"}) {
+        EXPECT_NE(report.find("#-VVV ERROR - Link in the way, not followed: " + Narrow(tree.Path(inTheWay))),
+                  std::string::npos)
+            << report;
+    }
+    for (const wchar_t* surplus : {L"mirror\\old", L"mirror\\f.txt"}) {
+        if (tree.Exists(surplus)) {
+            EXPECT_NE(report.find("ERROR - Unable to delete link, not followed: " + Narrow(tree.Path(surplus))),
+                      std::string::npos)
+                << report;
+        }
+    }
+}
+
 // A file in the target where the source has a folder: that one folder cannot
 // be made, which is an error of the run, but the folders after it are still
 // copied and nothing waits for an answer.
@@ -232,6 +280,32 @@ TEST_F(UnattendedRunTest, ALineHoldingANulIsInvalidAndTouchesNothing) {
     const std::string report = tree.ReadFile(L"jobs\\zero.txt");
     EXPECT_NE(report.find("took OK: Invalid batch line: " + Narrow(tree.Path(L"src\\*.* > ")) + Narrow(tree.Path(L"d")) +
                           "<NUL>zz /ms"),
+              std::string::npos)
+        << report;
+}
+
+// A UTF-8 batch file without its mark to which a note was added from the
+// console in the console's code page: the names of the UTF-8 lines are read
+// as written, not the whole file as the ANSI code page ("B\u00c3\u00bccher"
+// made and filled). A job line holding such a byte is invalid and runs not.
+TEST_F(UnattendedRunTest, AFewBytesOfAnotherCodePageMisreadNoName) {
+    ASSERT_TRUE(IniFile(tree.Path(L"Fendra.ini")).WriteInt(L"Fendra", L"UnattendedWait", 2).ok());
+    tree.WriteFile(L"B\u00fccher\\a.txt", "a");
+    const std::string job = Narrow(tree.Path(L"B")) + "\xC3\xBC" "cher\\*.* > " + Narrow(tree.Path(L"out\\B")) +
+                            "\xC3\xBC" "cher /u\r\n";
+    tree.WriteFile(L"jobs\\mixed.bal", job + "# copied from B\x81" "cher\r\n");
+    EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\mixed.bal") + L"\" /Rs", -1, 60000), 0) << tree.ReadFile(L"jobs\\mixed.txt");
+    EXPECT_EQ(tree.ReadFile(L"out\\B\u00fccher\\a.txt"), "a");
+    EXPECT_FALSE(tree.Exists(L"B\u00c3\u00bccher"));
+    EXPECT_FALSE(tree.Exists(L"out\\B\u00c3\u00bccher"));
+
+    tree.WriteFile(L"jobs\\doubt.bal", job + Narrow(tree.Path(L"B")) + "\x81" "cher\\*.* > " + Narrow(tree.Path(L"out2")) +
+                                            " /u\r\n");
+    EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\doubt.bal") + L"\" /Rs", -1, 60000), 1);
+    EXPECT_FALSE(tree.Exists(L"out2"));
+    const std::string report = tree.ReadFile(L"jobs\\doubt.txt");
+    EXPECT_NE(report.find("took OK: Invalid batch line: " + Narrow(tree.Path(L"B")) + "<0x81>cher\\*.* > " +
+                          Narrow(tree.Path(L"out2")) + " /u"),
               std::string::npos)
         << report;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/scripted_host.h"
+#include "support/small_drive.h"
 #include "support/test_tree.h"
 #include "support/wine_files.h"
 #include "state/app_state.h"
@@ -154,25 +155,6 @@ inline std::vector<std::wstring> FilesMatching(const std::wstring& folder, const
     FindClose(h);
     return out;
 }
-
-// Is F: the small filesystem of the disk-full tests?
-inline bool SmallDriveReady() {
-    ULARGE_INTEGER total{};
-    return GetDiskFreeSpaceExW(L"F:\\", nullptr, &total, nullptr) && total.QuadPart > 0 &&
-           total.QuadPart < 64ull * 1024 * 1024;
-}
-
-// The disk-full tests need F:. Outside CI they skip when the mount was not
-// allowed; under CI (CI=true, run as root, where the mount always works) a
-// missing F: fails the run, or CI could lose its only disk-full coverage
-// without anyone seeing it.
-#define FENDRA_REQUIRE_SMALL_DRIVE()                                                               \
-    do {                                                                                           \
-        if (!::exec_test::SmallDriveReady()) {                                                     \
-            if (::exec_test::Env(L"CI") == L"true") FAIL() << "F: is not the small test filesystem"; \
-            GTEST_SKIP() << "F: is not the small test filesystem (mount not allowed here)";        \
-        }                                                                                          \
-    } while (false)
 
 // An engine state for one test: report everything, temp folder inside the tree.
 inline void PrepareState(AppState& app, const TestTree& tree) {

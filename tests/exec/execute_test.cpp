@@ -7,6 +7,7 @@
 #include "exec/file_copy.h"
 #include "exec/retry_script.h"
 #include "exec_fixture.h"
+#include "support/test_places.h"
 #include "system/tick_clock.h"
 
 using namespace exec_test;
@@ -345,6 +346,57 @@ TEST_F(ExecuteTest, EscBetweenLinesAndDuringACopy) {
     EXPECT_EQ(host.status[1], L" # Breaked #");
     EXPECT_EQ(s.errors, 0);
     EXPECT_EQ(host.LastColour(), PanelColour::Alert);
+}
+
+// A copy broken off by Esc counts none of its bytes, the progress shows the
+// lines done, and the list ends by saying that lines were left undone.
+TEST_F(ExecuteTest, ACopyBrokenOffIsNotCountedAndTheListSaysSo) {
+    tree.WriteFile(L"L\\first.txt", "first");
+    tree.WriteFileOfSize(L"L\\big.bin", 25 * 1024 * 1024);
+    Add(Label(left, right));
+    Add(L"+-first.txt\t >> ");
+    Add(L"+-big.bin\t >> ");
+    // First call: the walk's pump at line 0; second: the copy at 10 MiB.
+    host.onProcessMessages = [&](int call) {
+        if (call == 2) BreakRequest(app, host);
+    };
+    Run();
+    EXPECT_EQ(tree.ReadFile(L"R\\first.txt"), "first");
+    EXPECT_FALSE(tree.Exists(L"R\\big.bin"));
+    EXPECT_EQ(app.execTotals.CopiedFiles, 1);
+    EXPECT_EQ(app.execTotals.CopiedBytes, 5.0);
+    EXPECT_EQ(host.status[0].rfind(L"66%, Copy: 1, Bytes: 5, ", 0), 0u) << host.status[0];
+    ASSERT_GE(app.todo.Count(), 5);
+    EXPECT_EQ(app.todo.Get(app.todo.Count() - 2), kExecDoneLine);
+    EXPECT_EQ(app.todo.Get(app.todo.Count() - 1), std::wstring(kExecBrokenLine) + L"1");
+    EXPECT_EQ(host.status[1], L" # Breaked #");
+    EXPECT_EQ(host.LastColour(), PanelColour::Alert);
+}
+
+// A protected target the person chose not to overwrite is counted and
+// shown: in the report, the list's last line, the status bar and the frame.
+TEST_F(ExecuteTest, AProtectedTargetLeftAsItWasIsCountedAndShown) {
+    tree.WriteFile(L"L\\ro.txt", "new");
+    tree.WriteFile(L"L\\b.txt", "bee");
+    tree.WriteFile(L"R\\ro.txt", "old");
+    tree.SetAttributes(L"R\\ro.txt", FILE_ATTRIBUTE_READONLY);
+    Add(Label(left, right));
+    Add(L"+ ro.txt\t >> ro.txt");
+    Add(L"+-b.txt\t >> ");
+    host.answers = {kAnswerNo};
+    ExecutionSummary s = Run();
+    tree.SetAttributes(L"R\\ro.txt", FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(tree.ReadFile(L"R\\ro.txt"), "old");
+    EXPECT_EQ(tree.ReadFile(L"R\\b.txt"), "bee");
+    EXPECT_EQ(s.skipped, 1);
+    EXPECT_EQ(s.errors, 0);
+    EXPECT_TRUE(Reported(std::wstring(kNotOverwrittenReport) + right + L"\\ro.txt"));
+    EXPECT_EQ(app.todo.Get(app.todo.Count() - 2), kExecDoneLine);
+    EXPECT_EQ(app.todo.Get(app.todo.Count() - 1), std::wstring(kExecSkippedLine) + L"1");
+    EXPECT_TRUE(host.status[1].starts_with(L"# EXEC done! Del. files: 0,  dirs 0,  Time: ")) << host.status[1];
+    EXPECT_TRUE(host.status[1].ends_with(L",  Skipped: 1")) << host.status[1];
+    EXPECT_EQ(host.LastColour(), PanelColour::Alert);
+    EXPECT_EQ(host.pages.back(), Page::Report);
 }
 
 // A stick pulled before the first copy to it, or between two copies (the
@@ -835,6 +887,7 @@ TEST_F(ExecuteTest, LinesWithoutAFolderAreRefused) {
 
 // A move out of a drive root whose target already holds a newer version.
 TEST_F(ExecuteTest, MoveOutOfADriveRoot) {
+    ASSERT_TEST_DRIVE(L'T');
     for (const wchar_t* labelLeft : {L"T:", L"T:\\"}) {
         SCOPED_TRACE(labelLeft);
         app.todo.Clear();

@@ -37,7 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const std::string_view file(reinterpret_cast<const char*>(bytes), size);
     const BatchText text = DecodeBatchBytes(file, kLatin1);
     for (const auto& line : text.lines) FUZZ_CHECK(line.find_first_of(L"\r\n") == std::wstring::npos);
-    if (text.encoding == TextEncoding::Utf8NoMark) FUZZ_CHECK(IsValidUtf8(file));
+    // UTF-8 without a mark only where the bytes hold UTF-8 beyond ASCII; a
+    // byte that is not UTF-8 is kept, never guessed.
+    if (text.encoding == TextEncoding::Utf8NoMark) FUZZ_CHECK(Utf8ShapeOf(file).multiByte);
+    if (text.encoding == TextEncoding::Ansi) FUZZ_CHECK(!Utf8ShapeOf(file).multiByte);
 
     // A save in the encoding it was read in loads as the same lines again,
     // and saving those gives the same bytes.
@@ -47,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     FUZZ_CHECK(reloaded.lines == text.lines);
     FUZZ_CHECK(EncodeBatchText(reloaded.lines, reloaded.encoding, kLatin1) == saved);
 
-    // UTF-8 and UTF-16 hold every line; UTF-8 turns a lone surrogate (only
-    // UTF-16 files have them) into U+FFFD.
+    // UTF-8 and UTF-16 hold every line; in UTF-8 a lone surrogate becomes
+    // U+FFFD, or the byte it was kept for, which may join its neighbours.
     for (TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
         const BatchText converted = DecodeBatchBytes(EncodeBatchText(text.lines, encoding, kLatin1), kLatin1);
         FUZZ_CHECK(converted.encoding == encoding);

@@ -10,9 +10,17 @@
 
 namespace {
 
+// A control character but TAB, or a surrogate without its partner (a byte
+// of the file that was not of its encoding).
 bool HasLineControl(std::wstring_view text) {
-    for (wchar_t c : text)
-        if ((c < L' ' && c != L'\t') || (c >= 0x7F && c <= 0x9F)) return true;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            ++i;
+            continue;
+        }
+        if ((c < L' ' && c != L'\t') || (c >= 0x7F && c <= 0x9F) || (c >= 0xD800 && c <= 0xDFFF)) return true;
+    }
     return false;
 }
 
@@ -27,8 +35,9 @@ void ProcessLine(const std::wstring& raw, BatchDirectives& directives, const Bat
     const BatchLineStep step = DecodeBatchLine(raw, directives, env);
     if (step.kind == BatchLineStep::Kind::Directive && !directives.DefinedDrive.empty())
         FUZZ_CHECK(directives.DefinedDrive.size() == 1);
-    // No control character but TAB reaches a job or a directive's texts: a
-    // NUL would end the path the system sees before the one the line names.
+    // No control character but TAB, and no byte read in doubt, reaches a job
+    // or a directive's texts: a NUL would end the path the system sees before
+    // the one the line names, and a doubtful byte would name another folder.
     for (const std::wstring* text : {&directives.ReplacePair.first, &directives.ReplacePair.second,
                                      &directives.SwapPair.first, &directives.SwapPair.second})
         FUZZ_CHECK(!HasLineControl(*text));

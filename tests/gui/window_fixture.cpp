@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <optional>
+
 namespace gui_test {
 
 namespace {
@@ -65,6 +67,188 @@ void CALLBACK DialogAnswerer::Tick(HWND, UINT, UINT_PTR, DWORD) {
     act(dialog);
 }
 
+namespace {
+MenuAnswerer* g_menu = nullptr;
+}
+
+MenuAnswerer::MenuAnswerer(std::vector<UINT> keys) : keys_(std::move(keys)) {
+    g_menu = this;
+    timer_ = SetTimer(nullptr, 0, 100, &MenuAnswerer::Tick);
+}
+
+MenuAnswerer::~MenuAnswerer() {
+    KillTimer(nullptr, timer_);
+    g_menu = nullptr;
+}
+
+bool MenuAnswerer::Checked(std::wstring_view item) const {
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i] == item) return checked_[i];
+    return false;
+}
+
+void CALLBACK MenuAnswerer::Tick(HWND, UINT, UINT_PTR, DWORD) {
+    MenuAnswerer* self = g_menu;
+    if (!self) return;
+    if (++self->ticks_ > 50) {
+        EndMenu();
+        return;
+    }
+    if (self->opened_) return;
+    HWND menuWindow = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM p) -> BOOL {
+            wchar_t name[32] = {};
+            GetClassNameW(w, name, 32);
+            if (wcscmp(name, L"#32768") == 0 && IsWindowVisible(w)) {
+                *reinterpret_cast<HWND*>(p) = w;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&menuWindow));
+    if (!menuWindow) return;
+    self->opened_ = true;
+    RECT r{};
+    GetWindowRect(menuWindow, &r);
+    self->at_ = POINT{r.left, r.top};
+    HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+    for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+        wchar_t text[128] = {};
+        GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+        self->items_.emplace_back(text);
+        self->checked_.push_back((GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) != 0);
+    }
+    for (UINT key : self->keys_) PostMessageW(menuWindow, WM_KEYDOWN, key, 0);
+}
+
+std::wstring InstallStartRecorder(const TestTree& folder, const std::wstring& name) {
+    const std::wstring path = folder.Path(name);
+    CopyFileW(BuiltProgram(L"tests\\start_recorder.exe").c_str(), path.c_str(), FALSE);
+    return path;
+}
+
+std::vector<std::wstring> Starts(const TestTree& folder, size_t count) {
+    std::vector<std::wstring> lines;
+    // A started process under a loaded Wine may take seconds.
+    for (int waited = 0; waited <= 30000; waited += 100) {
+        lines.clear();
+        const std::string text = folder.Exists(L"started.txt") ? folder.ReadFile(L"started.txt") : std::string();
+        const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+        std::wstring wide(static_cast<size_t>(n), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+        for (size_t start = 0, end; (end = wide.find(L"\r\n", start)) != std::wstring::npos; start = end + 2)
+            lines.push_back(wide.substr(start, end - start));
+        if (lines.size() >= count) break;
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        Sleep(100);
+    }
+    return lines;
+}
+
+namespace {
+
+std::optional<std::wstring> KeyDefault(HKEY root, const std::wstring& key) {
+    wchar_t value[1024] = {};
+    DWORD size = sizeof(value) - sizeof(wchar_t);
+    DWORD type = 0;
+    if (RegGetValueW(root, key.c_str(), nullptr, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, &type, value,
+                     &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    return std::wstring(value);
+}
+
+bool SetKeyDefault(HKEY root, const std::wstring& key, const std::wstring& value) {
+    HKEY h = nullptr;
+    if (RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &h, nullptr) != ERROR_SUCCESS)
+        return false;
+    const LSTATUS status = RegSetValueExW(h, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                                          static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(h);
+    return status == ERROR_SUCCESS;
+}
+
+}  // namespace
+
+// Wine reads the shell's classes from the machine's part of the registry
+// only (the user's part is not merged in), so the test prefix's own entry is
+// changed for the test and put back afterwards.
+ShellOpenWith::ShellOpenWith(const std::wstring& extensionOrScheme, const std::wstring& recorder) {
+    std::wstring cls = extensionOrScheme;
+    if (cls.starts_with(L".")) {
+        const std::optional<std::wstring> progId = KeyDefault(HKEY_CLASSES_ROOT, cls);
+        if (!progId || progId->empty()) return;
+        cls = *progId;
+    }
+    commandKey_ = cls + L"\\shell\\open\\command";
+    previous_ = KeyDefault(HKEY_CLASSES_ROOT, commandKey_);
+    registered_ = SetKeyDefault(HKEY_CLASSES_ROOT, commandKey_, L"\"" + recorder + L"\" \"%1\"");
+}
+
+ShellOpenWith::~ShellOpenWith() {
+    if (!registered_) return;
+    if (previous_)
+        SetKeyDefault(HKEY_CLASSES_ROOT, commandKey_, *previous_);
+    else
+        RegDeleteKeyValueW(HKEY_CLASSES_ROOT, commandKey_.c_str(), nullptr);
+}
+
+namespace {
+HWND g_unexpected = nullptr;
+int g_unexpectedTicks = 0;
+}  // namespace
+
+UnexpectedDialogGuard::UnexpectedDialogGuard() { timer_ = SetTimer(nullptr, 0, 1000, &UnexpectedDialogGuard::Tick); }
+
+UnexpectedDialogGuard::~UnexpectedDialogGuard() {
+    KillTimer(nullptr, timer_);
+    g_unexpected = nullptr;
+    g_unexpectedTicks = 0;
+}
+
+void CALLBACK UnexpectedDialogGuard::Tick(HWND, UINT, UINT_PTR, DWORD) {
+    // An answerer that still waits will act itself.
+    if ((g_pending && *g_pending) || g_menu) {
+        g_unexpectedTicks = 0;
+        return;
+    }
+    HWND menu = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM p) -> BOOL {
+            wchar_t name[32] = {};
+            GetClassNameW(w, name, 32);
+            if (wcscmp(name, L"#32768") == 0 && IsWindowVisible(w)) {
+                *reinterpret_cast<HWND*>(p) = w;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&menu));
+    HWND shown = menu ? menu : FindDialogOfThread();
+    if (!shown || shown != g_unexpected) {
+        g_unexpected = shown;
+        g_unexpectedTicks = 0;
+        return;
+    }
+    // Given a moment to close by itself (an answered one is on its way).
+    if (++g_unexpectedTicks < 2) return;
+    if (g_unexpectedTicks == 2) {
+        std::wstring seen = TextOf(shown);
+        for (HWND child = GetWindow(shown, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) seen += L"|" + TextOf(child);
+        ADD_FAILURE() << "a " << (menu ? "menu" : "dialog") << " that the test did not expect: "
+                      << std::string(seen.begin(), seen.end());
+    }
+    if (menu) {
+        EndMenu();
+        return;
+    }
+    static constexpr int kAnswers[] = {IDCANCEL, IDNO, IDOK};
+    Press(shown, kAnswers[(g_unexpectedTicks - 2) % 3]);
+}
+
 void Press(HWND dialog, int buttonId) { PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), 0); }
 
 void AnswerFileDialog(HWND dialog, const std::wstring& path) {
@@ -84,6 +268,7 @@ void WindowTest::SetUp() {
     ASSERT_TRUE(controls);
     DialogAnswerer::Seen().clear();
     SetCurrentDirectoryW(data.Root().c_str());
+    guard = std::make_unique<UnexpectedDialogGuard>();
 }
 
 void WindowTest::Start(const std::string& ini, std::vector<std::wstring> args) {
@@ -100,12 +285,18 @@ void WindowTest::Close() {
     Pump();
 }
 
-void WindowTest::TearDown() {
+void WindowTest::DestroyWindowAndDrain() {
     if (window && window->Handle()) DestroyWindow(window->Handle());
     window.reset();
+    // Its quit message too: the next window's modal loops would meet it.
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     }
+}
+
+void WindowTest::TearDown() {
+    guard.reset();
+    DestroyWindowAndDrain();
     SetCurrentDirectoryW(L"C:\\");
 }
 

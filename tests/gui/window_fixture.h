@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,10 +38,73 @@ private:
     UINT_PTR timer_ = 0;
 };
 
+// Chooses in the first popup menu of this thread that opens while a menu
+// loop runs: the keys are given to the menu as a person presses them (Down,
+// Up, Enter, Esc). Records where the menu opened and its items; a menu left
+// open is closed after a few seconds, so that a test fails instead of waiting.
+class MenuAnswerer {
+public:
+    explicit MenuAnswerer(std::vector<UINT> keys);
+    ~MenuAnswerer();
+    [[nodiscard]] bool Opened() const { return opened_; }
+    // Top left corner of the menu on the screen.
+    [[nodiscard]] POINT At() const { return at_; }
+    [[nodiscard]] const std::vector<std::wstring>& Items() const { return items_; }
+    // Whether the item with this text was checked.
+    [[nodiscard]] bool Checked(std::wstring_view item) const;
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
+    UINT_PTR timer_ = 0;
+    int ticks_ = 0;
+    bool opened_ = false;
+    POINT at_{};
+    std::vector<UINT> keys_;
+    std::vector<std::wstring> items_;
+    std::vector<bool> checked_;
+};
+
+// Stands in for the programs the shell is asked to start: each start of the
+// copy `name` in `folder` is a line "name|argument|..." in the folder's
+// "started.txt". Starts() waits for `count` of them (a Wine process takes a
+// moment) and returns what was written.
+std::wstring InstallStartRecorder(const TestTree& folder, const std::wstring& name);
+std::vector<std::wstring> Starts(const TestTree& folder, size_t count);
+
+// While it lives, the shell opens files with `extension` (".chm") or
+// addresses of `scheme` ("mailto") with the start recorder at `recorder`:
+// nothing outside the test's folders is opened. The entry is put back at the end.
+class ShellOpenWith {
+public:
+    ShellOpenWith(const std::wstring& extensionOrScheme, const std::wstring& recorder);
+    ~ShellOpenWith();
+    ShellOpenWith(const ShellOpenWith&) = delete;
+    ShellOpenWith& operator=(const ShellOpenWith&) = delete;
+    [[nodiscard]] bool Registered() const { return registered_; }
+
+private:
+    std::wstring commandKey_;
+    std::optional<std::wstring> previous_;
+    bool registered_ = false;
+};
+
 // Presses a button of a dialog by its id.
 void Press(HWND dialog, int buttonId);
 // Types a path into a file dialog and confirms it.
 void AnswerFileDialog(HWND dialog, const std::wstring& path);
+
+// A dialog or menu that no answerer waits for fails the running test and
+// is closed (Cancel, then No, then OK), so that one test fails instead of the
+// whole executable waiting for a person.
+class UnexpectedDialogGuard {
+public:
+    UnexpectedDialogGuard();
+    ~UnexpectedDialogGuard();
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
+    UINT_PTR timer_ = 0;
+};
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -53,6 +117,9 @@ protected:
     // Closes the window as the close box does (the answers to any question
     // given by `answer`).
     void Close();
+    // Destroys the window and drops what it left in the thread's queue, so
+    // that another window can be started in the same test.
+    void DestroyWindowAndDrain();
     void Pump(int milliseconds = 50);
 
     // A control of any page; the pages are built until one holds it, as the
@@ -85,6 +152,7 @@ protected:
     TestTree program;  // a portable copy: settings and batch files live here
     TestTree data;     // folders to back up
     std::unique_ptr<MainWindow> window;
+    std::unique_ptr<UnexpectedDialogGuard> guard;
 };
 
 }  // namespace gui_test

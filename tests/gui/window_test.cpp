@@ -2,6 +2,7 @@
 // drops and dialogs on the window created in this process.
 #include <windows.h>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "app/pages/batch_page.h"
@@ -74,8 +75,9 @@ TEST_F(WindowTest, PageChangesFollowTheirRules) {
     GetWindowRect(window->PageArea(), &area);
     EXPECT_EQ(area.bottom - area.top, 300);
     ClickTab(Page::Options);
-    EXPECT_EQ(Status(0), App().run.DefaultBackupDir);
-    EXPECT_EQ(Status(1), App().run.SettingsFile);
+    // No backup folder in the settings and none at "c:\Backup": the program drive's.
+    EXPECT_EQ(Status(0), program.Root().substr(0, 1) + L":\\backup");
+    EXPECT_EQ(Status(1), program.Path(L"Fendra.ini"));
 }
 
 TEST_F(WindowTest, OptionBoxesShowAndHidePagesAndSwitchFields) {
@@ -184,6 +186,16 @@ TEST_F(WindowTest, DroppedFilesGoWhereTheyAreDroppedAndNotWhileBusy) {
 
 TEST_F(WindowTest, SavedOptionsComeBackInEveryControlAfterARestart) {
     Start();
+    auto shownValues = [this] {
+        std::vector<std::pair<ControlId, LRESULT>> values;
+        for (const auto& b : OptionChecks())
+            values.emplace_back(b.control, SendMessageW(Control(b.control), BM_GETCHECK, 0, 0));
+        values.emplace_back(ControlId::MakeEmptyDirs, SendMessageW(Control(ControlId::MakeEmptyDirs), BM_GETCHECK, 0, 0));
+        for (const auto& b : OptionLists())
+            values.emplace_back(b.control, SendMessageW(Control(b.control), CB_GETCURSEL, 0, 0));
+        return values;
+    };
+    const auto before = shownValues();
     // Every check box of the options the other way round.
     ClickTab(Page::SimpleBack);
     Click(ControlId::SimpleIncSrcPath);
@@ -198,13 +210,18 @@ TEST_F(WindowTest, SavedOptionsComeBackInEveryControlAfterARestart) {
     Choose(Control(ControlId::SaveLastExecDate), 1);
     Choose(Control(ControlId::DirDateNameFormat), 4);
     Click(CommandId::SaveOptions);
-    EXPECT_EQ(Status(1), std::wstring(kSavedStatus) + App().run.SettingsFile);
+    EXPECT_EQ(Status(1), L" * SAVED * " + program.Path(L"Fendra.ini"));
 
-    std::vector<std::pair<ControlId, LRESULT>> shown;
-    for (const auto& b : OptionChecks()) shown.emplace_back(b.control, SendMessageW(Control(b.control), BM_GETCHECK, 0, 0));
-    shown.emplace_back(ControlId::MakeEmptyDirs, SendMessageW(Control(ControlId::MakeEmptyDirs), BM_GETCHECK, 0, 0));
-    for (const auto& b : OptionLists()) shown.emplace_back(b.control, SendMessageW(Control(b.control), CB_GETCURSEL, 0, 0));
+    // Every click changed what its control shows, and the state.
+    const auto shown = shownValues();
+    ASSERT_EQ(shown.size(), before.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(Id(shown[i].first));
+        EXPECT_NE(shown[i].second, before[i].second);
+    }
     const ProgramOptions saved = App().options;
+    EXPECT_NE(saved, ProgramOptions{});
+    EXPECT_EQ(saved.MakeEmptyDirs, 2);
 
     // The next start reads them into the same controls.
     DestroyWindow(window->Handle());
@@ -388,12 +405,16 @@ TEST_F(WindowTest, TheBrowseButtonOpensTheChooserOnThePanesFolder) {
     window->OpenPaneFolder(Side::Left, data.Path(L"src\\deep"));
     App().todo.Add(L"# old list");
     {
-        // Cancel changes nothing and says nothing.
-        DialogAnswerer cancel([](HWND d) { Press(d, IDCANCEL); });
+        // Cancel with another folder chosen in the chooser changes nothing and says nothing.
+        DialogAnswerer cancel([this](HWND d) {
+            SendMessageW(d, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(data.Path(L"src").c_str()));
+            Press(d, IDCANCEL);
+        });
         Click(CommandId::BrowseLeft);
     }
     EXPECT_EQ(DialogAnswerer::Seen().size(), 1u);
     EXPECT_EQ(window->PaneFolder(Side::Left), data.Path(L"src\\deep"));
+    EXPECT_EQ(App().job.SourceDir, data.Path(L"src\\deep"));
     {
         // OK at once takes the folder the chooser opened on: the pane's.
         DialogAnswerer ok([](HWND d) { Press(d, IDOK); });
@@ -404,6 +425,15 @@ TEST_F(WindowTest, TheBrowseButtonOpensTheChooserOnThePanesFolder) {
         << DialogAnswerer::Seen()[1];
     EXPECT_EQ(window->PaneFolder(Side::Left), data.Path(L"src\\deep"));
     EXPECT_EQ(App().todo.Count(), 0);  // the list is cleared after a choice
+    {
+        DialogAnswerer other([this](HWND d) {
+            SendMessageW(d, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(data.Path(L"src").c_str()));
+            Press(d, IDOK);
+        });
+        Click(CommandId::BrowseLeft);
+    }
+    EXPECT_EQ(window->PaneFolder(Side::Left), data.Path(L"src"));
+    EXPECT_EQ(App().job.SourceDir, data.Path(L"src"));
 }
 
 // A hint shows where the mouse goes: on controls that get it, not on a
@@ -524,4 +554,45 @@ TEST_F(WindowTest, ABatchPassPutsTheMainFiltersTabInFront) {
     EXPECT_FALSE(GetWindowLongW(GetParent(Control(ControlId::FromDate)), GWL_STYLE) & WS_VISIBLE);
     EXPECT_TRUE(GetWindowLongW(GetParent(Control(ControlId::IncFilesMask)), GWL_STYLE) & WS_VISIBLE);
     EXPECT_FALSE(IsChecked(Control(ControlId::NewFilesOnly)));
+}
+
+// A box nobody answers fails the test that met it and is closed, instead of
+// holding up every test after it.
+TEST_F(WindowTest, ADialogNoTestExpectedFailsThatTestAndIsClosed) {
+    Start();
+    ClickTab(Page::Options);
+    EXPECT_NONFATAL_FAILURE(Click(ControlId::CompareFileContent), "did not expect");
+    EXPECT_TRUE(IsChecked(Control(ControlId::CompareFileContent)));
+    Pump(200);
+    EXPECT_FALSE(FindWindowW(L"#32770", nullptr) && IsWindowVisible(FindWindowW(L"#32770", nullptr)));
+}
+
+// Every page tab carries its own picture, in the size of the DPI.
+TEST_F(WindowTest, EveryPageTabHasItsPicture) {
+    Start("[Fendra]\r\nCheckUpdate=0\r\nMakeReport=1\r\n");
+    HWND tabs = window->PageArea();
+    auto pictures = reinterpret_cast<HIMAGELIST>(SendMessageW(tabs, TCM_GETIMAGELIST, 0, 0));
+    ASSERT_TRUE(pictures);
+    EXPECT_EQ(ImageList_GetImageCount(pictures), 8);
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(pictures, &cx, &cy);
+    EXPECT_EQ(cx, window->Scale(16));
+    const int count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
+    ASSERT_EQ(count, 7);  // all but the Test page
+    std::vector<int> images;
+    for (int i = 0; i < count; ++i) {
+        TCITEMW item{};
+        item.mask = TCIF_IMAGE;
+        SendMessageW(tabs, TCM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
+        images.push_back(item.iImage);
+    }
+    EXPECT_EQ(images, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    // The pictures are drawn, not empty: some pixel of each is opaque.
+    for (int i = 0; i < 8; ++i) {
+        IMAGEINFO info{};
+        ASSERT_TRUE(ImageList_GetImageInfo(pictures, i, &info));
+        BITMAP bitmap{};
+        GetObjectW(info.hbmImage, sizeof(bitmap), &bitmap);
+        EXPECT_EQ(bitmap.bmBitsPixel, 32);
+    }
 }

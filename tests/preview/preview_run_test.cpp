@@ -176,6 +176,32 @@ TEST_F(PreviewRunTest, MirrorWarnsWhenTheLastFoldersDiffer) {
     EXPECT_TRUE(Questions().empty());
 }
 
+// What Execute will remove is counted with the copies, so that it is seen
+// before Execute: surplus files and folders of a mirror, erased sources.
+TEST_F(PreviewRunTest, TheSummaryCountsDeletionsToo) {
+    struct Case {
+        CopyMode mode;
+        const wchar_t* summary;  // after the line count
+    } cases[] = {
+        {CopyMode::Mirror, L"  Lines, Copy: 1,  Delete: 3,  Bytes: 10, Now [Execute]"},
+        {CopyMode::Update, L"  Lines, Copy: 1,  Bytes: 10, Now [Execute]"},
+        {CopyMode::EraseSource, L"  Lines, Copy: 0,  Delete: 1,  Bytes: 0, Now [Execute]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        RemoveTreeForTesting(src.Root());
+        RemoveTreeForTesting(dst.Root());
+        src.WriteFileOfSize(L"new.txt", 10);
+        dst.WriteFile(L"old1.txt", "x");
+        dst.WriteFile(L"old2.txt", "x");
+        dst.WriteFile(L"gone\\old3.txt", "x");
+        app.job.Mode = c.mode;
+        host.answers = {kAnswerOk};  // the source data loss question of an erase
+        Manual();
+        EXPECT_EQ(host.status[0], std::to_wstring(app.todo.Count()) + c.summary) << testing::PrintToString(Lines());
+    }
+}
+
 TEST_F(PreviewRunTest, MirrorOntoADriveRootAsksUnlessQuiet) {
     src.WriteFile(L"a.txt", "x");
     app.job.Mode = CopyMode::Mirror;

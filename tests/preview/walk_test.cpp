@@ -5,6 +5,7 @@
 
 #include "preview/walk_filters.h"
 #include "preview_fixture.h"
+#include "support/test_places.h"
 #include "system/date_time.h"
 #include "system/paths.h"
 
@@ -341,6 +342,7 @@ TEST_F(WalkTest, LongFormDriveRootAsTargetIsListedAndCompared) {
     src.WriteFile(kept, "older on the source");
     src.SetLocalWriteTime(kept, 2020, 1, 1, 0, 0, 0);
     src.WriteFile(fresh, "new");
+    ASSERT_TEST_DRIVE(L'T');
     struct FileOnRoot {
         std::wstring path;
         ~FileOnRoot() { DeleteFileW(path.c_str()); }

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "support/test_places.h"
+
 namespace {
 
 std::wstring Parent(const std::wstring& path) {
@@ -66,6 +68,13 @@ TestTree::TestTree() {
 }
 
 TestTree::TestTree(const std::wstring& root) : root_(root) {
+    // Emptied first: only on a drive made for the tests.
+    if (root_.size() >= 2 && root_[1] == L':') {
+        if (const std::string problem = TestDriveProblem(root_[0]); !problem.empty()) {
+            ADD_FAILURE() << problem;
+            throw std::runtime_error(problem);
+        }
+    }
     RemoveTreeForTesting(root_);
     MakeDirs(root_);
 }

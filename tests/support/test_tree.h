@@ -11,7 +11,9 @@ class TestTree {
 public:
     TestTree();
     // A tree rooted at an existing folder (for example a test drive); the
-    // folder is made if missing and emptied at the end.
+    // folder is made if missing and emptied at the start and the end. On a
+    // test drive letter only when the drive's label says it is the test
+    // drive: else the test fails here, before anything is emptied.
     explicit TestTree(const std::wstring& root);
     TestTree(const TestTree&) = delete;
     TestTree& operator=(const TestTree&) = delete;

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 // The Linux path of a Windows path, from Wine's own export.
 inline std::string UnixPath(const std::wstring& path) {
@@ -75,4 +76,65 @@ private:
     }
     std::wstring path_;
     bool ok_ = false;
+};
+
+// Linux links made under the test folders: Wine follows them as Windows
+// follows a symbolic link (and does not mark a link to a file at all).
+inline std::wstring WideFromUtf8(const std::string& text) {
+    if (text.empty()) return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+    return out;
+}
+
+// The long form of a drive path, which keeps names that end in a blank or a dot.
+inline std::wstring LongFormForTesting(const std::wstring& path) {
+    return path.size() > 2 && path[1] == L':' ? L"\\\\?\\" + path : path;
+}
+
+// The Linux path of a Windows path whose last component need not exist yet.
+inline std::wstring UnixPathOfNew(const std::wstring& path) {
+    const std::size_t slash = path.rfind(L'\\');
+    return WideFromUtf8(UnixPath(LongFormForTesting(path.substr(0, slash)))) + L"/" + path.substr(slash + 1);
+}
+
+// A symbolic link at `link` to `farEnd` (both Windows paths); true once Wine
+// sees it.
+inline bool MakeSymbolicLink(const std::wstring& farEnd, const std::wstring& link) {
+    RunUnixProgram(L"Z:\\bin\\ln -s \"" + WideFromUtf8(UnixPath(LongFormForTesting(farEnd))) + L"\" \"" +
+                   UnixPathOfNew(link) + L"\"");
+    return PollFor([&] { return GetFileAttributesW(LongFormForTesting(link).c_str()) != INVALID_FILE_ATTRIBUTES; });
+}
+
+// A second name `link` for the existing file `existing`.
+inline bool MakeHardLink(const std::wstring& existing, const std::wstring& link) {
+    RunUnixProgram(L"Z:\\bin\\ln \"" + WideFromUtf8(UnixPath(LongFormForTesting(existing))) + L"\" \"" +
+                   UnixPathOfNew(link) + L"\"");
+    return PollFor([&] { return GetFileAttributesW(LongFormForTesting(link).c_str()) != INVALID_FILE_ATTRIBUTES; });
+}
+
+// Removes the link itself (Wine would remove what it leads to); quiet when
+// it is gone.
+inline void RemoveLinkForTesting(const std::wstring& link) {
+    RunUnixProgram(L"Z:\\bin\\rm -f \"" + UnixPathOfNew(link) + L"\"");
+}
+
+// The links a test made, removed as links when it ends, before its folders
+// go (removing a folder tree would otherwise reach through them).
+class MadeLinks {
+public:
+    MadeLinks() = default;
+    MadeLinks(const MadeLinks&) = delete;
+    MadeLinks& operator=(const MadeLinks&) = delete;
+    ~MadeLinks() {
+        for (const std::wstring& link : links_) RemoveLinkForTesting(link);
+    }
+    bool Symbolic(const std::wstring& farEnd, const std::wstring& link) {
+        links_.push_back(link);
+        return MakeSymbolicLink(farEnd, link);
+    }
+
+private:
+    std::vector<std::wstring> links_;
 };

@@ -83,14 +83,14 @@ TEST(IniFile, An8BitFileIsReadAndConvertedWithItsContentOnTheFirstWrite) {
         EXPECT_EQ(ini.ReadString(L"Usage", L"File", L""), L"C:\\Café\\daily.bal");
         EXPECT_EQ(ini.ReadString(L"Fendra", L"FontName", L""), L"Courier");
         EXPECT_EQ(ini.ReadString(L"Fendra", L"LastDir", L""), L"C:\\日本");
-        EXPECT_FALSE(tree.Exists(L"Fendra.ini.~new"));
+        EXPECT_FALSE(tree.Exists(L"Fendra.ini.$$$"));
     }
 }
 
 TEST(IniFile, AFailedWriteCarriesTheSystemError) {
     TestTree tree;
     IniFile ini(tree.Path(L"no such folder\\Fendra.ini"));
-    IniWriteStatus st = ini.WriteString(L"Fendra", L"X", L"1");
+    FileStatus st = ini.WriteString(L"Fendra", L"X", L"1");
     EXPECT_FALSE(st.ok());
     EXPECT_EQ(st.error, static_cast<std::uint32_t>(ERROR_PATH_NOT_FOUND));
     EXPECT_TRUE(ini.DeleteKey(L"Fendra", L"X").ok());  // nothing to delete in a missing file

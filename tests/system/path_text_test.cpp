@@ -139,4 +139,31 @@ TEST(PathText, JoinPathKeepsOneBackslashAfterADriveRoot) {
     EXPECT_EQ(JoinPath(L"", L"a.txt"), L"\\a.txt");
 }
 
+// One rule for "the same path" everywhere: letter case by the system's own
+// table, nothing else.
+TEST(PathText, SamePathIgnoresLetterCaseAndNothingElse) {
+    const struct {
+        const wchar_t* a;
+        const wchar_t* b;
+        bool same;
+    } cases[] = {
+        {L"C:\\Work\\a.txt", L"c:\\WORK\\A.TXT", true},
+        {L"D:\\\u00c4rchiv\\\u00e9t\u00e9", L"d:\\\u00e4RCHIV\\\u00c9T\u00c9", true},  // non-ASCII letters fold too
+        {L"\\\\Srv\\Share", L"\\\\srv\\share", true},
+        {L"", L"", true},
+        {L"C:\\a\\", L"C:\\a", false},      // a trailing backslash is not ignored here
+        {L"C:\\", L"C:", false},
+        {L"\\\\?\\C:\\a", L"C:\\a", false},  // nor the long form
+        {L"C:/a", L"C:\\a", false},
+        {L"C:\\a b", L"C:\\a  b", false},
+        {L"C:\\ab", L"C:\\a", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << testing::PrintToString(std::wstring(c.a)) << " / "
+                                        << testing::PrintToString(std::wstring(c.b)));
+        EXPECT_EQ(SamePath(c.a, c.b), c.same);
+        EXPECT_EQ(SamePath(c.b, c.a), c.same);
+    }
+}
+
 }  // namespace

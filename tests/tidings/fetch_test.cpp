@@ -28,8 +28,7 @@ TEST(Fetch, ReadsTheBodyPieceByPieceWithinTheBound) {
         {"empty answer", "", 64 * 1024, ""},
         // A zero byte ends its own 64-byte piece only; the next piece counts again.
         {"zero byte inside a piece", zeroInFirstPiece, 64 * 1024, std::string(60, 'a') + "ccc"},
-        {"longer than the bound", std::string(70000, 'x'), 64 * 1024, std::string(64 * 1024, 'x')},
-        {"bound inside a piece", "0123456789", 5, "01234"},
+        {"as long as the bound", std::string(64 * 1024, 'x'), 64 * 1024, std::string(64 * 1024, 'x')},
     };
     LocalHttpServer server;
     for (const Case& c : cases) {
@@ -40,6 +39,33 @@ TEST(Fetch, ReadsTheBodyPieceByPieceWithinTheBound) {
         std::optional<std::string> body = FetchText(Address(server, "/v.ver"), limits);
         ASSERT_TRUE(body.has_value());
         EXPECT_EQ(*body, c.expected);
+    }
+}
+
+// What the bound would cut could read as another version ("ver=2.6" of
+// "ver=2.61"): a longer answer is no version file at all, whether its length
+// is announced or not.
+TEST(Fetch, AnAnswerLongerThanTheBoundIsNoAnswer) {
+    LocalHttpServer server;
+    struct Case {
+        const char* name;
+        std::string body;
+        std::size_t maxBytes;
+        bool announced;
+    } cases[] = {
+        {"one byte more", std::string(64 * 1024 + 1, 'x'), 64 * 1024, true},
+        {"one byte more, length not announced", std::string(64 * 1024 + 1, 'x'), 64 * 1024, false},
+        {"bound inside a piece", "0123456789", 5, false},
+        {"version across the bound", std::string(64 * 1024 - 6, '#') + "\rver=2.61.0.a\r\n", 64 * 1024, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpReply reply{200, c.body};
+        reply.announceLength = c.announced;
+        server.Serve("/v.ver", reply);
+        FetchLimits limits;
+        limits.maxBytes = c.maxBytes;
+        EXPECT_FALSE(FetchText(Address(server, "/v.ver"), limits).has_value());
     }
 }
 
@@ -93,6 +119,30 @@ TEST(Fetch, AServerThatNeverAnswersEndsWithTheTimeout) {
     EXPECT_FALSE(FetchText(Address(server, "/v.ver"), quick).has_value());
     EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
     EXPECT_EQ(server.CountOf("/v.ver"), 1);
+}
+
+// Each read and the wait for the answer have their own timeouts; the whole
+// fetch has one more, which a server that trickles its answer (every byte
+// within the read timeout) or a read that waits out a long timeout cannot
+// stretch.
+TEST(Fetch, TheWholeFetchEndsAtItsDeadline) {
+    LocalHttpServer trickling;
+    HttpReply slow{200, "ver=2.61\r\n" + std::string(400, '#') + "\r\n"};
+    slow.pause = 50ms;  // 20 s for the whole body
+    trickling.Serve("/v.ver", slow);
+    LocalHttpServer silent;
+    silent.Serve("/v.ver", HttpReply{200, "", "", false});
+    for (const LocalHttpServer* server : {&trickling, &silent}) {
+        SCOPED_TRACE(server == &silent ? "never answers" : "trickles");
+        FetchLimits limits;
+        limits.connectTimeoutMs = 60000;
+        limits.receiveTimeoutMs = 60000;
+        limits.totalTimeoutMs = 3000;
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(FetchText(Address(*server, "/v.ver"), limits).has_value());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+        EXPECT_EQ(server->CountOf("/v.ver"), 1);
+    }
 }
 
 TEST(Fetch, NamesItselfAndAlwaysAsksTheServer) {

@@ -137,10 +137,22 @@ void LocalHttpServer::Handle(SOCKET client) {
         }
     }
     std::string answer = "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) +
-                         "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(reply.declaredLength ? reply.declaredLength : reply.body.size()) +
-                         "\r\nConnection: close\r\n" + reply.extraHeaders + "\r\n";
-    if (request.method != "HEAD") answer += reply.body;
+                         "\r\nContent-Type: text/plain\r\n" +
+                         (reply.announceLength ? "Content-Length: " +
+                                                     std::to_string(reply.declaredLength ? reply.declaredLength
+                                                                                         : reply.body.size()) +
+                                                     "\r\n"
+                                               : std::string()) +
+                         "Connection: close\r\n" + reply.extraHeaders + "\r\n";
+    if (request.method != "HEAD" && reply.pause.count() == 0) answer += reply.body;
     SendAll(client, answer);
+    if (request.method != "HEAD" && reply.pause.count() > 0) {
+        // Byte by byte until the body is out, the client goes or the server stops.
+        for (char c : reply.body) {
+            if (stop_ || send(client, &c, 1, 0) != 1) break;
+            Sleep(static_cast<DWORD>(reply.pause.count()));
+        }
+    }
     shutdown(client, SD_SEND);
     // Let the client read everything before the socket goes.
     while (recv(client, buffer, sizeof buffer, 0) > 0) {

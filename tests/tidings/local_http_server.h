@@ -19,6 +19,8 @@ struct HttpReply {
     std::string extraHeaders;  // whole lines, each ended by "\r\n"
     bool answer = true;        // false: read the request, then say nothing until the server stops
     std::size_t declaredLength = 0;  // Content-Length to announce when not the body's own (a cut answer)
+    bool announceLength = true;      // false: no Content-Length, the body ends when the connection closes
+    std::chrono::milliseconds pause{0};  // between the bytes of the body: a server that trickles
 };
 
 struct HttpRequest {

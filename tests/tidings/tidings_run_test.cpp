@@ -195,6 +195,8 @@ TEST_F(TidingsRun, NoVersionInfoIsReportedOnlyWhenAsked) {
         bool alsoSilent;
     };
     const std::string beyondTheBound = std::string(70 * 1024, '#') + "\r\nver=9.99\r\n";
+    // Cut at the bound it would read "ver=2", older than the installed version.
+    const std::string acrossTheBound = std::string(64 * 1024 - 6, '#') + "\rver=2.61.0.a\r\n";
     const Case cases[] = {
         {"server down", true, "2.60.0.a", false, true, 200, "", true},
         {"no configuration file", false, "", false, false, 200, "ver=9.99\r\n", true},
@@ -202,6 +204,7 @@ TEST_F(TidingsRun, NoVersionInfoIsReportedOnlyWhenAsked) {
         {"error page holding a version", true, "2.60.0.a", false, false, 404, "ver=9.99\r\n", false},
         {"answer without a ver entry", true, "2.60.0.a", false, false, 200, "<html>Moved</html>", false},
         {"version only beyond the bound", true, "2.60.0.a", false, false, 200, beyondTheBound, false},
+        {"version across the bound", true, "2.60.0.a", false, false, 200, acrossTheBound, false},
         {"url_file without a final slash", true, "2.60.0.a", true, false, 200, "ver=9.99\r\n", false},
     };
     for (const Case& c : cases) {

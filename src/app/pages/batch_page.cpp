@@ -1,5 +1,6 @@
 #include "app/pages/batch_page.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
 #include <windowsx.h>
 
@@ -25,6 +26,31 @@ constexpr wchar_t kNulShown = L'\x2400';
 
 using Item = DialogBuilder::ItemClass;
 
+// The editor takes Tab as a character (batch lines may hold tabs); Ctrl+Tab
+// still moves the focus on.
+LRESULT CALLBACK EditorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    const bool plainTab = wParam == VK_TAB && !(GetKeyState(VK_CONTROL) & 0x8000);
+    switch (message) {
+        case WM_GETDLGCODE:
+            if (plainTab) return DefSubclassProc(hwnd, message, wParam, lParam) | DLGC_WANTTAB;
+            break;
+        case WM_KEYDOWN:
+            // An edit control inside a dialog would pass the focus on itself.
+            if (plainTab) return 0;
+            break;
+        case WM_CHAR:
+            if (plainTab) {
+                SendMessageW(hwnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\t"));
+                return 0;
+            }
+            break;
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(hwnd, &EditorProc, 1);
+            break;
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
 }  // namespace
 
 void BatchPage::Build(DialogBuilder& b) {
@@ -45,6 +71,7 @@ void BatchPage::Build(DialogBuilder& b) {
 
 void BatchPage::OnInit() {
     SendMessageW(Control(ControlId::BatchEditor), EM_SETLIMITTEXT, 0, 0);
+    SetWindowSubclass(Control(ControlId::BatchEditor), &EditorProc, 1, 0);
     SetEditorFont(window_.ListFont());
     modifiedBrush_.reset(CreateSolidBrush(GetSysColor(COLOR_INFOBK)));
     SetModified(false);

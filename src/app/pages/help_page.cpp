@@ -127,25 +127,32 @@ void HelpPage::Build(DialogBuilder& b) {
               130, 16, 200, 9);
     AddCommandButton(b, CommandId::UserGuide, 380, 7, 90, 16);
     b.AddItem(Item::ListBox, L"", Id(ControlId::HelpList),
-              WS_TABSTOP | WS_BORDER | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL, 2, 32, 476, 100);
-    // The panel's colour lies below the items on it.
-    b.AddItem(Item::Static, L"", kPanelId, SS_LEFT | WS_CLIPSIBLINGS, 0, 0, 480, 30);
+              WS_TABSTOP | WS_BORDER | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL, 2, 32, 100, 60);
+    // The panel's colour lies below the items on it. The list and the panel
+    // take the page's width (Resize).
+    b.AddItem(Item::Static, L"", kPanelId, SS_LEFT | WS_CLIPSIBLINGS, 0, 0, 100, 30);
 }
 
 void HelpPage::OnInit() {
     panelBrush_.reset(CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT)));
+    window_.SetHint(Control(CommandId::HomePage), kHomePageHint);
+    window_.SetHint(Control(CommandId::SendMail), kSendMailHint);
+    HWND list = Control(ControlId::HelpList);
+    for (std::wstring_view line : HelpText())
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::wstring(line).c_str()));
+    OnFontsChanged();
+}
+
+void HelpPage::OnFontsChanged() {
     titleFont_.reset(CreateFontW(-window_.Scale(24), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS,
                                  L"Tahoma"));
     SendMessageW(Control(CommandId::HomePage), WM_SETFONT, reinterpret_cast<WPARAM>(titleFont_.get()), FALSE);
     HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON,
                                                window_.Scale(32), window_.Scale(32), 0));
-    SendMessageW(Control(ControlId::AboutIcon), STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
-    window_.SetHint(Control(CommandId::HomePage), kHomePageHint);
-    window_.SetHint(Control(CommandId::SendMail), kSendMailHint);
-    HWND list = Control(ControlId::HelpList);
-    for (std::wstring_view line : HelpText())
-        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::wstring(line).c_str()));
+    HICON old = reinterpret_cast<HICON>(
+        SendMessageW(Control(ControlId::AboutIcon), STM_SETICON, reinterpret_cast<WPARAM>(icon), 0));
+    if (old && old != icon) DestroyIcon(old);
 }
 
 void HelpPage::FontsChanged() {
@@ -181,7 +188,7 @@ void HelpPage::FontsChanged() {
 void HelpPage::Resize(const RECT& area) {
     PageDialog::Resize(area);
     const int width = area.right - area.left;
-    const int panel = window_.Scale(kPanelHeight);
+    const int panel = std::max(window_.Scale(kPanelHeight), Units().Y(30));
     MoveWindow(Item(kPanelId), 0, 0, width, panel, TRUE);
     HWND guide = Control(CommandId::UserGuide);
     RECT r{};

@@ -28,6 +28,7 @@ public:
 private:
     void Build(DialogBuilder& builder) override;
     void OnInit() override;
+    void OnFontsChanged() override;
     bool OnControl(WORD id, WORD code, HWND control) override;
     INT_PTR OnPageMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -45,10 +45,10 @@ std::wstring_view DirectionText(CopyMode mode) {
 }
 
 // One tab of the filters: a child dialog of the Manual page whose controls
-// report to the page.
+// report to the page, laid out in the page's font.
 class FilterTabDialog final : public DialogBase {
 public:
-    FilterTabDialog(HWND page, int index) {
+    FilterTabDialog(HWND page, int index, HFONT font) {
         DialogBuilder b(L"", DS_CONTROL | WS_CHILD, WS_EX_CONTROLPARENT, 124, 94, kPageFontFace, kPagePointSize);
         auto label = [&b](std::wstring_view text, short y, ControlId id = ControlId{}) {
             b.AddItem(Item::Static, text, id == ControlId{} ? WORD(0xFFFF) : Id(id), SS_LEFT, 4, y, 116, 9);
@@ -65,41 +65,54 @@ public:
                 edit(ControlId::IncFilesMask, 4, 14, 116);
                 label(L"E&xclude files:", 30);
                 edit(ControlId::ExcFilesMask, 4, 40, 116);
-                check(L"&Subdirs too", ControlId::Subdirs, 4, 58, 116);
-                check(L"Incl&ude Source path", ControlId::IncSrcPathMan, 4, 72, 116);
+                check(L"Subdirs &too", ControlId::Subdirs, 4, 58, 116);
+                check(L"Include Source pat&h", ControlId::IncSrcPathMan, 4, 72, 116);
                 break;
             case 1:
-                check(L"From  - To", ControlId::DateFilter, 4, 3, 56);
+                check(L"&From  - To", ControlId::DateFilter, 4, 3, 56);
                 b.AddItem(Item::Static, L"", Id(ControlId::DateFormatLabel), SS_LEFT | SS_NOPREFIX, 62, 4, 58, 9);
                 edit(ControlId::FromDate, 4, 15, 56);
                 edit(ControlId::ToDate, 64, 15, 56);
-                check(L"Size  From", ControlId::SizeFilter, 4, 31, 116);
+                check(L"Size  Fr&om", ControlId::SizeFilter, 4, 31, 116);
                 edit(ControlId::FromSize, 4, 43, 44);
-                b.AddItem(Item::Static, L"to", 0xFFFF, SS_CENTER, 48, 45, 16, 9);
+                b.AddItem(Item::Static, L"to", 0xFFFF, SS_CENTER | SS_NOPREFIX, 48, 45, 16, 9);
                 edit(ControlId::ToSize, 64, 43, 40);
-                b.AddItem(Item::Static, L"kB", 0xFFFF, SS_LEFT, 106, 45, 14, 9);
+                b.AddItem(Item::Static, L"kB", 0xFFFF, SS_LEFT | SS_NOPREFIX, 106, 45, 14, 9);
                 check(L"&New files only", ControlId::NewFilesOnly, 4, 58, 116);
-                check(L"Existing files &only", ControlId::ExistFilesOnly, 4, 70, 116);
-                check(L"&Keep old versions", ControlId::KeepOldVersion, 4, 82, 116);
+                check(L"Existin&g files only", ControlId::ExistFilesOnly, 4, 70, 116);
+                check(L"Keep old &versions", ControlId::KeepOldVersion, 4, 82, 116);
                 break;
             default:
-                label(L"Include &dirs (names):", 4);
+                label(L"Inc&lude dirs (names):", 4);
                 edit(ControlId::IncDirMask, 4, 14, 116);
-                label(L"Exclude di&rs:", 30);
+                label(L"Exclude &dirs:", 30);
                 edit(ControlId::ExcDirMask, 4, 40, 116);
-                check(L"New dirs onl&y", ControlId::NewDirsOnly, 4, 58, 116);
-                check(L"Existing dirs on&ly", ControlId::ExistDirsOnly, 4, 72, 116);
+                check(L"Ne&w dirs only", ControlId::NewDirsOnly, 4, 58, 116);
+                check(L"Existing dirs onl&y", ControlId::ExistDirsOnly, 4, 72, 116);
                 break;
         }
+        layout_.Take(b);
+        font_ = font;
         CreateModeless(page, b);
     }
 
+    void SetFont(HFONT font) { layout_.SetFont(font); }
+    void Arrange(const DialogUnits& units, int width, int height) { layout_.Arrange(units, width, height, width); }
+
 private:
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_INITDIALOG) {
+            layout_.Attach(hwnd_);
+            layout_.SetFont(font_);
+            return FALSE;
+        }
         // The page handles what its filter fields report.
         if (message == WM_COMMAND) return SendMessageW(GetParent(hwnd_), message, wParam, lParam);
         return FALSE;
     }
+
+    ControlLayout layout_;
+    HFONT font_ = nullptr;
 };
 
 ManualPage::ManualPage(MainWindow& window) : PageDialog(window) {}
@@ -109,29 +122,49 @@ void ManualPage::Build(DialogBuilder& b) {
     const DWORD driveStyle = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
     const DWORD paneStyle = WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY |
                             LBS_NOINTEGRALHEIGHT;
+    // A wider page widens the two panes and moves what lies right of them;
+    // a taller one makes the panes taller.
     b.AddItem(WC_COMBOBOXEXW, L"", Id(ControlId::DriveLeft), driveStyle | WS_GROUP, 4, 3, 112, 150);
+    StretchLast(b, {0, 50, 0, 0});
     AddCommandButton(b, CommandId::BrowseLeft, 118, 2, 16, 14);
+    StretchLast(b, {50, 0, 0, 0});
     b.AddItem(Item::ListBox, L"", Id(ControlId::PaneLeft), paneStyle, 4, 19, 130, 119);
+    StretchLast(b, {0, 50, 0, 100});
 
     b.AddItem(Item::Button, L"Mode", Id(ControlId::ModeGroup), BS_GROUPBOX | WS_GROUP, 138, 0, 72, 96);
-    for (int i = 0; i < 7; ++i)
+    StretchLast(b, {50, 0, 0, 0});
+    for (int i = 0; i < 7; ++i) {
         b.AddItem(Item::Button, kModeCaptions[static_cast<size_t>(i)], static_cast<WORD>(Id(ControlId::ModeFirst) + i),
                   BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP | WS_TABSTOP : 0), 143, static_cast<short>(10 + 12 * i), 64,
                   10);
+        StretchLast(b, {50, 0, 0, 0});
+    }
     b.AddItem(Item::Static, L"", Id(ControlId::DirectionLabel), SS_CENTER | SS_NOPREFIX | WS_GROUP, 138, 99, 72, 9);
+    StretchLast(b, {50, 0, 0, 0});
     AddCommandButton(b, CommandId::Swap, 138, 110, 22, 13, WS_GROUP);
+    StretchLast(b, {50, 0, 0, 0});
     AddCommandButton(b, CommandId::TodoMenu, 163, 110, 22, 13);
+    StretchLast(b, {50, 0, 0, 0});
     AddCommandButton(b, CommandId::ClearList, 188, 110, 22, 13);
+    StretchLast(b, {50, 0, 0, 0});
     AddCommandButton(b, CommandId::MakeDir, 138, 125, 72, 13);
+    StretchLast(b, {50, 0, 0, 0});
 
     b.AddItem(WC_COMBOBOXEXW, L"", Id(ControlId::DriveRight), driveStyle, 214, 3, 112, 150);
+    StretchLast(b, {50, 50, 0, 0});
     AddCommandButton(b, CommandId::BrowseRight, 328, 2, 16, 14);
+    StretchLast(b, {100, 0, 0, 0});
     b.AddItem(Item::ListBox, L"", Id(ControlId::PaneRight), paneStyle, 214, 19, 130, 119);
+    StretchLast(b, {50, 50, 0, 100});
 
     b.AddItem(WC_TABCONTROLW, L"", Id(ControlId::FilterTabs), WS_TABSTOP | WS_CLIPSIBLINGS, 348, 1, 128, 113);
-    AddCommandButton(b, CommandId::Preview, 348, 118, 40, 16);
-    AddCommandButton(b, CommandId::Execute, 391, 118, 40, 16);
-    AddCommandButton(b, CommandId::AddToBatch, 434, 118, 42, 16);
+    StretchLast(b, {100, 0, 0, 0});
+    AddCommandButton(b, CommandId::Preview, 348, 118, 36, 16);
+    StretchLast(b, {100, 0, 0, 0});
+    AddCommandButton(b, CommandId::Execute, 387, 118, 36, 16);
+    StretchLast(b, {100, 0, 0, 0});
+    AddCommandButton(b, CommandId::AddToBatch, 426, 118, 50, 16);
+    StretchLast(b, {100, 0, 0, 0});
 }
 
 void ManualPage::OnInit() {
@@ -145,20 +178,19 @@ void ManualPage::OnInit() {
     window_.SetHint(Control(CommandId::Execute), kExecuteHint);
 
     HWND tabs = Control(ControlId::FilterTabs);
+    // The filter fields follow the tab strip in the Tab order (the order of
+    // the page's windows), before Preview.
+    HWND after = tabs;
     for (size_t i = 0; i < kFilterCaptions.size(); ++i) {
         std::wstring caption(kFilterCaptions[i]);
         TCITEMW item{};
         item.mask = TCIF_TEXT;
         item.pszText = caption.data();
         SendMessageW(tabs, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
-        filters_[i] = std::make_unique<FilterTabDialog>(hwnd_, static_cast<int>(i));
-        SetWindowPos(filters_[i]->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        filters_[i] = std::make_unique<FilterTabDialog>(hwnd_, static_cast<int>(i), window_.PageFont());
+        SetWindowPos(filters_[i]->Handle(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        after = filters_[i]->Handle();
     }
-    RECT r{};
-    GetWindowRect(tabs, &r);
-    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
-    SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
-    for (auto& f : filters_) MoveWindow(f->Handle(), r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
     ShowFilterTab(0);
     window_.SetHint(Find(ControlId::Subdirs), kSubdirsHint);
 
@@ -173,14 +205,37 @@ HWND ManualPage::Find(ControlId id) const {
     return nullptr;
 }
 
-void ManualPage::Resize(const RECT& area) { PageDialog::Resize(area); }
+void ManualPage::Arrange(int width, int height) {
+    PageDialog::Arrange(width, height);
+    // The filter tabs inside the tab control's display area.
+    HWND tabs = Control(ControlId::FilterTabs);
+    RECT r{};
+    GetWindowRect(tabs, &r);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
+    SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
+    for (auto& f : filters_) {
+        if (!f) continue;
+        MoveWindow(f->Handle(), r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
+        f->Arrange(Units(), r.right - r.left, r.bottom - r.top);
+    }
+}
+
+void ManualPage::OnFontsChanged() {
+    for (auto& f : filters_)
+        if (f) f->SetFont(window_.PageFont());
+    const int dropped = window_.Scale(kDroppedWidth);
+    drives_[0].Attach(Control(ControlId::DriveLeft), dropped);
+    drives_[1].Attach(Control(ControlId::DriveRight), dropped);
+    panes_[0].Attach(Control(ControlId::PaneLeft), window_.Dpi());
+    panes_[1].Attach(Control(ControlId::PaneRight), window_.Dpi());
+}
 
 void ManualPage::FontsChanged() {
     UniqueGdiObject made;
     HFONT font = window_.WindowFont();
     if (App().options.AltLook != 1) {
         LOGFONTW bold{};
-        GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(hwnd_, WM_GETFONT, 0, 0)), sizeof(bold), &bold);
+        GetObjectW(window_.PageFont(), sizeof(bold), &bold);
         bold.lfWeight = FW_BOLD;
         made.reset(CreateFontIndirectW(&bold));
         font = static_cast<HFONT>(made.get());
@@ -194,13 +249,24 @@ HWND ManualPage::Pane(Side side) const { return panes_[Index(side)].Handle(); }
 
 void ManualPage::ShowFilterTab(int index) {
     App().display.shownFilterTab = static_cast<FilterTab>(index);
-    SendMessageW(Control(ControlId::FilterTabs), TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
-    for (size_t i = 0; i < filters_.size(); ++i)
+    HWND tabs = Control(ControlId::FilterTabs);
+    SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
+    HWND focus = GetFocus();
+    for (size_t i = 0; i < filters_.size(); ++i) {
         ShowWindow(filters_[i]->Handle(), static_cast<int>(i) == index ? SW_SHOW : SW_HIDE);
+        // A field of a tab now hidden would keep the keys.
+        if (static_cast<int>(i) != index && focus && IsChild(filters_[i]->Handle(), focus)) SetFocus(tabs);
+    }
 }
 
 INT_PTR ManualPage::OnPageMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case WM_SHOWWINDOW:
+            // A page shown at start-up gets no page change: its drive boxes
+            // are listed when it first appears.
+            if (wParam)
+                for (DriveBox& box : drives_) box.EnsureListed();
+            return FALSE;
         case WM_DRAWITEM: {
             const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
             if (draw->hwndItem == panes_[0].Handle()) panes_[0].Draw(*draw);
@@ -230,9 +296,10 @@ bool ManualPage::OnControl(WORD id, WORD code, HWND) {
         }
         case ControlId::PaneLeft:
         case ControlId::PaneRight: {
-            if (code != LBN_SELCHANGE) return true;
             const Side side = control == ControlId::PaneLeft ? Side::Left : Side::Right;
             FolderPane& pane = panes_[Index(side)];
+            // An arrow key only moves the selection: opening would empty the list.
+            if (code != LBN_SELCHANGE || !pane.PickedByUser()) return true;
             const std::wstring folder =
                 pane.FolderAt(static_cast<int>(SendMessageW(pane.Handle(), LB_GETCURSEL, 0, 0)));
             if (!folder.empty()) OpenFolder(side, folder);
@@ -269,7 +336,7 @@ void ManualPage::StateShown() {
     for (size_t i = 0; i < 2; ++i) {
         const std::wstring& folder = i == 0 ? window_.Shell().leftPaneFolder : window_.Shell().rightPaneFolder;
         // Shown quietly: the status bar keeps what the operation left there.
-        if (!folder.empty() && _wcsicmp(folder.c_str(), panes_[i].Folder().c_str()) != 0 &&
+        if (!folder.empty() && !SamePath(folder, panes_[i].Folder()) &&
             panes_[i].SetFolder(folder))
             FolderChanged(i == 0 ? Side::Left : Side::Right, false);
     }
@@ -327,12 +394,12 @@ void ManualPage::DriveChanged(Side side, bool byUser) {
     const wchar_t letter = drives_[Index(side)].Drive();
     if (!letter) return;
     const std::wstring root{letter, L':', L'\\'};
-    if (DriveReady(root)) {
+    // A pulled stick may still answer the volume query: its root must be there too.
+    if (DriveReady(root) && DriveRootPresent(root)) {
         // The folder the process last had on that drive.
-        const wchar_t drive[] = {letter, L':', 0};
-        wchar_t current[MAX_PATH * 2] = {};
-        const DWORD n = GetFullPathNameW(drive, MAX_PATH * 2, current, nullptr);
-        OpenFolder(side, n > 0 && n < MAX_PATH * 2 && IsDirectory(current) ? std::wstring(current) : root);
+        // (A bare "X:" comes back when the system cannot say.)
+        const std::wstring current = FullPathName(std::wstring{letter, L':'});
+        OpenFolder(side, current.size() > 2 && IsDirectory(current) ? current : root);
         return;
     }
     if (byUser) window_.ShowError(std::wstring(1, letter) + kDriveNotReady);

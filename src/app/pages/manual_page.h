@@ -24,7 +24,7 @@ inline constexpr wchar_t kBatchModeLine[] = L"  Batch mode:";
 inline constexpr wchar_t kExecuteHint[] = L"Carry out the enabled lines of the to-do list";
 inline constexpr wchar_t kSubdirsHint[] = L"Include the subdirectories of the source";
 inline constexpr std::array<std::wstring_view, 7> kModeCaptions = {
-    L"Update", L"Mirror", L"Copy All files", L"Synchronize", L"Erase source", L"Backup [Date]", L"Restore <<"};
+    L"&Update", L"&Mirror", L"&Copy All files", L"Synchroni&ze", L"Erase &source", L"&Backup [Date]", L"&Restore <<"};
 
 // Bidirectional follows the mode: Synchronize works both ways.
 [[nodiscard]] bool IsBidirectional(CopyMode mode);
@@ -42,7 +42,6 @@ public:
     [[nodiscard]] std::wstring_view Caption() const override { return kManualCaption; }
     void Shown() override;
     [[nodiscard]] HWND Find(ControlId id) const override;
-    void Resize(const RECT& area) override;
 
     [[nodiscard]] HWND Pane(Side side) const;
     [[nodiscard]] const FolderPane& PaneForTesting(Side side) const { return panes_[Index(side)]; }
@@ -70,6 +69,8 @@ private:
     static size_t Index(Side side) { return side == Side::Left ? 0 : 1; }
     void Build(DialogBuilder& builder) override;
     void OnInit() override;
+    void OnFontsChanged() override;
+    void Arrange(int width, int height) override;
     bool OnControl(WORD id, WORD code, HWND control) override;
     INT_PTR OnPageMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void FolderChanged(Side side, bool toStatusBar = true);

@@ -26,22 +26,22 @@ void OptionsPage::Build(DialogBuilder& b) {
         ControlId id;
     };
     static constexpr Check kLeft[] = {
-        {L"Substitute Special dirs", ControlId::SubstSpecDirs},
-        {L"Specify Drives by name", ControlId::DrivesByName},
-        {L"Compare files by content", ControlId::CompareFileContent},
-        {L"Copy file attributes", ControlId::CopyFileAttrib},
-        {L"Del. non empty dirs-mirror", ControlId::DelNonEmptyDirsMirror},
-        {L"Make Report", ControlId::MakeReport},
-        {L"Make empty dirs too", ControlId::MakeEmptyDirs},
-        {L"List system+hidden too", ControlId::CopySysHidden},
-        {L"Skip too long paths", ControlId::SkipLongPaths},
+        {L"S&ubstitute Special dirs", ControlId::SubstSpecDirs},
+        {L"Specify &Drives by name", ControlId::DrivesByName},
+        {L"Com&pare files by content", ControlId::CompareFileContent},
+        {L"C&opy file attributes", ControlId::CopyFileAttrib},
+        {L"D&el. non empty dirs-mirror", ControlId::DelNonEmptyDirsMirror},
+        {L"Make &Report", ControlId::MakeReport},
+        {L"M&ake empty dirs too", ControlId::MakeEmptyDirs},
+        {L"&List system+hidden too", ControlId::CopySysHidden},
+        {L"S&kip too long paths", ControlId::SkipLongPaths},
     };
     static constexpr Check kMiddle[] = {
-        {L"Hide Simple backups", ControlId::HideSimpleBackup},
-        {L"Ignore NTFS Daylight time", ControlId::IgnoreNTFSDaylight},
-        {L"Set NT Creation dates", ControlId::SetNTCreationDate},
-        {L"Quiet mode", ControlId::QuietMode},
-        {L"Verify copied files", ControlId::VerifyCopy},
+        {L"&Hide Simple backups", ControlId::HideSimpleBackup},
+        {L"I&gnore NTFS Daylight time", ControlId::IgnoreNTFSDaylight},
+        {L"Set &NT Creation dates", ControlId::SetNTCreationDate},
+        {L"&Quiet mode", ControlId::QuietMode},
+        {L"&Verify copied files", ControlId::VerifyCopy},
     };
     short y = 6;
     for (const Check& c : kLeft) {
@@ -56,7 +56,7 @@ void OptionsPage::Build(DialogBuilder& b) {
         AddCheck(b, c.text, c.id, 166, y, 150);
         y += 13;
     }
-    AddCheck(b, L"Check for new version", ControlId::CheckUpdate, 166, y, 96);
+    AddCheck(b, L"&Check for new version", ControlId::CheckUpdate, 166, y, 96);
     b.AddItem(WC_LINK, L"<a>now</a>", static_cast<WORD>(CommandId::CheckForNewVersionNow), WS_TABSTOP, 264, y + 1, 24,
               10);
     y += 18;
@@ -69,9 +69,9 @@ void OptionsPage::Build(DialogBuilder& b) {
     AddCommandButton(b, CommandId::SaveOptions, 330, 28, 140, 16);
     AddCommandButton(b, CommandId::Font, 330, 50, 140, 16);
     AddCommandButton(b, CommandId::DesktopIcon, 330, 72, 140, 16);
-    // Beyond the page's design width, with room for the rounding of dialog
-    // units at any font size: seen only in a widened window.
+    // Beyond the page's design width: seen only in a widened window.
     b.AddItem(Item::Static, L"", static_cast<WORD>(CommandId::SystemFolders), SS_ICON | SS_NOTIFY, 496, 6, 20, 20);
+    BeyondLast(b);
 }
 
 void OptionsPage::OnInit() {

@@ -2,15 +2,116 @@
 
 #include "app/main_window.h"
 
-bool PageDialog::Create(HWND parent) {
-    DialogBuilder builder(L"", DS_CONTROL | WS_CHILD | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT, 100, 100, kPageFontFace,
-                          kPagePointSize);
-    Build(builder);
-    return CreateModeless(parent, builder) != nullptr;
+#include <algorithm>
+
+namespace {
+// The closed height of a drop-down list, in dialog units.
+constexpr LONG kDropDownHeight = 14;
+}  // namespace
+
+void ControlLayout::Set(const DialogBuilder& builder, Stretch stretch) {
+    Take(builder);
+    if (!items_.empty()) items_.back().stretch = stretch;
+}
+
+void ControlLayout::SetBeyond(const DialogBuilder& builder) {
+    Take(builder);
+    if (!items_.empty()) items_.back().beyond = true;
+}
+
+void ControlLayout::Take(const DialogBuilder& builder) {
+    const auto& places = builder.ItemPlaces();
+    items_.resize(places.size());
+    for (size_t i = 0; i < places.size(); ++i) {
+        items_[i].place = places[i];
+        items_[i].dropDown = builder.ItemIsDropDown(i);
+    }
+}
+
+void ControlLayout::Attach(HWND dialog) {
+    // The dialog manager makes the items in template order, each below the
+    // ones before it.
+    controls_.clear();
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        controls_.push_back(child);
+    if (controls_.size() != items_.size()) controls_.clear();
+}
+
+void ControlLayout::SetFont(HFONT font) const {
+    for (HWND control : controls_) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+}
+
+SIZE ControlLayout::Required(const DialogUnits& units) const {
+    SIZE size{0, 0};
+    for (const Item& item : items_) {
+        if (item.beyond) continue;
+        RECT place = item.place;
+        // A drop-down list's height in the template is that of its open list.
+        if (item.dropDown) place.bottom = std::min<LONG>(place.bottom, kDropDownHeight);
+        const RECT r = units.ToPixels(place);
+        size.cx = std::max<LONG>(size.cx, r.right);
+        size.cy = std::max<LONG>(size.cy, r.bottom);
+    }
+    size.cx += units.X(kPageMargin);
+    size.cy += units.Y(kPageMargin);
+    return size;
+}
+
+void ControlLayout::Arrange(const DialogUnits& units, int width, int height, int designWidth) const {
+    const SIZE required = Required(units);
+    const int extraX = std::max(0, width - static_cast<int>(required.cx));
+    const int extraY = std::max(0, height - static_cast<int>(required.cy));
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        const Item& item = items_[i];
+        RECT r = units.ToPixels(item.place);
+        const Stretch& s = item.stretch;
+        if (!item.beyond) {
+            OffsetRect(&r, MulDiv(extraX, s.moveX, 100), MulDiv(extraY, s.moveY, 100));
+            r.right += MulDiv(extraX, s.growX, 100);
+            r.bottom += MulDiv(extraY, s.growY, 100);
+        } else if (r.left < designWidth) {
+            // Wholly beyond the right edge of a page of its design size.
+            OffsetRect(&r, designWidth - r.left, 0);
+        }
+        MoveWindow(controls_[i], r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
+    }
+}
+
+DialogBuilder& PageDialog::Template() {
+    if (!template_) {
+        template_ = std::make_unique<DialogBuilder>(L"", DS_CONTROL | WS_CHILD | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT,
+                                                    100, 100, kPageFontFace, kPagePointSize);
+        Build(*template_);
+        placement_.Take(*template_);
+    }
+    return *template_;
+}
+
+bool PageDialog::Create(HWND parent) { return CreateModeless(parent, Template()) != nullptr; }
+
+DialogUnits PageDialog::Units() const { return window_.PageUnits(); }
+
+SIZE PageDialog::RequiredSize() {
+    Template();
+    return placement_.Required(Units());
 }
 
 void PageDialog::Resize(const RECT& area) {
-    MoveWindow(hwnd_, area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    MoveWindow(hwnd_, area.left, area.top, width, height, FALSE);
+    Arrange(width, height);
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void PageDialog::Arrange(int width, int height) {
+    placement_.Arrange(Units(), width, height, window_.DesignPageWidth());
+}
+
+void PageDialog::ApplyPageFont() {
+    if (!hwnd_) return;
+    placement_.SetFont(window_.PageFont());
+    OnFontsChanged();
 }
 
 AppState& PageDialog::App() { return window_.State(); }
@@ -40,6 +141,8 @@ void PageDialog::AddEdit(DialogBuilder& builder, ControlId id, short x, short y,
 INT_PTR PageDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
+            placement_.Attach(hwnd_);
+            placement_.SetFont(window_.PageFont());
             OnInit();
             return FALSE;  // the main window decides where the focus goes
         case WM_COMMAND: {

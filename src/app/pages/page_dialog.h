@@ -7,7 +7,9 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "app/bindings.h"
 #include "app/commands.h"
@@ -18,9 +20,58 @@
 class MainWindow;
 struct AppState;
 
-// Page templates are laid out in dialog units of this font.
+// Page templates are laid out in dialog units of this font (the window
+// makes it at its own DPI, main_window.h).
 inline constexpr wchar_t kPageFontFace[] = L"MS Shell Dlg";
 inline constexpr WORD kPagePointSize = 8;
+// Room kept free at the right and lower edges of a page, in dialog units.
+inline constexpr int kPageMargin = 4;
+
+// How a control takes the room its dialog has beyond its design size: the
+// shares (in hundredths) of the extra width by which it moves right and
+// grows wider, and the same for the extra height.
+struct Stretch {
+    short moveX = 0;
+    short growX = 0;
+    short moveY = 0;
+    short growY = 0;
+};
+
+// The controls of a dialog built from a template, placed in pixels from
+// their places in dialog units with the base units of the font they are
+// drawn with, so that the measure and the drawing are of one font, at the
+// window's DPI. A control marked as lying beyond the design size counts for
+// no size and stays at its place.
+class ControlLayout {
+public:
+    // The places of the builder's items; their stretch is set by Set.
+    void Take(const DialogBuilder& builder);
+    // The stretch of the item added last to `builder`.
+    void Set(const DialogBuilder& builder, Stretch stretch);
+    void SetBeyond(const DialogBuilder& builder);
+    // Finds the controls that the dialog made from the template.
+    void Attach(HWND dialog);
+    // Gives every control `font` (controls with fonts of their own get them
+    // back from their page afterwards).
+    void SetFont(HFONT font) const;
+    // Width and height in pixels that hold every control with its margin.
+    [[nodiscard]] SIZE Required(const DialogUnits& units) const;
+    // Places the controls in a dialog of `width` by `height` pixels; the
+    // controls beyond the design size at `designWidth` or further right.
+    void Arrange(const DialogUnits& units, int width, int height, int designWidth) const;
+    // The control made from item `index`, or null.
+    [[nodiscard]] HWND ControlAt(size_t index) const { return index < controls_.size() ? controls_[index] : nullptr; }
+
+private:
+    struct Item {
+        RECT place{};  // left, top, width, height in dialog units
+        Stretch stretch;
+        bool beyond = false;
+        bool dropDown = false;
+    };
+    std::vector<Item> items_;
+    std::vector<HWND> controls_;
+};
 
 class PageDialog : public DialogBase {
 public:
@@ -31,8 +82,15 @@ public:
     [[nodiscard]] bool Built() const { return hwnd_ != nullptr; }
     [[nodiscard]] virtual Page Kind() const = 0;
     [[nodiscard]] virtual std::wstring_view Caption() const = 0;
-    // The page takes this rectangle of its parent's client area.
+    // The page takes this rectangle of its parent's client area; its
+    // controls are placed for that size.
     virtual void Resize(const RECT& area);
+    // Size in pixels that the page needs for its controls in the window's
+    // page font; known also before the page is built.
+    [[nodiscard]] virtual SIZE RequiredSize();
+    // The window's page font (or DPI) changed: the controls take the new
+    // font (FontsChanged gives the page's own fonts back afterwards).
+    void ApplyPageFont();
     // The page became the shown page (after the page change's common steps).
     virtual void Shown() {}
     // A control of this page (also of the dialogs within it), or null (also
@@ -49,6 +107,17 @@ protected:
     virtual void Build(DialogBuilder& builder) = 0;
     // After the controls exist: fill lists, set fonts and hints.
     virtual void OnInit() {}
+    // The controls have the page font again (a DPI change): fonts and sizes
+    // of the page's own.
+    virtual void OnFontsChanged() {}
+    // Places the page's controls in its client area; the pages with
+    // controls of their own (child dialogs) place those too.
+    virtual void Arrange(int width, int height);
+    // The stretch of the item added last; marks the item as lying beyond
+    // the design size.
+    void StretchLast(const DialogBuilder& builder, Stretch stretch) { placement_.Set(builder, stretch); }
+    void BeyondLast(const DialogBuilder& builder) { placement_.SetBeyond(builder); }
+    [[nodiscard]] DialogUnits Units() const;
     // Notifications of controls that are not commands; true when handled.
     virtual bool OnControl(WORD id, WORD code, HWND control) {
         (void)id, (void)code, (void)control;
@@ -75,7 +144,11 @@ protected:
 
     AppState& App();
     MainWindow& window_;
+    ControlLayout placement_;
 
 private:
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) final;
+    // The page's template, built once for its size and its creation.
+    DialogBuilder& Template();
+    std::unique_ptr<DialogBuilder> template_;
 };

@@ -15,6 +15,9 @@ const SimplePage::Layout kBackLayout{
     kSimpleBackCaption,
     L"Source directory",
     L"Target (Default Backup) directory",
+    L"&Source directory",
+    L"&Target (Default Backup) directory",
+    L"Include Sub&dirs",
     ControlId::SimpleBackSource,
     ControlId::SimpleBackTarget,
     ControlId::SimpleBackSubdirs,
@@ -29,6 +32,9 @@ const SimplePage::Layout kSyncLayout{
     kSimpleSyncCaption,
     L"Source1 directory",
     L"Target (Source2) directory",
+    L"Source&1 directory",
+    L"Target (Source&2) directory",
+    L"Include Sub&dirs",
     ControlId::SimpleSyncSource,
     ControlId::SimpleSyncTarget,
     ControlId::SimpleSyncSubdirs,
@@ -52,18 +58,36 @@ std::wstring_view HintOf(CommandId id) {
 }  // namespace
 
 void SimplePage::Build(DialogBuilder& b) {
-    AddLabel(b, layout_.sourceLabel, 8, 6, 300);
+    // The fields take the width the page has; their pickers stay at the right.
+    AddLabel(b, layout_.sourceCaption, 8, 6, 300);
     AddEdit(b, layout_.source, 8, 16, 300);
+    StretchLast(b, {0, 100, 0, 0});
     AddCommandButton(b, layout_.chooseSource, 312, 15, 70, 14);
-    AddLabel(b, layout_.targetLabel, 8, 52, 300);
+    StretchLast(b, {100, 0, 0, 0});
+    AddLabel(b, layout_.targetCaption, 8, 52, 300);
     AddEdit(b, layout_.target, 8, 62, 300);
+    StretchLast(b, {0, 100, 0, 0});
     AddCommandButton(b, layout_.chooseTarget, 312, 61, 70, 14);
-    AddCheck(b, L"Include Subdirs", layout_.subdirs, 8, 84, 100);
+    StretchLast(b, {100, 0, 0, 0});
+    AddCheck(b, layout_.subdirsCaption, layout_.subdirs, 8, 84, 100);
     if (layout_.source == ControlId::SimpleBackSource)
-        AddCheck(b, L"Include Source Path", ControlId::SimpleIncSrcPath, 112, 84, 120);
+        AddCheck(b, L"Include Source &Path", ControlId::SimpleIncSrcPath, 112, 84, 120);
     AddCommandButton(b, layout_.firstPreview, 8, 104, 80, 18);
     AddCommandButton(b, layout_.secondPreview, 92, 104, 80, 18);
     AddCommandButton(b, layout_.execute, 176, 104, 80, 18);
+}
+
+void SimplePage::Arrange(int width, int height) {
+    PageDialog::Arrange(width, height);
+    // A hidden second preview (Mirror Preview at the default look) leaves
+    // no gap: Execute takes its place.
+    HWND second = Control(layout_.secondPreview);
+    if (second && !(GetWindowLongPtrW(second, GWL_STYLE) & WS_VISIBLE)) {
+        RECT r{};
+        GetWindowRect(second, &r);
+        MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
+        MoveWindow(Control(layout_.execute), r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
+    }
 }
 
 void SimplePage::OnInit() {
@@ -117,4 +141,7 @@ void SimpleSyncPage::RunMirror() {
 
 void SimpleSyncPage::StateShown() {
     ShowWindow(Control(CommandId::MirrorPreview), MirrorShown() ? SW_SHOW : SW_HIDE);
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    Arrange(client.right, client.bottom);
 }

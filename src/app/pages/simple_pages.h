@@ -20,6 +20,8 @@ public:
     struct Layout {
         std::wstring_view caption;
         std::wstring_view sourceLabel, targetLabel;
+        // The labels as shown, with their mnemonics.
+        std::wstring_view sourceCaption, targetCaption, subdirsCaption;
         ControlId source, target, subdirs;
         CommandId chooseSource, chooseTarget, firstPreview, secondPreview, execute;
     };
@@ -28,6 +30,7 @@ protected:
     SimplePage(MainWindow& window, const Layout& layout) : PageDialog(window), layout_(layout) {}
     void Build(DialogBuilder& builder) override;
     void OnInit() override;
+    void Arrange(int width, int height) override;
     const Layout& layout_;
 };
 

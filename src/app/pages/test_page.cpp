@@ -10,16 +10,16 @@ using Item = DialogBuilder::ItemClass;
 }  // namespace
 
 void TestPage::Build(DialogBuilder& b) {
-    AddLabel(b, L"Source", 4, 5, 30);
+    AddLabel(b, L"&Source", 4, 5, 30);
     AddEdit(b, ControlId::DirLEdit, 36, 3, 180);
-    AddLabel(b, L"Target", 4, 20, 30);
+    AddLabel(b, L"&Target", 4, 20, 30);
     AddEdit(b, ControlId::DirREdit, 36, 18, 180);
-    b.AddItem(Item::Button, L"Del. source", Id(ControlId::DelSource), WS_TABSTOP | BS_AUTO3STATE, 4, 36, 100, 10);
-    AddCheck(b, L"Bidirectional", ControlId::Bidirectional, 4, 48, 100, WS_DISABLED);
-    AddCheck(b, L"Ask before", ControlId::AskBefore, 4, 60, 100);
-    AddCheck(b, L"Subtract 1h file time", ControlId::Subtract1h, 4, 72, 100);
-    AddCheck(b, L"Compare file size", ControlId::CompareFileSize, 4, 84, 100);
-    AddLabel(b, L"Old version stamp", 4, 100, 70);
+    b.AddItem(Item::Button, L"&Del. source", Id(ControlId::DelSource), WS_TABSTOP | BS_AUTO3STATE, 4, 36, 100, 10);
+    AddCheck(b, L"&Bidirectional", ControlId::Bidirectional, 4, 48, 100, WS_DISABLED);
+    AddCheck(b, L"&Ask before", ControlId::AskBefore, 4, 60, 100);
+    AddCheck(b, L"Subtract &1h file time", ControlId::Subtract1h, 4, 72, 100);
+    AddCheck(b, L"&Compare file size", ControlId::CompareFileSize, 4, 84, 100);
+    AddLabel(b, L"&Old version stamp", 4, 100, 70);
     AddEdit(b, ControlId::StampEdit, 76, 98, 16);
     b.AddItem(Item::ListBox, L"", Id(ControlId::DrivesList), WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT,
               110, 36, 106, 80);
