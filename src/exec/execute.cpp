@@ -11,6 +11,7 @@
 #include "exec/retry_script.h"
 #include "state/busy_guard.h"
 #include "state/unattended_prompts.h"
+#include "system/copy_journal.h"
 #include "system/date_time.h"
 #include "system/drives.h"
 #include "system/file_links.h"
@@ -21,6 +22,7 @@
 #include "system/remembered_choice.h"
 #include "system/text_helpers.h"
 #include "system/tick_clock.h"
+#include "system/unsettled_copies.h"
 #include "system/whole_file.h"
 #include "todo/todo_list.h"
 
@@ -181,7 +183,7 @@ ExecutionSummary Execution::Run() {
     // reported (the drive is asked about after a failed copy) instead of
     // stopping the run at the system's "insert a disk" box.
     QuietCriticalErrors quiet;
-    app_.unsettled.Accept(true);
+    app_.copies.Unsettled().Accept(true);
     int q = 0;
     if (!button_) {
         while (q < app_.todo.Count() - 1 && app_.todo.GetState(q) == LineState::Disabled) ++q;
@@ -245,7 +247,7 @@ ExecutionSummary Execution::Run() {
 
     // Every copy is on the disk before the execution reports its end.
     SettleCopies();
-    app_.unsettled.Accept(false);
+    app_.copies.Unsettled().Accept(false);
     host_.SetBusyCursor(false);
     host_.SetCaption(kCaptionPrefix + app_.run.DefaultBatchFile);
     if (button_) {
@@ -276,7 +278,7 @@ ExecutionSummary Execution::Run() {
     }
     summary_.retryScriptLines = script_.Lines();
     // Every copy of this execution has taken its name or been removed.
-    app_.copyJournal.Close();
+    app_.copies.Journal().Close();
     if (!app_.report.lines.empty()) {
         host_.ReportChanged();
         // Without Make Report the page has no tab until now.
@@ -542,7 +544,7 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         const std::wstring& target = reverse ? left : right;
         // A copy still waiting for its flush is held open: settled first
         // when this line reads or replaces it.
-        if (app_.unsettled.Holds(source) || app_.unsettled.Holds(target)) SettleCopies();
+        if (app_.copies.Unsettled().Holds(source) || app_.copies.Unsettled().Holds(target)) SettleCopies();
         // A link where the copy would go, or on the way there, is not
         // written through. A new file's own name was not there at the
         // preview; should one stand there now, the copy finds it.
@@ -579,7 +581,7 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         if (copy.status != kCopyDone) app_.execTotals.CopiedBytes = bytesBefore;
         if (copy.status == kCopyDone) {
             RecordCopy(q, reverse, source, target);
-            if (app_.unsettled.Full()) ReportUnsettled(app_.unsettled.SettleInBackground());
+            if (app_.copies.Unsettled().Full()) ReportUnsettled(app_.copies.Unsettled().SettleInBackground());
             return CopyOutcome::Next;
         }
         if (copy.cancelled()) {
@@ -640,9 +642,9 @@ void Execution::RecordCopy(int q, bool reverse, const std::wstring& source, cons
 // Flushes the new copies that wait for it; one whose data could not be
 // written is removed again and counts as a failed copy.
 void Execution::SettleCopies() {
-    if (app_.unsettled.Empty()) return;
+    if (app_.copies.Unsettled().Empty()) return;
     PhaseClock::Scope timing(app_.phases, Phase::Close);
-    ReportUnsettled(app_.unsettled.Settle());
+    ReportUnsettled(app_.copies.Unsettled().Settle());
 }
 
 void Execution::ReportUnsettled(const std::vector<UnsettledCopies::Failure>& failures) {

@@ -5,6 +5,7 @@
 
 #include "exec/delete.h"
 #include "state/unattended_prompts.h"
+#include "system/copy_journal.h"
 #include "system/crc32.h"
 #include "system/date_time.h"
 #include "system/file_time.h"
@@ -370,8 +371,8 @@ int FileCopy::CreateTemporary() {
     // back through its own handle.
     const DWORD share = atEnd_ ? 0 : FILE_SHARE_WRITE;
     const DWORD access = GENERIC_WRITE | DELETE | (app_.options.VerifyCopy ? GENERIC_READ : 0);
-    app_.copyJournal.SetFolder(app_.run.TempFolder);
-    out_ = CreateTemporaryBeside(app_.copyJournal, target_, access, created_ != 0 ? created_ : FILE_ATTRIBUTE_NORMAL,
+    app_.copies.Journal().SetFolder(app_.run.TempFolder);
+    out_ = CreateTemporaryBeside(app_.copies.Journal(), target_, access, created_ != 0 ? created_ : FILE_ATTRIBUTE_NORMAL,
                                  share, temporary_, error);
     return out_ ? kCopyDone : TargetStatusFor(error);
 }
@@ -418,7 +419,7 @@ int FileCopy::PutInPlace() {
     const DWORD wanted = change_.FileAttributes;
     const DWORD late = (wanted & kLateOnTemporary) != 0 ? wanted : 0;
     const bool settleLater =
-        !replacing_ && atEnd_ && app_.unsettled.Accepting() && change_.LastWriteTime.QuadPart != 0;
+        !replacing_ && atEnd_ && app_.copies.Unsettled().Accepting() && change_.LastWriteTime.QuadPart != 0;
     FILE_BASIC_INFO settled{};
     {
         PhaseClock::Scope timing(app_.phases, Phase::SetTimes);
@@ -450,7 +451,7 @@ int FileCopy::PutInPlace() {
     if (status != kCopyDone) return status;
     result_.completedOnHandle = true;
     if (settleLater) {
-        app_.unsettled.Add(std::move(out_), target_, settled, late);
+        app_.copies.Unsettled().Add(std::move(out_), target_, settled, late);
         return kCopyDone;
     }
     // A replaced file's copy was closed for the replace call.
@@ -551,7 +552,7 @@ void FileCopy::NoteRoomForBoth() {
 
 void FileCopy::Resolved() {
     temporary_.clear();
-    app_.copyJournal.Resolved();
+    app_.copies.Journal().Resolved();
 }
 
 void FileCopy::Discard() {

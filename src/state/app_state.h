@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "system/copy_journal.h"
+#include "system/copies_in_flight.h"
 #include "system/drives.h"
 #include "system/host.h"
 #include "system/phase_clock.h"
-#include "system/unsettled_copies.h"
 #include "todo/report_log.h"
 #include "todo/todo_list.h"
 
@@ -168,8 +167,7 @@ struct AppState {
     ExecutionTotals execTotals;
     PhaseClock phases;
     DisplayState display;
-    // The temporary copies this process has made (see CopyJournal).
-    CopyJournal copyJournal;
-    // New copies of the running execution whose data may not be on the disk yet.
-    UnsettledCopies unsettled;
+    // The temporary copies this process has made (see CopyJournal) and the
+    // new copies of the running execution not yet on the disk (UnsettledCopies).
+    CopiesInFlight copies;
 };

@@ -125,18 +125,6 @@ void ClearJournal(const std::wstring& journal) {
 
 }  // namespace
 
-CopyJournal& CopyJournal::operator=(CopyJournal&& other) noexcept {
-    if (this == &other) return *this;
-    Close();
-    folder_ = std::move(other.folder_);
-    path_ = std::move(other.path_);
-    file_ = std::move(other.file_);
-    unresolved_ = other.unresolved_;
-    failed_ = other.failed_;
-    other.unresolved_ = 0;
-    return *this;
-}
-
 void CopyJournal::SetFolder(const std::wstring& folder) {
     if (folder == folder_) return;
     Close();

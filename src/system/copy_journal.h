@@ -20,8 +20,6 @@ public:
     explicit CopyJournal(std::wstring folder = {}) : folder_(std::move(folder)) {}
     CopyJournal(const CopyJournal&) = delete;
     CopyJournal& operator=(const CopyJournal&) = delete;
-    // A state made afresh takes over the journal (closing its own first).
-    CopyJournal& operator=(CopyJournal&& other) noexcept;
     ~CopyJournal() { Close(); }
 
     void SetFolder(const std::wstring& folder);

@@ -48,18 +48,6 @@ DWORD WINAPI SettleOnThread(void* batch) {
 
 }  // namespace
 
-UnsettledCopies& UnsettledCopies::operator=(UnsettledCopies&& other) noexcept {
-    if (this == &other) return *this;
-    (void)Settle();
-    (void)other.Collect();
-    copies_ = std::move(other.copies_);
-    held_ = std::move(other.held_);
-    accepting_ = other.accepting_;
-    other.copies_.clear();
-    other.held_.clear();
-    return *this;
-}
-
 void UnsettledCopies::Add(UniqueFileHandle file, std::wstring path, const FILE_BASIC_INFO& settled,
                           DWORD lateAttributes) {
     held_.insert(UpperCase(path));

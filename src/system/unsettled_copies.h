@@ -25,8 +25,6 @@ public:
     UnsettledCopies() = default;
     UnsettledCopies(const UnsettledCopies&) = delete;
     UnsettledCopies& operator=(const UnsettledCopies&) = delete;
-    // A state made afresh settles what the old one held first.
-    UnsettledCopies& operator=(UnsettledCopies&& other) noexcept;
     ~UnsettledCopies() { (void)Settle(); }
 
     // While an execution runs, small new copies may wait here; otherwise
