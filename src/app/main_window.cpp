@@ -150,7 +150,6 @@ void MainWindow::BuildPage(PageDialog& page) {
     if (tabs_) page.Resize(PageDisplayArea());
     ShowState([&page](ControlId id) { return page.Find(id); }, app_, shell_.simple);
     page.StateShown();
-    if (windowFont_) page.FontsChanged();
 }
 
 bool MainWindow::Create(std::wstring_view exeFolder, std::vector<std::wstring> arguments) {
@@ -626,8 +625,6 @@ void MainWindow::LoadTabPictures() {
 void MainWindow::ListFontChanged() {
     if (auto* batch = BuiltPage<BatchPage>(Page::Batch)) batch->SetEditorFont(ListFont());
     if (auto* report = BuiltPage<ReportPage>(Page::Report)) report->SetPaneFont(ListFont());
-    for (auto& page : pages_)
-        if (page->Built()) page->FontsChanged();
 }
 
 int MainWindow::PageAreaHeight(int clientHeight) {

@@ -126,10 +126,11 @@ std::vector<std::string> LinesStartingWith(const std::string& output, const std:
 
 // No control of any page lies partly outside its page or the window, no
 // caption is wider than its control, and no two controls of a page share a
-// mnemonic: with the prefix's dialog font and a wider one, at 96 and 144 DPI.
+// mnemonic: with the prefix's dialog font and a wider one, at 96, 120, 144
+// and 192 DPI.
 TEST(PageLayout, EveryPageHoldsItsControlsAtEachDpiWithEitherFont) {
     for (const std::wstring& font : {std::wstring(), std::wstring(kWideFont)}) {
-        for (DWORD dpi : {96u, 144u}) {
+        for (DWORD dpi : {96u, 120u, 144u, 192u}) {
             SCOPED_TRACE(::testing::Message() << "dpi " << dpi << ", font " << (font.empty() ? "of the prefix" : "wide"));
             const ProbeResult probe = RunProbe(dpi, font);
             EXPECT_EQ(probe.exitCode, 0u) << probe.output;

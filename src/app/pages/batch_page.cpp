@@ -56,13 +56,23 @@ LRESULT CALLBACK EditorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 void BatchPage::Build(DialogBuilder& b) {
     b.AddItem(Item::ListBox, L"", Id(ControlId::BatchFileList),
               WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 4, 3, 100, 68);
+    // A taller page (the splitter moved down) lengthens the file list; the
+    // buttons stay below it. The editor takes the rest (Resize).
+    StretchLast(b, {0, 0, 0, 100});
     AddCommandButton(b, CommandId::NewBatch, 4, 74, 48, 14);
+    StretchLast(b, {0, 0, 100, 0});
     AddCommandButton(b, CommandId::BatchMenu, 56, 74, 20, 14);
+    StretchLast(b, {0, 0, 100, 0});
     AddCommandButton(b, CommandId::PreviewBatch, 4, 90, 48, 14);
+    StretchLast(b, {0, 0, 100, 0});
     AddCommandButton(b, CommandId::SaveBatch, 56, 90, 48, 14);
+    StretchLast(b, {0, 0, 100, 0});
     AddCommandButton(b, CommandId::ExecuteBatch, 4, 106, 48, 14);
+    StretchLast(b, {0, 0, 100, 0});
     AddCommandButton(b, CommandId::LoadBatch, 56, 106, 48, 14);
+    StretchLast(b, {0, 0, 100, 0});
     AddCommandButton(b, CommandId::BatchRun, 4, 122, 100, 14);
+    StretchLast(b, {0, 0, 100, 0});
     b.AddItem(Item::Edit, L"", Id(ControlId::BatchEditor),
               WS_TABSTOP | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL |
                   ES_AUTOHSCROLL | ES_NOHIDESEL,

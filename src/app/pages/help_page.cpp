@@ -153,9 +153,7 @@ void HelpPage::OnFontsChanged() {
     HICON old = reinterpret_cast<HICON>(
         SendMessageW(Control(ControlId::AboutIcon), STM_SETICON, reinterpret_cast<WPARAM>(icon), 0));
     if (old && old != icon) DestroyIcon(old);
-}
 
-void HelpPage::FontsChanged() {
     HWND list = Control(ControlId::HelpList);
     HFONT font = window_.WindowFont();
     UniqueGdiObject previous;
@@ -174,13 +172,13 @@ void HelpPage::FontsChanged() {
     SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     int widest = 0;
     HDC dc = GetDC(list);
-    HGDIOBJ old = SelectObject(dc, font);
+    HGDIOBJ selected = SelectObject(dc, font);
     for (std::wstring_view line : HelpText()) {
         SIZE size{};
         GetTextExtentPoint32W(dc, line.data(), static_cast<int>(line.size()), &size);
         widest = std::max(widest, static_cast<int>(size.cx));
     }
-    SelectObject(dc, old);
+    SelectObject(dc, selected);
     ReleaseDC(list, dc);
     SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + window_.Scale(8)), 0);
 }

@@ -21,13 +21,12 @@ public:
     [[nodiscard]] Page Kind() const override { return Page::Help; }
     [[nodiscard]] std::wstring_view Caption() const override { return kHelpCaption; }
     void Resize(const RECT& area) override;
-    // The help text in a fixed-pitch font, so that its columns line up; the
-    // plain look (AltLook 1) shows it in the window's own font.
-    void FontsChanged() override;
 
 private:
     void Build(DialogBuilder& builder) override;
     void OnInit() override;
+    // Also the help text in a fixed-pitch font, so that its columns line
+    // up; the plain look (AltLook 1) shows it in the window's own font.
     void OnFontsChanged() override;
     bool OnControl(WORD id, WORD code, HWND control) override;
     INT_PTR OnPageMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -173,6 +173,7 @@ void ManualPage::OnInit() {
     drives_[1].Attach(Control(ControlId::DriveRight), dropped);
     panes_[0].Attach(Control(ControlId::PaneLeft), window_.Dpi());
     panes_[1].Attach(Control(ControlId::PaneRight), window_.Dpi());
+    ShowDirectionFont();
     window_.SetHint(Control(CommandId::BrowseLeft), kChooseSourceHint);
     window_.SetHint(Control(CommandId::BrowseRight), kChooseTargetHint);
     window_.SetHint(Control(CommandId::Execute), kExecuteHint);
@@ -228,9 +229,10 @@ void ManualPage::OnFontsChanged() {
     drives_[1].Attach(Control(ControlId::DriveRight), dropped);
     panes_[0].Attach(Control(ControlId::PaneLeft), window_.Dpi());
     panes_[1].Attach(Control(ControlId::PaneRight), window_.Dpi());
+    ShowDirectionFont();
 }
 
-void ManualPage::FontsChanged() {
+void ManualPage::ShowDirectionFont() {
     UniqueGdiObject made;
     HFONT font = window_.WindowFont();
     if (App().options.AltLook != 1) {

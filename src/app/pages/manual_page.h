@@ -51,9 +51,6 @@ public:
     // The state was shown in the controls: enabled fields, the mode's label
     // and the panes' folders.
     void StateShown() override;
-    // The direction label in bold; the plain look (AltLook 1) shows it in
-    // the window's own font.
-    void FontsChanged() override;
 
     // Commands of the page.
     void Preview();
@@ -69,7 +66,10 @@ private:
     static size_t Index(Side side) { return side == Side::Left ? 0 : 1; }
     void Build(DialogBuilder& builder) override;
     void OnInit() override;
+    // Also the direction label in bold; the plain look (AltLook 1) shows it
+    // in the window's own font.
     void OnFontsChanged() override;
+    void ShowDirectionFont();
     void Arrange(int width, int height) override;
     bool OnControl(WORD id, WORD code, HWND control) override;
     INT_PTR OnPageMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -88,8 +88,9 @@ public:
     // Size in pixels that the page needs for its controls in the window's
     // page font; known also before the page is built.
     [[nodiscard]] virtual SIZE RequiredSize();
-    // The window's page font (or DPI) changed: the controls take the new
-    // font (FontsChanged gives the page's own fonts back afterwards).
+    // The window's fonts, DPI or look changed (also right after the page is
+    // built): the controls take the page font, then the page gives its own
+    // controls their fonts (OnFontsChanged).
     void ApplyPageFont();
     // The page became the shown page (after the page change's common steps).
     virtual void Shown() {}
@@ -99,16 +100,14 @@ public:
     // The state was shown in the bound controls: what else the page shows of
     // it (enabled fields, labels, lists).
     virtual void StateShown() {}
-    // The window's fonts or look changed (also right after the page is built).
-    virtual void FontsChanged() {}
 
 protected:
     // The page's template in dialog units.
     virtual void Build(DialogBuilder& builder) = 0;
     // After the controls exist: fill lists, set fonts and hints.
     virtual void OnInit() {}
-    // The controls have the page font again (a DPI change): fonts and sizes
-    // of the page's own.
+    // The controls have the page font again (a DPI, font or look change):
+    // fonts and sizes of the page's own.
     virtual void OnFontsChanged() {}
     // Places the page's controls in its client area; the pages with
     // controls of their own (child dialogs) place those too.
