@@ -120,3 +120,28 @@ TEST_F(WindowTest, AMissingListFontFallsBackToAFixedPitchFont) {
     // The bit, despite its name, marks a variable pitch.
     EXPECT_FALSE(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH);
 }
+
+// Alt and a letter reach the control of the shown page that has it as its
+// mnemonic, and nothing on a page that is hidden.
+TEST_F(WindowTest, AMnemonicReachesOnlyTheShownPage) {
+    Start();
+    ClickTab(Page::Manual);  // built, then hidden
+    ClickTab(Page::Options);
+    HWND focus = Control(ControlId::SubstSpecDirs);
+    SetFocus(focus);
+    auto altKey = [&](wchar_t letter) {
+        MSG msg{GetFocus(), WM_SYSCHAR, static_cast<WPARAM>(letter), static_cast<LPARAM>(1) << 29, 0, {}};
+        window->PreTranslate(msg);
+        Pump();
+    };
+    // "&Mirror" of the hidden Manual page; no control of Options has "m".
+    ASSERT_EQ(App().job.Mode, CopyMode::Update);
+    altKey(L'm');
+    EXPECT_EQ(App().job.Mode, CopyMode::Update);
+    EXPECT_FALSE(IsChecked(Control(static_cast<ControlId>(Id(ControlId::ModeFirst) + 1))));
+    // "D&el. non empty dirs-mirror" here, "&Execute" on the Manual page.
+    const bool before = IsChecked(Control(ControlId::DelNonEmptyDirsMirror));
+    altKey(L'e');
+    EXPECT_EQ(GetFocus(), Control(ControlId::DelNonEmptyDirsMirror));
+    EXPECT_NE(IsChecked(Control(ControlId::DelNonEmptyDirsMirror)), before);
+}
