@@ -177,7 +177,7 @@ void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics&
     app.run.ChecksumAbort = 0;
     app.options.AltLook = 0;
     app.run.QuietLevel = 0;
-    app.options.SaveLastExecDate = 0;
+    app.options.SaveLastExecDate = UsageLogging::Off;
     app.options.DirDateNameFormat = 0;
     app.run.StartTime = TickMilliseconds();
     app.run.BreakFlag = false;
@@ -245,7 +245,7 @@ void FormActivate(AppState& app, ShellState& shell, Host& host) {
         bool overdue = false;
         for (int i = 0; i < app.todo.Count(); ++i)
             if (IsWarningLine(app.todo.Get(i))) overdue = true;
-        if (overdue && app.options.SaveLastExecDate == 2) {
+        if (overdue && app.options.SaveLastExecDate == UsageLogging::RunOverdue) {
             shell.shownPage = Page::Batch;
             host.ShowPage(Page::Batch);
             mnRunOverdueJobs1Click(app, host);

@@ -43,7 +43,7 @@ std::vector<std::wstring> ListBatchFiles(const std::wstring& folder);
 
 // Logging is on for "Log batch use date ON" and "Run all overdue batch".
 inline bool UsageLoggingOn(const ProgramOptions& options) {
-    return options.SaveLastExecDate == 1 || options.SaveLastExecDate == 2;
+    return options.SaveLastExecDate == UsageLogging::On || options.SaveLastExecDate == UsageLogging::RunOverdue;
 }
 
 // Today in local time.

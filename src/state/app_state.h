@@ -53,6 +53,12 @@ struct JobSettings {
     bool operator==(const JobSettings&) const = default;
 };
 
+// What a preview does with the line of a new folder that receives no file.
+enum class EmptyDirs { ListedDisabled, ListedEnabled, NotListed };
+
+// The usage log of batch files: the positions of its list, or none selected.
+enum class UsageLogging { NoSelection = -1, Off, On, RunOverdue };
+
 // The global options kept in the settings file.
 struct ProgramOptions {
     int FormWidth = 0;   // 0: the window's own size
@@ -71,10 +77,10 @@ struct ProgramOptions {
     bool CopyFileAttrib = true;
     bool DelNonEmptyDirsMirror = true;
     bool MakeReport = false;
-    int MakeEmptyDirs = 0;  // 0 listed disabled, 1 listed enabled, 2 not listed
+    EmptyDirs MakeEmptyDirs = EmptyDirs::ListedDisabled;
     bool CopySysHidden = false;
     bool HideSimpleBackup = false;
-    int SaveLastExecDate = 0;   // list position 0..2; -1 no selection
+    UsageLogging SaveLastExecDate = UsageLogging::Off;
     bool IgnoreNTFSDaylight = false;
     bool SetNTCreationDate = false;
     int DirDateNameFormat = 0;  // list position 0..6; -1 no selection

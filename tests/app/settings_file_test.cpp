@@ -24,10 +24,10 @@ ProgramOptions NonDefaultOptions() {
     o.CopyFileAttrib = false;
     o.DelNonEmptyDirsMirror = false;
     o.MakeReport = true;
-    o.MakeEmptyDirs = 2;
+    o.MakeEmptyDirs = EmptyDirs::NotListed;
     o.CopySysHidden = true;
     o.HideSimpleBackup = true;
-    o.SaveLastExecDate = 2;
+    o.SaveLastExecDate = UsageLogging::RunOverdue;
     o.IgnoreNTFSDaylight = true;
     o.SetNTCreationDate = true;
     o.DirDateNameFormat = 6;
@@ -77,7 +77,7 @@ TEST(SettingsFile, SaveAndReadRestoreEveryOptionWithAUnicodeLastDir) {
 TEST(SettingsFile, StoredValuesAreClampedOrRefused) {
     struct Case {
         const char* line;
-        int ProgramOptions::*field;
+        OptionMember field;
         int expected;
     };
     // kMetrics: client 730 x 640, outer height 680, screen 1280 x 1024.
@@ -117,7 +117,8 @@ TEST(SettingsFile, StoredValuesAreClampedOrRefused) {
         s.tree.WriteFile(name, std::string("[fendra]\r\n") + c.line + "\r\n");
         s.Reset(name);
         ReadSettings(s.app, s.shell, s.host, kMetrics);
-        EXPECT_EQ(s.app.options.*(c.field), c.expected);
+        EXPECT_EQ(OptionNumber(OptionEntry{.key = L"", .member = c.field, .kind = OptionKind::Number}, s.app.options),
+                  c.expected);
     }
 }
 

@@ -97,7 +97,7 @@ TEST(UsageLog, UsageListShowsEveryBatchFileOfTheDataFolder) {
     EXPECT_EQ(app.todo.Get(3), L"# a_very_long_name_indeed.bal   ");
     EXPECT_EQ(app.todo.Get(4), L"#-          b.bal   2024-03-01 (12 days ago)/int.3  >OVERDUE DAYS: 9  kB: 2");
 
-    app.options.SaveLastExecDate = 1;
+    app.options.SaveLastExecDate = UsageLogging::On;
     mnUsageDetailsList1Click(app, host, kToday);
     EXPECT_EQ(app.todo.Get(0), kUsageListHeader);
 }
