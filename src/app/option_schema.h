@@ -37,7 +37,7 @@ enum class OptionKind {
 // The member an entry fills; the enums are stored as their numbers.
 using OptionMember = std::variant<std::monostate, bool ProgramOptions::*, int ProgramOptions::*,
                                   std::wstring ProgramOptions::*, EmptyDirs ProgramOptions::*,
-                                  UsageLogging ProgramOptions::*>;
+                                  UsageLogging ProgramOptions::*, Look ProgramOptions::*>;
 
 enum class PaneSide { None, Left, Right };
 

@@ -175,7 +175,7 @@ void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics&
     app.execTotals = {};
     app.run.CopyCancel = 0;
     app.run.ChecksumAbort = 0;
-    app.options.AltLook = 0;
+    app.options.AltLook = Look::Normal;
     app.run.QuietLevel = 0;
     app.options.SaveLastExecDate = UsageLogging::Off;
     app.options.DirDateNameFormat = 0;
@@ -253,4 +253,4 @@ void FormActivate(AppState& app, ShellState& shell, Host& host) {
     }
 }
 
-PanelColour ShownPanelColour(PanelColour colour, int altLook) { return altLook == 1 ? PanelColour::Idle : colour; }
+PanelColour ShownPanelColour(PanelColour colour, Look look) { return look == Look::Plain ? PanelColour::Idle : colour; }

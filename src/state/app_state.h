@@ -60,6 +60,10 @@ enum class EmptyDirs { ListedDisabled, ListedEnabled, NotListed };
 // The usage log of batch files: the positions of its list, or none selected.
 enum class UsageLogging { NoSelection = -1, Off, On, RunOverdue };
 
+// Look variants of the window. The file may hold any number; one without a
+// name is kept and written back as it is.
+enum class Look { Normal = 0, Plain = 1, SystemFont = 2, NoCriticalErrorBoxes = 5 };
+
 // The global options kept in the settings file.
 struct ProgramOptions {
     int FormWidth = 0;   // 0: the window's own size
@@ -71,7 +75,7 @@ struct ProgramOptions {
     // The right pane's folder at the last save: the target a start proposes
     // when there is no default backup folder.
     std::wstring LastTarget = L"?";
-    int AltLook = 0;
+    Look AltLook = Look::Normal;
     bool SubstSpecDirs = false;
     bool DrivesByName = false;
     bool CompareFileContent = false;

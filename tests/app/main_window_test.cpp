@@ -192,7 +192,7 @@ TEST_F(MainWindowTest, ThePanelFrameShowsTheListState) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.colour) * 10 + c.altLook);
-        window.State().options.AltLook = c.altLook;
+        window.State().options.AltLook = static_cast<Look>(c.altLook);
         window.SetPanelColour(c.colour);
         EXPECT_EQ(window.State().run.Colour, c.colour);
         EXPECT_EQ(frameColour(), c.expected);

@@ -22,7 +22,7 @@ ProgramOptions NonDefaultOptions() {
     o.BatchHeight = 400;
     o.FontName = L"Lucida Console";
     o.FontSize = 11;
-    o.AltLook = 5;
+    o.AltLook = Look::NoCriticalErrorBoxes;
     o.SubstSpecDirs = true;
     o.DrivesByName = true;
     o.CompareFileContent = true;
@@ -343,7 +343,7 @@ const KeyRule kKeyRules[] = {
      [](P& o) { o.SaveLastExecDate = UsageLogging::NoSelection; }, true},
     {L"DirDateNameFormat", "6", [](P& o) { o.DirDateNameFormat = 6; }, "7", [](P& o) { o.DirDateNameFormat = -1; },
      true},
-    {L"Altlook", "5", [](P& o) { o.AltLook = 5; }, nullptr, nullptr, true},
+    {L"Altlook", "5", [](P& o) { o.AltLook = Look::NoCriticalErrorBoxes; }, nullptr, nullptr, true},
     {L"UnattendedWait", "0", [](P& o) { o.UnattendedWait = 0; }, "-1", nullptr, true},
 };
 

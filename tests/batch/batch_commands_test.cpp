@@ -341,7 +341,7 @@ TEST_F(BatchCommandsTest, OverdueJobsRunAfterTheQuestion) {
     EXPECT_TRUE(tree.Exists(L"due\\a.txt"));
     EXPECT_FALSE(tree.Exists(L"fresh"));
     EXPECT_EQ(app.todo.Get(0), kUsageListHeader);
-    EXPECT_FALSE(IsOverdueUsageText(UsageText(settings, tree.Path(L"data\\due.bal"), TodayLocal(), 0)));
+    EXPECT_FALSE(IsOverdueUsageText(UsageText(settings, tree.Path(L"data\\due.bal"), TodayLocal(), Look::Normal)));
 }
 
 }  // namespace

@@ -380,7 +380,7 @@ TEST_F(WindowTest, MirrorPreviewFollowsTheLook) {
         EXPECT_TRUE(data.Exists(L"two\\surplus.txt"));
 
         // A page already built follows a look changed in the state.
-        App().options.AltLook = shown ? 0 : 1;
+        App().options.AltLook = shown ? Look::Normal : Look::Plain;
         window->StateToControls();
         EXPECT_EQ(IsWindowVisible(mirror) != FALSE, !shown);
 
