@@ -252,7 +252,7 @@ std::optional<int> AddBlockLine(AppState& app, DirectoryBlock& block, std::wstri
             const std::wstring right = getDirR(app, added, -1);
             const std::wstring_view fileName = LastPathComponent(right);
             const std::wstring name =
-                L" " + (options.AltLook != 1 ? PaddedLeft(std::wstring(fileName), 20) : std::wstring(fileName));
+                L" " + (options.AltLook != Look::Plain ? PaddedLeft(std::wstring(fileName), 20) : std::wstring(fileName));
             std::wstring report;
             switch (type) {
                 case kTypeCopy:
