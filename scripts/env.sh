@@ -129,6 +129,10 @@ ensure_wine_prefix() {
   mkdir -p "$alias"
   printf '%s\n' FENDRA_Y >"$alias/.windows-label"
   ln -sfn "$alias" "$WINEPREFIX/dosdevices/y:"
+  # \\localhost\t$ is a share name for T: (as \\localhost\c$ is for C: on
+  # Windows): Wine finds a share under dosdevices/unc.
+  mkdir -p "$WINEPREFIX/dosdevices/unc/localhost"
+  ln -sfn "$FENDRA_TEST_DRIVE_ROOT/fixed" "$WINEPREFIX/dosdevices/unc/localhost/t\$"
   # F: is a 4 MiB filesystem for the disk-full tests (they show as skipped,
   # and fail a CI run, when the mount is not allowed and F: is an ordinary
   # folder).

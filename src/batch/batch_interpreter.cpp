@@ -160,7 +160,16 @@ BatchPassResult BatchPass::Run() {
 
     for (const auto& line : lines) {
         currentLine_ = &line;
-        if (ProcessLine(line) == Next::Stop) break;
+        const int skippedBefore = result_.skippedLines;
+        const std::size_t reportedBefore = app_.report.lines.size();
+        const Next next = ProcessLine(line);
+        // A line skipped on a person's answer (an invalid line taken as OK,
+        // "Process line" answered No, a message read in time) counts against
+        // a clean unattended run: its saved report must say which line.
+        if (app_.run.QuietLevel == 2 && result_.skippedLines > skippedBefore &&
+            app_.report.lines.size() == reportedBefore)
+            AddReportLine(app_, WarningLine(kNoteSkipped, TrimBlanks(line)));
+        if (next == Next::Stop) break;
     }
     EndSteps();
     return result_;

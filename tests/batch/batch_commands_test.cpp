@@ -139,6 +139,43 @@ TEST_F(BatchCommandsTest, PreviewThenExecuteLogsTheUse) {
     EXPECT_EQ(settings.ReadString(UsageSection(app.run.DefaultBatchFile), kKeyTotCopykByte, L""), L"1,500");
 }
 
+// A line whose switch its mode cannot carry out would do more than it says:
+// a restore of "new files only" would bring old backup copies over newer
+// originals, a mirror that keeps old versions would let them go. Neither
+// Batch Run nor Preview B with Execute B runs it; each pass counts the error.
+TEST_F(BatchCommandsTest, NoBatchPassRunsALineWhoseSwitchItsModeCannotCarryOut) {
+    enum class Pass { BatchRun, PreviewThenExecute };
+    for (Pass pass : {Pass::BatchRun, Pass::PreviewThenExecute}) {
+        SCOPED_TRACE(pass == Pass::BatchRun ? "Batch Run" : "Preview B, Execute B");
+        tree.WriteFile(L"orig\\doc.txt", "newer original");
+        tree.SetLocalWriteTime(L"orig\\doc.txt", 2022, 1, 1, 0, 0, 0);
+        tree.WriteFile(L"backup\\doc.txt", "old backup copy");
+        tree.SetLocalWriteTime(L"backup\\doc.txt", 2020, 1, 1, 0, 0, 0);
+        tree.WriteFile(L"mirror\\doc.txt", "kept only by the version switch");
+        tree.SetLocalWriteTime(L"mirror\\doc.txt", 2000, 1, 1, 0, 0, 0);
+        app.batch.lines = {tree.Path(L"orig\\*.* > ") + tree.Path(L"backup") + L" /on",
+                           tree.Path(L"orig\\*.* > ") + tree.Path(L"mirror") + L" /mv"};
+        app.report.Clear();
+        BatchPassResult r;
+        if (pass == Pass::BatchRun) {
+            r = BatchRunBtn1Click(app, host, BatchSender::Button, false);
+        } else {
+            r = MakeBatchListBtn1Click(app, host);
+            ExecBatchListBtn1Click(app, host, false);
+        }
+        EXPECT_EQ(r.errors, 2);
+        EXPECT_EQ(tree.ReadFile(L"orig\\doc.txt"), "newer original");
+        EXPECT_EQ(tree.ReadFile(L"mirror\\doc.txt"), "kept only by the version switch");
+        for (const std::wstring& error :
+             {L"#-ERROR - Job not run, New Files Only is not usable in mode Restore <<: " + tree.Path(L"backup"),
+              L"#-ERROR - Job not run, Keep old version is not usable in mode Mirror: " + tree.Path(L"orig")}) {
+            EXPECT_TRUE(std::any_of(app.report.lines.begin(), app.report.lines.end(),
+                                    [&](const std::wstring& l) { return l.starts_with(error); }))
+                << std::string(error.begin(), error.end());
+        }
+    }
+}
+
 TEST_F(BatchCommandsTest, SleepCountdownEndsOnEsc) {
     host.onProcessMessages = [this](int call) {
         if (call == 3) app.run.BreakFlag = true;

@@ -468,6 +468,32 @@ TEST_F(BatchPassTest, UnattendedPromptsNobodyAnswersTakeTheSafeAnswerAndAreRepor
         EXPECT_TRUE(ReportHas(note)) << std::string(note.begin(), note.end());
         EXPECT_TRUE(TodoHas(note));
     }
+    EXPECT_FALSE(ReportHas(L"#-SKIPPED: garbage line")) << "the note of the box names the line already";
+}
+
+// A person at the screen of an unattended run who answers in time: every
+// line skipped on such an answer makes the exit code 1, so the saved report
+// names each one (once; a box that closed itself names its line already).
+TEST_F(BatchPassTest, UnattendedLinesSkippedOnAPersonsAnswerAreInTheReport) {
+    app.run.QuietLevel = 2;
+    app.options.UnattendedWait = 60;
+    Script({L"garbage line", L"{root}\\src2\\*.* > {root}\\o1 /uy", L"{root}\\src\\*.* > {root}\\o2 /u t=[_1/1/2020] x",
+            L"{root}\\src\\*.* > {root}\\restoregone /o", L"{root}\\src2\\*.* > {root}\\o3 /u"});
+    host.answers = {kAnswerOk, kAnswerNo};
+    BatchPassResult r = RunBatch(app, host, BatchMode::Run);
+
+    EXPECT_EQ(r.skippedLines, 4);
+    EXPECT_EQ(app.run.UnattendedWarnings, 0) << "nobody failed to answer";
+    EXPECT_EQ(tree.ReadFile(L"o3\\c.txt"), "gamma");
+    EXPECT_FALSE(tree.Exists(L"o1"));
+    for (const std::wstring& note :
+         {std::wstring(L"#-SKIPPED: garbage line"),
+          L"#-SKIPPED: " + tree.Path(L"src2\\*.* > ") + tree.Path(L"o1") + L" /uy",
+          L"#-SKIPPED: " + tree.Path(L"src\\*.* > ") + tree.Path(L"o2") + L" /u t=[_1/1/2020] x",
+          L"#-SKIPPED: Restore location not exists (skipped) " + tree.Path(L"restoregone")}) {
+        EXPECT_EQ(std::count(app.report.lines.begin(), app.report.lines.end(), note), 1)
+            << std::string(note.begin(), note.end()) << "\n" << testing::PrintToString(app.report.lines);
+    }
 }
 
 // Where Cancel breaks the pass off, nobody answering breaks it off too: the

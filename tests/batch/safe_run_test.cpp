@@ -255,7 +255,7 @@ TEST_F(SafeRunTest, NestedFoldersAreRefused) {
 TEST_F(SafeRunTest, FoldersUnderOtherNamesAreComparedByWhatTheyAre) {
     const std::wstring name = L"fendra-nest-" + Tag();
     const std::wstring alias = L"Y:\\" + name;
-    if (GetFileAttributesW(L"Y:\\") == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "no drive Y: for T:\\alias";
+    ASSERT_TEST_DRIVE(L'Y');
     TestTree onT(L"T:\\alias\\" + name);
     PutFile(onT.Root(), L"backup_collection\\src\\a.txt", "a", At(0));
     PutFile(onT.Root(), L"backup_collection\\src\\inner\\i.txt", "i", At(0));

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "support/test_places.h"
 #include "support/test_tree.h"
 #include "support/wine_files.h"
 #include "system/ini_file.h"
@@ -115,23 +116,33 @@ TEST_F(UnattendedRunTest, AFolderThatCannotBeListedIsAnErrorAndOverwritesNothing
         << tree.ReadFile(L"jobs\\mirror.txt");
 }
 
-// A job whose folders nest under other names (an 8.3 short name, Y: as a
-// second letter for T:\alias) is refused: nothing copied into itself,
-// nothing of the source recycled as surplus, and exit code 1.
+// A job whose folders nest under other names is refused: nothing copied
+// into itself, nothing of the source recycled as surplus, and exit code 1.
+// The names: an 8.3 short name of the source's folder, Y: as a second letter
+// for T:\alias, \\localhost\t$ as a share for T: (scripts/env.sh make both),
+// and a folder link to the target. Under Wine a junction cannot be made (the
+// Linux link stands for it) and a volume name (\\?\Volume{...}\) leads to
+// no folder, so those two are not among them.
 TEST_F(UnattendedRunTest, FoldersThatNestUnderOtherNamesAreRefused) {
-    if (GetFileAttributesW(L"Y:\\") == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "no drive Y: for T:\\alias";
+    ASSERT_TEST_DRIVE(L'Y');  // a second letter for T:\alias (scripts/env.sh)
     const std::wstring name = L"fendra-nest-run-" + std::to_wstring(GetCurrentProcessId());
     TestTree onT(L"T:\\alias\\" + name);
     onT.WriteFile(L"backup_collection\\src\\a.txt", "a");
     onT.WriteFile(L"b\\src\\s.txt", "s");
     onT.WriteFile(L"b\\surplus.txt", "x");
+    const std::wstring share = L"\\\\localhost\\t$\\alias\\" + name;
+    ASSERT_NE(GetFileAttributesW((share + L"\\b\\src\\s.txt").c_str()), INVALID_FILE_ATTRIBUTES)
+        << "no share \\\\localhost\\t$ for T: (run the tests through scripts/test.sh)";
+    MadeLinks links;
+    ASSERT_TRUE(links.Symbolic(onT.Path(L"b"), onT.Path(L"lnk")));
     wchar_t shortName[MAX_PATH];
     const DWORD n = GetShortPathNameW(onT.Path(L"backup_collection").c_str(), shortName, MAX_PATH);
     ASSERT_TRUE(n > 0 && n < MAX_PATH);
+    const std::string source = Narrow(onT.Path(L"b\\src")) + "\\*.* > ";
     tree.WriteFile(L"jobs\\nest.bal", Narrow(std::wstring(shortName, n)) + "\\src\\*.* > " +
-                                           Narrow(onT.Path(L"backup_collection\\src\\bk")) + " /us\r\n" +
-                                           Narrow(onT.Path(L"b\\src")) + "\\*.* > Y:\\" + Narrow(name) +
-                                           "\\b /ms\r\n");
+                                           Narrow(onT.Path(L"backup_collection\\src\\bk")) + " /us\r\n" + source +
+                                           "Y:\\" + Narrow(name) + "\\b /ms\r\n" + source + Narrow(share) + "\\b /ms\r\n" +
+                                           source + Narrow(onT.Path(L"lnk")) + " /ms\r\n");
     EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\nest.bal") + L"\" /Rs"), 1);
     EXPECT_FALSE(onT.Exists(L"backup_collection\\src\\bk"));
     EXPECT_EQ(onT.ReadFile(L"b\\src\\s.txt"), "s");
@@ -142,7 +153,7 @@ TEST_F(UnattendedRunTest, FoldersThatNestUnderOtherNamesAreRefused) {
                              std::string::npos;
          ++at)
         ++refused;
-    EXPECT_EQ(refused, 2u) << report;
+    EXPECT_EQ(refused, 4u) << report;
 }
 
 // Links inside the trees lead to folders and files beside them: the real
@@ -238,12 +249,16 @@ TEST_F(UnattendedRunTest, ALineWithASwitchItsModeCannotCarryOutIsNotRun) {
          {"#-ERROR - Job not run, New Files Only is not usable in mode Restore <<: " + Narrow(tree.Path(L"backup")),
           "#-ERROR - Job not run, Keep old version is not usable in mode Mirror: " + Narrow(tree.Path(L"orig"))})
         EXPECT_NE(report.find(error), std::string::npos) << error << "\n" << report;
+    // The same without a saved report.
+    EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\restore.bal") + L"\" /R"), 1);
+    EXPECT_EQ(tree.ReadFile(L"orig\\doc.txt"), "newer original");
+    EXPECT_EQ(tree.ReadFile(L"mirror\\doc.txt"), "kept only by the version switch");
 }
 
 // A job without subfolders from a drive's root into a folder on that drive
 // cannot nest: the root's files are copied, as the user asked.
 TEST_F(UnattendedRunTest, ARootJobWithoutSubfoldersCopiesTheRootsFiles) {
-    if (GetFileAttributesW(L"Y:\\") == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "no drive Y: for T:\\alias";
+    ASSERT_TEST_DRIVE(L'Y');  // a second letter for T:\alias (scripts/env.sh)
     const std::wstring name = L"fendra-root-run-" + std::to_wstring(GetCurrentProcessId());
     TestTree onY(L"Y:\\" + name);
     const std::wstring rootFile = L"Y:\\" + name + L".txt";
@@ -259,6 +274,26 @@ TEST_F(UnattendedRunTest, ARootJobWithoutSubfoldersCopiesTheRootsFiles) {
     EXPECT_EQ(onY.ReadFile(L"bk\\" + name + L".txt"), "on the root");
     EXPECT_EQ(onY.ReadFile(L"bk2\\" + name + L".txt"), "on the root");
     EXPECT_FALSE(onY.Exists(L"bk\\" + name)) << "no folder of the root is copied";
+}
+
+// Two versions of a file from before 1980, the same size: the newer one is
+// copied by an update and by a mirror, and the next run has nothing to do.
+TEST_F(UnattendedRunTest, AChangeThatStaysBefore1980IsCopied) {
+    for (const char* options : {"/u", "/m"}) {
+        SCOPED_TRACE(options);
+        tree.WriteFile(L"old\\f.txt", "changed");
+        tree.SetLocalWriteTime(L"old\\f.txt", 1975, 5, 15, 12, 0, 0);
+        tree.WriteFile(L"oldcopy\\f.txt", "earlier");
+        tree.SetLocalWriteTime(L"oldcopy\\f.txt", 1975, 5, 5, 12, 0, 0);
+        tree.WriteFile(L"jobs\\old.bal", Line(L"old\\*.*", L"oldcopy", options));
+        EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\old.bal") + L"\" /Rs"), 0) << tree.ReadFile(L"jobs\\old.txt");
+        EXPECT_EQ(tree.ReadFile(L"oldcopy\\f.txt"), "changed");
+        // The same size and time as the copy: a second copy would show.
+        tree.WriteFile(L"oldcopy\\f.txt", "marker!");
+        tree.SetLocalWriteTime(L"oldcopy\\f.txt", 1975, 5, 15, 12, 0, 0);
+        EXPECT_EQ(Run(L"\"" + tree.Path(L"jobs\\old.bal") + L"\" /Rs"), 0);
+        EXPECT_EQ(tree.ReadFile(L"oldcopy\\f.txt"), "marker!") << "nothing copied again";
+    }
 }
 
 // A NUL in a line (a file damaged, a tool that wrote UTF-16 into a UTF-8

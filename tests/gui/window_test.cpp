@@ -2,6 +2,9 @@
 // drops and dialogs on the window created in this process.
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -574,9 +577,12 @@ TEST_F(WindowTest, EveryPageTabHasItsPicture) {
     auto pictures = reinterpret_cast<HIMAGELIST>(SendMessageW(tabs, TCM_GETIMAGELIST, 0, 0));
     ASSERT_TRUE(pictures);
     EXPECT_EQ(ImageList_GetImageCount(pictures), 8);
+    // The largest drawn size that the DPI's scale allows (16, 24 or 32 pixels).
     int cx = 0, cy = 0;
     ImageList_GetIconSize(pictures, &cx, &cy);
-    EXPECT_EQ(cx, window->Scale(16));
+    const int scaled = window->Scale(16);
+    EXPECT_EQ(cx, scaled >= 32 ? 32 : scaled >= 24 ? 24 : 16);
+    EXPECT_EQ(cy, cx);
     const int count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
     ASSERT_EQ(count, 7);  // all but the Test page
     std::vector<int> images;
@@ -587,12 +593,28 @@ TEST_F(WindowTest, EveryPageTabHasItsPicture) {
         images.push_back(item.iImage);
     }
     EXPECT_EQ(images, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
-    // The pictures are drawn, not empty: some pixel of each is opaque.
+    // Each picture draws something on a white ground, and no two are alike.
+    std::vector<std::vector<std::uint32_t>> drawn;
     for (int i = 0; i < 8; ++i) {
-        IMAGEINFO info{};
-        ASSERT_TRUE(ImageList_GetImageInfo(pictures, i, &info));
-        BITMAP bitmap{};
-        GetObjectW(info.hbmImage, sizeof(bitmap), &bitmap);
-        EXPECT_EQ(bitmap.bmBitsPixel, 32);
+        SCOPED_TRACE(i);
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), cx, -cy, 1, 32, BI_RGB};
+        void* bits = nullptr;
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP canvas = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ old = SelectObject(dc, canvas);
+        RECT all{0, 0, cx, cy};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        ASSERT_TRUE(ImageList_Draw(pictures, i, dc, 0, 0, ILD_NORMAL));
+        GdiFlush();
+        const auto* pixels = static_cast<const std::uint32_t*>(bits);
+        std::vector<std::uint32_t> picture(pixels, pixels + cx * cy);
+        for (auto& p : picture) p &= 0xFFFFFF;
+        EXPECT_NE(std::count(picture.begin(), picture.end(), 0xFFFFFFu), cx * cy) << "nothing drawn";
+        for (const auto& earlier : drawn) EXPECT_NE(picture, earlier);
+        drawn.push_back(std::move(picture));
+        SelectObject(dc, old);
+        DeleteObject(canvas);
+        DeleteDC(dc);
     }
 }

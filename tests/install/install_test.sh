@@ -20,12 +20,22 @@ export HOME="$work/home"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export LC_ALL=C.UTF-8 TZ=UTC
-mkdir -p "$HOME"
-cleanup() {
+mkdir -p "$HOME" "$WINEPREFIX"
+# The prefix's wineserver ends before its folder goes: a server still
+# running for a removed folder would be found by the next prefix that gets
+# the same inode (the server's socket is named after it), and that prefix
+# would fail to start.
+stop_server() {
   "$WINESERVER" -k 2>/dev/null || true
+  "$WINESERVER" -w 2>/dev/null || true
+}
+cleanup() {
+  stop_server
   rm -rf "$work"
 }
 trap cleanup EXIT
+# A step that fails says which one, never a silent end.
+trap 'echo "install_test.sh: line $LINENO failed (exit $?): $BASH_COMMAND" >&2' ERR
 
 failures=0
 check() {  # check DESCRIPTION COMMAND...
@@ -51,10 +61,26 @@ gone_within() {  # gone_within SECONDS PATH...: waits for every path to disappea
   return 1
 }
 
-"$WINE" wineboot -i >/dev/null 2>&1
+# The new prefix; a server left over for the same inode is ended first. A
+# start that fails (the machine busy with other Wine sessions) is tried
+# again, and the last failure shows Wine's own words.
+boot_prefix() {
+  local try log="$work/wineboot.log"
+  for try in 1 2 3; do
+    stop_server
+    # The registry reaches its file when the server ends.
+    if "$WINE" wineboot -i </dev/null >"$log" 2>&1 && stop_server && [ -f "$WINEPREFIX/system.reg" ]; then
+      return 0
+    fi
+    echo "note: wineboot -i failed (try $try), Wine said:" >&2
+    tail -n 20 "$log" >&2
+    sleep 2
+  done
+  echo "install_test.sh: the Wine prefix $WINEPREFIX could not be made" >&2
+  return 1
+}
+boot_prefix
 # One server for all the runs below.
-"$WINESERVER" -k 2>/dev/null || true
-"$WINESERVER" -w
 "$WINESERVER" -p </dev/null >/dev/null 2>&1
 drive_c="$WINEPREFIX/drive_c"
 program="$drive_c/Program Files/Fendra"

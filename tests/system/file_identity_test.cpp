@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_places.h"
 #include "support/test_tree.h"
 #include "support/wine_files.h"
 
@@ -24,8 +25,7 @@ std::wstring ShortPath(const std::wstring& path) {
 }  // namespace
 
 TEST(FileIdentity, EveryNameOfAFolderLeadsToTheSameIdentity) {
-    if (GetFileAttributesW((std::wstring(kAliasDrive) + L"\\").c_str()) == INVALID_FILE_ATTRIBUTES)
-        GTEST_SKIP() << "no second drive letter Y: for T:\\alias";
+    ASSERT_TEST_DRIVE(L'Y');
     TestTree tree(std::wstring(kAliasOnT) + L"\\fendra-identity-test");
     tree.MakeDir(L"backup_collection\\src");
     tree.WriteFile(L"backup_collection\\file.txt", "x");
