@@ -16,6 +16,7 @@
 #include "preview/walk_filters.h"
 #include "state/busy_guard.h"
 #include "state/unattended_prompts.h"
+#include "system/copy_journal.h"
 #include "system/date_time.h"
 #include "system/file_identity.h"
 #include "system/file_time.h"
@@ -376,6 +377,10 @@ private:
     // False when the mode cannot run both ways.
     bool Walk() {
         if (manual_) run_.BusyFlag = true;
+        // What a run that died left of its copies goes before the trees are
+        // read, so that no comparison meets it; a file that only looks like
+        // one is the user's and is compared like any other.
+        RemoveLeftoverTemporaries(run_.TempFolder);
         ctx_.IncludedRoot.clear();
         ctx_.WalkDepth = 0;
         if (!job_.Bidirectional) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "system/copies_in_flight.h"
 #include "system/drives.h"
 #include "system/host.h"
 #include "system/phase_clock.h"
@@ -166,4 +167,7 @@ struct AppState {
     ExecutionTotals execTotals;
     PhaseClock phases;
     DisplayState display;
+    // The temporary copies this process has made (see CopyJournal) and the
+    // new copies of the running execution not yet on the disk (UnsettledCopies).
+    CopiesInFlight copies;
 };
