@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/commands.h"
+#include "app/menus.h"
 #include "app/pages/batch_page.h"
 #include "app/pages/help_page.h"
 #include "app/pages/manual_page.h"
@@ -18,7 +19,6 @@
 #include "app/run_flags.h"
 #include "app/settings_file.h"
 #include "app/startup.h"
-#include "app/todo_menu.h"
 #include "res/resource_ids.h"
 #include "system/dpi.h"
 #include "system/path_text.h"
@@ -484,7 +484,7 @@ void MainWindow::BuildControls() {
                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | TCS_FIXEDWIDTH | TCS_FOCUSNEVER, 0,
                             0, 0, 0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTabsId)), instance, nullptr);
     TodoView::Events events;
-    events.click = [this] { DoListBox1Click(app_, *this); };
+    events.click = [this] { HandleLineClick(app_, *this); };
     events.contextMenu = [this](POINT at) { ShowTodoMenuAt(at); };
     todoView_.Create(hwnd_, kListId, std::move(events));
     // The oldest Windows draws plain check boxes instead of the state pictures.
@@ -793,7 +793,7 @@ void MainWindow::OnDrawItem(const DRAWITEMSTRUCT* draw) {
     if (draw->CtlID == kListId) todoView_.DrawItem(*draw);
 }
 
-void MainWindow::ShowTodoMenuAt(POINT screen) { ShowTodoMenu(hwnd_, screen, app_, *this); }
+void MainWindow::ShowTodoMenuAt(POINT screen) { ShowMenu(*this, TodoMenu(), screen); }
 
 LRESULT MainWindow::OnNotify(const NMHDR* header) {
     if (header->hwndFrom == tabs_ && header->code == TCN_SELCHANGE) OnPageChanged();
@@ -823,7 +823,7 @@ void MainWindow::OnPageChanged() {
     splitterPageHeight_ = 0;
     ShowOnlyShownPage();
     Layout();
-    if (shell_.shownPage == Page::Help) ClearListButton1Click(app_, *this, Sender::Button);
+    if (shell_.shownPage == Page::Help) ClearTodoList(app_, *this, Sender::Button);
     PageOf(shell_.shownPage).Shown();
     FocusShownPage();
 }

@@ -168,7 +168,7 @@ void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics&
 
     ApplyFirstArgument(app, shell, shell.arguments.empty() ? std::wstring_view() : shell.arguments[0]);
 
-    ClearListButton1Click(app, host, Sender::Program);
+    ClearTodoList(app, host, Sender::Program);
     app.job.DeleteSource = DeleteSourceState::Off;
 
     app.previewTotals = {};
@@ -241,14 +241,14 @@ void FormActivate(AppState& app, ShellState& shell, Host& host) {
     // activation, or each closing prompt would replace the to-do list.
     if (UsageLoggingOn(app.options) && shell.arguments.size() < 2 && !shell.usageCheckDone) {
         shell.usageCheckDone = true;
-        mnUsageDetailsList1Click(app, host, TodayLocal());
+        ListUsageDetails(app, host, TodayLocal());
         bool overdue = false;
         for (int i = 0; i < app.todo.Count(); ++i)
             if (IsWarningLine(app.todo.Get(i))) overdue = true;
         if (overdue && app.options.SaveLastExecDate == 2) {
             shell.shownPage = Page::Batch;
             host.ShowPage(Page::Batch);
-            mnRunOverdueJobs1Click(app, host);
+            RunOverdueBatchJobs(app, host);
         }
     }
 }

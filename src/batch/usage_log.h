@@ -51,10 +51,10 @@ Date TodayLocal();
 
 // LIST Usage details: the to-do list is replaced by one usage line per batch
 // file of the DataFolder.
-void mnUsageDetailsList1Click(AppState& app, Host& host, const Date& today);
+void ListUsageDetails(AppState& app, Host& host, const Date& today);
 // Set job due Interval for the selected file (nothing when none is).
-void mnSetDueInterval1Click(AppState& app, Host& host, const std::wstring& selectedFile);
+void SetJobDueInterval(AppState& app, Host& host, const std::wstring& selectedFile);
 // Delete Batch job file: to the recycle bin after a question; the editor and
 // the current batch file stay (and are made current again, which refreshes
 // the list). Returns whether the file was deleted.
-bool mnDeleteBatchFile1Click(AppState& app, Host& host, const std::wstring& selectedFile);
+bool DeleteBatchJobFile(AppState& app, Host& host, const std::wstring& selectedFile);

@@ -698,6 +698,6 @@ Execution::CopyOutcome Execution::GiveUpCopy(int q, int answer, const std::wstri
 
 }  // namespace
 
-ExecutionSummary ExecListButton1Click(AppState& app, Host& host, ExecSender sender) {
+ExecutionSummary ExecuteList(AppState& app, Host& host, ExecSender sender) {
     return Execution(app, host, sender).Run();
 }

@@ -204,7 +204,7 @@ private:
         job_.SourceDir = host_.PaneFolder(Side::Left);
         job_.TargetDir = host_.PaneFolder(Side::Right);
         run_.StartTime = TickMilliseconds();
-        ClearListButton1Click(app_, host_, Sender::Program);
+        ClearTodoList(app_, host_, Sender::Program);
         app_.report.Clear();
         host_.ReportChanged();
         run_.DatedDirName = DatedDirName(app_, NowLocal());
@@ -214,7 +214,7 @@ private:
     // The job header, which also tidies the job's texts. Excluding every
     // file would list nothing, so such an exclusion is dropped with a note.
     void WriteJobHeader() {
-        Add2BatchButton1Click(app_, host_, Sender::Program);
+        AddJobToBatch(app_, host_, Sender::Program);
         run_.ReverseFlag = false;
         if (job_.ExcludeFileMasks.find(L"*.*") != std::wstring::npos) {
             job_.ExcludeFileMasks.clear();
@@ -443,7 +443,7 @@ private:
 
 }  // namespace
 
-void MakeListButton1Click(AppState& app, Host& host, Sender sender) {
+void RunPreview(AppState& app, Host& host, Sender sender) {
     app.phases.StartUpEnds();
     PhaseClock::Scope timing(app.phases, Phase::Preview);
     PreviewRun(app, host, sender).Run();

@@ -288,7 +288,7 @@ std::optional<int> AddBlockLine(AppState& app, DirectoryBlock& block, std::wstri
 
 // ---- Clear ----------------------------------------------------------------
 
-void ClearListButton1Click(AppState& app, Host& host, Sender sender) {
+void ClearTodoList(AppState& app, Host& host, Sender sender) {
     // The list of a running job stays when the user presses C meanwhile.
     if (!(sender == Sender::Button && app.run.BusyFlag)) {
         app.todo.Clear();

@@ -47,7 +47,7 @@ protected:
 
 TEST_F(BatchCommandsTest, NewLoadSaveAndTheCurrentFile) {
     app.batch.lines = {L"old text"};
-    EXPECT_TRUE(NewBatchButton1Click(app, host, BatchSender::Button));
+    EXPECT_TRUE(StartNewBatch(app, host, BatchSender::Button));
     EXPECT_EQ(app.batch.lines, std::vector<std::wstring>{kNewBatchLine});
     EXPECT_EQ(app.run.DefaultBatchFile, tree.Path(L"data\\New.bal"));
     EXPECT_EQ(host.caption, L" Fendra - " + tree.Path(L"data\\New.bal"));
@@ -79,7 +79,7 @@ TEST_F(BatchCommandsTest, NewLoadSaveAndTheCurrentFile) {
     EXPECT_FALSE(tree.Exists(L"jobs\\multi.bal"));
 
     // Opening from the list tells the encoding.
-    ASSERT_TRUE(BALFileListBox1Click(app, host, tree.Path(L"jobs\\b.bal")));
+    ASSERT_TRUE(OpenListedBatchFile(app, host, tree.Path(L"jobs\\b.bal")));
     EXPECT_EQ(app.batch.lines, (std::vector<std::wstring>{L"b1", L"##", L"b2"}));
     EXPECT_EQ(host.status[1].rfind(L"ANSI", 0), 0u);
 }
@@ -88,7 +88,7 @@ TEST_F(BatchCommandsTest, NewWhileBusyKeepsTheEditor) {
     app.run.BusyFlag = true;
     app.batch.lines = {L"keep"};
     host.answers = {kAnswerYes};
-    EXPECT_FALSE(NewBatchButton1Click(app, host, BatchSender::Button));
+    EXPECT_FALSE(StartNewBatch(app, host, BatchSender::Button));
     EXPECT_EQ(app.batch.lines, std::vector<std::wstring>{L"keep"});
     EXPECT_EQ(host.prompts.size(), 1u);
 }
@@ -97,7 +97,7 @@ TEST_F(BatchCommandsTest, BatchRunLogsTheUseUnlessBroken) {
     app.options.SaveLastExecDate = 1;
     app.batch.lines = {Job(L"/u")};
     host.answers = {kAnswerYes};  // create the target now
-    BatchPassResult r = BatchRunBtn1Click(app, host, BatchSender::Button, false);
+    BatchPassResult r = RunBatchScript(app, host, BatchSender::Button, false);
     EXPECT_FALSE(r.broken);
     EXPECT_TRUE(tree.Exists(L"dst\\a.txt"));
     IniFile settings(app.run.SettingsFile);
@@ -110,7 +110,7 @@ TEST_F(BatchCommandsTest, BatchRunLogsTheUseUnlessBroken) {
     ASSERT_TRUE(settings.WriteString(section, kKeyTotCopykByte, L"7").ok());
     tree.WriteFile(L"src\\b.txt", "b");
     host.onProcessMessages = [this](int) { app.run.BreakFlag = true; };
-    r = BatchRunBtn1Click(app, host, BatchSender::Button, false);
+    r = RunBatchScript(app, host, BatchSender::Button, false);
     EXPECT_TRUE(r.broken);
     EXPECT_EQ(settings.ReadString(section, kKeyTotCopykByte, L""), L"7");
     EXPECT_NE(host.caption.find(L"kB: 7"), std::wstring::npos);
@@ -123,18 +123,18 @@ TEST_F(BatchCommandsTest, PreviewThenExecuteLogsTheUse) {
     app.batch.lines = {Job(L"/u")};
     IniFile settings(app.run.SettingsFile);
     // Execute B on an empty list does nothing, so no use is recorded.
-    ExecBatchListBtn1Click(app, host, false);
+    ExecuteBatchList(app, host, false);
     EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Info).size(), 1u);  // "Nothing to do"
     EXPECT_FALSE(settings.MaybeReadString(UsageSection(app.run.DefaultBatchFile), kKeyLastExecDate));
     EXPECT_EQ(host.caption.rfind(kCaptionPrefix, 0), 0u);
 
-    BatchPassResult r = MakeBatchListBtn1Click(app, host);
+    BatchPassResult r = PreviewBatchScript(app, host);
     EXPECT_TRUE(r.started);
     EXPECT_EQ(app.run.Colour, PanelColour::Listed);
     EXPECT_FALSE(tree.Exists(L"dst\\a.txt"));
     EXPECT_FALSE(settings.MaybeReadString(UsageSection(app.run.DefaultBatchFile), kKeyLastExecDate));
 
-    ExecBatchListBtn1Click(app, host, false);
+    ExecuteBatchList(app, host, false);
     EXPECT_TRUE(tree.Exists(L"dst\\a.txt"));
     EXPECT_EQ(settings.ReadString(UsageSection(app.run.DefaultBatchFile), kKeyTotCopykByte, L""), L"1,500");
 }
@@ -158,10 +158,10 @@ TEST_F(BatchCommandsTest, NoBatchPassRunsALineWhoseSwitchItsModeCannotCarryOut) 
         app.report.Clear();
         BatchPassResult r;
         if (pass == Pass::BatchRun) {
-            r = BatchRunBtn1Click(app, host, BatchSender::Button, false);
+            r = RunBatchScript(app, host, BatchSender::Button, false);
         } else {
-            r = MakeBatchListBtn1Click(app, host);
-            ExecBatchListBtn1Click(app, host, false);
+            r = PreviewBatchScript(app, host);
+            ExecuteBatchList(app, host, false);
         }
         EXPECT_EQ(r.errors, 2);
         EXPECT_EQ(tree.ReadFile(L"orig\\doc.txt"), "newer original");
@@ -333,11 +333,11 @@ TEST_F(BatchCommandsTest, OverdueJobsRunAfterTheQuestion) {
     ASSERT_TRUE(settings.WriteString(UsageSection(tree.Path(L"data\\fresh.bal")), kKeyWarnDaysAgo, L"7").ok());
 
     host.answers = {kAnswerNo};
-    mnRunOverdueJobs1Click(app, host);
+    RunOverdueBatchJobs(app, host);
     EXPECT_FALSE(tree.Exists(L"due"));
 
     host.answers = {kAnswerYes, kAnswerYes};  // run them; create the target
-    mnRunOverdueJobs1Click(app, host);
+    RunOverdueBatchJobs(app, host);
     EXPECT_TRUE(tree.Exists(L"due\\a.txt"));
     EXPECT_FALSE(tree.Exists(L"fresh"));
     EXPECT_EQ(app.todo.Get(0), kUsageListHeader);

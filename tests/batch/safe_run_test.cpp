@@ -44,7 +44,7 @@ TEST_F(SafeRunTest, TwoWayJobCarriesTheNewerVersionEachWay) {
     EXPECT_EQ(right[L"only source\\s.txt"].content, "s");
 
     // A second run finds nothing to do.
-    MakeListButton1Click(app, host, Sender::Button);
+    RunPreview(app, host, Sender::Button);
     EXPECT_EQ(ActionLines(), 0) << testing::PrintToString(ListLines());
 }
 
@@ -168,14 +168,14 @@ TEST_F(SafeRunTest, NamesEndingInABlankNeverStandForTheirNeighbours) {
     PutFile(source, L"z ", "z with a blank", At(0));
     PutFile(source, L"z", "z", At(0));
     SetJob(CopyMode::EraseSource);
-    MakeListButton1Click(app, host, Sender::Button);
+    RunPreview(app, host, Sender::Button);
     // Remove the plain "z" line: only "z " is to go.
     for (int i = 0; i < app.todo.Count(); ++i) {
         if (app.todo.Get(i).ends_with(L"\\z")) app.todo.SetState(i, LineState::Disabled);
     }
     ExpectDeletionsInsideTheTest();
     ASSERT_FALSE(HasFatalFailure());
-    ExecListButton1Click(app, host, ExecSender::ManualExecuteButton);
+    ExecuteList(app, host, ExecSender::ManualExecuteButton);
     Tree left = ReadTree(source);
     EXPECT_FALSE(left.contains(L"z "));
     EXPECT_EQ(left[L"z"].content, "z");
@@ -398,7 +398,7 @@ TEST_F(SafeRunTest, LongFormDriveRootIsMirroredAsTheRoot) {
     EXPECT_FALSE(right.contains(L"surplus.txt"));
 
     // The target now holds what the root holds: nothing more to do.
-    MakeListButton1Click(app, host, Sender::Button);
+    RunPreview(app, host, Sender::Button);
     EXPECT_EQ(ActionLines(), 0) << testing::PrintToString(ListLines());
 }
 
@@ -411,7 +411,7 @@ TEST_F(SafeRunTest, DatesOutsideThePackedRangeSettleAfterOneCopy) {
     ExecutionSummary s = PreviewAndExecute();
     EXPECT_EQ(s.errors, 0);
     EXPECT_EQ(ReadTree(target), ReadTree(source));
-    MakeListButton1Click(app, host, Sender::Button);
+    RunPreview(app, host, Sender::Button);
     EXPECT_EQ(ActionLines(), 0) << testing::PrintToString(ListLines());
 }
 
@@ -429,7 +429,7 @@ TEST_F(SafeRunTest, FilesFromBefore1980AreToldApart) {
         EXPECT_EQ(s.errors, 0);
         EXPECT_EQ(ReadTree(target)[L"old.txt"].content, "changed");
         EXPECT_EQ(ReadTree(target)[L"old.txt"].writeTime, newer);
-        MakeListButton1Click(app, host, Sender::Button);
+        RunPreview(app, host, Sender::Button);
         EXPECT_EQ(ActionLines(), 0) << testing::PrintToString(ListLines());
     }
 }

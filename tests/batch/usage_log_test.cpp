@@ -89,7 +89,7 @@ TEST(UsageLog, UsageListShowsEveryBatchFileOfTheDataFolder) {
     ASSERT_TRUE(WriteUsage(settings, tree.Path(L"b.bal"), L"@", {2024, 3, 1}, 2048).ok());
     ASSERT_TRUE(WriteUsage(settings, tree.Path(L"b.bal"), L"3", kToday, 0).ok());
 
-    mnUsageDetailsList1Click(app, host, kToday);
+    ListUsageDetails(app, host, kToday);
     ASSERT_EQ(app.todo.Count(), 5);
     EXPECT_EQ(app.todo.Get(0), kLoggingNotEnabled);
     EXPECT_EQ(app.todo.Get(1), kUsageListHeader);
@@ -98,7 +98,7 @@ TEST(UsageLog, UsageListShowsEveryBatchFileOfTheDataFolder) {
     EXPECT_EQ(app.todo.Get(4), L"#-          b.bal   2024-03-01 (12 days ago)/int.3  >OVERDUE DAYS: 9  kB: 2");
 
     app.options.SaveLastExecDate = 1;
-    mnUsageDetailsList1Click(app, host, kToday);
+    ListUsageDetails(app, host, kToday);
     EXPECT_EQ(app.todo.Get(0), kUsageListHeader);
 }
 
@@ -110,19 +110,19 @@ TEST(UsageLog, IntervalPromptAndDeleteAskFirst) {
     const std::wstring file = tree.WriteFile(L"job.bal", "x");
 
     host.inputs = {std::nullopt, std::wstring(L" 14 ")};
-    mnSetDueInterval1Click(app, host, file);
+    SetJobDueInterval(app, host, file);
     EXPECT_FALSE(IniFile(app.run.SettingsFile).Exists());
-    mnSetDueInterval1Click(app, host, file);
+    SetJobDueInterval(app, host, file);
     EXPECT_EQ(IniFile(app.run.SettingsFile).ReadInt(UsageSection(file), kKeyWarnDaysAgo, -1), 14);
     ASSERT_EQ(host.prompts.size(), 2u);
     EXPECT_EQ(host.prompts[0].text, L"SET: job.bal|Interval between backups in days (0=disable)|0");
 
     host.answers = {kAnswerNo, kAnswerYes};
-    EXPECT_FALSE(mnDeleteBatchFile1Click(app, host, file));
+    EXPECT_FALSE(DeleteBatchJobFile(app, host, file));
     EXPECT_TRUE(tree.Exists(L"job.bal"));
     app.run.DefaultBatchFile = file;
     app.batch.lines = {L"still here"};
-    EXPECT_TRUE(mnDeleteBatchFile1Click(app, host, file));
+    EXPECT_TRUE(DeleteBatchJobFile(app, host, file));
     EXPECT_FALSE(tree.Exists(L"job.bal"));
     EXPECT_EQ(app.run.DefaultBatchFile, file);
     EXPECT_EQ(app.batch.lines, std::vector<std::wstring>{L"still here"});

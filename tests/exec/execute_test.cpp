@@ -28,7 +28,7 @@ protected:
 
     int Add(const std::wstring& line, LineState state = LineState::Enabled) { return app.todo.Add(line, state); }
     ExecutionSummary Run(ExecSender sender = ExecSender::ManualExecuteButton) {
-        return ExecListButton1Click(app, host, sender);
+        return ExecuteList(app, host, sender);
     }
     bool Reported(const std::wstring& line) const { return Contains(app.report.lines, line); }
     std::vector<std::wstring> Choices() const { return host.PromptTexts(ScriptedHost::Prompt::Choice); }
@@ -317,7 +317,7 @@ TEST_F(ExecuteTest, CopyErrorAnswers) {
         } releasing;
         releasing.lock = &hold;
         releasing.answers = {kAnswerRetry, kAnswerIgnore};
-        ExecutionSummary s = ExecListButton1Click(app, releasing, ExecSender::ManualExecuteButton);
+        ExecutionSummary s = ExecuteList(app, releasing, ExecSender::ManualExecuteButton);
         EXPECT_EQ(tree.ReadFile(L"R\\held.txt"), "held");
         EXPECT_EQ(app.todo.Get(1)[1], L'>');
         // The copy succeeded on Retry, so the move's deletion went ahead.
@@ -700,7 +700,7 @@ TEST_F(ExecuteTest, JobHeaderSetsTheCaption) {
     } h;
     Add(L"# == D:\\x > E:\\y - /u job", LineState::Disabled);
     Add(L"# == no dash here", LineState::Disabled);
-    ExecListButton1Click(app, h, ExecSender::ManualExecuteButton);
+    ExecuteList(app, h, ExecSender::ManualExecuteButton);
     EXPECT_EQ(h.pauses, std::vector<unsigned>{128});
     ASSERT_GE(h.captions.size(), 3u);
     EXPECT_EQ(h.captions[0], L" Fendra - - /u job");

@@ -110,7 +110,7 @@ void SimplePage::Choose(SimpleField field) {
         SetControlText(edit, chosen);
         window_.OpenPaneFolder(source ? Side::Left : Side::Right, chosen);
     }
-    ClearListButton1Click(App(), window_, Sender::Button);
+    ClearTodoList(App(), window_, Sender::Button);
 }
 
 void SimplePage::Run(wchar_t letter) {

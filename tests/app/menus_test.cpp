@@ -1,6 +1,7 @@
-// The to-do list in the real main window: its context menu as a person
-// opens and uses it, and clicks on the list reaching the click handler.
-#include "app/todo_menu.h"
+// The menus built from the command table, and the to-do list in the real
+// main window: its context menu as a person opens and uses it, and clicks on
+// the list reaching the click handler.
+#include "app/menus.h"
 
 #include <commctrl.h>
 
@@ -10,8 +11,8 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/shell_state.h"
 #include "main_window_fixture.h"
-#include "support/scripted_host.h"
 #include "support/test_tree.h"
 
 namespace {
@@ -50,6 +51,41 @@ protected:
 // Ends a menu left open, so that a test that goes wrong fails instead of waiting.
 void CALLBACK EndMenuLater(HWND, UINT, UINT_PTR, DWORD) { EndMenu(); }
 
+// The texts of a menu's entries, "-" for a separator.
+std::vector<std::wstring> EntriesOf(HMENU menu) {
+    std::vector<std::wstring> shown;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        wchar_t text[128] = {};
+        if (GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION) == 0 &&
+            (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR))
+            shown.emplace_back(L"-");
+        else
+            shown.emplace_back(text);
+    }
+    return shown;
+}
+
+// Answers the next prompt of the window with Yes and keeps its text.
+std::wstring g_promptText;
+void CALLBACK AnswerYesLater(HWND, UINT, UINT_PTR, DWORD) {
+    HWND dialog = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM found) -> BOOL {
+            wchar_t name[32] = {};
+            GetClassNameW(w, name, 32);
+            if (wcscmp(name, L"#32770") != 0 || !IsWindowVisible(w)) return TRUE;
+            *reinterpret_cast<HWND*>(found) = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog || !g_promptText.empty()) return;
+    wchar_t text[512] = {};
+    GetDlgItemTextW(dialog, 101, text, 512);  // the prompt's text
+    g_promptText = text;
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(kAnswerYes, BN_CLICKED), 0);
+}
+
 }  // namespace
 
 TEST(TodoMenu, HoldsItsItemsInOrder) {
@@ -74,18 +110,31 @@ TEST(TodoMenu, HoldsItsItemsInOrder) {
         L"[  Explore Right Directory",
         L"Save Report",
     };
-    HMENU menu = CreateTodoMenu();
-    std::vector<std::wstring> shown;
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        wchar_t text[128] = {};
-        if (GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION) == 0 &&
-            (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR))
-            shown.emplace_back(L"-");
-        else
-            shown.emplace_back(text);
+    const UniqueMenu menu = BuildMenu(TodoMenu(), AppState{}, ShellState{});
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(EntriesOf(menu.get()), expected);
+}
+
+// "Sleep PC when done" carries its check mark as the state has it; the
+// other entries are plain.
+TEST(BatchFileMenu, HoldsItsItemsAndChecksSleepPcWhenDoneByTheState) {
+    const std::vector<std::wstring> expected = {L"LIST Usage details", L"Set job due Interval", L"RUN Overdue Jobs",
+                                                L"-", L"Delete Batch job file", L"-", L"Drives Properties",
+                                                L"Sleep PC when done"};
+    for (const bool sleep : {false, true}) {
+        SCOPED_TRACE(sleep);
+        ShellState shell;
+        shell.sleepWhenDone = sleep;
+        const UniqueMenu menu = BuildMenu(BatchFileMenu(), AppState{}, shell);
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(EntriesOf(menu.get()), expected);
+        const int last = GetMenuItemCount(menu.get()) - 1;
+        for (int i = 0; i <= last; ++i) {
+            const UINT state = GetMenuState(menu.get(), static_cast<UINT>(i), MF_BYPOSITION);
+            EXPECT_EQ((state & MF_CHECKED) != 0, sleep && i == last) << i;
+            if (!(state & MF_SEPARATOR)) EXPECT_EQ(state & MF_GRAYED, 0u) << i;
+        }
     }
-    DestroyMenu(menu);
-    EXPECT_EQ(shown, expected);
 }
 
 TEST_F(TodoMenuTest, AClickOnTheListExplainsTheLineAndCyclesItsPicture) {
@@ -116,21 +165,22 @@ TEST_F(TodoMenuTest, TheMenuOpenedOnTheListRunsTheChosenCommand) {
     EXPECT_EQ(app.todo.GetState(3), LineState::Reverse);
 }
 
-TEST(TodoMenu, DeleteCommandsDeleteTheFilesOfTheSelectedLines) {
-    TestTree tree;
-    AppState app;
-    ScriptedHost host;
+TEST_F(TodoMenuTest, DeleteCommandsDeleteTheFilesOfTheSelectedLines) {
+    AppState& app = window.State();
     tree.WriteFile(L"left\\a.txt", "a");
     tree.WriteFile(L"right\\a.txt", "a");
+    app.todo.Clear();
     app.todo.Add(L"=[" + tree.Path(L"left") + L"\t >> " + tree.Path(L"right"), LineState::Enabled);
     app.todo.Add(L"+ a.txt\t >> a.txt", LineState::Enabled);
+    window.ListChanged(-1);
     app.todo.SetSelected(1, true);
-    host.answers = {kAnswerYes};
-    EXPECT_TRUE(RunTodoMenuCommand(static_cast<UINT>(TodoMenuCommand::DeleteRightFiles), app, host, nullptr));
-    EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Choice),
-              std::vector<std::wstring>{L"1 RIGHT file(s) to delete to Recycle bin.\r\n\r\nAre you sure ?"});
+    g_promptText.clear();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, &AnswerYesLater);
+    EXPECT_TRUE(RunCommand(window, CommandId::DeleteRightFiles));
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(g_promptText, L"1 RIGHT file(s) to delete to Recycle bin.\r\n\r\nAre you sure ?");
     EXPECT_TRUE(tree.Exists(L"left\\a.txt"));
     EXPECT_FALSE(tree.Exists(L"right\\a.txt"));
     EXPECT_EQ(app.todo.GetState(1), LineState::Disabled);
-    EXPECT_FALSE(RunTodoMenuCommand(42, app, host, nullptr));
+    EXPECT_FALSE(RunCommand(window, static_cast<CommandId>(42)));
 }
