@@ -184,3 +184,36 @@ TEST_F(TodoMenuTest, DeleteCommandsDeleteTheFilesOfTheSelectedLines) {
     EXPECT_EQ(app.todo.GetState(1), LineState::Disabled);
     EXPECT_FALSE(RunCommand(window, static_cast<CommandId>(42)));
 }
+
+namespace {
+
+class CommandOwnerTest : public MainWindowFixture {};
+
+}  // namespace
+
+// A page runs only the commands it owns, so a button or link that carried a
+// command of another page would do nothing when clicked.
+TEST_F(CommandOwnerTest, EveryCommandControlOfAPageIsOwnedByThatPage) {
+    int found = 0;
+    for (const Page page : {Page::SimpleBack, Page::SimpleSync, Page::Manual, Page::Batch, Page::Options, Page::Report,
+                            Page::Help, Page::Test}) {
+        SCOPED_TRACE(static_cast<int>(page));
+        PageDialog& dialog = window.PageOf(page);
+        ASSERT_TRUE(dialog.Built());
+        std::vector<HWND> controls;
+        EnumChildWindows(
+            dialog.Handle(),
+            [](HWND child, LPARAM list) -> BOOL {
+                reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&controls));
+        for (HWND control : controls) {
+            const Command* command = FindCommand(static_cast<WORD>(GetDlgCtrlID(control)));
+            if (!command) continue;
+            ++found;
+            EXPECT_TRUE(command->owner == page) << static_cast<int>(command->id);
+        }
+    }
+    EXPECT_GE(found, 30);
+}
