@@ -6,6 +6,7 @@
 
 #include "system/open_file.h"
 #include "system/paths.h"
+#include "system/write_behind.h"
 
 namespace {
 
@@ -22,8 +23,9 @@ FileStatus WriteAll(HANDLE file, std::string_view bytes) {
         if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return WriteFailure();
         bytes.remove_prefix(written);
     }
-    if (!FlushFileBuffers(file)) return WriteFailure();
-    return {};
+    // A file system that cannot flush writes as it pleases; refusing the save
+    // there would lose the person's batch file or report for nothing.
+    return FlushToDisk(file);
 }
 
 }  // namespace
