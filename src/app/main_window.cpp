@@ -236,8 +236,14 @@ void MainWindow::DesignSize() {
 }
 
 void MainWindow::MakePageFont() {
-    pageFont_.reset(CreateFontW(-MulDiv(kPagePointSize, static_cast<int>(dpi_), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                                FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+    // A full turn of escapement draws as none. Wine then places the glyphs
+    // at the advances it measures text with: at the sizes where its Tahoma
+    // has bitmaps of its own it otherwise draws them narrower than measured,
+    // and each mnemonic underline (put where the text before it measures)
+    // falls behind its letter.
+    constexpr int kFullTurn = 3600;
+    pageFont_.reset(CreateFontW(-MulDiv(kPagePointSize, static_cast<int>(dpi_), 72), 0, kFullTurn, kFullTurn,
+                                FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                 DEFAULT_PITCH | FF_SWISS, kPageFontFace));
     pageUnits_ = DialogUnits::OfFont(PageFont());
     designPageWidth_ = DesignClientSize().cx - PageFrame().cx;

@@ -31,6 +31,7 @@ constexpr std::array<std::wstring_view, 3> kFilterCaptions = {L"Main Filters", L
 
 using Item = DialogBuilder::ItemClass;
 
+
 }  // namespace
 
 bool IsBidirectional(CopyMode mode) { return CopyModeLetter(mode) == L'U'; }
@@ -139,7 +140,7 @@ void ManualPage::Build(DialogBuilder& b) {
                   10);
         StretchLast(b, {50, 0, 0, 0});
     }
-    b.AddItem(Item::Static, L"", Id(ControlId::DirectionLabel), SS_CENTER | SS_NOPREFIX | WS_GROUP, 138, 99, 72, 9);
+    b.AddItem(Item::Static, L"", Id(ControlId::DirectionLabel), SS_OWNERDRAW | WS_GROUP, 138, 99, 72, 9);
     StretchLast(b, {50, 0, 0, 0});
     AddCommandButton(b, CommandId::Swap, 138, 110, 22, 13, WS_GROUP);
     StretchLast(b, {50, 0, 0, 0});
@@ -235,12 +236,14 @@ void ManualPage::OnFontsChanged() {
 void ManualPage::ShowDirectionFont() {
     UniqueGdiObject made;
     HFONT font = window_.WindowFont();
+    overstrikeDirection_ = false;
     if (App().options.AltLook != 1) {
         LOGFONTW bold{};
         GetObjectW(window_.PageFont(), sizeof(bold), &bold);
         bold.lfWeight = FW_BOLD;
         made.reset(CreateFontIndirectW(&bold));
         font = static_cast<HFONT>(made.get());
+        overstrikeDirection_ = BoldDrawsAsRegular(font);
     }
     SendMessageW(Control(ControlId::DirectionLabel), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     // The label no longer uses the font it had.
@@ -273,6 +276,8 @@ INT_PTR ManualPage::OnPageMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
             if (draw->hwndItem == panes_[0].Handle()) panes_[0].Draw(*draw);
             if (draw->hwndItem == panes_[1].Handle()) panes_[1].Draw(*draw);
+            if (draw->hwndItem == Control(ControlId::DirectionLabel))
+                DrawLabel(*draw, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX, overstrikeDirection_);
             return TRUE;
         }
         case WM_NOTIFY: {

@@ -141,6 +141,14 @@ protected:
                          ControlId id = ControlId{});
     static void AddEdit(DialogBuilder& builder, ControlId id, short x, short y, short cx, DWORD extraStyle = 0);
 
+    // Whether a bold font draws the very glyphs of its regular weight (Wine's
+    // Tahoma Bold does at most sizes).
+    [[nodiscard]] static bool BoldDrawsAsRegular(HFONT bold);
+    // Paints an owner-drawn label as a static would (the page's colours for
+    // it, its font and text); with `overstrike` the text again a little to
+    // the right, for a bold that draws as the regular.
+    void DrawLabel(const DRAWITEMSTRUCT& draw, UINT format, bool overstrike) const;
+
     AppState& App();
     MainWindow& window_;
     ControlLayout placement_;
