@@ -49,7 +49,7 @@ std::wstring_view DirectionText(CopyMode mode) {
 // report to the page, laid out in the page's font.
 class FilterTabDialog final : public DialogBase {
 public:
-    FilterTabDialog(HWND page, int index, HFONT font) {
+    FilterTabDialog(HWND page, int index, HFONT font, HFONT captionFont) {
         DialogBuilder b(L"", DS_CONTROL | WS_CHILD, WS_EX_CONTROLPARENT, 124, 94, kPageFontFace, kPagePointSize);
         auto label = [&b](std::wstring_view text, short y, ControlId id = ControlId{}) {
             b.AddItem(Item::Static, text, id == ControlId{} ? WORD(0xFFFF) : Id(id), SS_LEFT, 4, y, 116, 9);
@@ -94,17 +94,22 @@ public:
         }
         layout_.Take(b);
         font_ = font;
+        captionFont_ = captionFont;
         CreateModeless(page, b);
     }
 
-    void SetFont(HFONT font) { layout_.SetFont(font); }
+    void SetFont(HFONT font, HFONT captionFont) {
+        font_ = font;
+        captionFont_ = captionFont;
+        layout_.SetFont(font, captionFont);
+    }
     void Arrange(const DialogUnits& units, int width, int height) { layout_.Arrange(units, width, height, width); }
 
 private:
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_INITDIALOG) {
             layout_.Attach(hwnd_);
-            layout_.SetFont(font_);
+            layout_.SetFont(font_, captionFont_);
             return FALSE;
         }
         // The page handles what its filter fields report.
@@ -114,6 +119,7 @@ private:
 
     ControlLayout layout_;
     HFONT font_ = nullptr;
+    HFONT captionFont_ = nullptr;
 };
 
 ManualPage::ManualPage(MainWindow& window) : PageDialog(window) {}
@@ -189,7 +195,8 @@ void ManualPage::OnInit() {
         item.mask = TCIF_TEXT;
         item.pszText = caption.data();
         SendMessageW(tabs, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
-        filters_[i] = std::make_unique<FilterTabDialog>(hwnd_, static_cast<int>(i), window_.PageFont());
+        filters_[i] = std::make_unique<FilterTabDialog>(hwnd_, static_cast<int>(i), window_.PageFont(),
+                                                       window_.CaptionFont());
         SetWindowPos(filters_[i]->Handle(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         after = filters_[i]->Handle();
     }
@@ -224,7 +231,7 @@ void ManualPage::Arrange(int width, int height) {
 
 void ManualPage::OnFontsChanged() {
     for (auto& f : filters_)
-        if (f) f->SetFont(window_.PageFont());
+        if (f) f->SetFont(window_.PageFont(), window_.CaptionFont());
     const int dropped = window_.Scale(kDroppedWidth);
     drives_[0].Attach(Control(ControlId::DriveLeft), dropped);
     drives_[1].Attach(Control(ControlId::DriveRight), dropped);

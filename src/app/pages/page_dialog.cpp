@@ -40,8 +40,13 @@ void ControlLayout::Attach(HWND dialog) {
     if (controls_.size() != items_.size()) controls_.clear();
 }
 
-void ControlLayout::SetFont(HFONT font) const {
-    for (HWND control : controls_) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+void ControlLayout::SetFont(HFONT font, HFONT captionFont) const {
+    for (HWND control : controls_) {
+        wchar_t name[16] = {};
+        GetClassNameW(control, name, 16);
+        const bool caption = _wcsicmp(name, L"Button") == 0 || _wcsicmp(name, L"Static") == 0;
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(caption ? captionFont : font), FALSE);
+    }
 }
 
 SIZE ControlLayout::Required(const DialogUnits& units) const {
@@ -113,7 +118,7 @@ void PageDialog::Arrange(int width, int height) {
 
 void PageDialog::ApplyPageFont() {
     if (!hwnd_) return;
-    placement_.SetFont(window_.PageFont());
+    placement_.SetFont(window_.PageFont(), window_.CaptionFont());
     OnFontsChanged();
 }
 
@@ -194,7 +199,7 @@ INT_PTR PageDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
             placement_.Attach(hwnd_);
-            placement_.SetFont(window_.PageFont());
+            placement_.SetFont(window_.PageFont(), window_.CaptionFont());
             OnInit();
             return FALSE;  // the main window decides where the focus goes
         case WM_COMMAND: {

@@ -51,9 +51,9 @@ public:
     void SetBeyond(const DialogBuilder& builder);
     // Finds the controls that the dialog made from the template.
     void Attach(HWND dialog);
-    // Gives every control `font` (controls with fonts of their own get them
-    // back from their page afterwards).
-    void SetFont(HFONT font) const;
+    // Gives every control `font`, buttons and labels `captionFont` (controls
+    // with fonts of their own get them back from their page afterwards).
+    void SetFont(HFONT font, HFONT captionFont) const;
     // Width and height in pixels that hold every control with its margin.
     [[nodiscard]] SIZE Required(const DialogUnits& units) const;
     // Places the controls in a dialog of `width` by `height` pixels; the
