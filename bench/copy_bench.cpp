@@ -58,10 +58,10 @@ int main() {
         app.job.SourceDir = source;
         app.job.TargetDir = target;
         app.job.Mode = CopyMode::Update;
-        MakeListButton1Click(app, host, Sender::Button);
+        RunPreview(app, host, Sender::Button);
         std::fwprintf(stderr, L"preview %llu ms, %d lines\n", GetTickCount64() - start, app.todo.Count());
         ULONGLONG e0 = GetTickCount64();
-        ExecutionSummary summary = ExecListButton1Click(app, host, ExecSender::ManualExecuteButton);
+        ExecutionSummary summary = ExecuteList(app, host, ExecSender::ManualExecuteButton);
         std::fwprintf(stderr, L"exec %llu ms\n", GetTickCount64() - e0);
         files = app.execTotals.CopiedFiles;
         errors = summary.errors;

@@ -1,7 +1,5 @@
 #include "app/commands.h"
 
-#include <array>
-
 #include "app/main_window.h"
 #include "app/pages/batch_page.h"
 #include "app/pages/manual_page.h"
@@ -9,9 +7,11 @@
 #include "app/pages/simple_pages.h"
 #include "app/pages/test_page.h"
 #include "app/shell_commands.h"
+#include "app/shell_state.h"
 #include "batch/batch_commands.h"
-#include "system/folder_chooser.h"
+#include "exec/delete.h"
 #include "state/busy_guard.h"
+#include "todo/todo_commands.h"
 
 namespace {
 
@@ -19,70 +19,113 @@ using W = MainWindow;
 
 // Execute B and the simple pages' Execute carry out the to-do list; none of
 // them needs the Batch page's controls.
-void ExecuteList(W& w) {
+void ExecuteBatchListFromWindow(W& w) {
     w.ControlsToState();
-    ExecBatchListBtn1Click(w.State(), w, w.Shell().sleepWhenDone);
+    ExecuteBatchList(w.State(), w, w.Shell().sleepWhenDone);
     w.StateToControls();
 }
 
+// A command of the to-do list: it works on the list and asks through the window.
+template <void (*Run)(AppState&, Host&)>
+void OnList(W& w) {
+    Run(w.State(), w);
+}
+
+bool SleepWhenDoneChecked(const AppState&, const ShellState& shell) { return shell.sleepWhenDone; }
+
+constexpr CommandKey kNoKey{};
+constexpr std::optional<Page> kManual = Page::Manual;
+constexpr std::optional<Page> kBatch = Page::Batch;
+constexpr std::optional<Page> kOptions = Page::Options;
+constexpr std::optional<Page> kSimpleBack = Page::SimpleBack;
+constexpr std::optional<Page> kSimpleSync = Page::SimpleSync;
+constexpr std::optional<Page> kHelp = Page::Help;
+constexpr std::optional<Page> kTest = Page::Test;
+
 constexpr Command kCommands[] = {
-    {CommandId::Preview, L"&Preview", 0, false, [](W& w) { w.Manual().Preview(); }},
-    {CommandId::Execute, L"&Execute", 0, false, [](W& w) { w.Manual().Execute(); }},
-    {CommandId::AddToBatch, L"&Add to Batch", 0, false, [](W& w) { w.Manual().AddToBatch(); }},
-    {CommandId::Swap, L"<>", 0, false, [](W& w) { w.Manual().Swap(); }},
-    {CommandId::TodoMenu, L"v", 0, false, [](W& w) { w.Manual().OpenTodoMenu(); }},
-    {CommandId::ClearList, L"C", 0, false, [](W& w) { w.Manual().ClearList(); }},
-    {CommandId::MakeDir, L"m&kDir >", 0, false, [](W& w) { w.Manual().MakeDir(); }},
-    {CommandId::BrowseLeft, L"...", 0, false, [](W& w) { w.Manual().Browse(Side::Left); }},
-    {CommandId::BrowseRight, L"...", 0, false, [](W& w) { w.Manual().Browse(Side::Right); }},
+    {CommandId::Preview, L"&Preview", kNoKey, kManual, [](W& w) { w.Manual().Preview(); }},
+    {CommandId::Execute, L"&Execute", kNoKey, kManual, [](W& w) { w.Manual().Execute(); }},
+    {CommandId::AddToBatch, L"&Add to Batch", kNoKey, kManual, [](W& w) { w.Manual().AddToBatch(); }},
+    {CommandId::Swap, L"<>", kNoKey, kManual, [](W& w) { w.Manual().Swap(); }},
+    {CommandId::TodoMenu, L"v", kNoKey, kManual, [](W& w) { w.Manual().OpenTodoMenu(); }},
+    {CommandId::ClearList, L"C", kNoKey, kManual, [](W& w) { w.Manual().ClearList(); }},
+    {CommandId::MakeDir, L"m&kDir >", kNoKey, kManual, [](W& w) { w.Manual().MakeDir(); }},
+    {CommandId::BrowseLeft, L"...", kNoKey, kManual, [](W& w) { w.Manual().Browse(Side::Left); }},
+    {CommandId::BrowseRight, L"...", kNoKey, kManual, [](W& w) { w.Manual().Browse(Side::Right); }},
 
-    {CommandId::NewBatch, L"&New", 0, false, [](W& w) { w.Batch().New(); }},
-    {CommandId::BatchMenu, L"^", 0, false, [](W& w) { w.Batch().OpenMenu(); }},
-    {CommandId::PreviewBatch, L"Preview &B", 0, false, [](W& w) { w.Batch().PreviewBatch(); }},
-    {CommandId::SaveBatch, L"&Save..", 0, false, [](W& w) { w.Batch().Save(); }},
-    {CommandId::ExecuteBatch, L"&Execute B", 0, false, ExecuteList},
-    {CommandId::LoadBatch, L"&Load..", 0, false, [](W& w) { w.Batch().Load(); }},
-    {CommandId::BatchRun, L"Batch &Run", 0, false, [](W& w) { w.Batch().Run(); }},
-    {CommandId::UsageList, L"LIST Usage details", 0, false, [](W& w) { w.Batch().ListUsage(); }},
-    {CommandId::SetDueInterval, L"Set job due Interval", 0, false, [](W& w) { w.Batch().SetDueInterval(); }},
-    {CommandId::RunOverdueJobs, L"RUN Overdue Jobs", 0, false, [](W& w) { w.Batch().RunOverdueJobs(); }},
-    {CommandId::DeleteBatchFile, L"Delete Batch job file", 0, false, [](W& w) { w.Batch().DeleteFile(); }},
-    {CommandId::DrivesProperties, L"Drives Properties", 0, false, [](W& w) { mnDrivesProperties1Click(w.State(), w); }},
-    {CommandId::SleepWhenDone, L"Sleep PC when done", 0, false, [](W& w) { w.Shell().sleepWhenDone = !w.Shell().sleepWhenDone; }},
+    {CommandId::NewBatch, L"&New", kNoKey, kBatch, [](W& w) { w.Batch().New(); }},
+    {CommandId::BatchMenu, L"^", kNoKey, kBatch, [](W& w) { w.Batch().OpenMenu(); }},
+    {CommandId::PreviewBatch, L"Preview &B", kNoKey, kBatch, [](W& w) { w.Batch().PreviewBatch(); }},
+    {CommandId::SaveBatch, L"&Save..", kNoKey, kBatch, [](W& w) { w.Batch().Save(); }},
+    {CommandId::ExecuteBatch, L"&Execute B", kNoKey, kBatch, ExecuteBatchListFromWindow},
+    {CommandId::LoadBatch, L"&Load..", kNoKey, kBatch, [](W& w) { w.Batch().Load(); }},
+    {CommandId::BatchRun, L"Batch &Run", kNoKey, kBatch, [](W& w) { w.Batch().Run(); }},
+    {CommandId::UsageList, L"LIST Usage details", kNoKey, kBatch, [](W& w) { w.Batch().ListUsage(); }},
+    {CommandId::SetDueInterval, L"Set job due Interval", kNoKey, kBatch, [](W& w) { w.Batch().SetDueInterval(); }},
+    {CommandId::RunOverdueJobs, L"RUN Overdue Jobs", kNoKey, kBatch, [](W& w) { w.Batch().RunOverdueJobs(); }},
+    {CommandId::DeleteBatchFile, L"Delete Batch job file", kNoKey, kBatch, [](W& w) { w.Batch().DeleteFile(); }},
+    {CommandId::DrivesProperties, L"Drives Properties", kNoKey, kBatch, OnList<ListReadyDrives>},
+    // Not saved: each start begins unchecked.
+    {CommandId::SleepWhenDone, L"Sleep PC when done", kNoKey, kBatch,
+     [](W& w) { w.Shell().sleepWhenDone = !w.Shell().sleepWhenDone; }, nullptr, SleepWhenDoneChecked},
 
-    {CommandId::SetDefaultBackupDir, L"Set Default &Backup location", 0, false, [](W& w) { w.Options().SetBackupLocation(); }},
-    {CommandId::SaveOptions, L"&Save Options", 0, false, [](W& w) { w.Options().Save(); }},
-    {CommandId::Font, L"&Font", 0, false, [](W& w) { w.Options().ChooseListFont(); }},
-    {CommandId::DesktopIcon, L"Desktop &Icon", 0, false, [](W& w) { DesktopIconButtonClick(w); }},
-    {CommandId::CheckForNewVersionNow, L"now", 0, false, [](W& w) {
+    {CommandId::SetDefaultBackupDir, L"Set Default &Backup location", kNoKey, kOptions,
+     [](W& w) { w.Options().SetBackupLocation(); }},
+    {CommandId::SaveOptions, L"&Save Options", kNoKey, kOptions, [](W& w) { w.Options().Save(); }},
+    {CommandId::Font, L"&Font", kNoKey, kOptions, [](W& w) { w.Options().ChooseListFont(); }},
+    {CommandId::DesktopIcon, L"Desktop &Icon", kNoKey, kOptions, [](W& w) { MakeProgramShortcutOnDesktop(w); }},
+    {CommandId::CheckForNewVersionNow, L"now", kNoKey, kOptions,
+     [](W& w) {
          // The box as it is ticked now.
          w.ControlsToState();
-         CheckNowLinkClick(w.State());
+         StartVersionCheckNow(w.State());
      }},
-    {CommandId::SystemFolders, L"System folders", 0, false, [](W& w) { SystemFoldersClick(w.State(), w); }},
+    {CommandId::SystemFolders, L"System folders", kNoKey, kOptions, OnList<ShowSystemFolders>},
 
-    {CommandId::SimpleBackSourceChoose, L"&Choose directory", 0, false,
+    {CommandId::SimpleBackSourceChoose, L"&Choose directory", kNoKey, kSimpleBack,
      [](W& w) { w.SimpleBack().Choose(SimpleField::Source); }},
-    {CommandId::SimpleBackTargetChoose, L"Ch&oose directory", 0, false,
+    {CommandId::SimpleBackTargetChoose, L"Ch&oose directory", kNoKey, kSimpleBack,
      [](W& w) { w.SimpleBack().Choose(SimpleField::Target); }},
-    {CommandId::BackupPreview, L"&Backup Preview", 0, false, [](W& w) { w.SimpleBack().Run(L'u'); }},
-    {CommandId::RestorePreview, L"&Restore Preview", 0, false, [](W& w) { w.SimpleBack().Run(L'o'); }},
-    {CommandId::SimpleBackExecute, L"  &Execute", 0, false, ExecuteList},
-    {CommandId::SimpleSyncSourceChoose, L"&Choose directory", 0, false,
+    {CommandId::BackupPreview, L"&Backup Preview", kNoKey, kSimpleBack, [](W& w) { w.SimpleBack().Run(L'u'); }},
+    {CommandId::RestorePreview, L"&Restore Preview", kNoKey, kSimpleBack, [](W& w) { w.SimpleBack().Run(L'o'); }},
+    {CommandId::SimpleBackExecute, L"  &Execute", kNoKey, kSimpleBack, ExecuteBatchListFromWindow},
+    {CommandId::SimpleSyncSourceChoose, L"&Choose directory", kNoKey, kSimpleSync,
      [](W& w) { w.SimpleSync().Choose(SimpleField::Source); }},
-    {CommandId::SimpleSyncTargetChoose, L"Ch&oose directory", 0, false,
+    {CommandId::SimpleSyncTargetChoose, L"Ch&oose directory", kNoKey, kSimpleSync,
      [](W& w) { w.SimpleSync().Choose(SimpleField::Target); }},
-    {CommandId::SyncPreview, L" &Sync. Preview", 0, false, [](W& w) { w.SimpleSync().Run(L'U'); }},
-    {CommandId::MirrorPreview, L" &Mirror Preview", 0, false, [](W& w) { w.SimpleSync().RunMirror(); }},
-    {CommandId::SimpleSyncExecute, L"  &Execute", 0, false, ExecuteList},
+    {CommandId::SyncPreview, L" &Sync. Preview", kNoKey, kSimpleSync, [](W& w) { w.SimpleSync().Run(L'U'); }},
+    {CommandId::MirrorPreview, L" &Mirror Preview", kNoKey, kSimpleSync, [](W& w) { w.SimpleSync().RunMirror(); }},
+    {CommandId::SimpleSyncExecute, L"  &Execute", kNoKey, kSimpleSync, ExecuteBatchListFromWindow},
 
-    {CommandId::UserGuide, L"User's &Guide  [F1]", VK_F1, false, [](W& w) { UserGuideButtonClick(w.State()); }},
-    {CommandId::HomePage, L"Fendra", 0, false, [](W&) { HomePageLabelClick(); }},
-    {CommandId::SendMail, L"", 0, false, [](W&) { MailLabelClick(); }},
-    {CommandId::BreakRequest, L"Break", VK_ESCAPE, false, [](W& w) { BreakRequest(w.State(), w); }},
-    {CommandId::DesignSize, L"Design size", VK_F1, true, [](W& w) { w.DesignSize(); }},
+    {CommandId::UserGuide, L"User's &Guide  [F1]", {VK_F1, false}, kHelp, [](W& w) { OpenUserGuide(w.State()); }},
+    {CommandId::HomePage, L"Fendra", kNoKey, kHelp, [](W&) { OpenHomePage(); }},
+    {CommandId::SendMail, L"", kNoKey, kHelp, [](W&) { StartMailToContact(); }},
+    {CommandId::BreakRequest, L"Break", {VK_ESCAPE, false}, kFrame, [](W& w) { BreakRequest(w.State(), w); }},
+    {CommandId::DesignSize, L"Design size", {VK_F1, true}, kFrame, [](W& w) { w.DesignSize(); }},
 
-    {CommandId::FillDriveList, L"&Fill drive List", 0, false, [](W& w) { w.Test().FillDriveList(); }},
+    {CommandId::FillDriveList, L"&Fill drive List", kNoKey, kTest, [](W& w) { w.Test().FillDriveList(); }},
+
+    {CommandId::ReverseSelectedLines, L"<< Mark Selected Lines for Reverse Copy", kNoKey, kFrame,
+     OnList<ReverseSelectedLines>},
+    {CommandId::EnableSelectedLines, L">> Mark Selected Lines as Enabled", kNoKey, kFrame, OnList<EnableSelectedLines>},
+    {CommandId::DisableSelectedLines, L"      Mark Selected Lines as Disabled", kNoKey, kFrame,
+     OnList<DisableSelectedLines>},
+    {CommandId::ReverseBlock, L"= Mark All in Directory for Reverse Copy", kNoKey, kFrame, OnList<ReverseBlock>},
+    {CommandId::EnableBlock, L"= Mark All in Directory as Enabled", kNoKey, kFrame, OnList<EnableBlock>},
+    {CommandId::DisableBlock, L"= Mark All in Directory as Disabled", kNoKey, kFrame, OnList<DisableBlock>},
+    {CommandId::EnableLinesOfKind, L"Mark Enabled All Lines of type as one selected", kNoKey, kFrame,
+     OnList<EnableLinesOfFocusedKind>},
+    {CommandId::DisableLinesOfKind, L"Mark Disabled All Lines of type as one selected", kNoKey, kFrame,
+     OnList<DisableLinesOfFocusedKind>},
+    {CommandId::DeleteLeftFiles, L"+ Delete Left Selected Files", kNoKey, kFrame, OnList<DeleteSelectedLeftFiles>},
+    {CommandId::DeleteRightFiles, L"+ Delete Right Selected Files", kNoKey, kFrame, OnList<DeleteSelectedRightFiles>},
+    {CommandId::DeleteLeftFolders, L"[  Delete Left Selected Directories", kNoKey, kFrame,
+     OnList<DeleteSelectedLeftFolders>},
+    {CommandId::FileProperties, L"+ File Properties", kNoKey, kFrame, OnList<ShowFileProperties>},
+    {CommandId::OpenLeftFile, L"+ Open Left File", kNoKey, kFrame, OnList<OpenLeftFile>},
+    {CommandId::ExploreLeftFolder, L"[  Explore Left  Directory", kNoKey, kFrame, OnList<ExploreLeftFolder>},
+    {CommandId::ExploreRightFolder, L"[  Explore Right Directory", kNoKey, kFrame, OnList<ExploreRightFolder>},
+    {CommandId::SaveReport, L"Save Report", kNoKey, kFrame, [](W& w) { SaveReportAs(w.State(), w, w.Handle()); }},
 };
 
 }  // namespace
@@ -100,16 +143,24 @@ std::wstring_view CommandText(CommandId id) {
     return c ? c->text : std::wstring_view();
 }
 
+bool CommandEnabled(const Command& command, const AppState& app, const ShellState& shell) {
+    return !command.enabled || command.enabled(app, shell);
+}
+
+bool CommandChecked(const Command& command, const AppState& app, const ShellState& shell) {
+    return command.checked && command.checked(app, shell);
+}
+
 const Command* CommandForKey(UINT key, bool control, bool shift, bool alt) {
-    if (shift || alt) return nullptr;
+    if (shift || alt || key == 0) return nullptr;
     for (const Command& c : kCommands)
-        if (c.key == key && c.control == control) return &c;
+        if (c.key.key == key && c.key.control == control) return &c;
     return nullptr;
 }
 
 bool RunCommand(MainWindow& window, CommandId id) {
     const Command* c = FindCommand(id);
-    if (!c || !c->handler) return false;
+    if (!c || !c->handler || !CommandEnabled(*c, window.State(), window.Shell())) return false;
     c->handler(window);
     return true;
 }

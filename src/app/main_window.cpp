@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/commands.h"
+#include "app/menus.h"
 #include "app/pages/batch_page.h"
 #include "app/pages/help_page.h"
 #include "app/pages/manual_page.h"
@@ -18,7 +19,6 @@
 #include "app/run_flags.h"
 #include "app/settings_file.h"
 #include "app/startup.h"
-#include "app/todo_menu.h"
 #include "res/resource_ids.h"
 #include "system/dpi.h"
 #include "system/path_text.h"
@@ -496,7 +496,7 @@ void MainWindow::BuildControls() {
                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | TCS_FIXEDWIDTH | TCS_FOCUSNEVER, 0,
                             0, 0, 0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTabsId)), instance, nullptr);
     TodoView::Events events;
-    events.click = [this] { DoListBox1Click(app_, *this); };
+    events.click = [this] { HandleLineClick(app_, *this); };
     events.contextMenu = [this](POINT at) { ShowTodoMenuAt(at); };
     todoView_.Create(hwnd_, kListId, std::move(events));
     // The oldest Windows draws plain check boxes instead of the state pictures.
@@ -584,14 +584,14 @@ void MainWindow::ShowOnlyShownPage() {
 
 void MainWindow::RebuildFonts() {
     if (!hwnd_ || !status_) return;
-    const int altLook = app_.options.AltLook;
-    if (altLook == 2) {
+    const Look look = app_.options.AltLook;
+    if (look == Look::SystemFont) {
         // The system's own message font.
         NONCLIENTMETRICSW metrics{sizeof(metrics)};
         SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
         metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, static_cast<int>(dpi_), 96);
         windowFont_.reset(CreateFontIndirectW(&metrics.lfMessageFont));
-    } else if (altLook == 1 && shown_) {
+    } else if (look == Look::Plain && shown_) {
         windowFont_.reset(CreatePointFont(L"MS Shell Dlg", kAltLookFontPoints, dpi_, DEFAULT_QUALITY));
     } else {
         windowFont_.reset(CreateFontW(-Scale(kWindowFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
@@ -605,7 +605,7 @@ void MainWindow::RebuildFonts() {
     SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont_.get()), TRUE);
     todoView_.SetFont(static_cast<HFONT>(listFont_.get()));
     // The plain look draws the list in one column.
-    todoView_.SetColumnsShown(altLook != 1);
+    todoView_.SetColumnsShown(look != Look::Plain);
     LoadTabPictures();
     SendMessageW(tabs_, TCM_SETITEMSIZE, 0, MAKELPARAM(TabWidth(), Scale(kTabHeight)));
     // The pages' font last: its design width needs the tabs' size. The
@@ -767,7 +767,7 @@ void MainWindow::OnActivate(WPARAM wParam, LPARAM lParam) {
 
 void MainWindow::RunActivationStep() {
     activatedOnce_ = true;
-    if (app_.options.AltLook == 1) RebuildFonts();
+    if (app_.options.AltLook == Look::Plain) RebuildFonts();
     FormActivate(app_, shell_, *this);
 }
 
@@ -805,7 +805,7 @@ void MainWindow::OnDrawItem(const DRAWITEMSTRUCT* draw) {
     if (draw->CtlID == kListId) todoView_.DrawItem(*draw);
 }
 
-void MainWindow::ShowTodoMenuAt(POINT screen) { ShowTodoMenu(hwnd_, screen, app_, *this); }
+void MainWindow::ShowTodoMenuAt(POINT screen) { ShowMenu(*this, TodoMenu(), screen); }
 
 LRESULT MainWindow::OnNotify(const NMHDR* header) {
     if (header->hwndFrom == tabs_ && header->code == TCN_SELCHANGE) OnPageChanged();
@@ -835,7 +835,7 @@ void MainWindow::OnPageChanged() {
     splitterPageHeight_ = 0;
     ShowOnlyShownPage();
     Layout();
-    if (shell_.shownPage == Page::Help) ClearListButton1Click(app_, *this, Sender::Button);
+    if (shell_.shownPage == Page::Help) ClearTodoList(app_, *this, Sender::Button);
     PageOf(shell_.shownPage).Shown();
     FocusShownPage();
 }

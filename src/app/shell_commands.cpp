@@ -89,17 +89,17 @@ bool MakeDesktopShortcut(Host& host, const std::wstring& programPath, const std:
     return true;
 }
 
-bool DesktopIconButtonClick(Host& host) { return MakeDesktopShortcut(host, RunningProgramPath(), DesktopFolder()); }
+bool MakeProgramShortcutOnDesktop(Host& host) { return MakeDesktopShortcut(host, RunningProgramPath(), DesktopFolder()); }
 
 // ---- Guide and links ------------------------------------------------------
 
 std::wstring UserGuidePath(const AppState& app) { return app.run.ExeFolder + L"\\" + kUserGuideFile; }
 
-void UserGuideButtonClick(const AppState& app) { OpenWithShell(UserGuidePath(app)); }
+void OpenUserGuide(const AppState& app) { OpenWithShell(UserGuidePath(app)); }
 
-void HomePageLabelClick() { OpenWithShell(kHomePageAddress); }
+void OpenHomePage() { OpenWithShell(kHomePageAddress); }
 
-void MailLabelClick() { OpenWithShell(std::wstring(kMailScheme) + kContactAddress); }
+void StartMailToContact() { OpenWithShell(std::wstring(kMailScheme) + kContactAddress); }
 
 // ---- Save Report ----------------------------------------------------------
 
@@ -121,7 +121,7 @@ bool SaveReportToFile(const AppState& app, Host& host, const std::wstring& path)
     return true;
 }
 
-void mnSaveReport1Click(const AppState& app, Host& host, HWND owner) {
+void SaveReportAs(const AppState& app, Host& host, HWND owner) {
     SYSTEMTIME now{};
     GetLocalTime(&now);
     if (const auto choice = ShowSaveDialog(owner, ReportFileName(app, now), kSaveTypeAllFiles))
@@ -156,8 +156,8 @@ std::wstring ReadyDriveLine(wchar_t letter) {
     return CommentLine(line);
 }
 
-void mnDrivesProperties1Click(AppState& app, Host& host) {
-    ClearListButton1Click(app, host, Sender::Program);
+void ListReadyDrives(AppState& app, Host& host) {
+    ClearTodoList(app, host, Sender::Program);
     app.todo.Add(kReadyDrivesHeading);
     for (wchar_t letter = L'C'; letter <= L'Z'; ++letter) {
         const std::wstring root{letter, L':', L'\\'};
@@ -168,7 +168,7 @@ void mnDrivesProperties1Click(AppState& app, Host& host) {
 
 // ---- System folders -------------------------------------------------------
 
-void SystemFoldersClick(AppState& app, Host& host) {
+void ShowSystemFolders(AppState& app, Host& host) {
     const std::wstring lines[] = {
         ComputerName(),
         WindowsFolder(),
@@ -180,7 +180,7 @@ void SystemFoldersClick(AppState& app, Host& host) {
         app.run.ExeFolder,
         app.run.DefaultBackupDir,
         app.run.DataFolder,
-        std::to_wstring(app.options.AltLook),
+        std::to_wstring(static_cast<int>(app.options.AltLook)),
     };
     std::wstring entry;
     for (const auto& line : lines) {
@@ -225,6 +225,6 @@ bool SetDefaultBackupLocation(AppState& app, ShellState& shell, Host& host, cons
 
 // ---- Version check --------------------------------------------------------
 
-void CheckNowLinkClick(const AppState& app) {
+void StartVersionCheckNow(const AppState& app) {
     if (app.options.CheckUpdate) OpenWithShell(VersionCheckerPath(app));
 }

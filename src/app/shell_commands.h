@@ -34,13 +34,13 @@ inline constexpr wchar_t kUnableToCreateDirectory[] = L"Unable to create directo
 // failure is told with the system's words. Returns whether the link was saved.
 bool MakeDesktopShortcut(Host& host, const std::wstring& programPath, const std::wstring& desktopFolder);
 // The button: the running program, on the current user's desktop.
-bool DesktopIconButtonClick(Host& host);
+bool MakeProgramShortcutOnDesktop(Host& host);
 
 // F1 and "User's Guide  [F1]": the guide beside the program.
 [[nodiscard]] std::wstring UserGuidePath(const AppState& app);
-void UserGuideButtonClick(const AppState& app);
-void HomePageLabelClick();
-void MailLabelClick();
+void OpenUserGuide(const AppState& app);
+void OpenHomePage();
+void StartMailToContact();
 
 // The name Save Report proposes: DataFolder\<batch file name>@yyyy-mm-dd_hh-nn-ss.txt.
 [[nodiscard]] std::wstring ReportFileName(const AppState& app, const SYSTEMTIME& now);
@@ -50,17 +50,17 @@ void MailLabelClick();
 bool SaveReportToFile(const AppState& app, Host& host, const std::wstring& path);
 // "Save Report" of the to-do menu: the shared save dialog on "All files"
 // with the proposed name, then the file.
-void mnSaveReport1Click(const AppState& app, Host& host, HWND owner);
+void SaveReportAs(const AppState& app, Host& host, HWND owner);
 
 // One line of the ready-drives report for the drive with root "X:\".
 [[nodiscard]] std::wstring ReadyDriveLine(wchar_t letter);
 // "Drives Properties": the to-do list becomes the heading and one line per
 // ready drive from C to Z.
-void mnDrivesProperties1Click(AppState& app, Host& host);
+void ListReadyDrives(AppState& app, Host& host);
 
 // The picture beyond the Options page: the report pane becomes one entry of
 // the machine's folders and facts.
-void SystemFoldersClick(AppState& app, Host& host);
+void ShowSystemFolders(AppState& app, Host& host);
 
 // The folder chooser as the window shows it: prompt and starting folder in,
 // the chosen folder out (nothing when the person cancelled).
@@ -72,4 +72,4 @@ using ChooseFolderFunction = std::function<std::optional<std::wstring>(std::wstr
 bool SetDefaultBackupLocation(AppState& app, ShellState& shell, Host& host, const ChooseFolderFunction& chooseFolder);
 
 // The "now" link: the version checker, when the option is on.
-void CheckNowLinkClick(const AppState& app);
+void StartVersionCheckNow(const AppState& app);

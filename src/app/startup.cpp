@@ -168,16 +168,16 @@ void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics&
 
     ApplyFirstArgument(app, shell, shell.arguments.empty() ? std::wstring_view() : shell.arguments[0]);
 
-    ClearListButton1Click(app, host, Sender::Program);
+    ClearTodoList(app, host, Sender::Program);
     app.job.DeleteSource = DeleteSourceState::Off;
 
     app.previewTotals = {};
     app.execTotals = {};
     app.run.CopyCancel = 0;
     app.run.ChecksumAbort = 0;
-    app.options.AltLook = 0;
+    app.options.AltLook = Look::Normal;
     app.run.QuietLevel = 0;
-    app.options.SaveLastExecDate = 0;
+    app.options.SaveLastExecDate = UsageLogging::Off;
     app.options.DirDateNameFormat = 0;
     app.run.StartTime = TickMilliseconds();
     app.run.BreakFlag = false;
@@ -241,16 +241,16 @@ void FormActivate(AppState& app, ShellState& shell, Host& host) {
     // activation, or each closing prompt would replace the to-do list.
     if (UsageLoggingOn(app.options) && shell.arguments.size() < 2 && !shell.usageCheckDone) {
         shell.usageCheckDone = true;
-        mnUsageDetailsList1Click(app, host, TodayLocal());
+        ListUsageDetails(app, host, TodayLocal());
         bool overdue = false;
         for (int i = 0; i < app.todo.Count(); ++i)
             if (IsWarningLine(app.todo.Get(i))) overdue = true;
-        if (overdue && app.options.SaveLastExecDate == 2) {
+        if (overdue && app.options.SaveLastExecDate == UsageLogging::RunOverdue) {
             shell.shownPage = Page::Batch;
             host.ShowPage(Page::Batch);
-            mnRunOverdueJobs1Click(app, host);
+            RunOverdueBatchJobs(app, host);
         }
     }
 }
 
-PanelColour ShownPanelColour(PanelColour colour, int altLook) { return altLook == 1 ? PanelColour::Idle : colour; }
+PanelColour ShownPanelColour(PanelColour colour, Look look) { return look == Look::Plain ? PanelColour::Idle : colour; }

@@ -94,15 +94,15 @@ void SetCurrentBatchFile(AppState& app, Host& host, const std::wstring& path) {
     if (!folder.empty()) app.run.DataFolder = folder;
     host.SetCaption(BatchCaption(app));
     host.StateChanged();  // the batch file list shows the DataFolder with the file selected
-    if (UsageLoggingOn(app.options) && app.options.AltLook == 1) mnUsageDetailsList1Click(app, host, TodayLocal());
+    if (UsageLoggingOn(app.options) && app.options.AltLook == Look::Plain) ListUsageDetails(app, host, TodayLocal());
 }
 
-bool NewBatchButton1Click(AppState& app, Host& host, BatchSender sender) {
+bool StartNewBatch(AppState& app, Host& host, BatchSender sender) {
     (void)sender;
     if (BusyGuard(app, host)) return false;
     app.batch.lines = {kNewBatchLine};
     app.run.DefaultBatchFile = app.run.DataFolder + L"\\" + kNewBatchFileName;
-    ClearListButton1Click(app, host, Sender::Program);
+    ClearTodoList(app, host, Sender::Program);
     SetCurrentBatchFile(app, host, app.run.DefaultBatchFile);
     return true;
 }
@@ -140,22 +140,22 @@ bool LoadBatchFiles(AppState& app, Host& host, const std::vector<std::wstring>& 
         app.run.DefaultBatchFile = listFolder + L"\\" + kMergedBatchFileName;
         loaded = true;
     }
-    if (loaded) ClearListButton1Click(app, host, Sender::Program);
+    if (loaded) ClearTodoList(app, host, Sender::Program);
     SetCurrentBatchFile(app, host, app.run.DefaultBatchFile);
     return loaded;
 }
 
-bool BALFileListBox1Click(AppState& app, Host& host, const std::wstring& path) {
+bool OpenListedBatchFile(AppState& app, Host& host, const std::wstring& path) {
     if (BusyGuard(app, host) || path.empty()) return false;
     if (!LoadIntoEditor(app, host, path)) return false;
     app.run.DefaultBatchFile = path;
-    ClearListButton1Click(app, host, Sender::Program);
+    ClearTodoList(app, host, Sender::Program);
     SetCurrentBatchFile(app, host, path);
     host.SetStatus(StatusPanel::Second, EncodingName(app.batch.encoding));
     return true;
 }
 
-BatchPassResult MakeBatchListBtn1Click(AppState& app, Host& host) {
+BatchPassResult PreviewBatchScript(AppState& app, Host& host) {
     app.report.Clear();
     host.ReportChanged();
     BatchPassResult result = RunBatch(app, host, BatchMode::List);
@@ -166,9 +166,9 @@ BatchPassResult MakeBatchListBtn1Click(AppState& app, Host& host) {
     return result;
 }
 
-void ExecBatchListBtn1Click(AppState& app, Host& host, bool sleepWhenDone) {
+void ExecuteBatchList(AppState& app, Host& host, bool sleepWhenDone) {
     if (BusyGuard(app, host)) return;
-    const ExecutionSummary summary = ExecListButton1Click(app, host, ExecSender::BatchExecuteButton);
+    const ExecutionSummary summary = ExecuteList(app, host, ExecSender::BatchExecuteButton);
     // "Nothing to do" ran nothing: recording a use would clear an overdue
     // reminder without a backup having been made.
     if (summary.started)
@@ -178,7 +178,7 @@ void ExecBatchListBtn1Click(AppState& app, Host& host, bool sleepWhenDone) {
     if (sleepWhenDone) SleepWhenDone(app, host);
 }
 
-BatchPassResult BatchRunBtn1Click(AppState& app, Host& host, BatchSender sender, bool sleepWhenDone) {
+BatchPassResult RunBatchScript(AppState& app, Host& host, BatchSender sender, bool sleepWhenDone) {
     if (sender == BatchSender::Button) {
         app.report.Clear();
         host.ReportChanged();
@@ -209,7 +209,7 @@ void SleepWhenDone(AppState& app, Host& host) {
     if (!app.run.BreakFlag) OpenWithShell(kSuspendProgram, kSuspendArguments);
 }
 
-void mnRunOverdueJobs1Click(AppState& app, Host& host) {
+void RunOverdueBatchJobs(AppState& app, Host& host) {
     if (host.AskQuestion(kOverdueQuestion, kStyleYesNoQuestion) != kAnswerYes) return;
     app.report.Clear();
     host.ReportChanged();
@@ -220,17 +220,17 @@ void mnRunOverdueJobs1Click(AppState& app, Host& host) {
         const std::wstring path = folder + L"\\" + name;
         if (!IsOverdueUsageText(UsageText(settings, path, TodayLocal(), app.options.AltLook))) continue;
         if (!LoadIntoEditor(app, host, path)) continue;
-        ClearListButton1Click(app, host, Sender::Program);
+        ClearTodoList(app, host, Sender::Program);
         AddReportLine(app, L"\r\n# **** FILE: " + path);
         SetCurrentBatchFile(app, host, path);
-        BatchRunBtn1Click(app, host, BatchSender::Program, false);
+        RunBatchScript(app, host, BatchSender::Program, false);
         if (app.run.BreakFlag) break;
         // Half a second between two jobs, so that the finished job's list can
         // be seen before the next one clears it.
         Sleep(500);
     }
     app.run.DataFolder = folder;
-    mnUsageDetailsList1Click(app, host, TodayLocal());
+    ListUsageDetails(app, host, TodayLocal());
 }
 
 std::wstring UnattendedReportPath(const AppState& app) {
@@ -276,11 +276,11 @@ bool RunSecondArgument(AppState& app, Host& host, std::wstring_view argument) {
         return false;
     }
     if (argument == L"/l") {
-        MakeBatchListBtn1Click(app, host);
+        PreviewBatchScript(app, host);
         return true;
     }
     if (argument == L"/r") {
-        BatchRunBtn1Click(app, host, BatchSender::Button, false);
+        RunBatchScript(app, host, BatchSender::Button, false);
         return true;
     }
     if (argument.substr(0, 2) != L"/R") return false;
@@ -289,7 +289,7 @@ bool RunSecondArgument(AppState& app, Host& host, std::wstring_view argument) {
     // Start-up warnings (settings file unreadable, data folder missing) are
     // part of this run's record: the run's clearing of the report keeps them.
     const std::vector<std::wstring> startupLines = app.report.lines;
-    BatchPassResult result = BatchRunBtn1Click(app, host, BatchSender::Button, false);
+    BatchPassResult result = RunBatchScript(app, host, BatchSender::Button, false);
     app.report.lines.insert(app.report.lines.begin(), startupLines.begin(), startupLines.end());
     host.ReportChanged();
     app.run.ExitCode = UnattendedExitCode(result, app.run.UnattendedWarnings);

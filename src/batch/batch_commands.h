@@ -35,7 +35,7 @@ std::wstring BatchCaption(const AppState& app);
 
 // New: the editor holds "# - new -" and the current file is New.bal in the
 // DataFolder (not written). False when the busy guard refused.
-bool NewBatchButton1Click(AppState& app, Host& host, BatchSender sender);
+bool StartNewBatch(AppState& app, Host& host, BatchSender sender);
 // Save to `path` (chosen in the save dialog) in the encoding its file type
 // says. A failure is told in an error box; false then.
 bool SaveBatchFile(AppState& app, Host& host, const std::wstring& path, BatchFileType type);
@@ -43,21 +43,21 @@ bool SaveBatchFile(AppState& app, Host& host, const std::wstring& path, BatchFil
 // files are merged into "multi.bal" of `listFolder`.
 bool LoadBatchFiles(AppState& app, Host& host, const std::vector<std::wstring>& paths, const std::wstring& listFolder);
 // A click on a file of the batch file list.
-bool BALFileListBox1Click(AppState& app, Host& host, const std::wstring& path);
+bool OpenListedBatchFile(AppState& app, Host& host, const std::wstring& path);
 
 // Preview B: the pass in "list" mode.
-BatchPassResult MakeBatchListBtn1Click(AppState& app, Host& host);
+BatchPassResult PreviewBatchScript(AppState& app, Host& host);
 // Execute B: executes the list as its button would, logs the use.
-void ExecBatchListBtn1Click(AppState& app, Host& host, bool sleepWhenDone);
+void ExecuteBatchList(AppState& app, Host& host, bool sleepWhenDone);
 // Batch Run: the pass in "run" mode, the use logged when not broken.
-BatchPassResult BatchRunBtn1Click(AppState& app, Host& host, BatchSender sender, bool sleepWhenDone);
+BatchPassResult RunBatchScript(AppState& app, Host& host, BatchSender sender, bool sleepWhenDone);
 
 // Thirty seconds to abort with Esc, then the computer is suspended.
 void SleepWhenDone(AppState& app, Host& host);
 
 // RUN Overdue Jobs: after a question, each overdue batch file of the
 // DataFolder is loaded and run; the runs' reports add up.
-void mnRunOverdueJobs1Click(AppState& app, Host& host);
+void RunOverdueBatchJobs(AppState& app, Host& host);
 
 // The report saved beside the batch file by "/Rs": DataFolder + "\" + the
 // batch file's name without extension + ".txt", ANSI code page, CR LF.

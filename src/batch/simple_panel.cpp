@@ -19,7 +19,7 @@ std::wstring_view FolderName(std::wstring_view path) { return LastPathComponent(
 }  // namespace
 
 bool RunSimplePanel(AppState& app, Host& host, SimplePanelFields& fields, wchar_t letter) {
-    ClearListButton1Click(app, host, Sender::Program);
+    ClearTodoList(app, host, Sender::Program);
     for (std::wstring* field : {&fields.backSource, &fields.backTarget, &fields.syncSource, &fields.syncTarget})
         *field = std::wstring(TrimBlanksAndControls(*field));
     host.StateChanged();
@@ -48,12 +48,12 @@ bool RunSimplePanel(AppState& app, Host& host, SimplePanelFields& fields, wchar_
     if (backPage ? fields.backSubdirs : fields.syncSubdirs) letters += L's';
 
     if (!app.run.BusyFlag) {
-        NewBatchButton1Click(app, host, BatchSender::Program);
+        StartNewBatch(app, host, BatchSender::Program);
         app.batch.lines.push_back(std::wstring(L"# ") + (backPage ? kSimpleBackCaption : kSimpleSyncCaption));
         app.batch.lines.push_back(AddTrailingBackslash(source) + L"*.* > " + target2 + L"  /" + letters);
         host.StateChanged();
     }
-    const BatchPassResult pass = MakeBatchListBtn1Click(app, host);
+    const BatchPassResult pass = PreviewBatchScript(app, host);
     bool executeEnabled = false;
     if (!app.run.BreakFlag && pass.skippedLines == 0) {
         host.SetStatus(StatusPanel::Second, kSimpleDoneHint);

@@ -44,7 +44,7 @@ std::wstring UsageSection(std::wstring_view batchFile) {
     return batchFile.size() > 2 ? std::wstring(batchFile.substr(2)) : std::wstring();
 }
 
-std::wstring UsageText(const IniFile& settings, std::wstring_view batchFile, const Date& today, int altLook) {
+std::wstring UsageText(const IniFile& settings, std::wstring_view batchFile, const Date& today, Look look) {
     if (!settings.Exists()) return {};
     const std::wstring section = UsageSection(batchFile);
     std::wstring text;
@@ -54,7 +54,7 @@ std::wstring UsageText(const IniFile& settings, std::wstring_view batchFile, con
             const auto days = DaysFromCivil(today) - DaysFromCivil(*last);
             const int interval = settings.ReadInt(section, kKeyWarnDaysAgo, 0);
             text = date + L" (" + std::to_wstring(days) + L" days ago)";
-            if (altLook != 1) text += L"/int." + std::to_wstring(interval);
+            if (look != Look::Plain) text += L"/int." + std::to_wstring(interval);
             if (interval > 0 && days > interval) text += L"  >OVERDUE DAYS: " + std::to_wstring(days - interval);
         } else {
             // Edited by hand into something that is no date: shown, never due.
@@ -104,8 +104,8 @@ std::vector<std::wstring> ListBatchFiles(const std::wstring& folder) {
 
 Date TodayLocal() { return NowLocal().date(); }
 
-void mnUsageDetailsList1Click(AppState& app, Host& host, const Date& today) {
-    ClearListButton1Click(app, host, Sender::Program);
+void ListUsageDetails(AppState& app, Host& host, const Date& today) {
+    ClearTodoList(app, host, Sender::Program);
     if (!UsageLoggingOn(app.options)) app.todo.Add(kLoggingNotEnabled);
     app.todo.Add(kUsageListHeader);
     IniFile settings(app.run.SettingsFile);
@@ -116,7 +116,7 @@ void mnUsageDetailsList1Click(AppState& app, Host& host, const Date& today) {
     host.ListChanged();
 }
 
-void mnSetDueInterval1Click(AppState& app, Host& host, const std::wstring& selectedFile) {
+void SetJobDueInterval(AppState& app, Host& host, const std::wstring& selectedFile) {
     if (selectedFile.empty()) return;
     auto entered =
         host.InputQuery(kIntervalCaption + std::wstring(LastPathComponent(selectedFile)), kIntervalPrompt, L"0");
@@ -126,7 +126,7 @@ void mnSetDueInterval1Click(AppState& app, Host& host, const std::wstring& selec
         host.ShowError(L"Unable to write " + app.run.SettingsFile);
 }
 
-bool mnDeleteBatchFile1Click(AppState& app, Host& host, const std::wstring& selectedFile) {
+bool DeleteBatchJobFile(AppState& app, Host& host, const std::wstring& selectedFile) {
     if (selectedFile.empty()) return false;
     if (host.AskChoice(ChoiceKind::Confirmation, kButtonYes | kButtonNo, kDeleteQuestion + selectedFile) != kAnswerYes)
         return false;

@@ -178,10 +178,10 @@ int ShredFile(AppState& app, Host& host, const std::wstring& path, std::wstring*
     return status;
 }
 
-void mnDeleteLeftSelFiles1Click(AppState& app, Host& host) { DeleteSelectedFiles(app, host, Side::Left); }
-void mnDeleteRightSelFiles1Click(AppState& app, Host& host) { DeleteSelectedFiles(app, host, Side::Right); }
+void DeleteSelectedLeftFiles(AppState& app, Host& host) { DeleteSelectedFiles(app, host, Side::Left); }
+void DeleteSelectedRightFiles(AppState& app, Host& host) { DeleteSelectedFiles(app, host, Side::Right); }
 
-void mnDeleteLeftSelDirs1Click(AppState& app, Host& host) {
+void DeleteSelectedLeftFolders(AppState& app, Host& host) {
     if (host.AskChoice(ChoiceKind::Confirmation, kButtonYes | kButtonCancel,
                        std::to_wstring(SelectedCount(app.todo)) +
                            L" DIRECTORIES to delete to Recycle bin.\r\n\r\nAre you sure ?") != kAnswerYes)

@@ -27,6 +27,6 @@ int ShredFile(AppState& app, Host& host, const std::wstring& path, std::wstring*
 // The to-do list's context-menu commands: delete the left or right files of
 // the selected copy lines, or the left folders of the selected
 // create-directory lines, to the recycle bin.
-void mnDeleteLeftSelFiles1Click(AppState& app, Host& host);
-void mnDeleteRightSelFiles1Click(AppState& app, Host& host);
-void mnDeleteLeftSelDirs1Click(AppState& app, Host& host);
+void DeleteSelectedLeftFiles(AppState& app, Host& host);
+void DeleteSelectedRightFiles(AppState& app, Host& host);
+void DeleteSelectedLeftFolders(AppState& app, Host& host);

@@ -11,6 +11,7 @@
 #include "exec/retry_script.h"
 #include "state/busy_guard.h"
 #include "state/unattended_prompts.h"
+#include "system/copy_journal.h"
 #include "system/date_time.h"
 #include "system/drives.h"
 #include "system/file_links.h"
@@ -21,6 +22,7 @@
 #include "system/remembered_choice.h"
 #include "system/text_helpers.h"
 #include "system/tick_clock.h"
+#include "system/unsettled_copies.h"
 #include "system/whole_file.h"
 #include "todo/todo_list.h"
 
@@ -31,6 +33,8 @@ constexpr wchar_t kPleaseWait[] = L"Please WAIT... ";
 constexpr wchar_t kShredWait[] = L"Shread WAIT.... +";
 constexpr wchar_t kBreaked[] = L" # Breaked #";
 constexpr wchar_t kNotAbsolute[] = L"ERROR - No folder for this line, not carried out: ";
+constexpr wchar_t kNoRoomBesideOld[] = L"ERROR - No room for the new version beside the old one, which is kept (";
+constexpr wchar_t kNoRoomBytes[] = L" bytes more needed): ";
 constexpr wchar_t kMoveSourceKept[] = L"ERROR - Source kept, its copy was not made: ";
 constexpr wchar_t kLinkInTheWay[] = L"ERROR - Link in the way, not followed: ";
 constexpr wchar_t kLinkNotRemoved[] = L"ERROR - Unable to delete link, not followed: ";
@@ -97,7 +101,10 @@ private:
     bool PrepareTarget(int q, const std::wstring& line, const std::wstring& target);
     bool TargetDriveGone(const std::wstring& target);
     void RecordCopy(int q, bool reverse, const std::wstring& source, const std::wstring& target);
-    int ReportFailedCopy(int status, const std::wstring& source, const std::wstring& target, const std::wstring& note);
+    void SettleCopies();
+    void ReportUnsettled(const std::vector<UnsettledCopies::Failure>& failures);
+    int ReportFailedCopy(int status, const std::wstring& source, const std::wstring& target, const std::wstring& note,
+                         std::uint64_t noRoomBesideOld);
     CopyOutcome GiveUpCopy(int q, int answer, const std::wstring& source, const std::wstring& target);
     void DisableMoveSourceDeletion(int q);
     bool MoveSourceMayGo(int q, const std::wstring& path);
@@ -176,6 +183,7 @@ ExecutionSummary Execution::Run() {
     // reported (the drive is asked about after a failed copy) instead of
     // stopping the run at the system's "insert a disk" box.
     QuietCriticalErrors quiet;
+    app_.copies.Unsettled().Accept(true);
     int q = 0;
     if (!button_) {
         while (q < app_.todo.Count() - 1 && app_.todo.GetState(q) == LineState::Disabled) ++q;
@@ -206,8 +214,15 @@ ExecutionSummary Execution::Run() {
             host_.SetBusyCursor(true);
             switch (LineType(line)) {
                 case kTypeCreateDir: CreateDirectory(q, line); break;
-                case kTypeDeleteDir: DeleteDirectory(q, line); break;
-                case kTypeDeleteFile: DeleteFile(q, line); break;
+                case kTypeDeleteDir:
+                    SettleCopies();
+                    DeleteDirectory(q, line);
+                    break;
+                case kTypeDeleteFile:
+                    // A move's source goes only once its copy is on the disk.
+                    SettleCopies();
+                    DeleteFile(q, line);
+                    break;
                 case kTypeCopy:
                     if (CopyFile(q, line) == CopyOutcome::Untouched) {
                         ++q;  // the line stays as it is, and so does the progress display
@@ -230,6 +245,9 @@ ExecutionSummary Execution::Run() {
     }
     const int undone = app_.run.BreakFlag || stop_ != 0 ? LinesLeftUndone(q) : 0;
 
+    // Every copy is on the disk before the execution reports its end.
+    SettleCopies();
+    app_.copies.Unsettled().Accept(false);
     host_.SetBusyCursor(false);
     host_.SetCaption(kCaptionPrefix + app_.run.DefaultBatchFile);
     if (button_) {
@@ -259,6 +277,8 @@ ExecutionSummary Execution::Run() {
         }
     }
     summary_.retryScriptLines = script_.Lines();
+    // Every copy of this execution has taken its name or been removed.
+    app_.copies.Journal().Close();
     if (!app_.report.lines.empty()) {
         host_.ReportChanged();
         // Without Make Report the page has no tab until now.
@@ -522,6 +542,9 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         }
         const std::wstring& source = reverse ? right : left;
         const std::wstring& target = reverse ? left : right;
+        // A copy still waiting for its flush is held open: settled first
+        // when this line reads or replaces it.
+        if (app_.copies.Unsettled().Holds(source) || app_.copies.Unsettled().Holds(target)) SettleCopies();
         // A link where the copy would go, or on the way there, is not
         // written through. A new file's own name was not there at the
         // preview; should one stand there now, the copy finds it.
@@ -558,6 +581,7 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         if (copy.status != kCopyDone) app_.execTotals.CopiedBytes = bytesBefore;
         if (copy.status == kCopyDone) {
             RecordCopy(q, reverse, source, target);
+            if (app_.copies.Unsettled().Full()) ReportUnsettled(app_.copies.Unsettled().SettleInBackground());
             return CopyOutcome::Next;
         }
         if (copy.cancelled()) {
@@ -565,7 +589,7 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
             stop_ = 1;
             return CopyOutcome::Stop;
         }
-        const int answer = ReportFailedCopy(copy.status, source, target, note);
+        const int answer = ReportFailedCopy(copy.status, source, target, note, copy.noRoomBesideOld);
         if (answer != kAnswerRetry) return GiveUpCopy(q, answer, source, target);
     }
 }
@@ -615,13 +639,37 @@ void Execution::RecordCopy(int q, bool reverse, const std::wstring& source, cons
     ++app_.execTotals.CopiedFiles;
 }
 
+// Flushes the new copies that wait for it; one whose data could not be
+// written is removed again and counts as a failed copy.
+void Execution::SettleCopies() {
+    if (app_.copies.Unsettled().Empty()) return;
+    PhaseClock::Scope timing(app_.phases, Phase::Close);
+    ReportUnsettled(app_.copies.Unsettled().Settle());
+}
+
+void Execution::ReportUnsettled(const std::vector<UnsettledCopies::Failure>& failures) {
+    for (const UnsettledCopies::Failure& failure : failures) {
+        AddReportLine(app_, L"ERROR - Unable to write file: " + failure.path);
+        ++summary_.errors;
+        if (app_.execTotals.CopiedFiles > 0) --app_.execTotals.CopiedFiles;
+    }
+}
+
 // Reports a copy that failed and returns what is to be done: Retry, Ignore,
 // All (ignore, and copy it by the console script later) or Abort. A quiet
 // run ignores and shows the alert colour.
 int Execution::ReportFailedCopy(int status, const std::wstring& source, const std::wstring& target,
-                                const std::wstring& note) {
+                                const std::wstring& note, std::uint64_t noRoomBesideOld) {
     std::wstring message = CopyErrorText(status, source, target, note);
     AddReportLine(app_, message);
+    if (noRoomBesideOld != 0) {
+        // The old version stays until the new one is complete: say why a
+        // file that would fit in its place could not be written.
+        std::wstring room = kNoRoomBesideOld + RoundedNumberText(static_cast<double>(noRoomBesideOld)) +
+                            kNoRoomBytes + target;
+        AddReportLine(app_, room);
+        message += L"\r\n" + room;
+    }
     host_.ListChanged();
     ++summary_.errors;
     if (app_.run.QuietLevel != 0) {
@@ -650,6 +698,6 @@ Execution::CopyOutcome Execution::GiveUpCopy(int q, int answer, const std::wstri
 
 }  // namespace
 
-ExecutionSummary ExecListButton1Click(AppState& app, Host& host, ExecSender sender) {
+ExecutionSummary ExecuteList(AppState& app, Host& host, ExecSender sender) {
     return Execution(app, host, sender).Run();
 }

@@ -37,4 +37,4 @@ inline constexpr wchar_t kSkippedStatus[] = L",  Skipped: ";
 // lines), marks and disables the lines it passed, reports every action and
 // failure, and asks about protected targets and failed copies. A button
 // start first asks the busy guard.
-ExecutionSummary ExecListButton1Click(AppState& app, Host& host, ExecSender sender);
+ExecutionSummary ExecuteList(AppState& app, Host& host, ExecSender sender);

@@ -5,6 +5,7 @@
 
 #include "exec/delete.h"
 #include "state/unattended_prompts.h"
+#include "system/copy_journal.h"
 #include "system/crc32.h"
 #include "system/date_time.h"
 #include "system/file_time.h"
@@ -15,6 +16,7 @@
 #include "system/phase_clock.h"
 #include "system/random_number.h"
 #include "system/tick_clock.h"
+#include "system/unsettled_copies.h"
 #include "system/write_behind.h"
 #include "todo/todo_list.h"
 
@@ -58,25 +60,26 @@ DWORD TargetRefusal(const std::wstring& target, std::uint32_t attributes) {
         .error;
 }
 
-// A new, empty temporary file beside the target.
-UniqueFileHandle CreateTemporaryBeside(const std::wstring& target, DWORD attributes, DWORD share,
-                                       std::wstring& temporary, DWORD& error) {
+// A new, empty temporary file beside the target, noted in the journal of
+// this process's temporary files before and after it is made.
+UniqueFileHandle CreateTemporaryBeside(CopyJournal& journal, const std::wstring& target, DWORD access,
+                                       DWORD attributes, DWORD share, std::wstring& temporary, DWORD& error) {
     const std::wstring folder = AddTrailingBackslash(FolderOfPath(target));
     for (int attempt = 0; attempt < 32; ++attempt) {
         temporary = folder + CopyTemporaryName(RandomNumber());
+        const std::wstring noted = ExtendedPath(temporary);
+        journal.Intend(noted);
         UniqueFileHandle h;
-        error = OpenPath(temporary,
-                         {GENERIC_WRITE | DELETE, share, CREATE_NEW, attributes}, h)
-                    .error;
-        if (h) return h;
+        error = OpenPath(temporary, {access, share, CREATE_NEW, attributes}, h).error;
+        if (h) {
+            journal.Record(noted);
+            return h;
+        }
+        journal.Retract(noted);
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
     }
     temporary.clear();
     return UniqueFileHandle();
-}
-
-void RemoveTemporary(const std::wstring& temporary) {
-    if (!temporary.empty()) (void)DeleteFilePlain(temporary);
 }
 
 std::wstring CopyProgressText(const AppState& app, std::uint64_t bytes, const std::wstring& target) {
@@ -205,10 +208,9 @@ bool OpenDatePair(const std::wstring& source, const std::wstring& target, DatePa
     return true;
 }
 
-// Attributes given to a copy only once it has its name and its last byte: a
-// read-only file refuses to be marked for deletion, and read-only, hidden and
-// system files refuse to be renamed over or removed as a temporary file.
-constexpr DWORD kLateOnNewFile = FILE_ATTRIBUTE_READONLY;
+// Attributes given to a copy only once it has its name and its last byte:
+// read-only, hidden and system files refuse to be renamed over or removed as
+// a temporary file.
 constexpr DWORD kLateOnTemporary = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 // Attributes a copy is given when it is created. Windows adds the archive
 // attribute to every new file (Wine does not): a copy that must not have it
@@ -216,20 +218,26 @@ constexpr DWORD kLateOnTemporary = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDD
 constexpr DWORD kGivenAtCreation =
     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
+bool IsDiskFull(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
+
 // One copy, from opening the source to the finished target under its name.
-// A copy cut off at any moment (Esc, a full disk, a crash) leaves the previous
-// target as it was and no partial file under the target's name, which a later
-// run would take for a newer version:
-// - A file that replaces another, or a new one larger than a block, is
-//   written under a temporary name beside the target and takes the target's
-//   name only once complete, closed and (when it replaces a file) flushed to
-//   the disk.
-// - A new file that fits in one block (the one case where the rename costs
-//   about as much as the copy) is created under its own name and marked at
-//   once to be deleted when it is closed, which the system does also for a
-//   program that is killed; the mark goes only once the file is written and
-//   has its times. Limited to one block, so that the moment in which a power
-//   cut could leave it unfinished under its name is that of one write.
+// A copy cut off at any moment (Esc, a full disk, a crash, a power cut)
+// leaves the previous target as it was and nothing under the target's name
+// that a later run would take for the source's file:
+// - Every copy is written under a temporary name beside the target, which
+//   this process's CopyJournal records, so that a run that dies leaves only
+//   files the next run knows as its own.
+// - It gets the source's times and attributes, is flushed to the disk and,
+//   when asked, verified against the source, all under the temporary name;
+//   only then does it take the target's name. A small new file during an
+//   execution is flushed with a batch of others instead, and carries an older
+//   time than its source's until then (see UnsettledCopies). Either way a
+//   file with the source's time and size under the target's name has its
+//   data on the disk.
+// - A file that replaces another takes its place through the system's
+//   replace call, which keeps what belonged to the old file rather than to
+//   its data (its security, its other streams, its creation time, its short
+//   name) as overwriting it in place did.
 // - The data of a large file is sent on to the disk while it is copied (see
 //   WriteBehind); a failure to write it there fails the copy. The copy is put
 //   in place or removed only when the last of those flushes has ended.
@@ -244,14 +252,16 @@ private:
     int OpenSource();
     int CheckExistingTarget();
     bool ReadBlock();
-    int CreateTarget();
-    int CreateNew();
     int CreateTemporary();
     int CopyBlocks();
     int PutInPlace();
-    int Finish();
+    [[nodiscard]] bool CopyIsBad();
+    int RenameNew();
+    int ReplaceOld();
+    void NoteRoomForBoth();
     // Closes both files and removes the unfinished copy.
     void Discard();
+    void Resolved();
 
     AppState& app_;
     Host& host_;
@@ -263,9 +273,11 @@ private:
     std::unique_ptr<char[]> buffer_{new char[kCopyBlock]};
     DWORD filled_ = 0;     // bytes in the buffer
     bool atEnd_ = false;   // the buffer holds the source's last bytes
-    bool direct_ = false;  // written under the target's own name, marked for deletion
     std::wstring temporary_;
     bool replacing_ = false;
+    std::uint64_t oldSize_ = 0;  // of the target it replaces
+    std::uint64_t sourceSize_ = 0;
+    DWORD writeError_ = ERROR_SUCCESS;
     FILE_BASIC_INFO change_{};   // what the copy gets when complete
     bool dateReadable_ = false;
     DWORD created_ = 0;  // attributes the copy was created with
@@ -277,12 +289,12 @@ CopyResult FileCopy::Run() {
     const PhaseClock::Clock::time_point openStart = app_.phases.Start();
     int status = OpenSource();
     if (status == kCopyDone) status = CheckExistingTarget();
-    // The first block is read before the target is made (it tells whether
-    // the whole file fits in one); its time counts as reading, not opening.
+    // The first block is read before the target is made (a file of one
+    // block is made without write sharing); its time counts as reading.
     const PhaseClock::Clock::time_point readStart = app_.phases.Start();
     if (status == kCopyDone && !ReadBlock()) status = kCopySourceUnreadable;
     const PhaseClock::Clock::duration firstRead = app_.phases.Start() - readStart;
-    if (status == kCopyDone) status = CreateTarget();
+    if (status == kCopyDone) status = CreateTemporary();
     if (status != kCopyDone) {
         result_.status = status;
         return result_;
@@ -294,6 +306,7 @@ CopyResult FileCopy::Run() {
     if (status != kCopyDone) {
         Discard();
         if (status == kCopyCancelled) UnattendedShowInfo(app_, host_, kCopyInterrupted + target_);
+        if (status == kCopyWriteFailed) NoteRoomForBoth();
         result_.status = status;
         return result_;
     }
@@ -316,14 +329,19 @@ int FileCopy::OpenSource() {
     return kCopyDone;
 }
 
-// A target that must be new is not looked up: creating it refuses to replace
-// one that turned up.
+// A target that must be new is not looked up: taking its name refuses to
+// replace one that turned up. A file that is replaced keeps the attributes
+// it had when the copy does not take the source's, as when it was
+// overwritten in place (with the archive attribute: its content changed).
 int FileCopy::CheckExistingTarget() {
     if (kind_ != TargetKind::Any) return kCopyDone;
-    std::uint32_t attributes = 0;
-    replacing_ = ReadAttributes(target_, attributes).ok();
+    PathFacts old;
+    replacing_ = ReadPathFacts(target_, old).ok();
     if (!replacing_) return kCopyDone;
-    const DWORD refusal = TargetRefusal(target_, attributes);
+    oldSize_ = old.size;
+    if (!app_.options.CopyFileAttrib)
+        change_.FileAttributes = (old.attributes & kSettableAttributes) | FILE_ATTRIBUTE_ARCHIVE;
+    const DWORD refusal = TargetRefusal(target_, old.attributes);
     return refusal == ERROR_SUCCESS ? kCopyDone : TargetStatusFor(refusal);
 }
 
@@ -345,35 +363,17 @@ bool FileCopy::ReadBlock() {
     return true;
 }
 
-int FileCopy::CreateTarget() {
-    direct_ = kind_ == TargetKind::MustBeNew && atEnd_;
-    return direct_ ? CreateNew() : CreateTemporary();
-}
-
-int FileCopy::CreateNew() {
-    created_ = change_.FileAttributes & kGivenAtCreation & ~kLateOnNewFile;
-    const FileStatus opened = OpenPath(
-        target_, {GENERIC_WRITE | DELETE, 0, CREATE_NEW, created_ != 0 ? created_ : FILE_ATTRIBUTE_NORMAL}, out_);
-    if (!opened) {
-        // Not copied: the caller copies again with full checks.
-        if (opened.error == ERROR_FILE_EXISTS || opened.error == ERROR_ALREADY_EXISTS) return kCopyTargetExists;
-        return TargetStatusFor(opened.error);
-    }
-    if (SetDeleteOnClose(out_.get(), true)) return kCopyDone;
-    // A file system that cannot mark it: the temporary way after all.
-    out_.reset();
-    (void)DeleteFilePlain(target_);
-    direct_ = false;
-    return CreateTemporary();
-}
-
 int FileCopy::CreateTemporary() {
     created_ = change_.FileAttributes & kGivenAtCreation & ~kLateOnTemporary;
     DWORD error = ERROR_SUCCESS;
     // A file of more than one block may be flushed while it is written,
-    // through a second handle that only writes.
+    // through a second handle that only writes; one to be verified is read
+    // back through its own handle.
     const DWORD share = atEnd_ ? 0 : FILE_SHARE_WRITE;
-    out_ = CreateTemporaryBeside(target_, created_ != 0 ? created_ : FILE_ATTRIBUTE_NORMAL, share, temporary_, error);
+    const DWORD access = GENERIC_WRITE | DELETE | (app_.options.VerifyCopy ? GENERIC_READ : 0);
+    app_.copies.Journal().SetFolder(app_.run.TempFolder);
+    out_ = CreateTemporaryBeside(app_.copies.Journal(), target_, access, created_ != 0 ? created_ : FILE_ATTRIBUTE_NORMAL,
+                                 share, temporary_, error);
     return out_ ? kCopyDone : TargetStatusFor(error);
 }
 
@@ -389,11 +389,16 @@ int FileCopy::CopyBlocks() {
         if (filled_ != 0) {
             PhaseClock::Scope timing(app_.phases, Phase::Write);
             wrote = WriteFile(out_.get(), buffer_.get(), filled_, &written, nullptr);
+            if (!wrote) writeError_ = GetLastError();
         }
         app_.execTotals.CopiedBytes += written;
         result_.bytes += written;
+        sourceSize_ += filled_;
         if (breakSeen) return kCopyCancelled;
-        if (!wrote || written < filled_) return kCopyWriteFailed;
+        if (!wrote || written < filled_) {
+            if (wrote) writeError_ = ERROR_DISK_FULL;  // a short write
+            return kCopyWriteFailed;
+        }
         if (++blocks % kBlocksPerPump == 0) {
             writeBehind_.Nudge(out_.get());
             host_.ProcessMessages();
@@ -405,74 +410,155 @@ int FileCopy::CopyBlocks() {
     }
 }
 
-// Times and attributes on the open handle, then the copy takes the target's
-// name: by a rename, or by losing its mark.
+// Times and attributes on the open handle, the data to the disk, the
+// verification, and only then the target's name. A small new file during an
+// execution waits for its flush in a batch, with a time older than its
+// source's until then (see UnsettledCopies).
 int FileCopy::PutInPlace() {
     result_.wrongSourceDate = !dateReadable_;
     const DWORD wanted = change_.FileAttributes;
-    const DWORD late = (wanted & (direct_ ? kLateOnNewFile : kLateOnTemporary)) != 0 ? wanted : 0;
+    const DWORD late = (wanted & kLateOnTemporary) != 0 ? wanted : 0;
+    const bool settleLater =
+        !replacing_ && atEnd_ && app_.copies.Unsettled().Accepting() && change_.LastWriteTime.QuadPart != 0;
+    FILE_BASIC_INFO settled{};
     {
         PhaseClock::Scope timing(app_.phases, Phase::SetTimes);
         FILE_BASIC_INFO change = change_;
         // Left out when set later, or when the new file has them already.
         if (late != 0 || wanted == (created_ | FILE_ATTRIBUTE_ARCHIVE)) change.FileAttributes = 0;
+        if (settleLater) {
+            settled.LastWriteTime = change_.LastWriteTime;
+            change.LastWriteTime = UnsettledTime(change_.LastWriteTime);
+        }
         ApplyChange(out_.get(), change);
     }
-    PhaseClock::Scope closing(app_.phases, Phase::Close);
-    in_.reset();
-    if (!writeBehind_.Finish()) {
-        Discard();
-        return kCopyWriteFailed;
-    }
-    if (direct_) {
-        if (FileStatus kept = SetDeleteOnClose(out_.get(), false); !kept) {
+    {
+        PhaseClock::Scope closing(app_.phases, Phase::Close);
+        FileStatus flushed = writeBehind_.Finish();
+        if (flushed && !settleLater) flushed = FlushToDisk(out_.get());
+        if (!flushed) {
             Discard();
-            return TargetStatusFor(kept.error);
+            return kCopyWriteFailed;
         }
-    } else if (int status = Finish(); status != kCopyDone) {
-        return status;
     }
-    if (FileStatus closed = CloseFile(out_); !closed) {
-        // Data the system could not write after all: a new file goes again,
-        // so that no partial copy stands under the target's name (a replaced
-        // one was flushed before it took the old one's place).
-        if (!replacing_) (void)DeleteFilePlain(target_);
+    if (app_.options.VerifyCopy && CopyIsBad()) {
+        Discard();
+        return kCopyVerifyFailed;
+    }
+    in_.reset();
+    PhaseClock::Scope closing(app_.phases, Phase::Close);
+    const int status = replacing_ ? ReplaceOld() : RenameNew();
+    if (status != kCopyDone) return status;
+    result_.completedOnHandle = true;
+    if (settleLater) {
+        app_.copies.Unsettled().Add(std::move(out_), target_, settled, late);
+        return kCopyDone;
+    }
+    // A replaced file's copy was closed for the replace call.
+    if (FileStatus closed = out_ ? CloseFile(out_) : FileStatus{}; !closed) {
+        // Its data was on the disk already; a close that fails all the same
+        // leaves nothing of doubt under the new file's name.
+        (void)DeleteFilePlain(target_);
+        result_.completedOnHandle = false;
         return static_cast<int>(closed.error);
     }
     if (late != 0) (void)WriteAttributes(target_, late);
-    result_.completedOnHandle = true;
     return kCopyDone;
 }
 
-// The temporary file takes the target's name.
-int FileCopy::Finish() {
-    // The new version reaches the disk before it takes the old one's place.
-    if (replacing_ && !FlushFileBuffers(out_.get())) {
-        Discard();
-        return kCopyWriteFailed;
-    }
-    // The rename goes through the open handle: a rename by name would open
-    // the file once more, which costs about as much as copying a small file.
-    const FileStatus renamed =
-        RenameOpenFile(out_.get(), target_, replacing_ ? ReplaceExisting::Yes : ReplaceExisting::No);
-    if (renamed) return kCopyDone;
-    Discard();
-    if (kind_ == TargetKind::MustBeNew &&
-        (renamed.error == ERROR_ALREADY_EXISTS || renamed.error == ERROR_FILE_EXISTS)) {
-        // Not copied after all: the caller copies again with full checks.
-        app_.execTotals.CopiedBytes -= static_cast<double>(result_.bytes);
-        result_.bytes = 0;
-        return kCopyTargetExists;
-    }
-    return TargetStatusFor(renamed.error);
+// The copy's checksum against the source's, both read through the handles
+// the copy used. An Esc while they are read leaves the copy counted as good.
+bool FileCopy::CopyIsBad() {
+    app_.run.ChecksumAbort = 0;
+    host_.SetStatus(StatusPanel::Second, kVerifyWait + std::wstring(LastPathComponent(target_)));
+    std::uint32_t sourceCrc = 0, copyCrc = 0;
+    std::int64_t size = 0;
+    OpenFileCrc32(in_.get(), sourceCrc, size, app_.run.ChecksumAbort, host_);
+    if (app_.run.ChecksumAbort == 0) OpenFileCrc32(out_.get(), copyCrc, size, app_.run.ChecksumAbort, host_);
+    return (app_.run.ChecksumAbort != 0 || sourceCrc != copyCrc) && !app_.run.BreakFlag;
 }
 
-// A new file under its own name is still marked: closing it deletes it.
+// A new file: renamed through the open handle (a rename by name would open
+// the file once more, which costs about as much as copying a small file).
+int FileCopy::RenameNew() {
+    const FileStatus renamed = RenameOpenFile(out_.get(), target_, ReplaceExisting::No);
+    if (!renamed) {
+        Discard();
+        if (kind_ == TargetKind::MustBeNew &&
+            (renamed.error == ERROR_ALREADY_EXISTS || renamed.error == ERROR_FILE_EXISTS)) {
+            // Not copied after all: the caller copies again with full checks.
+            app_.execTotals.CopiedBytes -= static_cast<double>(result_.bytes);
+            result_.bytes = 0;
+            return kCopyTargetExists;
+        }
+        return TargetStatusFor(renamed.error);
+    }
+    Resolved();
+    return kCopyDone;
+}
+
+// A file that replaces another: the system's replace call needs the copy
+// closed. Where it cannot be used (a file system that does not offer it),
+// the copy is renamed over the old file.
+int FileCopy::ReplaceOld() {
+    if (FileStatus closed = CloseFile(out_); !closed) {
+        Discard();
+        return static_cast<int>(closed.error);
+    }
+    const std::wstring target = ExtendedPath(target_), temporary = ExtendedPath(temporary_);
+    if (ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
+                     REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr)) {
+        Resolved();
+        // The replace call keeps the old file's creation time; the copy is
+        // to have the source's when the options say so.
+        if (change_.CreationTime.QuadPart != 0) {
+            UniqueFileHandle file;
+            FILE_BASIC_INFO creation{};
+            creation.CreationTime = change_.CreationTime;
+            if (OpenPath(target_, {FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL},
+                         file))
+                ApplyChange(file.get(), creation);
+        }
+        return kCopyDone;
+    }
+    if (GetLastError() == ERROR_UNABLE_TO_REMOVE_REPLACED) {
+        // Nothing changed: the old file is in use or protected.
+        Discard();
+        return kCopyTargetDenied;
+    }
+    // Any other failure: the old file may be gone already (the replace call
+    // could not move the copy into its place) or the call is not offered.
+    if (FileStatus moved = MovePath(temporary_, target_, ReplaceExisting::Yes); !moved) {
+        Discard();
+        return TargetStatusFor(moved.error);
+    }
+    Resolved();
+    return kCopyDone;
+}
+
+// A copy that replaces a file needs room for both until it takes the old
+// one's place. When the disk is full only for that reason, the report says
+// so: the old version is kept, and the copy would fit in its place.
+void FileCopy::NoteRoomForBoth() {
+    if (!replacing_ || !IsDiskFull(writeError_)) return;
+    ULARGE_INTEGER free{};
+    if (!GetDiskFreeSpaceExW(ExtendedPath(FolderOfPath(target_)).c_str(), &free, nullptr, nullptr)) return;
+    LARGE_INTEGER size{};
+    std::uint64_t needed = sourceSize_;
+    if (in_ && GetFileSizeEx(in_.get(), &size)) needed = static_cast<std::uint64_t>(size.QuadPart);
+    if (free.QuadPart < needed && free.QuadPart + oldSize_ >= needed) result_.noRoomBesideOld = needed - free.QuadPart;
+}
+
+void FileCopy::Resolved() {
+    temporary_.clear();
+    app_.copies.Journal().Resolved();
+}
+
 void FileCopy::Discard() {
     (void)writeBehind_.Finish();
-    in_.reset();
     out_.reset();
-    RemoveTemporary(temporary_);
+    if (!temporary_.empty() && DeleteFilePlain(temporary_).ok()) Resolved();
 }
 
 }  // namespace
@@ -495,7 +581,9 @@ void CompleteCopy(AppState& app, Host& host, const std::wstring& source, const s
         }
     }
     if (wrongDate) app.todo.Add(WarningLine(kWrongSourceDate, source));
-    if (app.options.VerifyCopy && VerifyCopiedFile(app, host, source, target)) copy.status = kCopyVerifyFailed;
+    // A copy of its own was verified before it took the target's name.
+    if (!copy.completedOnHandle && app.options.VerifyCopy && VerifyCopiedFile(app, host, source, target))
+        copy.status = kCopyVerifyFailed;
 }
 
 void CopyDateAndAttributes(AppState& app, const std::wstring& source, const std::wstring& target,

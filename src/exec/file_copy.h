@@ -40,6 +40,9 @@ struct CopyResult {
     // (two opens and closes per file are most of the cost of small files).
     bool completedOnHandle = false;
     bool wrongSourceDate = false;  // the source's date could not be read (when completedOnHandle)
+    // A replacing copy that found the disk full though it would fit in the
+    // old file's place: the bytes that were missing for both to stand at once.
+    std::uint64_t noRoomBesideOld = 0;
 
     [[nodiscard]] bool cancelled() const { return status == kCopyCancelled; }
 };
@@ -47,18 +50,19 @@ struct CopyResult {
 // Copies source over target in 64 KiB blocks; Esc (the run's BreakFlag, seen
 // while messages are processed every 10 MiB) cancels it. The data goes to
 // a temporary file beside the target, which takes the target's name only once
-// it is complete, closed and (when it replaces a file) flushed to the disk; on
-// every failure it is removed, so an existing target is never damaged and a
-// cut-off copy never stands under the target's name.
+// it is complete, on the disk and (with the VerifyCopy option) matches the
+// source; on every failure it is removed, so an existing target is never
+// damaged and a cut-off or bad copy never stands under the target's name.
+// During an execution a small new file may take its name before its flush
+// and wait in app.unsettled, older than its source until it is flushed.
 // With TargetKind::MustBeNew the target is not looked up first and an
 // existing one is left alone: status kCopyTargetExists, the copy discarded.
-// Such a new file that fits in one block is written under its own name
-// instead, marked to be deleted on closing until it is complete.
 [[nodiscard]] CopyResult CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
                                               const std::wstring& target, TargetKind kind = TargetKind::Any);
 
-// Times and attributes (unless the copy gave them already) and verification
-// after a copy that succeeded; may set the status to kCopyVerifyFailed.
+// Times and attributes and verification after a copy that succeeded, unless
+// the copy did them itself (completedOnHandle); may set the status to
+// kCopyVerifyFailed.
 void CompleteCopy(AppState& app, Host& host, const std::wstring& source, const std::wstring& target,
                   CopyResult& copy);
 

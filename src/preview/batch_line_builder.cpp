@@ -147,7 +147,7 @@ std::wstring JobHeaderText(AppState& app) {
     return JobHeaderLine(ModeCaption(app.job.Mode), line);
 }
 
-void Add2BatchButton1Click(AppState& app, Host& host, Sender sender) {
+void AddJobToBatch(AppState& app, Host& host, Sender sender) {
     if (sender == Sender::Button) {
         app.batch.lines.push_back(BuildBatchLine(app, host, sender));
         host.ShowPage(Page::Batch);

@@ -27,4 +27,4 @@
 // With Sender::Button: appends the line to the batch script, shows the Batch
 // page and tells the host that the state changed. With Sender::Program:
 // appends the job header to the to-do list and reports it.
-void Add2BatchButton1Click(AppState& app, Host& host, Sender sender);
+void AddJobToBatch(AppState& app, Host& host, Sender sender);

@@ -242,7 +242,6 @@ public:
     void Run() {
         ctx_.host.SetStatus(StatusPanel::First, left_);
         if (!OpenSource() || !OpenTarget()) return;
-        if (targetExists_ && maskIndex_ == 1) ListCopyRemnants();
         if (behaviour_ == Behaviour::Mirror && targetExists_) {
             ListSurplusFiles();
             if (job_.Subdirs && maskIndex_ == 1) ListSurplusDirectories();
@@ -283,20 +282,11 @@ private:
         return true;
     }
 
-    // Remnants of copies cut off by a crash or a power cut go, in every mode;
-    // the copy itself is listed again with the source files.
-    void ListCopyRemnants() {
-        for (const FoundEntry& e : target_->Entries()) {
-            if (!e.IsDirectory() && IsCopyTemporaryName(e.name))
-                AddBlockLine(app_, block_, DeleteFileLine(e.name), LineState::Enabled);
-        }
-    }
-
     // Mirror: target files that the source does not hold.
     void ListSurplusFiles() {
         const DirectoryListing& source = ctx_.SourceListing(left_);
         auto considerSurplus = [&](std::wstring_view name, DWORD attributes) {
-            if (!FileSearchTakes(app_, attributes) || IsCopyTemporaryName(name)) return;
+            if (!FileSearchTakes(app_, attributes)) return;
             if (source.HasFile(name) || FileExcluded(name, excludeList_)) return;
             AddBlockLine(app_, block_, DeleteFileLine(name), LineState::Enabled);
         };
@@ -373,7 +363,7 @@ private:
     // check.
     bool JobTakesFile(const std::wstring& name, DWORD attributes, std::uint64_t size,
                       const FILETIME& lastWrite) const {
-        if (!FileSearchTakes(app_, attributes) || IsCopyTemporaryName(name)) return false;
+        if (!FileSearchTakes(app_, attributes)) return false;
         if (FileExcluded(name, excludeList_)) return false;
         if (behaviour_ == Behaviour::Restore) {
             std::size_t kept = name.find(preview_text::kKeptVersionMark);
@@ -491,12 +481,12 @@ private:
         }
         if (behaviour_ == Behaviour::Mirror) return;
         switch (options_.MakeEmptyDirs) {
-            case 0: app_.todo.SetState(line, LineState::Disabled); break;
-            case 2:
+            case EmptyDirs::ListedDisabled: app_.todo.SetState(line, LineState::Disabled); break;
+            case EmptyDirs::NotListed:
                 app_.todo.Delete(line);
                 if (line > 0 && IsLabelLine(app_.todo.Get(line - 1))) app_.todo.Delete(line - 1);
                 break;
-            default: break;
+            case EmptyDirs::ListedEnabled: break;
         }
     }
 

@@ -16,6 +16,7 @@
 #include "preview/walk_filters.h"
 #include "state/busy_guard.h"
 #include "state/unattended_prompts.h"
+#include "system/copy_journal.h"
 #include "system/date_time.h"
 #include "system/file_identity.h"
 #include "system/file_time.h"
@@ -203,7 +204,7 @@ private:
         job_.SourceDir = host_.PaneFolder(Side::Left);
         job_.TargetDir = host_.PaneFolder(Side::Right);
         run_.StartTime = TickMilliseconds();
-        ClearListButton1Click(app_, host_, Sender::Program);
+        ClearTodoList(app_, host_, Sender::Program);
         app_.report.Clear();
         host_.ReportChanged();
         run_.DatedDirName = DatedDirName(app_, NowLocal());
@@ -213,7 +214,7 @@ private:
     // The job header, which also tidies the job's texts. Excluding every
     // file would list nothing, so such an exclusion is dropped with a note.
     void WriteJobHeader() {
-        Add2BatchButton1Click(app_, host_, Sender::Program);
+        AddJobToBatch(app_, host_, Sender::Program);
         run_.ReverseFlag = false;
         if (job_.ExcludeFileMasks.find(L"*.*") != std::wstring::npos) {
             job_.ExcludeFileMasks.clear();
@@ -376,6 +377,10 @@ private:
     // False when the mode cannot run both ways.
     bool Walk() {
         if (manual_) run_.BusyFlag = true;
+        // What a run that died left of its copies goes before the trees are
+        // read, so that no comparison meets it; a file that only looks like
+        // one is the user's and is compared like any other.
+        RemoveLeftoverTemporaries(run_.TempFolder);
         ctx_.IncludedRoot.clear();
         ctx_.WalkDepth = 0;
         if (!job_.Bidirectional) {
@@ -438,7 +443,7 @@ private:
 
 }  // namespace
 
-void MakeListButton1Click(AppState& app, Host& host, Sender sender) {
+void RunPreview(AppState& app, Host& host, Sender sender) {
     app.phases.StartUpEnds();
     PhaseClock::Scope timing(app.phases, Phase::Preview);
     PreviewRun(app, host, sender).Run();

@@ -27,7 +27,7 @@ std::wstring DatedDirName(AppState& app, const DateTime& time);
 // this; a start while the BusyFlag is set is refused here without a word.
 // Sender::Program: the batch form, which appends to the list of the batch
 // pass, keeps the running totals and leaves the BusyFlag to the pass.
-void MakeListButton1Click(AppState& app, Host& host, Sender sender);
+void RunPreview(AppState& app, Host& host, Sender sender);
 
 // The other side's folder for a job that keeps the source path: base + the
 // drive letter + "(#)" + the path after "X:\"; a network path goes below

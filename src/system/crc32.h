@@ -32,3 +32,5 @@ inline constexpr int kCrc32BlocksPerMessagePump = 320;
 //           read, else the system error of the open or the read, or what the
 //           break request wrote into it (1) while messages were processed.
 void FileCrc32(std::wstring_view path, std::uint32_t& crc, std::int64_t& size, std::int16_t& status, Host& host);
+// The same of a file already open for reading (a HANDLE), read from its start.
+void OpenFileCrc32(void* file, std::uint32_t& crc, std::int64_t& size, std::int16_t& status, Host& host);

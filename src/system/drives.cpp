@@ -65,7 +65,7 @@ std::wstring VolumeLabel(std::wstring_view drive) {
     return UpperCase(label);
 }
 
-void FillDriveListButton1Click(DriveNameTable& table) {
+void FillDriveNameTable(DriveNameTable& table) {
     table.Clear();
     const std::uint32_t present = PresentDrives();
     for (wchar_t letter = L'C'; letter <= L'Z'; ++letter) {

@@ -59,7 +59,7 @@ void DriveTypeText(std::wstring_view root, std::wstring& text);
 [[nodiscard]] std::wstring VolumeLabel(std::wstring_view drive);
 
 // Rebuilds the table from drives C to Z that have a root and are ready.
-void FillDriveListButton1Click(DriveNameTable& table);
+void FillDriveNameTable(DriveNameTable& table);
 
 struct DiskSpace {
     std::uint64_t totalBytes = 0;

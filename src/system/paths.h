@@ -83,8 +83,8 @@ enum class ReplaceExisting { No, Yes };
 [[nodiscard]] FileStatus MovePath(std::wstring_view from, std::wstring_view to, ReplaceExisting replace);
 
 // Copies are written under a temporary name beside their target and renamed
-// into place when complete: "~fendra" + 8 hex digits + ".tmp". A name of that
-// form left in a folder is the remnant of a copy that was cut off (a crash, a
-// power cut), which the next run removes.
+// into place when complete: "~fendra" + 8 hex digits + ".tmp". The name alone
+// does not make a file the program's own (a user's file may be called the
+// same): see CopyJournal for the leftovers of a run that died.
 [[nodiscard]] std::wstring CopyTemporaryName(std::uint32_t number);
 [[nodiscard]] bool IsCopyTemporaryName(std::wstring_view name);

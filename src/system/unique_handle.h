@@ -78,6 +78,12 @@ struct WindowTraits {
     static void Close(Type h) noexcept { ::DestroyWindow(h); }
 };
 
+struct MenuTraits {
+    using Type = HMENU;
+    static Type Invalid() noexcept { return nullptr; }
+    static void Close(Type h) noexcept { ::DestroyMenu(h); }
+};
+
 using UniqueFileHandle = UniqueHandle<KernelHandleTraits>;
 using UniqueKernelObject = UniqueHandle<NullableHandleTraits>;
 using UniqueFindHandle = UniqueHandle<FindHandleTraits>;
@@ -86,6 +92,7 @@ using UniqueGdiObject = UniqueHandle<GdiObjectTraits>;
 using UniqueModule = UniqueHandle<ModuleTraits>;
 using UniqueRegKey = UniqueHandle<RegKeyTraits>;
 using UniqueWindow = UniqueHandle<WindowTraits>;
+using UniqueMenu = UniqueHandle<MenuTraits>;
 
 // Selects a GDI object into a DC for one scope.
 class ScopedSelectObject {

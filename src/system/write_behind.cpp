@@ -6,13 +6,15 @@ DWORD WINAPI FlushOnce(void* file) {
     return FlushFileBuffers(static_cast<HANDLE>(file)) ? ERROR_SUCCESS : GetLastError();
 }
 
-// Failures that mean "this file system does not flush", not "the data did
-// not reach the disk".
-bool CannotFlushHere(DWORD error) {
-    return error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED;
-}
-
 }  // namespace
+
+bool FlushNotSupportedHere(DWORD error) { return error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED; }
+
+FileStatus FlushToDisk(HANDLE file) {
+    if (FlushFileBuffers(file)) return {};
+    const DWORD error = GetLastError();
+    return {FlushNotSupportedHere(error) ? ERROR_SUCCESS : error};
+}
 
 WriteBehind::~WriteBehind() { (void)Finish(); }
 
@@ -24,7 +26,7 @@ void WriteBehind::Nudge(HANDLE file) {
         if (givenUp_) return;
     }
     if (!file_) {
-        file_.reset(ReOpenFile(file, GENERIC_WRITE, FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0));
+        file_.reset(ReOpenFile(file, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0));
         if (!file_) {
             givenUp_ = true;
             return;
@@ -41,7 +43,7 @@ void WriteBehind::Collect() {
     thread_.reset();
     if (result == ERROR_SUCCESS) return;
     givenUp_ = true;
-    if (!CannotFlushHere(result) && error_ == ERROR_SUCCESS) error_ = result;
+    if (!FlushNotSupportedHere(result) && error_ == ERROR_SUCCESS) error_ = result;
 }
 
 FileStatus WriteBehind::Finish() {

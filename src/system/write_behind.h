@@ -9,6 +9,15 @@
 #include "system/paths.h"
 #include "system/unique_handle.h"
 
+// Failures of a flush that mean "this file system does not flush" (some
+// network and virtual file systems), not "the data did not reach the disk".
+[[nodiscard]] bool FlushNotSupportedHere(DWORD error);
+
+// Asks the system to write the file's data to the disk and waits for it. A
+// file system that cannot flush counts as done: its files are written as
+// the system pleases, and refusing every copy to it would help nobody.
+[[nodiscard]] FileStatus FlushToDisk(HANDLE file);
+
 class WriteBehind {
 public:
     WriteBehind() = default;

@@ -69,7 +69,7 @@ std::wstring FolderWithBackslash(const std::wstring& path) { return AddTrailingB
 
 }  // namespace
 
-void DoListBox1Click(AppState& app, Host& host) {
+void HandleLineClick(AppState& app, Host& host) {
     ToDoList& list = app.todo;
     app.run.Colour = PanelColour::Idle;
     host.SetPanelColour(PanelColour::Idle);
@@ -92,9 +92,9 @@ void DoListBox1Click(AppState& app, Host& host) {
         list.SetState(i, LineState::Enabled);
     } else if (type == kTypeLabel && list.IconHit()) {
         switch (state) {
-            case LineState::Enabled: mnEnableAllInDirectory1Click(app, host); break;
-            case LineState::Reverse: mnReverseAllInDirectory1Click(app, host); break;
-            case LineState::Disabled: mnDisableAllInDirectory1Click(app, host); break;
+            case LineState::Enabled: EnableBlock(app, host); break;
+            case LineState::Reverse: ReverseBlock(app, host); break;
+            case LineState::Disabled: DisableBlock(app, host); break;
         }
     }
 
@@ -104,26 +104,26 @@ void DoListBox1Click(AppState& app, Host& host) {
     list.ClearIconHit();
 }
 
-void mnReverseCopy1Click(AppState& app, Host& host) { ForEachSelected(app, host, MarkReverse); }
-void mnEnableLines1Click(AppState& app, Host& host) { SetSelectedUnlessComment(app, host, LineState::Enabled); }
-void mnDisableLines1Click(AppState& app, Host& host) { SetSelectedUnlessComment(app, host, LineState::Disabled); }
+void ReverseSelectedLines(AppState& app, Host& host) { ForEachSelected(app, host, MarkReverse); }
+void EnableSelectedLines(AppState& app, Host& host) { SetSelectedUnlessComment(app, host, LineState::Enabled); }
+void DisableSelectedLines(AppState& app, Host& host) { SetSelectedUnlessComment(app, host, LineState::Disabled); }
 
-void mnReverseAllInDirectory1Click(AppState& app, Host& host) {
+void ReverseBlock(AppState& app, Host& host) {
     ForBlockOfFocusedLabel(app, host, LineState::Reverse, MarkReverse);
 }
-void mnEnableAllInDirectory1Click(AppState& app, Host& host) { SetBlockUnlessComment(app, host, LineState::Enabled); }
-void mnDisableAllInDirectory1Click(AppState& app, Host& host) {
+void EnableBlock(AppState& app, Host& host) { SetBlockUnlessComment(app, host, LineState::Enabled); }
+void DisableBlock(AppState& app, Host& host) {
     SetBlockUnlessComment(app, host, LineState::Disabled);
 }
 
-void mnEnableAllLinesAsOneSelected1Click(AppState& app, Host& host) {
+void EnableLinesOfFocusedKind(AppState& app, Host& host) {
     SetAllOfFocusedKind(app, host, LineState::Enabled);
 }
-void mnDisableAllLinesAsOneSelected1Click(AppState& app, Host& host) {
+void DisableLinesOfFocusedKind(AppState& app, Host& host) {
     SetAllOfFocusedKind(app, host, LineState::Disabled);
 }
 
-void mnFileProperties1Click(AppState& app, Host& host) {
+void ShowFileProperties(AppState& app, Host& host) {
     const int i = app.todo.FocusedIndex();
     if (i < 0 || !IsCopyLine(app.todo.Get(i))) return;
     const std::wstring& line = app.todo.Get(i);
@@ -139,7 +139,7 @@ void mnFileProperties1Click(AppState& app, Host& host) {
     host.ShowMessage(text);
 }
 
-void mnOpenLeftFile1Click(AppState& app, Host& host) {
+void OpenLeftFile(AppState& app, Host& host) {
     const int i = app.todo.FocusedIndex();
     if (i < 0) return;
     OpenWithShell(getDirL(app, app.todo.Get(i), i));
@@ -162,10 +162,10 @@ std::wstring ExploreFolder(AppState& app, Host& host, Side side) {
     }
 }
 
-void mnExploreLeftDir1Click(AppState& app, Host& host) {
+void ExploreLeftFolder(AppState& app, Host& host) {
     RunProgram(host, L"EXPLORER.EXE", L"/n,/e," + ExploreFolder(app, host, Side::Left));
 }
 
-void mnExploreRightDir1Click(AppState& app, Host& host) {
+void ExploreRightFolder(AppState& app, Host& host) {
     RunProgram(host, L"EXPLORER.EXE", L"/n,/e," + ExploreFolder(app, host, Side::Right));
 }

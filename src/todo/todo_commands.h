@@ -13,28 +13,28 @@
 // keeps comment lines Disabled, turns a Reverse on lines that cannot be
 // reversed into Enabled, and passes a label's new state to its block when
 // its icon was clicked.
-void DoListBox1Click(AppState& app, Host& host);
+void HandleLineClick(AppState& app, Host& host);
 
 // The selected lines.
-void mnReverseCopy1Click(AppState& app, Host& host);
-void mnEnableLines1Click(AppState& app, Host& host);
-void mnDisableLines1Click(AppState& app, Host& host);
+void ReverseSelectedLines(AppState& app, Host& host);
+void EnableSelectedLines(AppState& app, Host& host);
+void DisableSelectedLines(AppState& app, Host& host);
 
 // Every line of the focused label's block.
-void mnReverseAllInDirectory1Click(AppState& app, Host& host);
-void mnEnableAllInDirectory1Click(AppState& app, Host& host);
-void mnDisableAllInDirectory1Click(AppState& app, Host& host);
+void ReverseBlock(AppState& app, Host& host);
+void EnableBlock(AppState& app, Host& host);
+void DisableBlock(AppState& app, Host& host);
 
 // Every line of the list that begins with the focused line's first two characters.
-void mnEnableAllLinesAsOneSelected1Click(AppState& app, Host& host);
-void mnDisableAllLinesAsOneSelected1Click(AppState& app, Host& host);
+void EnableLinesOfFocusedKind(AppState& app, Host& host);
+void DisableLinesOfFocusedKind(AppState& app, Host& host);
 
 // Both files of the focused copy line with their times and sizes.
-void mnFileProperties1Click(AppState& app, Host& host);
+void ShowFileProperties(AppState& app, Host& host);
 // The focused line's left path, opened by the shell.
-void mnOpenLeftFile1Click(AppState& app, Host& host);
+void OpenLeftFile(AppState& app, Host& host);
 
 // The folder that "Explore Left/Right Directory" opens for the focused line.
 [[nodiscard]] std::wstring ExploreFolder(AppState& app, Host& host, Side side);
-void mnExploreLeftDir1Click(AppState& app, Host& host);
-void mnExploreRightDir1Click(AppState& app, Host& host);
+void ExploreLeftFolder(AppState& app, Host& host);
+void ExploreRightFolder(AppState& app, Host& host);

@@ -261,7 +261,7 @@ std::optional<int> AddBlockLine(AppState& app, DirectoryBlock& block, std::wstri
             const std::wstring right = getDirR(app, added, -1);
             const std::wstring_view fileName = LastPathComponent(right);
             std::wstring name = L" ";
-            if (options.AltLook != 1 && fileName.size() < 20) name.append(20 - fileName.size(), L' ');
+            if (options.AltLook != Look::Plain && fileName.size() < 20) name.append(20 - fileName.size(), L' ');
             name += fileName;
             std::wstring report;
             switch (type) {
@@ -288,7 +288,7 @@ std::optional<int> AddBlockLine(AppState& app, DirectoryBlock& block, std::wstri
 
 // ---- Clear ----------------------------------------------------------------
 
-void ClearListButton1Click(AppState& app, Host& host, Sender sender) {
+void ClearTodoList(AppState& app, Host& host, Sender sender) {
     // The list of a running job stays when the user presses C meanwhile.
     if (!(sender == Sender::Button && app.run.BusyFlag)) {
         app.todo.Clear();

@@ -150,6 +150,6 @@ enum class Sender { Program, Button };
 // The Clear operation (the C button, and the program before every preview).
 // With a Button sender it also clears the ReportLog, and it leaves the list
 // of a running job in place.
-void ClearListButton1Click(AppState& app, Host& host, Sender sender);
+void ClearTodoList(AppState& app, Host& host, Sender sender);
 
 inline constexpr std::wstring_view kClearedStatusText = L" F1=HELP.  When executing press Esc to break";

@@ -95,7 +95,7 @@ TEST(DesktopShortcut, TheButtonPutsTheRunningProgramOnTheUsersDesktop) {
     ASSERT_IN_TEST_HOME(desktop);
     DeleteFileW(linkFile.c_str());
 
-    ASSERT_TRUE(DesktopIconButtonClick(s.host));
+    ASSERT_TRUE(MakeProgramShortcutOnDesktop(s.host));
     EXPECT_EQ(_wcsicmp(ResolveLink(linkFile).target.c_str(), ModulePath().c_str()), 0);
     DeleteFileW(linkFile.c_str());
 }
@@ -148,7 +148,7 @@ TEST(DrivesProperties, ListsEveryReadyDriveInTheFixedFormat) {
     StateInTree s;
     s.app.todo.Add(L"+ old line");
     s.app.report.lines = {L"kept"};
-    mnDrivesProperties1Click(s.app, s.host);
+    ListReadyDrives(s.app, s.host);
 
     const ToDoList& list = s.app.todo;
     ASSERT_GE(list.Count(), 2);
@@ -216,10 +216,10 @@ TEST(DrivesProperties, ADriveWithoutLabelHasABlankNameField) {
 TEST(SystemFolders, ReplaceTheReportWithOneEntryWhateverMakeReportSays) {
     StateInTree s;
     s.app.options.MakeReport = false;
-    s.app.options.AltLook = 2;
+    s.app.options.AltLook = Look::SystemFont;
     s.app.run.DefaultBackupDir = L"T:\\Backup";
     s.app.report.lines = {L"ERROR old"};
-    SystemFoldersClick(s.app, s.host);
+    ShowSystemFolders(s.app, s.host);
     ASSERT_EQ(s.app.report.lines.size(), 1u);
     const std::wstring& entry = s.app.report.lines[0];
     std::vector<std::wstring> lines;
@@ -331,7 +331,7 @@ TEST(SaveReport, TheSaveDialogProposesTheNameUnderAllFilesAndCancelWritesNothing
     s.app.report.lines = {L"ERROR one"};
     gSeenDialog = {};
     const UINT_PTR timer = SetTimer(nullptr, 0, 300, &ReadAndCancelSaveDialog);
-    mnSaveReport1Click(s.app, s.host, nullptr);
+    SaveReportAs(s.app, s.host, nullptr);
     KillTimer(nullptr, timer);
     ASSERT_TRUE(gSeenDialog.seen);
     EXPECT_TRUE(gSeenDialog.fileName.starts_with(L"daily@")) << std::string(gSeenDialog.fileName.begin(), gSeenDialog.fileName.end());

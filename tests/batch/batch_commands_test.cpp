@@ -47,7 +47,7 @@ protected:
 
 TEST_F(BatchCommandsTest, NewLoadSaveAndTheCurrentFile) {
     app.batch.lines = {L"old text"};
-    EXPECT_TRUE(NewBatchButton1Click(app, host, BatchSender::Button));
+    EXPECT_TRUE(StartNewBatch(app, host, BatchSender::Button));
     EXPECT_EQ(app.batch.lines, std::vector<std::wstring>{kNewBatchLine});
     EXPECT_EQ(app.run.DefaultBatchFile, tree.Path(L"data\\New.bal"));
     EXPECT_EQ(host.caption, L" Fendra - " + tree.Path(L"data\\New.bal"));
@@ -79,7 +79,7 @@ TEST_F(BatchCommandsTest, NewLoadSaveAndTheCurrentFile) {
     EXPECT_FALSE(tree.Exists(L"jobs\\multi.bal"));
 
     // Opening from the list tells the encoding.
-    ASSERT_TRUE(BALFileListBox1Click(app, host, tree.Path(L"jobs\\b.bal")));
+    ASSERT_TRUE(OpenListedBatchFile(app, host, tree.Path(L"jobs\\b.bal")));
     EXPECT_EQ(app.batch.lines, (std::vector<std::wstring>{L"b1", L"##", L"b2"}));
     EXPECT_EQ(host.status[1].rfind(L"ANSI", 0), 0u);
 }
@@ -88,16 +88,16 @@ TEST_F(BatchCommandsTest, NewWhileBusyKeepsTheEditor) {
     app.run.BusyFlag = true;
     app.batch.lines = {L"keep"};
     host.answers = {kAnswerYes};
-    EXPECT_FALSE(NewBatchButton1Click(app, host, BatchSender::Button));
+    EXPECT_FALSE(StartNewBatch(app, host, BatchSender::Button));
     EXPECT_EQ(app.batch.lines, std::vector<std::wstring>{L"keep"});
     EXPECT_EQ(host.prompts.size(), 1u);
 }
 
 TEST_F(BatchCommandsTest, BatchRunLogsTheUseUnlessBroken) {
-    app.options.SaveLastExecDate = 1;
+    app.options.SaveLastExecDate = UsageLogging::On;
     app.batch.lines = {Job(L"/u")};
     host.answers = {kAnswerYes};  // create the target now
-    BatchPassResult r = BatchRunBtn1Click(app, host, BatchSender::Button, false);
+    BatchPassResult r = RunBatchScript(app, host, BatchSender::Button, false);
     EXPECT_FALSE(r.broken);
     EXPECT_TRUE(tree.Exists(L"dst\\a.txt"));
     IniFile settings(app.run.SettingsFile);
@@ -110,7 +110,7 @@ TEST_F(BatchCommandsTest, BatchRunLogsTheUseUnlessBroken) {
     ASSERT_TRUE(settings.WriteString(section, kKeyTotCopykByte, L"7").ok());
     tree.WriteFile(L"src\\b.txt", "b");
     host.onProcessMessages = [this](int) { app.run.BreakFlag = true; };
-    r = BatchRunBtn1Click(app, host, BatchSender::Button, false);
+    r = RunBatchScript(app, host, BatchSender::Button, false);
     EXPECT_TRUE(r.broken);
     EXPECT_EQ(settings.ReadString(section, kKeyTotCopykByte, L""), L"7");
     EXPECT_NE(host.caption.find(L"kB: 7"), std::wstring::npos);
@@ -118,23 +118,23 @@ TEST_F(BatchCommandsTest, BatchRunLogsTheUseUnlessBroken) {
 }
 
 TEST_F(BatchCommandsTest, PreviewThenExecuteLogsTheUse) {
-    app.options.SaveLastExecDate = 1;
+    app.options.SaveLastExecDate = UsageLogging::On;
     tree.MakeDir(L"dst");
     app.batch.lines = {Job(L"/u")};
     IniFile settings(app.run.SettingsFile);
     // Execute B on an empty list does nothing, so no use is recorded.
-    ExecBatchListBtn1Click(app, host, false);
+    ExecuteBatchList(app, host, false);
     EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Info).size(), 1u);  // "Nothing to do"
     EXPECT_FALSE(settings.MaybeReadString(UsageSection(app.run.DefaultBatchFile), kKeyLastExecDate));
     EXPECT_EQ(host.caption.rfind(kCaptionPrefix, 0), 0u);
 
-    BatchPassResult r = MakeBatchListBtn1Click(app, host);
+    BatchPassResult r = PreviewBatchScript(app, host);
     EXPECT_TRUE(r.started);
     EXPECT_EQ(app.run.Colour, PanelColour::Listed);
     EXPECT_FALSE(tree.Exists(L"dst\\a.txt"));
     EXPECT_FALSE(settings.MaybeReadString(UsageSection(app.run.DefaultBatchFile), kKeyLastExecDate));
 
-    ExecBatchListBtn1Click(app, host, false);
+    ExecuteBatchList(app, host, false);
     EXPECT_TRUE(tree.Exists(L"dst\\a.txt"));
     EXPECT_EQ(settings.ReadString(UsageSection(app.run.DefaultBatchFile), kKeyTotCopykByte, L""), L"1,500");
 }
@@ -158,10 +158,10 @@ TEST_F(BatchCommandsTest, NoBatchPassRunsALineWhoseSwitchItsModeCannotCarryOut) 
         app.report.Clear();
         BatchPassResult r;
         if (pass == Pass::BatchRun) {
-            r = BatchRunBtn1Click(app, host, BatchSender::Button, false);
+            r = RunBatchScript(app, host, BatchSender::Button, false);
         } else {
-            r = MakeBatchListBtn1Click(app, host);
-            ExecBatchListBtn1Click(app, host, false);
+            r = PreviewBatchScript(app, host);
+            ExecuteBatchList(app, host, false);
         }
         EXPECT_EQ(r.errors, 2);
         EXPECT_EQ(tree.ReadFile(L"orig\\doc.txt"), "newer original");
@@ -278,7 +278,7 @@ TEST_F(BatchCommandsTest, UnattendedExitCodeOfEachWayARunEnds) {
 // written before the run cleared it, and a usage log that could not be
 // written; either makes the exit code 1.
 TEST_F(BatchCommandsTest, UnattendedRunKeepsStartUpWarningsAndCountsAnUnwrittenUsageLog) {
-    app.options.SaveLastExecDate = 1;  // usage logging on
+    app.options.SaveLastExecDate = UsageLogging::On;  // usage logging on
     struct Case {
         const char* what;
         bool startupWarning;
@@ -322,7 +322,7 @@ TEST_F(BatchCommandsTest, ReportKeepsNamesOutsideTheCodePage) {
 }
 
 TEST_F(BatchCommandsTest, OverdueJobsRunAfterTheQuestion) {
-    app.options.SaveLastExecDate = 2;
+    app.options.SaveLastExecDate = UsageLogging::RunOverdue;
     app.run.DataFolder = tree.Path(L"data");
     auto narrow = [](const std::wstring& w) { return std::string(w.begin(), w.end()); };  // ASCII paths
     tree.WriteFile(L"data\\due.bal", narrow(tree.Path(L"src\\*.* > ") + tree.Path(L"due") + L" /u"));
@@ -333,15 +333,15 @@ TEST_F(BatchCommandsTest, OverdueJobsRunAfterTheQuestion) {
     ASSERT_TRUE(settings.WriteString(UsageSection(tree.Path(L"data\\fresh.bal")), kKeyWarnDaysAgo, L"7").ok());
 
     host.answers = {kAnswerNo};
-    mnRunOverdueJobs1Click(app, host);
+    RunOverdueBatchJobs(app, host);
     EXPECT_FALSE(tree.Exists(L"due"));
 
     host.answers = {kAnswerYes, kAnswerYes};  // run them; create the target
-    mnRunOverdueJobs1Click(app, host);
+    RunOverdueBatchJobs(app, host);
     EXPECT_TRUE(tree.Exists(L"due\\a.txt"));
     EXPECT_FALSE(tree.Exists(L"fresh"));
     EXPECT_EQ(app.todo.Get(0), kUsageListHeader);
-    EXPECT_FALSE(IsOverdueUsageText(UsageText(settings, tree.Path(L"data\\due.bal"), TodayLocal(), 0)));
+    EXPECT_FALSE(IsOverdueUsageText(UsageText(settings, tree.Path(L"data\\due.bal"), TodayLocal(), Look::Normal)));
 }
 
 }  // namespace

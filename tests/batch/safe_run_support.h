@@ -201,10 +201,10 @@ protected:
 
     // A manual preview, the check above, then the execution of the list.
     ExecutionSummary PreviewAndExecute() {
-        MakeListButton1Click(app, host, Sender::Button);
+        RunPreview(app, host, Sender::Button);
         ExpectDeletionsInsideTheTest();
         if (HasFatalFailure()) return {};
-        ExecutionSummary s = ExecListButton1Click(app, host, ExecSender::ManualExecuteButton);
+        ExecutionSummary s = ExecuteList(app, host, ExecSender::ManualExecuteButton);
         ExpectSentinelsUnchanged();
         return s;
     }

@@ -44,7 +44,7 @@ TEST_F(SafeRunTest, TwoWayJobCarriesTheNewerVersionEachWay) {
     EXPECT_EQ(right[L"only source\\s.txt"].content, "s");
 
     // A second run finds nothing to do.
-    MakeListButton1Click(app, host, Sender::Button);
+    RunPreview(app, host, Sender::Button);
     EXPECT_EQ(ActionLines(), 0) << testing::PrintToString(ListLines());
 }
 
@@ -168,14 +168,14 @@ TEST_F(SafeRunTest, NamesEndingInABlankNeverStandForTheirNeighbours) {
     PutFile(source, L"z ", "z with a blank", At(0));
     PutFile(source, L"z", "z", At(0));
     SetJob(CopyMode::EraseSource);
-    MakeListButton1Click(app, host, Sender::Button);
+    RunPreview(app, host, Sender::Button);
     // Remove the plain "z" line: only "z " is to go.
     for (int i = 0; i < app.todo.Count(); ++i) {
         if (app.todo.Get(i).ends_with(L"\\z")) app.todo.SetState(i, LineState::Disabled);
     }
     ExpectDeletionsInsideTheTest();
     ASSERT_FALSE(HasFatalFailure());
-    ExecListButton1Click(app, host, ExecSender::ManualExecuteButton);
+    ExecuteList(app, host, ExecSender::ManualExecuteButton);
     Tree left = ReadTree(source);
     EXPECT_FALSE(left.contains(L"z "));
     EXPECT_EQ(left[L"z"].content, "z");
@@ -398,7 +398,7 @@ TEST_F(SafeRunTest, LongFormDriveRootIsMirroredAsTheRoot) {
     EXPECT_FALSE(right.contains(L"surplus.txt"));
 
     // The target now holds what the root holds: nothing more to do.
-    MakeListButton1Click(app, host, Sender::Button);
+    RunPreview(app, host, Sender::Button);
     EXPECT_EQ(ActionLines(), 0) << testing::PrintToString(ListLines());
 }
 
@@ -411,7 +411,7 @@ TEST_F(SafeRunTest, DatesOutsideThePackedRangeSettleAfterOneCopy) {
     ExecutionSummary s = PreviewAndExecute();
     EXPECT_EQ(s.errors, 0);
     EXPECT_EQ(ReadTree(target), ReadTree(source));
-    MakeListButton1Click(app, host, Sender::Button);
+    RunPreview(app, host, Sender::Button);
     EXPECT_EQ(ActionLines(), 0) << testing::PrintToString(ListLines());
 }
 
@@ -429,8 +429,50 @@ TEST_F(SafeRunTest, FilesFromBefore1980AreToldApart) {
         EXPECT_EQ(s.errors, 0);
         EXPECT_EQ(ReadTree(target)[L"old.txt"].content, "changed");
         EXPECT_EQ(ReadTree(target)[L"old.txt"].writeTime, newer);
-        MakeListButton1Click(app, host, Sender::Button);
+        RunPreview(app, host, Sender::Button);
         EXPECT_EQ(ActionLines(), 0) << testing::PrintToString(ListLines());
+    }
+}
+
+// A user's file that only has the name of a temporary copy is the user's:
+// it is copied, kept and compared like any other, on both sides, in every
+// mode (what a run that died left of its copies is cleared by its journal,
+// not by the name).
+TEST_F(SafeRunTest, FilesNamedLikeTemporaryCopiesAreTheUsersOwn) {
+    const std::wstring onlyRead = L"~fendra0123abcd.tmp", onlyWritten = L"sub\\~fendra89abcdef.tmp",
+                       both = L"~fendra00000000.tmp";
+    struct Case {
+        CopyMode mode;
+        bool restore;       // the target is read, the source written
+        bool surplusGoes;   // a mirror removes what the source does not hold
+        bool writtenBack;   // a two-way job brings the other side's file back
+    } cases[] = {{CopyMode::Update, false, false, false},
+                 {CopyMode::Mirror, false, true, false},
+                 {CopyMode::Synchronize, false, false, true},
+                 {CopyMode::Restore, true, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        RemoveTreeForTesting(source);
+        RemoveTreeForTesting(target);
+        tree.MakeDir(L"src");
+        tree.MakeDir(L"dst");
+        const std::wstring& read = c.restore ? target : source;
+        const std::wstring& written = c.restore ? source : target;
+        PutFile(read, onlyRead, "the user's, to copy", At(1));
+        PutFile(written, onlyWritten, "the user's, on the written side", At(1));
+        PutFile(read, both, "newer", At(5));
+        PutFile(written, both, "older", At(2));
+        SetJob(c.mode);
+        ExecutionSummary s = PreviewAndExecute();
+        EXPECT_EQ(s.errors, 0);
+        Tree r = ReadTree(read), w = ReadTree(written);
+        EXPECT_EQ(w[onlyRead].content, "the user's, to copy");
+        EXPECT_EQ(w[both].content, "newer");
+        EXPECT_EQ(r[onlyRead].content, "the user's, to copy");
+        EXPECT_EQ(r[both].content, "newer");
+        EXPECT_EQ(w.contains(onlyWritten), !c.surplusGoes);
+        if (!c.surplusGoes) EXPECT_EQ(w[onlyWritten].content, "the user's, on the written side");
+        EXPECT_EQ(r.contains(onlyWritten), c.writtenBack);
     }
 }
 

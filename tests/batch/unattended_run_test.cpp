@@ -469,33 +469,60 @@ TEST_F(UnattendedRunTest, StartUpWarningsReachTheSavedReportAndTheExitCode) {
 
 // A run killed at any moment (a crash, a power cut) leaves every target
 // either as it was or complete, never cut off; the next run copies what is
-// missing and removes the temporary files the killed run left behind.
+// missing and removes the temporary files the killed run left behind, and
+// only those: a user's files that merely have such a name are copied and
+// kept like any other.
 TEST_F(UnattendedRunTest, AKilledRunLosesNothingAndTheNextRunCompletesIt) {
     constexpr int kFiles = 4;
+    constexpr int kSmall = 300;
     constexpr std::uint64_t kSize = 48ull << 20;
     auto name = [](int i) { return L"big\\f" + std::to_wstring(i) + L".bin"; };
+    auto small = [](int i) { return L"small\\s" + std::to_wstring(i) + L".txt"; };
+    auto smallContent = [](int i) { return "small file " + std::to_string(i) + std::string(i % 50, '+'); };
     for (int i = 0; i < kFiles; ++i) {
         tree.WriteFileOfSize(L"src\\" + name(i), kSize, static_cast<char>('a' + i));
         tree.SetLocalWriteTime(L"src\\" + name(i), 2022, 1, 1, 0, 0, 0);
     }
-    tree.WriteFile(L"jobs\\update.bal", Narrow(tree.Path(L"src\\big\\*.* > ")) + Narrow(tree.Path(L"dst")) + " /u\r\n");
+    for (int i = 0; i < kSmall; ++i) tree.WriteFile(L"src\\" + small(i), smallContent(i));
+    const std::wstring usersInSource = L"small\\~fendra0123abcd.tmp", usersInTarget = L"small\\~fendra89abcdef.tmp";
+    tree.WriteFile(L"src\\" + usersInSource, "the user's file in the source");
+    tree.WriteFile(L"dst\\" + usersInTarget, "the user's file in the target");
+    tree.WriteFile(L"jobs\\update.bal", Narrow(tree.Path(L"src\\big\\*.* > ")) + Narrow(tree.Path(L"dst")) + " /u\r\n" +
+                                            Narrow(tree.Path(L"src\\small\\*.* > ")) +
+                                            Narrow(tree.Path(L"dst\\small")) + " /u\r\n");
     const std::string oldContent = "previous version";
     auto resetTargets = [&] {
         for (int i = 0; i < kFiles; ++i) {
             tree.WriteFile(L"dst\\f" + std::to_wstring(i) + L".bin", oldContent);
             tree.SetLocalWriteTime(L"dst\\f" + std::to_wstring(i) + L".bin", 2020, 1, 1, 0, 0, 0);
         }
+        for (int i = 0; i < kSmall; ++i) DeleteFileW(tree.Path(L"dst\\" + small(i)).c_str());
+        DeleteFileW(tree.Path(L"dst\\" + usersInSource).c_str());
     };
-    auto leftovers = [&] {
-        WIN32_FIND_DATAW d;
-        HANDLE h = FindFirstFileW(tree.Path(L"dst\\~fendra*.tmp").c_str(), &d);
-        if (h == INVALID_HANDLE_VALUE) return false;
-        FindClose(h);
-        return true;
+    // Temporary files in the target folders, other than the user's own.
+    auto leftoverNames = [&] {
+        std::vector<std::wstring> found;
+        for (const wchar_t* folder : {L"dst\\", L"dst\\small\\"}) {
+            WIN32_FIND_DATAW d;
+            HANDLE h = FindFirstFileW(tree.Path(std::wstring(folder) + L"~fendra*.tmp").c_str(), &d);
+            if (h == INVALID_HANDLE_VALUE) continue;
+            do {
+                const std::wstring relative = std::wstring(folder).substr(4) + d.cFileName;
+                if (relative != usersInSource && relative != usersInTarget) found.push_back(folder + std::wstring(d.cFileName));
+            } while (FindNextFileW(h, &d));
+            FindClose(h);
+        }
+        return found;
     };
+    auto leftovers = [&] { return !leftoverNames().empty(); };
     auto newTargets = [&] {
         int n = 0;
         for (int i = 0; i < kFiles; ++i) n += tree.ReadFile(L"dst\\f" + std::to_wstring(i) + L".bin").size() == kSize;
+        return n;
+    };
+    auto smallTargets = [&] {
+        int n = 0;
+        for (int i = 0; i < kSmall; ++i) n += tree.Exists(L"dst\\" + small(i));
         return n;
     };
     // Each target is the old version or the whole new one.
@@ -506,6 +533,10 @@ TEST_F(UnattendedRunTest, AKilledRunLosesNothingAndTheNextRunCompletesIt) {
             EXPECT_EQ(t.size(), kSize) << i;
             EXPECT_EQ(t.find_first_not_of(static_cast<char>('a' + i)), std::string::npos) << i;
         }
+        for (int i = 0; i < kSmall; ++i)
+            if (tree.Exists(L"dst\\" + small(i))) EXPECT_EQ(tree.ReadFile(L"dst\\" + small(i)), smallContent(i)) << i;
+        EXPECT_EQ(tree.ReadFile(L"src\\" + usersInSource), "the user's file in the source");
+        EXPECT_EQ(tree.ReadFile(L"dst\\" + usersInTarget), "the user's file in the target");
     };
     struct KillPoint {
         const char* name;
@@ -514,6 +545,7 @@ TEST_F(UnattendedRunTest, AKilledRunLosesNothingAndTheNextRunCompletesIt) {
         {"early", [] { return true; }},
         {"mid-file", leftovers},
         {"between files", [&] { return newTargets() >= 1; }},
+        {"among small files", [&] { return smallTargets() >= 1; }},
     };
     const std::wstring arguments = L"\"" + tree.Path(L"jobs\\update.bal") + L"\" /Rs";
     for (const auto& point : points) {
@@ -537,8 +569,11 @@ TEST_F(UnattendedRunTest, AKilledRunLosesNothingAndTheNextRunCompletesIt) {
 
         EXPECT_EQ(Run(arguments), 0);
         EXPECT_EQ(newTargets(), kFiles);
+        EXPECT_EQ(smallTargets(), kSmall);
+        EXPECT_EQ(tree.ReadFile(L"dst\\" + usersInSource), "the user's file in the source")
+            << "a user's file of that name is copied like any other";
         checkTargets();
-        EXPECT_FALSE(leftovers()) << "the next run removes what the killed one left";
+        EXPECT_EQ(leftoverNames(), std::vector<std::wstring>{}) << "the next run removes what the killed one left";
     }
 }
 

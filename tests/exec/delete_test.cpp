@@ -134,12 +134,12 @@ TEST_F(DeleteTest, DeleteSelectedFilesCommands) {
     for (int i = 1; i <= 3; ++i) app.todo.SetSelected(i, true);
 
     host.answers = {kAnswerCancel};
-    mnDeleteLeftSelFiles1Click(app, host);
+    DeleteSelectedLeftFiles(app, host);
     EXPECT_TRUE(tree.Exists(L"L\\a.txt"));
     EXPECT_EQ(app.todo.GetState(1), LineState::Enabled);
 
     host.answers = {kAnswerYes};
-    mnDeleteLeftSelFiles1Click(app, host);
+    DeleteSelectedLeftFiles(app, host);
     EXPECT_EQ(host.prompts.back().text, L"3 LEFT file(s) to delete to Recycle bin.\r\n\r\nAre you sure ?");
     EXPECT_EQ(host.prompts.back().choiceKind, ChoiceKind::Confirmation);
     EXPECT_FALSE(tree.Exists(L"L\\a.txt"));
@@ -149,7 +149,7 @@ TEST_F(DeleteTest, DeleteSelectedFilesCommands) {
 
     app.todo.SetState(1, LineState::Enabled);
     host.answers = {kAnswerYes};
-    mnDeleteRightSelFiles1Click(app, host);
+    DeleteSelectedRightFiles(app, host);
     EXPECT_EQ(host.prompts.back().text, L"3 RIGHT file(s) to delete to Recycle bin.\r\n\r\nAre you sure ?");
     EXPECT_FALSE(tree.Exists(L"R\\a.txt"));
     EXPECT_EQ(app.todo.GetState(1), LineState::Disabled);
@@ -167,7 +167,7 @@ TEST_F(DeleteTest, DeleteSelectedDirectoriesAsksForNonEmptyOnes) {
 
     // No at d1, Cancel at d2: d1 and the later lines stay.
     host.answers = {kAnswerYes, kAnswerNo, kAnswerCancel};
-    mnDeleteLeftSelDirs1Click(app, host);
+    DeleteSelectedLeftFolders(app, host);
     EXPECT_EQ(host.prompts[0].text, L"4 DIRECTORIES to delete to Recycle bin.\r\n\r\nAre you sure ?");
     EXPECT_EQ(host.prompts[1].text, L"Delete non empty directory:\r\n\r\n" + left + L"\\d1");
     EXPECT_FALSE(tree.Exists(L"L\\empty"));
@@ -178,7 +178,7 @@ TEST_F(DeleteTest, DeleteSelectedDirectoriesAsksForNonEmptyOnes) {
     // All at the first non-empty one: the rest go without asking.
     host.prompts.clear();
     host.answers = {kAnswerYes, kAnswerAll};
-    mnDeleteLeftSelDirs1Click(app, host);
+    DeleteSelectedLeftFolders(app, host);
     EXPECT_EQ(host.prompts.size(), 2u);
     EXPECT_FALSE(tree.Exists(L"L\\d1") || tree.Exists(L"L\\d2") || tree.Exists(L"L\\d3"));
     for (int i : {2, 3, 4}) EXPECT_EQ(app.todo.GetState(i), LineState::Disabled) << i;

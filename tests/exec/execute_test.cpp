@@ -28,7 +28,7 @@ protected:
 
     int Add(const std::wstring& line, LineState state = LineState::Enabled) { return app.todo.Add(line, state); }
     ExecutionSummary Run(ExecSender sender = ExecSender::ManualExecuteButton) {
-        return ExecListButton1Click(app, host, sender);
+        return ExecuteList(app, host, sender);
     }
     bool Reported(const std::wstring& line) const { return Contains(app.report.lines, line); }
     std::vector<std::wstring> Choices() const { return host.PromptTexts(ScriptedHost::Prompt::Choice); }
@@ -317,7 +317,7 @@ TEST_F(ExecuteTest, CopyErrorAnswers) {
         } releasing;
         releasing.lock = &hold;
         releasing.answers = {kAnswerRetry, kAnswerIgnore};
-        ExecutionSummary s = ExecListButton1Click(app, releasing, ExecSender::ManualExecuteButton);
+        ExecutionSummary s = ExecuteList(app, releasing, ExecSender::ManualExecuteButton);
         EXPECT_EQ(tree.ReadFile(L"R\\held.txt"), "held");
         EXPECT_EQ(app.todo.Get(1)[1], L'>');
         // The copy succeeded on Retry, so the move's deletion went ahead.
@@ -473,19 +473,103 @@ TEST_F(ExecuteTest, FullDiskReportsAndTheListGoesOn) {
     EXPECT_EQ(full.ReadFile(L"big.bin"), "kept");
 }
 
-TEST_F(ExecuteTest, VerifyFailureIsReported) {
-    app.options.VerifyCopy = true;
-    tree.WriteFileOfSize(L"L\\big.bin", 25 * 1024 * 1024, 'v');
-    Add(Label(left, right));
-    Add(L"+-big.bin\t >> ");
-    // The copy changes under the verification's feet.
-    host.onProcessMessages = [&](int) {
-        if (host.status[1].rfind(L"Verify WAIT", 0) == 0) tree.WriteFile(L"R\\big.bin", "tampered");
-    };
+// A large file that would fit in its old copy's place but not beside it
+// (a nearly full stick): the old copy stays, and the report says why the
+// copy failed, with what was missing.
+TEST_F(ExecuteTest, NoRoomForTheNewVersionBesideTheOldOneIsSaidSo) {
+    FENDRA_REQUIRE_SMALL_DRIVE();
+    TestTree full(L"F:\\fendra-room");
+    ULARGE_INTEGER free{};
+    ASSERT_TRUE(GetDiskFreeSpaceExW(L"F:\\", &free, nullptr, nullptr));
+    const std::uint64_t size = free.QuadPart * 2 / 3;
+    tree.WriteFileOfSize(L"L\\big.bin", size, 'n');
+    full.WriteFileOfSize(L"big.bin", size, 'o');
+    Add(Label(left, full.Root()));
+    Add(L"+ big.bin\t >> big.bin");
     host.answers = {kAnswerIgnore};
     ExecutionSummary s = Run();
-    EXPECT_TRUE(Reported(L"ERROR - Verify copy fails: " + right + L"\\big.bin"));
     EXPECT_EQ(s.errors, 1);
+    EXPECT_TRUE(Reported(L"ERROR - Unable to write file: " + full.Path(L"big.bin")));
+    bool said = false;
+    for (const auto& l : app.report.lines)
+        said = said || (l.starts_with(L"ERROR - No room for the new version beside the old one, which is kept (") &&
+                        l.ends_with(L" bytes more needed): " + full.Path(L"big.bin")));
+    EXPECT_TRUE(said) << testing::PrintToString(app.report.lines);
+    EXPECT_EQ(full.ReadFile(L"big.bin"), std::string(size, 'o'));
+    EXPECT_TRUE(FilesMatching(full.Root(), L"~fendra*.tmp").empty());
+}
+
+// A new file takes its source's time only once its data is on the disk:
+// until its batch is flushed it stands older than its source, so that after
+// a power cut in between the next run copies it again.
+TEST_F(ExecuteTest, ANewFileHasItsSourcesTimeOnlyOnceItsDataIsOnTheDisk) {
+    constexpr int kFiles = 40;
+    Add(Label(left, right));
+    for (int i = 0; i < kFiles; ++i) {
+        const std::wstring name = L"n" + std::to_wstring(i) + L".txt";
+        tree.WriteFile(L"L\\" + name, "new file " + std::to_string(i));
+        tree.SetLocalWriteTime(L"L\\" + name, 2022, 1, 1, 0, 0, 0);
+        Add(L"+-" + name + L"\t >> ");
+    }
+    const FILETIME sourceTime = tree.WriteTimeUtc(L"L\\n0.txt");
+    auto sameTime = [](const FILETIME& a, const FILETIME& b) {
+        return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
+    };
+    int seen = 0, withSourceTime = 0;
+    host.onProcessMessages = [&](int) {
+        WIN32_FIND_DATAW d;
+        HANDLE h = FindFirstFileW((right + L"\\n*.txt").c_str(), &d);
+        if (h == INVALID_HANDLE_VALUE) return;
+        do {
+            ++seen;
+            withSourceTime += sameTime(d.ftLastWriteTime, sourceTime);
+        } while (FindNextFileW(h, &d));
+        FindClose(h);
+    };
+    ExecutionSummary s = Run();
+    EXPECT_EQ(s.errors, 0);
+    EXPECT_GT(seen, 0) << "the copies were looked at while the execution ran";
+    EXPECT_EQ(withSourceTime, 0);
+    for (int i = 0; i < kFiles; ++i) {
+        const std::wstring name = L"R\\n" + std::to_wstring(i) + L".txt";
+        EXPECT_EQ(tree.ReadFile(name), "new file " + std::to_string(i));
+        EXPECT_TRUE(sameTime(tree.WriteTimeUtc(name), sourceTime)) << i;
+    }
+}
+
+// A copy that fails its verification never takes the target's name: the
+// good old version stays, and a new file is not made at all.
+TEST_F(ExecuteTest, AFailedVerificationNeverReplacesTheTarget) {
+    app.options.VerifyCopy = true;
+    tree.WriteFileOfSize(L"L\\big.bin", 25 * 1024 * 1024, 'v');
+    tree.SetLocalWriteTime(L"L\\big.bin", 2022, 1, 1, 0, 0, 0);
+    tree.WriteFileOfSize(L"L\\new.bin", 12 * 1024 * 1024, 'n');
+    tree.WriteFile(L"R\\big.bin", "the good old version");
+    tree.SetLocalWriteTime(L"R\\big.bin", 2020, 1, 1, 0, 0, 0);
+    Add(Label(left, right));
+    Add(L"+-big.bin\t >> ");
+    Add(L"+-new.bin\t >> ");
+    // The source changes while it is copied (another program writes to it):
+    // the copy no longer matches it.
+    host.onProcessMessages = [&](int call) {
+        if (host.status[1].rfind(L"Verify WAIT", 0) == 0) return;
+        const char changed = static_cast<char>('A' + call % 26);
+        for (const wchar_t* name : {L"L\\big.bin", L"L\\new.bin"}) {
+            HANDLE h = CreateFileW(tree.Path(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, 0, nullptr);
+            DWORD written = 0;
+            WriteFile(h, &changed, 1, &written, nullptr);
+            CloseHandle(h);
+        }
+    };
+    host.answers = {kAnswerIgnore, kAnswerIgnore};
+    ExecutionSummary s = Run();
+    EXPECT_TRUE(Reported(L"ERROR - Verify copy fails: " + right + L"\\big.bin"));
+    EXPECT_TRUE(Reported(L"ERROR - Verify copy fails: " + right + L"\\new.bin"));
+    EXPECT_EQ(s.errors, 2);
+    EXPECT_EQ(tree.ReadFile(L"R\\big.bin"), "the good old version");
+    EXPECT_FALSE(tree.Exists(L"R\\new.bin"));
+    EXPECT_TRUE(FilesMatching(right, L"~fendra*.tmp").empty());
 }
 
 TEST_F(ExecuteTest, DeleteFileLines) {
@@ -616,7 +700,7 @@ TEST_F(ExecuteTest, JobHeaderSetsTheCaption) {
     } h;
     Add(L"# == D:\\x > E:\\y - /u job", LineState::Disabled);
     Add(L"# == no dash here", LineState::Disabled);
-    ExecListButton1Click(app, h, ExecSender::ManualExecuteButton);
+    ExecuteList(app, h, ExecSender::ManualExecuteButton);
     EXPECT_EQ(h.pauses, std::vector<unsigned>{128});
     ASSERT_GE(h.captions.size(), 3u);
     EXPECT_EQ(h.captions[0], L" Fendra - - /u job");

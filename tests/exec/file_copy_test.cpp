@@ -128,20 +128,34 @@ TEST_F(FileCopyTest, AFailedReplaceLeavesNoTemporaryFile) {
     tree.SetAttributes(L"src\\big.bin", FILE_ATTRIBUTE_NORMAL);
 }
 
+// A replaced target that has another name as well (a hard link from outside
+// the job) is replaced under the job's name only: the other name keeps what
+// it held, as nothing outside the job may change.
+TEST_F(FileCopyTest, AReplacedTargetsOtherNameKeepsItsContent) {
+    std::wstring source = tree.WriteFile(L"src\\a.txt", "new version");
+    std::wstring target = tree.WriteFile(L"dst\\a.txt", "old version");
+    tree.MakeDir(L"elsewhere");
+    ASSERT_TRUE(CreateHardLinkW(tree.Path(L"elsewhere\\a.txt").c_str(), target.c_str(), nullptr));
+    EXPECT_EQ(Copy(source, target), kCopyDone);
+    EXPECT_EQ(tree.ReadFile(L"dst\\a.txt"), "new version");
+    EXPECT_EQ(tree.ReadFile(L"elsewhere\\a.txt"), "old version");
+    EXPECT_TRUE(Leftovers(tree.Path(L"dst")).empty());
+}
+
 TEST_F(FileCopyTest, FullDiskGives102AndKeepsTheOldTarget) {
     FENDRA_REQUIRE_SMALL_DRIVE();
     TestTree full(L"F:\\fendra-full");
     std::wstring source = tree.WriteFileOfSize(L"big.bin", 6 * 1024 * 1024, 'b');
     std::wstring target = full.WriteFile(L"big.bin", "previous good copy");
     EXPECT_EQ(Copy(source, target), kCopyWriteFailed);
+    EXPECT_EQ(last.noRoomBesideOld, 0u) << "it would not fit in the old one's place either";
     EXPECT_EQ(full.ReadFile(L"big.bin"), "previous good copy");
     EXPECT_TRUE(Leftovers(full.Root()).empty());
     EXPECT_EQ(host.waitOpen, 0);
 }
 
-// A new file that fits in one block is written under its own name; should
-// the write fail (here: the disk is full), nothing is left under that name,
-// as for a larger file written under a temporary name.
+// A new file whose write fails (here: the disk is full) leaves nothing
+// under its name and no temporary file, small or large.
 TEST_F(FileCopyTest, ANewFileThatCannotBeWrittenLeavesNothing) {
     FENDRA_REQUIRE_SMALL_DRIVE();
     TestTree full(L"F:\\fendra-new");

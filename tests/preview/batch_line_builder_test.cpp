@@ -191,7 +191,7 @@ TEST(BatchLineBuilder, TheJobHeaderGoesToTheListAndTheReport) {
         app.options.SubstSpecDirs = true;
         app.options.DrivesByName = true;
         app.todo.Add(L"# earlier line");
-        Add2BatchButton1Click(app, host, Sender::Program);
+        AddJobToBatch(app, host, Sender::Program);
         ASSERT_EQ(app.todo.Count(), 2);
         EXPECT_EQ(app.todo.Get(1), c.header);
         // a header line is never executed
@@ -207,7 +207,7 @@ TEST(BatchLineBuilder, TheJobHeaderGoesToTheListAndTheReport) {
     app.options.MakeReport = true;
     app.job.SourceDir = L"C:\\a";
     app.job.TargetDir = L"D:\\a";
-    Add2BatchButton1Click(app, host, Sender::Program);
+    AddJobToBatch(app, host, Sender::Program);
     EXPECT_EQ(app.report.lines, std::vector<std::wstring>{L"# == Update - C:\\a\\*.* > D:\\a  /us =="});
 }
 
@@ -217,7 +217,7 @@ protected:
     std::wstring Add(const std::wstring& left, const std::wstring& right) {
         host.panes[0] = left;
         host.panes[1] = right;
-        Add2BatchButton1Click(app, host, Sender::Button);
+        AddJobToBatch(app, host, Sender::Button);
         return app.batch.lines.empty() ? std::wstring() : app.batch.lines.back();
     }
     AppState app;

@@ -114,7 +114,7 @@ TEST(VolumeLabel, ReadsTheLabelInUpperCase) {
 TEST(DriveNameTable, FillListsReadyDrivesInLetterOrder) {
     DriveNameTable table;
     table.entries = {L"OLD=X"};
-    FillDriveListButton1Click(table);
+    FillDriveNameTable(table);
 
     EXPECT_EQ(std::count(table.entries.begin(), table.entries.end(), L"OLD=X"), 0);
     for (const wchar_t* entry : {L"FENDRA_T=T", L"STICK=R", L"BACKUP2=S"}) {

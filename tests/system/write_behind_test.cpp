@@ -55,3 +55,26 @@ TEST(WriteBehind, FlushesWhileTheFileIsWrittenAndLetsGoWhenFinished) {
 }
 
 }  // namespace
+
+namespace {
+
+// One rule for every flush: a file system that cannot flush is no write
+// error, a real failure is.
+TEST(FlushToDisk, AFileSystemThatCannotFlushIsNoWriteError) {
+    struct Case {
+        DWORD error;
+        bool accepted;
+    } cases[] = {{ERROR_INVALID_FUNCTION, true}, {ERROR_NOT_SUPPORTED, true}, {ERROR_DISK_FULL, false},
+                 {ERROR_ACCESS_DENIED, false},   {ERROR_IO_DEVICE, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(FlushNotSupportedHere(c.error), c.accepted);
+    }
+    TestTree tree;
+    UniqueFileHandle file;
+    ASSERT_TRUE(OpenPath(tree.Path(L"f.bin"), {GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL}, file).ok());
+    EXPECT_TRUE(WriteChunk(file.get(), 'f'));
+    EXPECT_TRUE(FlushToDisk(file.get()).ok());
+}
+
+}  // namespace

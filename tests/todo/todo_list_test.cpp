@@ -246,14 +246,14 @@ protected:
 };
 
 TEST_F(ClearList, TheButtonClearsListAndReport) {
-    ClearListButton1Click(app, host, Sender::Button);
+    ClearTodoList(app, host, Sender::Button);
     EXPECT_EQ(app.todo.Count(), 0);
     EXPECT_TRUE(app.report.lines.empty());
     ExpectDisplayReset();
 }
 
 TEST_F(ClearList, TheProgramKeepsTheReport) {
-    ClearListButton1Click(app, host, Sender::Program);
+    ClearTodoList(app, host, Sender::Program);
     EXPECT_EQ(app.todo.Count(), 0);
     EXPECT_EQ(app.report.lines.size(), 1u);
     ExpectDisplayReset();
@@ -261,7 +261,7 @@ TEST_F(ClearList, TheProgramKeepsTheReport) {
 
 TEST_F(ClearList, TheButtonDuringARunningJobKeepsTheListButClearsReportAndBreak) {
     app.run.BusyFlag = true;
-    ClearListButton1Click(app, host, Sender::Button);
+    ClearTodoList(app, host, Sender::Button);
     EXPECT_EQ(app.todo.Count(), 2);
     EXPECT_TRUE(app.report.lines.empty());
     ExpectDisplayReset();
@@ -269,7 +269,7 @@ TEST_F(ClearList, TheButtonDuringARunningJobKeepsTheListButClearsReportAndBreak)
 
 TEST_F(ClearList, TheProgramClearsTheListEvenWhileBusy) {
     app.run.BusyFlag = true;  // a batch pass clears before each of its previews
-    ClearListButton1Click(app, host, Sender::Program);
+    ClearTodoList(app, host, Sender::Program);
     EXPECT_EQ(app.todo.Count(), 0);
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/main_window.h"
+#include "app/menus.h"
 #include "batch/batch_commands.h"
 #include "batch/batch_file.h"
 #include "batch/usage_log.h"
@@ -185,7 +186,7 @@ bool BatchPage::OnControl(WORD id, WORD code, HWND) {
         case ControlId::BatchFileList:
             if (code == LBN_SELCHANGE) {
                 window_.ControlsToState();
-                if (BALFileListBox1Click(App(), window_, SelectedFile())) {
+                if (OpenListedBatchFile(App(), window_, SelectedFile())) {
                     window_.StateToControls();
                     SetModified(false);
                 } else {
@@ -229,32 +230,12 @@ void BatchPage::FolderDropped(const std::wstring& folder, POINT point) {
 
 void BatchPage::New() {
     window_.ControlsToState();
-    if (!NewBatchButton1Click(App(), window_, BatchSender::Button)) return;
+    if (!StartNewBatch(App(), window_, BatchSender::Button)) return;
     window_.StateToControls();
     SetFocus(Control(ControlId::BatchEditor));
 }
 
-void BatchPage::ShowMenuAt(POINT screen) {
-    HMENU menu = CreatePopupMenu();
-    auto add = [menu](CommandId id, UINT flags = 0) {
-        const Command* c = FindCommand(id);
-        AppendMenuW(menu, MF_STRING | flags, static_cast<UINT_PTR>(id),
-                    std::wstring(c->text).c_str());
-    };
-    add(CommandId::UsageList);
-    add(CommandId::SetDueInterval);
-    add(CommandId::RunOverdueJobs);
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    add(CommandId::DeleteBatchFile);
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    add(CommandId::DrivesProperties);
-    add(CommandId::SleepWhenDone, window_.Shell().sleepWhenDone ? MF_CHECKED : 0);
-    const UINT chosen = static_cast<UINT>(
-        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, screen.x, screen.y, 0, window_.Handle(),
-                       nullptr));
-    DestroyMenu(menu);
-    if (chosen) RunCommand(window_, static_cast<CommandId>(chosen));
-}
+void BatchPage::ShowMenuAt(POINT screen) { ShowMenu(window_, BatchFileMenu(), screen); }
 
 void BatchPage::OpenMenu() {
     SetFocus(Control(ControlId::BatchFileList));
@@ -265,13 +246,13 @@ void BatchPage::OpenMenu() {
 
 void BatchPage::PreviewBatch() {
     window_.ControlsToState();
-    MakeBatchListBtn1Click(App(), window_);
+    PreviewBatchScript(App(), window_);
     window_.StateToControls();
 }
 
 void BatchPage::Run() {
     window_.ControlsToState();
-    BatchRunBtn1Click(App(), window_, BatchSender::Button, window_.Shell().sleepWhenDone);
+    RunBatchScript(App(), window_, BatchSender::Button, window_.Shell().sleepWhenDone);
     window_.StateToControls();
 }
 
@@ -318,24 +299,24 @@ void BatchPage::Load() {
 }
 
 void BatchPage::ListUsage() {
-    mnUsageDetailsList1Click(App(), window_, TodayLocal());
+    ListUsageDetails(App(), window_, TodayLocal());
 }
 
 void BatchPage::SetDueInterval() {
     const std::wstring file = SelectedFile();
-    if (!file.empty()) mnSetDueInterval1Click(App(), window_, file);
+    if (!file.empty()) SetJobDueInterval(App(), window_, file);
 }
 
 void BatchPage::RunOverdueJobs() {
     window_.ControlsToState();
-    mnRunOverdueJobs1Click(App(), window_);
+    RunOverdueBatchJobs(App(), window_);
     window_.StateToControls();
 }
 
 void BatchPage::DeleteFile() {
     const std::wstring file = SelectedFile();
     if (file.empty()) return;
-    if (mnDeleteBatchFile1Click(App(), window_, file)) {
+    if (DeleteBatchJobFile(App(), window_, file)) {
         shownFolder_.clear();
         ShowFolder();
     }

@@ -244,7 +244,7 @@ void ManualPage::ShowDirectionFont() {
     UniqueGdiObject made;
     HFONT font = window_.WindowFont();
     overstrikeDirection_ = false;
-    if (App().options.AltLook != 1) {
+    if (App().options.AltLook != Look::Plain) {
         LOGFONTW bold{};
         GetObjectW(window_.PageFont(), sizeof(bold), &bold);
         bold.lfWeight = FW_BOLD;
@@ -453,19 +453,19 @@ void ManualPage::Preview() {
     window_.ControlsToState();
     AppState& app = App();
     if (BusyGuard(app, window_)) return;
-    MakeListButton1Click(app, window_, Sender::Button);
+    RunPreview(app, window_, Sender::Button);
     window_.StateToControls();
 }
 
 void ManualPage::Execute() {
     window_.ControlsToState();
-    ExecListButton1Click(App(), window_, ExecSender::ManualExecuteButton);
+    ExecuteList(App(), window_, ExecSender::ManualExecuteButton);
     window_.StateToControls();
 }
 
 void ManualPage::AddToBatch() {
     window_.ControlsToState();
-    Add2BatchButton1Click(App(), window_, Sender::Button);
+    AddJobToBatch(App(), window_, Sender::Button);
     window_.StateToControls();
 }
 
@@ -476,7 +476,7 @@ void ManualPage::Swap() {
     OpenFolder(Side::Right, left);
 }
 
-void ManualPage::ClearList() { ClearListButton1Click(App(), window_, Sender::Button); }
+void ManualPage::ClearList() { ClearTodoList(App(), window_, Sender::Button); }
 
 void ManualPage::MakeDir() {
     std::wstring name(LastPathComponent(panes_[0].Folder()));

@@ -127,7 +127,7 @@ bool OptionsPage::OnControl(WORD id, WORD code, HWND control) {
         case ControlId::SaveLastExecDate:
             if (code == CBN_SELCHANGE) {
                 window_.ControlsToState();
-                mnUsageDetailsList1Click(app, window_, TodayLocal());
+                ListUsageDetails(app, window_, TodayLocal());
             }
             return true;
         default: return false;

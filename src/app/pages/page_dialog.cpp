@@ -207,9 +207,11 @@ INT_PTR PageDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             const WORD code = HIWORD(wParam);
             HWND control = reinterpret_cast<HWND>(lParam);
             if (OnControl(id, code, control)) return TRUE;
-            // Buttons, menu entries (no control) and accelerators run their command.
-            if ((code == BN_CLICKED || !control) && FindCommand(id)) {
-                RunCommand(window_, static_cast<CommandId>(id));
+            // Buttons, menu entries (no control) and accelerators run the
+            // commands that this page owns.
+            const Command* command = FindCommand(id);
+            if ((code == BN_CLICKED || !control) && command && command->owner == Kind()) {
+                RunCommand(window_, command->id);
                 return TRUE;
             }
             return FALSE;

@@ -110,7 +110,7 @@ void SimplePage::Choose(SimpleField field) {
         SetControlText(edit, chosen);
         window_.OpenPaneFolder(source ? Side::Left : Side::Right, chosen);
     }
-    ClearListButton1Click(App(), window_, Sender::Button);
+    ClearTodoList(App(), window_, Sender::Button);
 }
 
 void SimplePage::Run(wchar_t letter) {
@@ -133,7 +133,7 @@ std::wstring_view SimpleBackPage::Caption() const { return kSimpleBackCaption; }
 SimpleSyncPage::SimpleSyncPage(MainWindow& window) : SimplePage(window, kSyncLayout) {}
 std::wstring_view SimpleSyncPage::Caption() const { return kSimpleSyncCaption; }
 
-bool SimpleSyncPage::MirrorShown() const { return window_.State().options.AltLook != 0; }
+bool SimpleSyncPage::MirrorShown() const { return window_.State().options.AltLook != Look::Normal; }
 
 void SimpleSyncPage::RunMirror() {
     if (MirrorShown()) Run(L'm');

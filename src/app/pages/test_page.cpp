@@ -43,7 +43,7 @@ void TestPage::Resize(const RECT& area) {
 
 void TestPage::FillDriveList() {
     AppState& app = App();
-    FillDriveListButton1Click(app.driveNames);
+    FillDriveNameTable(app.driveNames);
     HWND list = Control(ControlId::DrivesList);
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
     for (const std::wstring& entry : app.driveNames.entries)
