@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "system/file_time.h"
 #include "system/number_format.h"
+#include "system/path_text.h"
 #include "system/paths.h"
+#include "system/text_helpers.h"
 #include "system/unique_handle.h"
 #include "state/app_state.h"
 
@@ -157,13 +160,13 @@ namespace {
 // part that stays relative when an index was given.
 std::wstring Resolve(AppState& app, std::wstring_view part, int index, Side side) {
     std::wstring path(part);
-    if (IsAbsolutePart(path) || index == -1) return path;
+    if (IsAbsolutePath(path) || index == -1) return path;
     const int label = app.todo.LabelAtOrAbove(std::min(index, app.todo.Count() - 1));
     if (label >= 0) {
         const std::wstring& labelLine = app.todo.Get(label);
         path = JoinPath(side == Side::Left ? LeftPart(labelLine) : RightPart(labelLine), part);
     }
-    if (!IsAbsolutePart(path)) {
+    if (!IsAbsolutePath(path)) {
         std::wstring message(side == Side::Left ? L"ERROR getDirL: " : L"ERROR getDirR: ");
         message += path;
         AddReportLine(app, message);
@@ -195,22 +198,10 @@ std::wstring FileInfoText(std::wstring_view path) {
 
     // Local time at the 2-second resolution of the packed date-time, as the
     // comparison sees it.
-    FILETIME local{};
-    SYSTEMTIME time{};
-    FileTimeToLocalFileTime(&data.ftLastWriteTime, &local);
-    FileTimeToSystemTime(&local, &time);
-    time.wSecond = static_cast<WORD>(time.wSecond & ~1u);
-
-    wchar_t stamp[32];
-    swprintf(stamp, 32, L"%04u-%02u-%02u %02u:%02u:%02u ", time.wYear, time.wMonth, time.wDay, time.wHour,
-             time.wMinute, time.wSecond);
+    DateTime time = LocalDateTime(data.ftLastWriteTime).value_or(DateTime{0, 0, 0});
+    time.second &= ~1;
     const std::uint64_t size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    std::wstring sizeText = WholeNumberText(static_cast<std::int64_t>(size));
-    std::wstring text(stamp);
-    text += L' ';
-    if (sizeText.size() < 8) text.append(8 - sizeText.size(), L' ');
-    text += sizeText;
-    return text;
+    return FormatDateTime(L"yyyy-mm-dd hh:nn:ss  ", time) + PaddedLeft(WholeNumberText(static_cast<std::int64_t>(size)), 8);
 }
 
 // ---- AddBlockLine ---------------------------------------------------------
@@ -260,9 +251,8 @@ std::optional<int> AddBlockLine(AppState& app, DirectoryBlock& block, std::wstri
             const std::wstring& added = list.Get(index);
             const std::wstring right = getDirR(app, added, -1);
             const std::wstring_view fileName = LastPathComponent(right);
-            std::wstring name = L" ";
-            if (options.AltLook != Look::Plain && fileName.size() < 20) name.append(20 - fileName.size(), L' ');
-            name += fileName;
+            const std::wstring name =
+                L" " + (options.AltLook != Look::Plain ? PaddedLeft(std::wstring(fileName), 20) : std::wstring(fileName));
             std::wstring report;
             switch (type) {
                 case kTypeCopy:
