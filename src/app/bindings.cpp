@@ -1,6 +1,9 @@
 #include "app/bindings.h"
 
 #include <array>
+#include <vector>
+
+#include "app/option_schema.h"
 
 namespace {
 
@@ -31,30 +34,6 @@ constexpr std::array<Binding<JobSettings, std::wstring>, 10> kJobTexts{{
     {ControlId::ExcDirMask, &JobSettings::ExcludeDirs},
     {ControlId::DirLEdit, &JobSettings::SourceDir},
     {ControlId::DirREdit, &JobSettings::TargetDir},
-}};
-
-constexpr std::array<Binding<ProgramOptions, bool>, 15> kOptionChecks{{
-    {ControlId::SubstSpecDirs, &ProgramOptions::SubstSpecDirs},
-    {ControlId::DrivesByName, &ProgramOptions::DrivesByName},
-    {ControlId::CompareFileContent, &ProgramOptions::CompareFileContent},
-    {ControlId::CopyFileAttrib, &ProgramOptions::CopyFileAttrib},
-    {ControlId::DelNonEmptyDirsMirror, &ProgramOptions::DelNonEmptyDirsMirror},
-    {ControlId::MakeReport, &ProgramOptions::MakeReport},
-    {ControlId::CopySysHidden, &ProgramOptions::CopySysHidden},
-    {ControlId::HideSimpleBackup, &ProgramOptions::HideSimpleBackup},
-    {ControlId::IgnoreNTFSDaylight, &ProgramOptions::IgnoreNTFSDaylight},
-    {ControlId::SetNTCreationDate, &ProgramOptions::SetNTCreationDate},
-    {ControlId::QuietMode, &ProgramOptions::QuietMode},
-    {ControlId::VerifyCopy, &ProgramOptions::VerifyCopy},
-    {ControlId::CheckUpdate, &ProgramOptions::CheckUpdate},
-    {ControlId::SimpleIncSrcPath, &ProgramOptions::SimpleIncSrcPath},
-    {ControlId::SkipLongPaths, &ProgramOptions::SkipLongPaths},
-}};
-
-// Drop-down lists whose position is the option's value (-1: none selected).
-constexpr std::array<Binding<ProgramOptions, int>, 2> kOptionLists{{
-    {ControlId::SaveLastExecDate, &ProgramOptions::SaveLastExecDate},
-    {ControlId::DirDateNameFormat, &ProgramOptions::DirDateNameFormat},
 }};
 
 constexpr std::array<Binding<SimplePanelFields, bool>, 2> kSimpleChecks{{
@@ -103,8 +82,26 @@ void SetListPosition(HWND list, int position) { SendMessageW(list, CB_SETCURSEL,
 
 std::span<const Binding<JobSettings, bool>> JobChecks() { return kJobChecks; }
 std::span<const Binding<JobSettings, std::wstring>> JobTexts() { return kJobTexts; }
-std::span<const Binding<ProgramOptions, bool>> OptionChecks() { return kOptionChecks; }
-std::span<const Binding<ProgramOptions, int>> OptionLists() { return kOptionLists; }
+std::span<const Binding<ProgramOptions, bool>> OptionChecks() {
+    static const std::vector<Binding<ProgramOptions, bool>> checks = [] {
+        std::vector<Binding<ProgramOptions, bool>> found;
+        for (const OptionEntry& e : OptionSchema())
+            if (e.kind == OptionKind::Flag && e.HasControl())
+                found.push_back({e.control, std::get<bool ProgramOptions::*>(e.member)});
+        return found;
+    }();
+    return checks;
+}
+
+std::span<const OptionEntry> OptionLists() {
+    static const std::vector<OptionEntry> lists = [] {
+        std::vector<OptionEntry> found;
+        for (const OptionEntry& e : OptionSchema())
+            if (e.kind == OptionKind::ListPosition && e.HasControl()) found.push_back(e);
+        return found;
+    }();
+    return lists;
+}
 std::span<const Binding<SimplePanelFields, bool>> SimpleChecks() { return kSimpleChecks; }
 std::span<const Binding<SimplePanelFields, std::wstring>> SimpleTexts() { return kSimpleTexts; }
 
@@ -127,8 +124,16 @@ void SetChecked(HWND control, bool checked) {
 void ReadControls(const ControlLookup& find, AppState& app, SimplePanelFields& simple) {
     ReadTable(find, JobChecks(), app.job, IsChecked);
     ReadTable(find, JobTexts(), app.job, ControlText);
-    ReadTable(find, OptionChecks(), app.options, IsChecked);
-    ReadTable(find, OptionLists(), app.options, ListPosition);
+    for (const OptionEntry& e : OptionSchema()) {
+        HWND control = e.HasControl() ? find(e.control) : nullptr;
+        if (!control) continue;
+        switch (e.kind) {
+            case OptionKind::Flag: SetOptionNumber(e, app.options, IsChecked(control) ? 1 : 0); break;
+            case OptionKind::ThreeState: SetOptionNumber(e, app.options, TriState(control)); break;
+            case OptionKind::ListPosition: SetOptionNumber(e, app.options, ListPosition(control)); break;
+            default: break;
+        }
+    }
     ReadTable(find, SimpleChecks(), simple, IsChecked);
     ReadTable(find, SimpleTexts(), simple, ControlText);
 
@@ -136,7 +141,6 @@ void ReadControls(const ControlLookup& find, AppState& app, SimplePanelFields& s
         if (HWND radio = find(static_cast<ControlId>(Id(ControlId::ModeFirst) + i)); radio && IsChecked(radio))
             app.job.Mode = static_cast<CopyMode>(i);
     if (HWND box = find(ControlId::DelSource)) app.job.DeleteSource = static_cast<DeleteSourceState>(TriState(box));
-    if (HWND box = find(ControlId::MakeEmptyDirs)) app.options.MakeEmptyDirs = TriState(box);
     if (HWND stamp = find(ControlId::StampEdit)) {
         const std::wstring text = ControlText(stamp);
         app.job.OldVersionStamp = text.empty() ? kQualifierKeepOld : text[0];
@@ -146,8 +150,16 @@ void ReadControls(const ControlLookup& find, AppState& app, SimplePanelFields& s
 void ShowState(const ControlLookup& find, const AppState& app, const SimplePanelFields& simple) {
     ShowTable(find, JobChecks(), app.job, SetChecked);
     ShowTable(find, JobTexts(), app.job, SetControlText);
-    ShowTable(find, OptionChecks(), app.options, SetChecked);
-    ShowTable(find, OptionLists(), app.options, SetListPosition);
+    for (const OptionEntry& e : OptionSchema()) {
+        HWND control = e.HasControl() ? find(e.control) : nullptr;
+        if (!control) continue;
+        switch (e.kind) {
+            case OptionKind::Flag: SetChecked(control, OptionNumber(e, app.options) != 0); break;
+            case OptionKind::ThreeState: SetTriState(control, OptionNumber(e, app.options)); break;
+            case OptionKind::ListPosition: SetListPosition(control, OptionNumber(e, app.options)); break;
+            default: break;
+        }
+    }
     ShowTable(find, SimpleChecks(), simple, SetChecked);
     ShowTable(find, SimpleTexts(), simple, SetControlText);
 
@@ -155,6 +167,5 @@ void ShowState(const ControlLookup& find, const AppState& app, const SimplePanel
         if (HWND radio = find(static_cast<ControlId>(Id(ControlId::ModeFirst) + i)))
             SetChecked(radio, static_cast<int>(app.job.Mode) == i);
     if (HWND box = find(ControlId::DelSource)) SetTriState(box, static_cast<int>(app.job.DeleteSource));
-    if (HWND box = find(ControlId::MakeEmptyDirs)) SetTriState(box, app.options.MakeEmptyDirs);
     if (HWND stamp = find(ControlId::StampEdit)) SetControlText(stamp, std::wstring(1, app.job.OldVersionStamp));
 }

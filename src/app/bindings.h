@@ -98,6 +98,8 @@ enum class ControlId : WORD {
 
 [[nodiscard]] constexpr WORD Id(ControlId id) { return static_cast<WORD>(id); }
 
+struct OptionEntry;
+
 template <typename Record, typename Field>
 struct Binding {
     ControlId control;
@@ -108,7 +110,9 @@ struct Binding {
 [[nodiscard]] std::span<const Binding<JobSettings, bool>> JobChecks();
 [[nodiscard]] std::span<const Binding<JobSettings, std::wstring>> JobTexts();
 [[nodiscard]] std::span<const Binding<ProgramOptions, bool>> OptionChecks();
-[[nodiscard]] std::span<const Binding<ProgramOptions, int>> OptionLists();
+// The option schema's drop-down lists (option_schema.h), whose position is
+// the option's value.
+[[nodiscard]] std::span<const OptionEntry> OptionLists();
 [[nodiscard]] std::span<const Binding<SimplePanelFields, bool>> SimpleChecks();
 [[nodiscard]] std::span<const Binding<SimplePanelFields, std::wstring>> SimpleTexts();
 

@@ -573,14 +573,14 @@ void MainWindow::ShowOnlyShownPage() {
 
 void MainWindow::RebuildFonts() {
     if (!hwnd_ || !status_) return;
-    const int altLook = app_.options.AltLook;
-    if (altLook == 2) {
+    const Look look = app_.options.AltLook;
+    if (look == Look::SystemFont) {
         // The system's own message font.
         NONCLIENTMETRICSW metrics{sizeof(metrics)};
         SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
         metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, static_cast<int>(dpi_), 96);
         windowFont_.reset(CreateFontIndirectW(&metrics.lfMessageFont));
-    } else if (altLook == 1 && shown_) {
+    } else if (look == Look::Plain && shown_) {
         windowFont_.reset(CreatePointFont(L"MS Shell Dlg", kAltLookFontPoints, dpi_, DEFAULT_QUALITY));
     } else {
         windowFont_.reset(CreateFontW(-Scale(kWindowFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
@@ -594,7 +594,7 @@ void MainWindow::RebuildFonts() {
     SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont_.get()), TRUE);
     todoView_.SetFont(static_cast<HFONT>(listFont_.get()));
     // The plain look draws the list in one column.
-    todoView_.SetColumnsShown(altLook != 1);
+    todoView_.SetColumnsShown(look != Look::Plain);
     LoadTabPictures();
     SendMessageW(tabs_, TCM_SETITEMSIZE, 0, MAKELPARAM(TabWidth(), Scale(kTabHeight)));
     // The pages' font last: its design width needs the tabs' size. The
@@ -756,7 +756,7 @@ void MainWindow::OnActivate(WPARAM wParam, LPARAM lParam) {
 
 void MainWindow::RunActivationStep() {
     activatedOnce_ = true;
-    if (app_.options.AltLook == 1) RebuildFonts();
+    if (app_.options.AltLook == Look::Plain) RebuildFonts();
     FormActivate(app_, shell_, *this);
 }
 

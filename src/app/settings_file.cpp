@@ -13,42 +13,6 @@
 
 namespace {
 
-constexpr wchar_t kFormWidth[] = L"FormWidth";
-constexpr wchar_t kFormHeight[] = L"FormHeight";
-constexpr wchar_t kBatchHeight[] = L"BatchHeight";
-constexpr wchar_t kFontName[] = L"FontName";
-constexpr wchar_t kFontSize[] = L"FontSize";
-constexpr wchar_t kBackupDir[] = L"BackupDir";
-constexpr wchar_t kLastDir[] = L"LastDir";
-constexpr wchar_t kLastTarget[] = L"LastTarget";
-constexpr wchar_t kSubstSpecDirs[] = L"SubstSpecDirs";
-constexpr wchar_t kDrivesByName[] = L"DrivesByName";
-constexpr wchar_t kCompareFileContent[] = L"CompareFileContent";
-constexpr wchar_t kCopyFileAttrib[] = L"CopyFileAttrib";
-constexpr wchar_t kDelNonEmptyDirsMir[] = L"DelNonEmptyDirsMir";
-constexpr wchar_t kMakeReport[] = L"MakeReport";
-constexpr wchar_t kMakeEmptyDirs[] = L"MakeEmptyDirs";
-constexpr wchar_t kCopySysHidden[] = L"CopySysHidden";
-constexpr wchar_t kHideSimpleBackup[] = L"HideSimpleBackup";
-constexpr wchar_t kSaveLastExecDate[] = L"SaveLastExecDate";
-constexpr wchar_t kIgnoreNTFSDaylight[] = L"IgnoreNTFSDaylight";
-constexpr wchar_t kSetNTCreationDate[] = L"SetNTCreationDate";
-constexpr wchar_t kDirDateNameFormat[] = L"DirDateNameFormat";
-// Read under one spelling and written under the other; the file's keys
-// match without regard to case, so both name the same entry.
-constexpr wchar_t kAltLookRead[] = L"Altlook";
-constexpr wchar_t kAltLookWrite[] = L"AltLook";
-constexpr wchar_t kQuietMode[] = L"QuietMode";
-constexpr wchar_t kVerifyCopy[] = L"VerifyCopy";
-constexpr wchar_t kCheckUpdate[] = L"CheckUpdate";
-constexpr wchar_t kSimpleIncSrcPath[] = L"SimpleIncSrcPath";
-constexpr wchar_t kSkipLongPaths[] = L"SkipLongPaths";
-constexpr wchar_t kUnattendedWait[] = L"UnattendedWait";
-
-// Font sizes outside this range are not a font size anyone stored on purpose.
-constexpr int kMinFontSize = 1;
-constexpr int kMaxFontSize = 200;
-
 // The code in front of the system's words: a settings problem is often
 // looked up by its number.
 std::wstring NumberedErrorText(DWORD code) { return L"(" + std::to_wstring(code) + L") " + SystemErrorText(code); }
@@ -89,31 +53,56 @@ std::wstring ExpandProgramDrive(std::wstring_view stored, std::wstring_view exeF
     return path;
 }
 
-void ReadSettings(AppState& app, ShellState& shell, Host& host, const WindowMetrics& metrics) {
-    const std::wstring& path = app.run.SettingsFile;
+SettingsReading ReadSettingsFile(const std::wstring& path, const ProgramOptions& current,
+                                 const WindowMetrics& metrics) {
+    SettingsReading reading;
     if (DWORD error = ReadableError(path); error != 0) {
         if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
-            ReportStartupError(app, shell, host, kReadFailedText + path + L"\r\n\r\n" + NumberedErrorText(error));
-        return;
+            reading.warnings.push_back(kReadFailedText + path + L"\r\n\r\n" + NumberedErrorText(error));
+        return reading;
     }
     const IniFile ini(path);
-    const wchar_t* s = kSettingsSection;
-    ProgramOptions& o = app.options;
+    const ProgramOptions defaults;
+    ProgramOptions& o = reading.options.emplace(current);
+    for (const OptionEntry& e : OptionSchema()) {
+        const std::optional<std::wstring> stored = ini.MaybeReadString(kSettingsSection, e.KeyRead());
+        const std::optional<int> number = stored ? ParseWholeNumber(*stored) : std::nullopt;
+        const bool inRange = number && *number >= e.min && *number <= e.max;
+        switch (e.kind) {
+            case OptionKind::Flag:
+                if (number) SetOptionNumber(e, o, *number != 0 ? 1 : 0);
+                break;
+            case OptionKind::Number:
+            case OptionKind::ThreeState:
+                if (inRange) SetOptionNumber(e, o, *number);
+                break;
+            case OptionKind::ListPosition: {
+                const int position = number.value_or(OptionNumber(e, o));
+                SetOptionNumber(e, o, position >= e.min && position <= e.max ? position : -1);
+                break;
+            }
+            case OptionKind::Text: {
+                std::wstring& text = *OptionText(e, o);
+                if (stored) text = *stored;
+                if (text.empty()) text = *OptionText(e, defaults);
+                break;
+            }
+            case OptionKind::PaneFolder: *OptionText(e, o) = stored.value_or(*OptionText(e, defaults)); break;
+            case OptionKind::WindowSize: SetOptionNumber(e, o, e.fit(number, metrics, o)); break;
+            case OptionKind::BackupFolder: reading.backupDir = stored; break;
+        }
+    }
+    return reading;
+}
 
-    o.FormWidth = ClampFormWidth(ini.ReadInt(s, kFormWidth, metrics.clientWidth), metrics.clientWidth,
-                                 metrics.screenWidth);
-    o.FormHeight = ClampFormHeight(ini.ReadInt(s, kFormHeight, metrics.outerHeight), metrics.outerHeight,
-                                   metrics.screenHeight);
-    const int clientHeight = metrics.clientHeight + (o.FormHeight - metrics.outerHeight);
-    o.BatchHeight = ClampBatchHeight(ini.ReadInt(s, kBatchHeight, kMinBatchHeight), clientHeight);
+void ReadSettings(AppState& app, ShellState& shell, Host& host, const WindowMetrics& metrics) {
+    SettingsReading reading = ReadSettingsFile(app.run.SettingsFile, app.options, metrics);
+    for (const std::wstring& warning : reading.warnings) ReportStartupError(app, shell, host, warning);
+    if (!reading.options) return;
+    ProgramOptions& o = app.options = std::move(*reading.options);
 
-    o.FontName = ini.ReadString(s, kFontName, o.FontName);
-    if (o.FontName.empty()) o.FontName = ProgramOptions{}.FontName;
-    int fontSize = ini.ReadInt(s, kFontSize, o.FontSize);
-    if (fontSize >= kMinFontSize && fontSize <= kMaxFontSize) o.FontSize = fontSize;
-
-    std::wstring backupDir = ExpandProgramDrive(ini.ReadString(s, kBackupDir, app.run.DefaultBackupDir),
-                                                app.run.ExeFolder);
+    std::wstring backupDir =
+        ExpandProgramDrive(reading.backupDir.value_or(app.run.DefaultBackupDir), app.run.ExeFolder);
     if (!backupDir.empty() && IsDirectory(backupDir))
         app.run.DefaultBackupDir = backupDir;
     else if (!backupDir.empty())
@@ -123,36 +112,10 @@ void ReadSettings(AppState& app, ShellState& shell, Host& host, const WindowMetr
     auto usable = [](const std::wstring& folder) {
         return !folder.empty() && DriveReady(std::wstring{folder[0], L':', L'\\'}) && IsDirectory(folder);
     };
-    o.LastDir = ini.ReadString(s, kLastDir, L"?");
     if (!shell.folderFromCommandLine && usable(o.LastDir)) shell.leftPaneFolder = o.LastDir;
     // Never the program's own folder as a target (an older start put the
     // pane there).
-    o.LastTarget = ini.ReadString(s, kLastTarget, L"?");
     if (usable(o.LastTarget) && !IsProgramFolder(app.run, o.LastTarget)) shell.rightPaneFolder = o.LastTarget;
-
-    o.SubstSpecDirs = ini.ReadBool(s, kSubstSpecDirs, o.SubstSpecDirs);
-    o.DrivesByName = ini.ReadBool(s, kDrivesByName, o.DrivesByName);
-    o.CompareFileContent = ini.ReadBool(s, kCompareFileContent, o.CompareFileContent);
-    o.CopyFileAttrib = ini.ReadBool(s, kCopyFileAttrib, o.CopyFileAttrib);
-    o.DelNonEmptyDirsMirror = ini.ReadBool(s, kDelNonEmptyDirsMir, o.DelNonEmptyDirsMirror);
-    o.MakeReport = ini.ReadBool(s, kMakeReport, o.MakeReport);
-    int emptyDirs = ini.ReadInt(s, kMakeEmptyDirs, o.MakeEmptyDirs);
-    if (emptyDirs >= 0 && emptyDirs <= 2) o.MakeEmptyDirs = emptyDirs;  // another value leaves the box
-    o.CopySysHidden = ini.ReadBool(s, kCopySysHidden, o.CopySysHidden);
-    o.HideSimpleBackup = ini.ReadBool(s, kHideSimpleBackup, o.HideSimpleBackup);
-    o.SaveLastExecDate = ListPosition(ini.ReadInt(s, kSaveLastExecDate, o.SaveLastExecDate), kSaveLastExecDateEntries);
-    o.IgnoreNTFSDaylight = ini.ReadBool(s, kIgnoreNTFSDaylight, o.IgnoreNTFSDaylight);
-    o.SetNTCreationDate = ini.ReadBool(s, kSetNTCreationDate, o.SetNTCreationDate);
-    o.DirDateNameFormat =
-        ListPosition(ini.ReadInt(s, kDirDateNameFormat, o.DirDateNameFormat), kDirDateNameFormatEntries);
-    o.AltLook = ini.ReadInt(s, kAltLookRead, o.AltLook);
-    o.QuietMode = ini.ReadBool(s, kQuietMode, o.QuietMode);
-    o.VerifyCopy = ini.ReadBool(s, kVerifyCopy, o.VerifyCopy);
-    o.CheckUpdate = ini.ReadBool(s, kCheckUpdate, o.CheckUpdate);
-    o.SimpleIncSrcPath = ini.ReadBool(s, kSimpleIncSrcPath, o.SimpleIncSrcPath);
-    o.SkipLongPaths = ini.ReadBool(s, kSkipLongPaths, o.SkipLongPaths);
-    const int wait = ini.ReadInt(s, kUnattendedWait, o.UnattendedWait);
-    if (wait >= 0) o.UnattendedWait = wait;
 
     // Options take effect as they are set.
     shell.simplePagesHidden = o.HideSimpleBackup;
@@ -166,44 +129,31 @@ bool SaveOptions(AppState& app, ShellState& shell, Host& host, SaveOrigin origin
         return false;
 
     IniFile ini(app.run.SettingsFile);
-    const wchar_t* s = kSettingsSection;
     const ProgramOptions& o = app.options;
     FileStatus failure;
-    auto put = [&](const wchar_t* key, const std::wstring& value) {
-        if (failure.ok()) failure = ini.WriteString(s, key, value);
+    auto put = [&](const wchar_t* key, std::wstring_view value) {
+        if (failure.ok()) failure = ini.WriteString(kSettingsSection, key, value);
     };
-    auto putInt = [&](const wchar_t* key, int value) { put(key, std::to_wstring(value)); };
-    auto putBool = [&](const wchar_t* key, bool value) { put(key, value ? L"1" : L"0"); };
-
-    putInt(kFormWidth, o.FormWidth);
-    putInt(kFormHeight, o.FormHeight);
-    putInt(kBatchHeight, o.BatchHeight);
-    put(kFontName, o.FontName);
-    putInt(kFontSize, o.FontSize);
-    if (origin == SaveOrigin::BackupLocation)
-        put(kBackupDir, backupDirAsChosen.empty() ? app.run.DefaultBackupDir : std::wstring(backupDirAsChosen));
-    put(kLastDir, shell.leftPaneFolder.empty() ? o.LastDir : shell.leftPaneFolder);
-    put(kLastTarget, shell.rightPaneFolder.empty() ? o.LastTarget : shell.rightPaneFolder);
-    putBool(kSubstSpecDirs, o.SubstSpecDirs);
-    putBool(kDrivesByName, o.DrivesByName);
-    putBool(kCompareFileContent, o.CompareFileContent);
-    putBool(kCopyFileAttrib, o.CopyFileAttrib);
-    putBool(kDelNonEmptyDirsMir, o.DelNonEmptyDirsMirror);
-    putBool(kMakeReport, o.MakeReport);
-    putInt(kMakeEmptyDirs, o.MakeEmptyDirs);
-    putBool(kCopySysHidden, o.CopySysHidden);
-    putBool(kHideSimpleBackup, o.HideSimpleBackup);
-    putInt(kSaveLastExecDate, o.SaveLastExecDate);
-    putBool(kIgnoreNTFSDaylight, o.IgnoreNTFSDaylight);
-    putBool(kSetNTCreationDate, o.SetNTCreationDate);
-    putInt(kDirDateNameFormat, o.DirDateNameFormat);
-    putInt(kAltLookWrite, o.AltLook);
-    putBool(kQuietMode, o.QuietMode);
-    putBool(kVerifyCopy, o.VerifyCopy);
-    putBool(kCheckUpdate, o.CheckUpdate);
-    putBool(kSimpleIncSrcPath, o.SimpleIncSrcPath);
-    putBool(kSkipLongPaths, o.SkipLongPaths);
-    putInt(kUnattendedWait, o.UnattendedWait);
+    for (const OptionEntry& e : OptionSchema()) {
+        switch (e.kind) {
+            case OptionKind::Flag: put(e.key, OptionNumber(e, o) != 0 ? L"1" : L"0"); break;
+            case OptionKind::Number:
+            case OptionKind::ThreeState:
+            case OptionKind::ListPosition:
+            case OptionKind::WindowSize: put(e.key, std::to_wstring(OptionNumber(e, o))); break;
+            case OptionKind::Text: put(e.key, *OptionText(e, o)); break;
+            case OptionKind::PaneFolder: {
+                const std::wstring& pane = e.pane == PaneSide::Left ? shell.leftPaneFolder : shell.rightPaneFolder;
+                put(e.key, pane.empty() ? *OptionText(e, o) : pane);
+                break;
+            }
+            case OptionKind::BackupFolder:
+                if (origin == SaveOrigin::BackupLocation)
+                    put(e.key, backupDirAsChosen.empty() ? std::wstring_view(app.run.DefaultBackupDir)
+                                                         : backupDirAsChosen);
+                break;
+        }
+    }
 
     if (!failure.ok()) {
         host.ShowError(kSaveFailedText + app.run.SettingsFile + L"\r\n\r\n" + NumberedErrorText(failure.error));

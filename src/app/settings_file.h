@@ -4,9 +4,12 @@
 // batch files) are left alone.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/option_schema.h"
 #include "app/shell_state.h"
 #include "system/host.h"
 #include "state/app_state.h"
@@ -25,15 +28,6 @@ inline constexpr int kScreenHeightReserve = 60;
 inline constexpr int kSaveLastExecDateEntries = 3;
 inline constexpr int kDirDateNameFormatEntries = 7;
 
-// Sizes of the window and the screen at the time of reading, in pixels.
-struct WindowMetrics {
-    int clientWidth = 0;
-    int clientHeight = 0;
-    int outerHeight = 0;
-    int screenWidth = 0;
-    int screenHeight = 0;
-};
-
 // A stored width is taken only when wider than the window is now and
 // narrower than the screen, so the window never shrinks below its design.
 [[nodiscard]] int ClampFormWidth(int stored, int clientWidth, int screenWidth);
@@ -47,10 +41,21 @@ struct WindowMetrics {
 
 [[nodiscard]] std::wstring ExpandProgramDrive(std::wstring_view stored, std::wstring_view exeFolder);
 
-// Reads the file at app.run.SettingsFile into ProgramOptions (with
-// FormWidth, FormHeight and BatchHeight as the window is to take them),
-// DefaultBackupDir and the left pane. A missing key keeps the current value;
-// an unreadable file is reported and changes nothing.
+// What the settings file holds, read by walking the option schema: the
+// options (a missing or unusable value keeps the one in `current`, or the
+// default where the schema says so; the window sizes fitted to `metrics`),
+// the stored BackupDir (as written, when present) and the problems met.
+struct SettingsReading {
+    std::optional<ProgramOptions> options;  // none when the file cannot be read
+    std::optional<std::wstring> backupDir;
+    std::vector<std::wstring> warnings;
+};
+[[nodiscard]] SettingsReading ReadSettingsFile(const std::wstring& path, const ProgramOptions& current,
+                                               const WindowMetrics& metrics);
+
+// The start-up's reading of app.run.SettingsFile: takes the options, sets
+// DefaultBackupDir and the panes from them, applies their effects, and
+// reports the warnings. An unreadable file changes nothing.
 void ReadSettings(AppState& app, ShellState& shell, Host& host, const WindowMetrics& metrics);
 
 enum class SaveOrigin { SaveOptionsButton, BackupLocation };

@@ -181,7 +181,7 @@ void ShowSystemFolders(AppState& app, Host& host) {
         app.run.ExeFolder,
         app.run.DefaultBackupDir,
         app.run.DataFolder,
-        std::to_wstring(app.options.AltLook),
+        std::to_wstring(static_cast<int>(app.options.AltLook)),
     };
     std::wstring entry;
     for (const auto& line : lines) {

@@ -177,9 +177,9 @@ void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics&
     app.execTotals = {};
     app.run.CopyCancel = 0;
     app.run.ChecksumAbort = 0;
-    app.options.AltLook = 0;
+    app.options.AltLook = Look::Normal;
     app.run.QuietLevel = 0;
-    app.options.SaveLastExecDate = 0;
+    app.options.SaveLastExecDate = UsageLogging::Off;
     app.options.DirDateNameFormat = 0;
     app.run.StartTime = TickMilliseconds();
     app.run.BreakFlag = false;
@@ -247,7 +247,7 @@ void FormActivate(AppState& app, ShellState& shell, Host& host) {
         bool overdue = false;
         for (int i = 0; i < app.todo.Count(); ++i)
             if (IsWarningLine(app.todo.Get(i))) overdue = true;
-        if (overdue && app.options.SaveLastExecDate == 2) {
+        if (overdue && app.options.SaveLastExecDate == UsageLogging::RunOverdue) {
             shell.shownPage = Page::Batch;
             host.ShowPage(Page::Batch);
             RunOverdueBatchJobs(app, host);
@@ -255,4 +255,4 @@ void FormActivate(AppState& app, ShellState& shell, Host& host) {
     }
 }
 
-PanelColour ShownPanelColour(PanelColour colour, int altLook) { return altLook == 1 ? PanelColour::Idle : colour; }
+PanelColour ShownPanelColour(PanelColour colour, Look look) { return look == Look::Plain ? PanelColour::Idle : colour; }

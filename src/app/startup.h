@@ -79,4 +79,4 @@ void ReportStartupError(AppState& app, const ShellState& shell, Host& host, std:
 
 // The to-do panel's frame colour for the look variant: AltLook 1 shows every
 // state in the neutral colour.
-[[nodiscard]] PanelColour ShownPanelColour(PanelColour colour, int altLook);
+[[nodiscard]] PanelColour ShownPanelColour(PanelColour colour, Look look);

@@ -96,7 +96,7 @@ void SetCurrentBatchFile(AppState& app, Host& host, const std::wstring& path) {
     if (!folder.empty()) app.run.DataFolder = folder;
     host.SetCaption(BatchCaption(app));
     host.StateChanged();  // the batch file list shows the DataFolder with the file selected
-    if (UsageLoggingOn(app.options) && app.options.AltLook == 1) ListUsageDetails(app, host, TodayLocal());
+    if (UsageLoggingOn(app.options) && app.options.AltLook == Look::Plain) ListUsageDetails(app, host, TodayLocal());
 }
 
 bool StartNewBatch(AppState& app, Host& host, BatchSender sender) {

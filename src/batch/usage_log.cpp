@@ -45,7 +45,7 @@ std::wstring UsageSection(std::wstring_view batchFile) {
     return batchFile.size() > 2 ? std::wstring(batchFile.substr(2)) : std::wstring();
 }
 
-std::wstring UsageText(const IniFile& settings, std::wstring_view batchFile, const Date& today, int altLook) {
+std::wstring UsageText(const IniFile& settings, std::wstring_view batchFile, const Date& today, Look look) {
     if (!settings.Exists()) return {};
     const std::wstring section = UsageSection(batchFile);
     std::wstring text;
@@ -55,7 +55,7 @@ std::wstring UsageText(const IniFile& settings, std::wstring_view batchFile, con
             const auto days = DaysFromCivil(today) - DaysFromCivil(*last);
             const int interval = settings.ReadInt(section, kKeyWarnDaysAgo, 0);
             text = date + L" (" + std::to_wstring(days) + L" days ago)";
-            if (altLook != 1) text += L"/int." + std::to_wstring(interval);
+            if (look != Look::Plain) text += L"/int." + std::to_wstring(interval);
             if (interval > 0 && days > interval) text += L"  >OVERDUE DAYS: " + std::to_wstring(days - interval);
         } else {
             // Edited by hand into something that is no date: shown, never due.

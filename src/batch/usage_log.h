@@ -24,8 +24,8 @@ inline constexpr wchar_t kRecordUse[] = L"@";
 std::wstring UsageSection(std::wstring_view batchFile);
 
 // The usage text of a batch file as of `today`; empty when the settings file
-// does not exist. altLook 1 leaves out the interval.
-std::wstring UsageText(const IniFile& settings, std::wstring_view batchFile, const Date& today, int altLook);
+// does not exist. The plain look leaves out the interval.
+std::wstring UsageText(const IniFile& settings, std::wstring_view batchFile, const Date& today, Look look);
 // Overdue texts carry ">OVERDUE " after their first character.
 bool IsOverdueUsageText(std::wstring_view usageText);
 
@@ -43,7 +43,7 @@ std::vector<std::wstring> ListBatchFiles(const std::wstring& folder);
 
 // Logging is on for "Log batch use date ON" and "Run all overdue batch".
 inline bool UsageLoggingOn(const ProgramOptions& options) {
-    return options.SaveLastExecDate == 1 || options.SaveLastExecDate == 2;
+    return options.SaveLastExecDate == UsageLogging::On || options.SaveLastExecDate == UsageLogging::RunOverdue;
 }
 
 // Today in local time.

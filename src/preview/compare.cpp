@@ -483,12 +483,12 @@ private:
         }
         if (behaviour_ == Behaviour::Mirror) return;
         switch (options_.MakeEmptyDirs) {
-            case 0: app_.todo.SetState(line, LineState::Disabled); break;
-            case 2:
+            case EmptyDirs::ListedDisabled: app_.todo.SetState(line, LineState::Disabled); break;
+            case EmptyDirs::NotListed:
                 app_.todo.Delete(line);
                 if (line > 0 && IsLabelLine(app_.todo.Get(line - 1))) app_.todo.Delete(line - 1);
                 break;
-            default: break;
+            case EmptyDirs::ListedEnabled: break;
         }
     }
 

@@ -54,6 +54,16 @@ struct JobSettings {
     bool operator==(const JobSettings&) const = default;
 };
 
+// What a preview does with the line of a new folder that receives no file.
+enum class EmptyDirs { ListedDisabled, ListedEnabled, NotListed };
+
+// The usage log of batch files: the positions of its list, or none selected.
+enum class UsageLogging { NoSelection = -1, Off, On, RunOverdue };
+
+// Look variants of the window. The file may hold any number; one without a
+// name is kept and written back as it is.
+enum class Look { Normal = 0, Plain = 1, SystemFont = 2, NoCriticalErrorBoxes = 5 };
+
 // The global options kept in the settings file.
 struct ProgramOptions {
     int FormWidth = 0;   // 0: the window's own size
@@ -65,17 +75,17 @@ struct ProgramOptions {
     // The right pane's folder at the last save: the target a start proposes
     // when there is no default backup folder.
     std::wstring LastTarget = L"?";
-    int AltLook = 0;
+    Look AltLook = Look::Normal;
     bool SubstSpecDirs = false;
     bool DrivesByName = false;
     bool CompareFileContent = false;
     bool CopyFileAttrib = true;
     bool DelNonEmptyDirsMirror = true;
     bool MakeReport = false;
-    int MakeEmptyDirs = 0;  // 0 listed disabled, 1 listed enabled, 2 not listed
+    EmptyDirs MakeEmptyDirs = EmptyDirs::ListedDisabled;
     bool CopySysHidden = false;
     bool HideSimpleBackup = false;
-    int SaveLastExecDate = 0;   // list position 0..2; -1 no selection
+    UsageLogging SaveLastExecDate = UsageLogging::Off;
     bool IgnoreNTFSDaylight = false;
     bool SetNTCreationDate = false;
     int DirDateNameFormat = 0;  // list position 0..6; -1 no selection

@@ -87,7 +87,7 @@ std::optional<int> AddBlockLine(AppState& app, DirectoryBlock& block, std::wstri
             const std::wstring right(LinePart(added, Side::Right));
             const std::wstring_view fileName = LastPathComponent(right);
             std::wstring name = L" ";
-            if (options.AltLook != 1 && fileName.size() < 20) name.append(20 - fileName.size(), L' ');
+            if (options.AltLook != Look::Plain && fileName.size() < 20) name.append(20 - fileName.size(), L' ');
             name += fileName;
             std::wstring report;
             switch (type) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commands.h"
+#include "app/option_schema.h"
 #include "app/pages/batch_page.h"
 #include "app/pages/manual_page.h"
 #include "app/pages/options_page.h"
@@ -70,8 +71,8 @@ void SetStateOfEveryPage(AppState& app) {
     app.options.VerifyCopy = true;
     app.options.CopyFileAttrib = false;
     app.options.CopySysHidden = true;
-    app.options.MakeEmptyDirs = 2;
-    app.options.SaveLastExecDate = 1;
+    app.options.MakeEmptyDirs = EmptyDirs::NotListed;
+    app.options.SaveLastExecDate = UsageLogging::On;
     app.options.DirDateNameFormat = 3;
     app.job.Mode = CopyMode::Synchronize;
     app.job.Bidirectional = true;
@@ -191,7 +192,7 @@ TEST_F(MainWindowTest, ThePanelFrameShowsTheListState) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.colour) * 10 + c.altLook);
-        window.State().options.AltLook = c.altLook;
+        window.State().options.AltLook = static_cast<Look>(c.altLook);
         window.SetPanelColour(c.colour);
         EXPECT_EQ(window.State().run.Colour, c.colour);
         EXPECT_EQ(frameColour(), c.expected);
@@ -468,8 +469,9 @@ TEST_F(MainWindowTest, StateOfPagesNotBuiltSurvivesTheRoundTripsAndTheSave) {
     next.run.SettingsFile = app.run.SettingsFile;
     ReadSettings(next, shell, host, app_test::kMetrics);
     for (const auto& b : OptionChecks()) EXPECT_EQ(next.options.*(b.field), options.*(b.field)) << Id(b.control);
-    for (const auto& b : OptionLists()) EXPECT_EQ(next.options.*(b.field), options.*(b.field)) << Id(b.control);
-    EXPECT_EQ(next.options.MakeEmptyDirs, 2);
+    for (const auto& e : OptionLists())
+        EXPECT_EQ(OptionNumber(e, next.options), OptionNumber(e, options)) << Id(e.control);
+    EXPECT_EQ(next.options.MakeEmptyDirs, EmptyDirs::NotListed);
 }
 
 // A page built late looks as if it had been there from the start: above the

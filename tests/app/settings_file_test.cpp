@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cwchar>
+#include <utility>
+
 #include "app_fixture.h"
 #include "system/ini_file.h"
 
@@ -17,17 +22,17 @@ ProgramOptions NonDefaultOptions() {
     o.BatchHeight = 400;
     o.FontName = L"Lucida Console";
     o.FontSize = 11;
-    o.AltLook = 5;
+    o.AltLook = Look::NoCriticalErrorBoxes;
     o.SubstSpecDirs = true;
     o.DrivesByName = true;
     o.CompareFileContent = true;
     o.CopyFileAttrib = false;
     o.DelNonEmptyDirsMirror = false;
     o.MakeReport = true;
-    o.MakeEmptyDirs = 2;
+    o.MakeEmptyDirs = EmptyDirs::NotListed;
     o.CopySysHidden = true;
     o.HideSimpleBackup = true;
-    o.SaveLastExecDate = 2;
+    o.SaveLastExecDate = UsageLogging::RunOverdue;
     o.IgnoreNTFSDaylight = true;
     o.SetNTCreationDate = true;
     o.DirDateNameFormat = 6;
@@ -77,7 +82,7 @@ TEST(SettingsFile, SaveAndReadRestoreEveryOptionWithAUnicodeLastDir) {
 TEST(SettingsFile, StoredValuesAreClampedOrRefused) {
     struct Case {
         const char* line;
-        int ProgramOptions::*field;
+        OptionMember field;
         int expected;
     };
     // kMetrics: client 730 x 640, outer height 680, screen 1280 x 1024.
@@ -117,7 +122,8 @@ TEST(SettingsFile, StoredValuesAreClampedOrRefused) {
         s.tree.WriteFile(name, std::string("[fendra]\r\n") + c.line + "\r\n");
         s.Reset(name);
         ReadSettings(s.app, s.shell, s.host, kMetrics);
-        EXPECT_EQ(s.app.options.*(c.field), c.expected);
+        EXPECT_EQ(OptionNumber(OptionEntry{.key = L"", .member = c.field, .kind = OptionKind::Number}, s.app.options),
+                  c.expected);
     }
 }
 
@@ -306,4 +312,152 @@ TEST(SettingsFile, AnUnreadableSettingsFileOrMissingDataFolderIsReportedNotFatal
     s.Reset(L"no such folder\\Fendra.ini");
     EXPECT_FALSE(SaveOptions(s.app, s.shell, s.host, SaveOrigin::SaveOptionsButton));
     EXPECT_EQ(s.host.PromptTexts(ScriptedHost::Prompt::Error).size(), 1u);
+}
+
+namespace {
+
+// The read rules of every key, stated apart from the schema: a value that is
+// taken and what it sets, and a value outside the range (or an empty text)
+// and what that sets instead (nothing: the value read from an empty file).
+struct KeyRule {
+    const wchar_t* key;
+    const char* taken;
+    void (*setTaken)(ProgramOptions&);
+    const char* refused;
+    void (*setRefused)(ProgramOptions&);
+    bool number;  // a value that is no whole number counts as missing
+};
+
+using P = ProgramOptions;
+const KeyRule kKeyRules[] = {
+    {L"FormWidth", "900", [](P& o) { o.FormWidth = 900; }, "1280", nullptr, true},
+    {L"FormHeight", "700", [](P& o) { o.FormHeight = 700; }, "2000", [](P& o) { o.FormHeight = 1024 - 60; }, true},
+    {L"BatchHeight", "300", [](P& o) { o.BatchHeight = 300; }, "100", nullptr, true},
+    {L"FontName", "Lucida Console", [](P& o) { o.FontName = L"Lucida Console"; }, "", nullptr, false},
+    {L"FontSize", "11", [](P& o) { o.FontSize = 11; }, "201", nullptr, true},
+    {L"BackupDir", "D:\\b", nullptr, nullptr, nullptr, false},
+    {L"LastDir", "C:\\x", [](P& o) { o.LastDir = L"C:\\x"; }, "", [](P& o) { o.LastDir = L""; }, false},
+    {L"LastTarget", "C:\\y", [](P& o) { o.LastTarget = L"C:\\y"; }, "", [](P& o) { o.LastTarget = L""; }, false},
+    {L"MakeEmptyDirs", "2", [](P& o) { o.MakeEmptyDirs = EmptyDirs::NotListed; }, "3", nullptr, true},
+    {L"SaveLastExecDate", "2", [](P& o) { o.SaveLastExecDate = UsageLogging::RunOverdue; }, "3",
+     [](P& o) { o.SaveLastExecDate = UsageLogging::NoSelection; }, true},
+    {L"DirDateNameFormat", "6", [](P& o) { o.DirDateNameFormat = 6; }, "7", [](P& o) { o.DirDateNameFormat = -1; },
+     true},
+    {L"Altlook", "5", [](P& o) { o.AltLook = Look::NoCriticalErrorBoxes; }, nullptr, nullptr, true},
+    {L"UnattendedWait", "0", [](P& o) { o.UnattendedWait = 0; }, "-1", nullptr, true},
+};
+
+struct FlagRule {
+    const wchar_t* key;
+    bool ProgramOptions::*field;
+};
+const FlagRule kFlagRules[] = {
+    {L"SubstSpecDirs", &P::SubstSpecDirs},         {L"DrivesByName", &P::DrivesByName},
+    {L"CompareFileContent", &P::CompareFileContent}, {L"CopyFileAttrib", &P::CopyFileAttrib},
+    {L"DelNonEmptyDirsMir", &P::DelNonEmptyDirsMirror}, {L"MakeReport", &P::MakeReport},
+    {L"CopySysHidden", &P::CopySysHidden},         {L"HideSimpleBackup", &P::HideSimpleBackup},
+    {L"IgnoreNTFSDaylight", &P::IgnoreNTFSDaylight}, {L"SetNTCreationDate", &P::SetNTCreationDate},
+    {L"QuietMode", &P::QuietMode},                 {L"VerifyCopy", &P::VerifyCopy},
+    {L"CheckUpdate", &P::CheckUpdate},             {L"SimpleIncSrcPath", &P::SimpleIncSrcPath},
+    {L"SkipLongPaths", &P::SkipLongPaths},
+};
+
+// What a file without the key gives: the defaults, the window as it is.
+ProgramOptions NothingStored() {
+    ProgramOptions o;
+    o.FormWidth = kMetrics.clientWidth;
+    o.FormHeight = kMetrics.outerHeight;
+    o.BatchHeight = kMinBatchHeight;
+    return o;
+}
+
+std::string Narrow(std::wstring_view text) { return std::string(text.begin(), text.end()); }
+
+// The key in the letter case of the round: as written, upper case, lower case.
+std::string Spelled(std::wstring_view key, int round) {
+    std::string spelled = Narrow(key);
+    for (char& c : spelled) {
+        if (round == 1) c = static_cast<char>(toupper(c));
+        if (round == 2) c = static_cast<char>(tolower(c));
+    }
+    return spelled;
+}
+
+}  // namespace
+
+TEST(SettingsFile, EveryKeyOfTheSchemaIsReadByItsRulesInAnyLetterCase) {
+    StateInTree s;
+    int files = 0;
+    auto read = [&](const std::string& line) {
+        const std::wstring name = L"key" + std::to_wstring(++files) + L".ini";
+        s.tree.WriteFile(name, "[FENDRA]\r\n" + line + "\r\n");
+        SettingsReading reading = ReadSettingsFile(s.tree.Path(name), ProgramOptions{}, kMetrics);
+        EXPECT_TRUE(reading.warnings.empty());
+        return reading;
+    };
+    auto options = [&](const std::string& line) { return read(line).options.value_or(ProgramOptions{}); };
+
+    // Each key of the schema has its rule here, and each rule a key there.
+    std::vector<std::wstring> ruled;
+    for (const KeyRule& r : kKeyRules) ruled.push_back(r.key);
+    for (const FlagRule& r : kFlagRules) ruled.push_back(r.key);
+    size_t found = 0;
+    for (const OptionEntry& e : OptionSchema()) {
+        SCOPED_TRACE(Narrow(e.KeyRead()));
+        const auto same = [&](const std::wstring& k) { return _wcsicmp(k.c_str(), e.KeyRead()) == 0; };
+        EXPECT_EQ(std::count_if(ruled.begin(), ruled.end(), same), 1);
+        found += std::count_if(ruled.begin(), ruled.end(), same);
+    }
+    EXPECT_EQ(found, ruled.size());
+
+    EXPECT_EQ(options(""), NothingStored());
+    for (int round = 0; round < 3; ++round) {
+        for (const KeyRule& r : kKeyRules) {
+            const std::string key = Spelled(r.key, round);
+            SCOPED_TRACE(key);
+            if (!r.setTaken) {  // BackupDir: not an option, taken as written
+                EXPECT_EQ(read(key + "=" + r.taken).backupDir, std::wstring(L"D:\\b"));
+                EXPECT_FALSE(read("").backupDir.has_value());
+                continue;
+            }
+            ProgramOptions expected = NothingStored();
+            r.setTaken(expected);
+            EXPECT_EQ(options(key + "=" + r.taken), expected);
+            if (r.refused) {
+                expected = NothingStored();
+                if (r.setRefused) r.setRefused(expected);
+                EXPECT_EQ(options(key + "=" + r.refused), expected) << r.refused;
+            }
+            if (r.number) EXPECT_EQ(options(key + "=1x"), NothingStored());
+        }
+        for (const FlagRule& r : kFlagRules) {
+            const std::string key = Spelled(r.key, round);
+            SCOPED_TRACE(key);
+            static constexpr std::pair<const char*, bool> kValues[] = {{"0", false}, {"1", true}, {"-7", true}};
+            for (const auto& [value, on] : kValues) {
+                ProgramOptions expected = NothingStored();
+                expected.*(r.field) = on;
+                EXPECT_EQ(options(key + "=" + value), expected) << value;
+            }
+            EXPECT_EQ(options(key + "=yes"), NothingStored());
+        }
+    }
+}
+
+TEST(SettingsFile, SaveWritesEveryKeyInItsOrderWithTheLookKeyAsAltLook) {
+    StateInTree s;
+    s.app.options = NonDefaultOptions();
+    s.shell.leftPaneFolder = L"C:\\left";
+    s.shell.rightPaneFolder = L"C:\\right";
+    s.host.answers = {kAnswerYes};
+    ASSERT_TRUE(SaveOptions(s.app, s.shell, s.host, SaveOrigin::BackupLocation, L"%:\\bk"));
+    const std::string bytes = ReadBytes(s.app.run.SettingsFile);
+    std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
+    EXPECT_EQ(text,
+              L"[Fendra]\r\nFormWidth=900\r\nFormHeight=700\r\nBatchHeight=400\r\nFontName=Lucida Console\r\n"
+              L"FontSize=11\r\nBackupDir=%:\\bk\r\nLastDir=C:\\left\r\nLastTarget=C:\\right\r\nSubstSpecDirs=1\r\n"
+              L"DrivesByName=1\r\nCompareFileContent=1\r\nCopyFileAttrib=0\r\nDelNonEmptyDirsMir=0\r\n"
+              L"MakeReport=1\r\nMakeEmptyDirs=2\r\nCopySysHidden=1\r\nHideSimpleBackup=1\r\nSaveLastExecDate=2\r\n"
+              L"IgnoreNTFSDaylight=1\r\nSetNTCreationDate=1\r\nDirDateNameFormat=6\r\nAltLook=5\r\nQuietMode=1\r\n"
+              L"VerifyCopy=1\r\nCheckUpdate=0\r\nSimpleIncSrcPath=0\r\nSkipLongPaths=1\r\nUnattendedWait=5\r\n");
 }

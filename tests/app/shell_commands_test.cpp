@@ -216,7 +216,7 @@ TEST(DrivesProperties, ADriveWithoutLabelHasABlankNameField) {
 TEST(SystemFolders, ReplaceTheReportWithOneEntryWhateverMakeReportSays) {
     StateInTree s;
     s.app.options.MakeReport = false;
-    s.app.options.AltLook = 2;
+    s.app.options.AltLook = Look::SystemFont;
     s.app.run.DefaultBackupDir = L"T:\\Backup";
     s.app.report.lines = {L"ERROR old"};
     ShowSystemFolders(s.app, s.host);

@@ -245,9 +245,9 @@ TEST(FormActivate, KeepsTheSecondArgumentOnlyWithBatchLines) {
 
 TEST(PanelColour, PlainLookShowsEveryStateNeutral) {
     for (PanelColour c : {PanelColour::Idle, PanelColour::Listed, PanelColour::Alert, PanelColour::Done}) {
-        EXPECT_EQ(ShownPanelColour(c, 0), c);
-        EXPECT_EQ(ShownPanelColour(c, 2), c);
-        EXPECT_EQ(ShownPanelColour(c, 1), PanelColour::Idle);
+        EXPECT_EQ(ShownPanelColour(c, Look::Normal), c);
+        EXPECT_EQ(ShownPanelColour(c, Look::SystemFont), c);
+        EXPECT_EQ(ShownPanelColour(c, Look::Plain), PanelColour::Idle);
     }
 }
 

@@ -94,7 +94,7 @@ TEST_F(BatchCommandsTest, NewWhileBusyKeepsTheEditor) {
 }
 
 TEST_F(BatchCommandsTest, BatchRunLogsTheUseUnlessBroken) {
-    app.options.SaveLastExecDate = 1;
+    app.options.SaveLastExecDate = UsageLogging::On;
     app.batch.lines = {Job(L"/u")};
     host.answers = {kAnswerYes};  // create the target now
     BatchPassResult r = RunBatchScript(app, host, BatchSender::Button, false);
@@ -118,7 +118,7 @@ TEST_F(BatchCommandsTest, BatchRunLogsTheUseUnlessBroken) {
 }
 
 TEST_F(BatchCommandsTest, PreviewThenExecuteLogsTheUse) {
-    app.options.SaveLastExecDate = 1;
+    app.options.SaveLastExecDate = UsageLogging::On;
     tree.MakeDir(L"dst");
     app.batch.lines = {Job(L"/u")};
     IniFile settings(app.run.SettingsFile);
@@ -278,7 +278,7 @@ TEST_F(BatchCommandsTest, UnattendedExitCodeOfEachWayARunEnds) {
 // written before the run cleared it, and a usage log that could not be
 // written; either makes the exit code 1.
 TEST_F(BatchCommandsTest, UnattendedRunKeepsStartUpWarningsAndCountsAnUnwrittenUsageLog) {
-    app.options.SaveLastExecDate = 1;  // usage logging on
+    app.options.SaveLastExecDate = UsageLogging::On;  // usage logging on
     struct Case {
         const char* what;
         bool startupWarning;
@@ -322,7 +322,7 @@ TEST_F(BatchCommandsTest, ReportKeepsNamesOutsideTheCodePage) {
 }
 
 TEST_F(BatchCommandsTest, OverdueJobsRunAfterTheQuestion) {
-    app.options.SaveLastExecDate = 2;
+    app.options.SaveLastExecDate = UsageLogging::RunOverdue;
     app.run.DataFolder = tree.Path(L"data");
     auto narrow = [](const std::wstring& w) { return std::string(w.begin(), w.end()); };  // ASCII paths
     tree.WriteFile(L"data\\due.bal", narrow(tree.Path(L"src\\*.* > ") + tree.Path(L"due") + L" /u"));
@@ -341,7 +341,7 @@ TEST_F(BatchCommandsTest, OverdueJobsRunAfterTheQuestion) {
     EXPECT_TRUE(tree.Exists(L"due\\a.txt"));
     EXPECT_FALSE(tree.Exists(L"fresh"));
     EXPECT_EQ(app.todo.Get(0), kUsageListHeader);
-    EXPECT_FALSE(IsOverdueUsageText(UsageText(settings, tree.Path(L"data\\due.bal"), TodayLocal(), 0)));
+    EXPECT_FALSE(IsOverdueUsageText(UsageText(settings, tree.Path(L"data\\due.bal"), TodayLocal(), Look::Normal)));
 }
 
 }  // namespace

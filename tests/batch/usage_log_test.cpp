@@ -16,7 +16,7 @@ TEST(UsageLog, TextAndOverdueRule) {
     IniFile settings(tree.Path(L"Fendra.ini"));
     const std::wstring job = L"C:\\Users\\me\\Fendra\\weekly.bal";
     const std::wstring section = L"\\Users\\me\\Fendra\\weekly.bal";
-    EXPECT_EQ(UsageText(settings, job, kToday, 0), L"");  // no settings file yet
+    EXPECT_EQ(UsageText(settings, job, kToday, Look::Normal), L"");  // no settings file yet
 
     struct Case {
         const wchar_t* date;      // nullptr: key missing
@@ -51,7 +51,7 @@ TEST(UsageLog, TextAndOverdueRule) {
         if (c.kilobytes) {
             ASSERT_TRUE(settings.WriteString(section, kKeyTotCopykByte, c.kilobytes).ok());
         }
-        std::wstring text = UsageText(settings, job, kToday, c.altLook);
+        std::wstring text = UsageText(settings, job, kToday, static_cast<Look>(c.altLook));
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(IsOverdueUsageText(text), c.overdue);
         EXPECT_EQ(UsageListLine(L"weekly.bal", text)[1], c.overdue ? L'-' : L' ');
@@ -66,7 +66,7 @@ TEST(UsageLog, RecordedUseSharesTheSectionAcrossDriveLetters) {
     EXPECT_EQ(settings.ReadString(L"\\jobs\\a.bal", kKeyLastExecDate, L""), L"2024-03-13");
     EXPECT_EQ(settings.ReadString(L"\\jobs\\a.bal", kKeyTotCopykByte, L""), L"1,500");
     EXPECT_EQ(settings.ReadString(L"\\jobs\\a.bal", kKeyWarnDaysAgo, L""), L"7");
-    EXPECT_EQ(UsageText(settings, L"T:\\jobs\\a.bal", Date{2024, 3, 21}, 0),
+    EXPECT_EQ(UsageText(settings, L"T:\\jobs\\a.bal", Date{2024, 3, 21}, Look::Normal),
               L"2024-03-13 (8 days ago)/int.7  >OVERDUE DAYS: 1  kB: 1,500");
     EXPECT_EQ(UsageSection(L"\\\\srv\\jobs\\a.bal"), L"srv\\jobs\\a.bal");
     ASSERT_TRUE(WriteUsage(settings, L"R:\\big.bal", L"@", kToday, 5.0 * 1024 * 1024 * 1024 * 1024).ok());
@@ -97,7 +97,7 @@ TEST(UsageLog, UsageListShowsEveryBatchFileOfTheDataFolder) {
     EXPECT_EQ(app.todo.Get(3), L"# a_very_long_name_indeed.bal   ");
     EXPECT_EQ(app.todo.Get(4), L"#-          b.bal   2024-03-01 (12 days ago)/int.3  >OVERDUE DAYS: 9  kB: 2");
 
-    app.options.SaveLastExecDate = 1;
+    app.options.SaveLastExecDate = UsageLogging::On;
     ListUsageDetails(app, host, kToday);
     EXPECT_EQ(app.todo.Get(0), kUsageListHeader);
 }

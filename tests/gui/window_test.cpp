@@ -224,7 +224,7 @@ TEST_F(WindowTest, SavedOptionsComeBackInEveryControlAfterARestart) {
     }
     const ProgramOptions saved = App().options;
     EXPECT_NE(saved, ProgramOptions{});
-    EXPECT_EQ(saved.MakeEmptyDirs, 2);
+    EXPECT_EQ(saved.MakeEmptyDirs, EmptyDirs::NotListed);
 
     // The next start reads them into the same controls.
     DestroyWindow(window->Handle());
@@ -236,7 +236,7 @@ TEST_F(WindowTest, SavedOptionsComeBackInEveryControlAfterARestart) {
         const bool list = id == ControlId::SaveLastExecDate || id == ControlId::DirDateNameFormat;
         EXPECT_EQ(SendMessageW(control, list ? CB_GETCURSEL : BM_GETCHECK, 0, 0), value);
     }
-    EXPECT_EQ(App().options.MakeEmptyDirs, 2);
+    EXPECT_EQ(App().options.MakeEmptyDirs, EmptyDirs::NotListed);
     EXPECT_EQ(App().options.DirDateNameFormat, saved.DirDateNameFormat);
 }
 
@@ -252,7 +252,7 @@ TEST_F(WindowTest, ClosingKeepsTheSettingsWhetherOrNotTheOptionsPageWasBuilt) {
         Start(ini);
         const ProgramOptions started = App().options;
         EXPECT_TRUE(started.VerifyCopy);
-        EXPECT_EQ(started.MakeEmptyDirs, 2);
+        EXPECT_EQ(started.MakeEmptyDirs, EmptyDirs::NotListed);
         EXPECT_EQ(started.DirDateNameFormat, 3);
         if (showOptions) ClickTab(Page::Options);
         EXPECT_EQ(window->BuiltPage(Page::Options) != nullptr, showOptions);
@@ -380,7 +380,7 @@ TEST_F(WindowTest, MirrorPreviewFollowsTheLook) {
         EXPECT_TRUE(data.Exists(L"two\\surplus.txt"));
 
         // A page already built follows a look changed in the state.
-        App().options.AltLook = shown ? 0 : 1;
+        App().options.AltLook = shown ? Look::Normal : Look::Plain;
         window->StateToControls();
         EXPECT_EQ(IsWindowVisible(mirror) != FALSE, !shown);
 

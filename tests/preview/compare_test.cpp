@@ -453,15 +453,15 @@ TEST_F(CompareTest, MirrorWithoutASourceFolderDeletesNothing) {
 TEST_F(CompareTest, EmptyMissingDirectoryFollowsTheOption) {
     struct Case {
         CopyMode mode;
-        int makeEmptyDirs;
+        EmptyDirs makeEmptyDirs;
         int maskIndex;
         std::vector<std::wstring> expected;  // "LABEL" / "DIR" stand for the two lines
     } cases[] = {
-        {CopyMode::Update, 0, 1, {L"LABEL", L"D DIR"}},
-        {CopyMode::Update, 1, 1, {L"LABEL", L"E DIR"}},
-        {CopyMode::Update, 2, 1, {}},
-        {CopyMode::Mirror, 0, 1, {L"LABEL", L"E DIR"}},
-        {CopyMode::Update, 1, 2, {L"LABEL"}},
+        {CopyMode::Update, EmptyDirs::ListedDisabled, 1, {L"LABEL", L"D DIR"}},
+        {CopyMode::Update, EmptyDirs::ListedEnabled, 1, {L"LABEL", L"E DIR"}},
+        {CopyMode::Update, EmptyDirs::NotListed, 1, {}},
+        {CopyMode::Mirror, EmptyDirs::ListedDisabled, 1, {L"LABEL", L"E DIR"}},
+        {CopyMode::Update, EmptyDirs::ListedEnabled, 2, {L"LABEL"}},
     };
     src.MakeDir(L"e");
     std::wstring label = L"E =[" + src.Path(L"e") + L"\t >> " + dst.Path(L"e");
@@ -483,7 +483,7 @@ TEST_F(CompareTest, EmptyMissingDirectoryFollowsTheOption) {
     // A copy line keeps the directory line whatever the option says.
     src.WriteFile(L"e\\f.txt", "x");
     app.job.Mode = CopyMode::Update;
-    app.options.MakeEmptyDirs = 2;
+    app.options.MakeEmptyDirs = EmptyDirs::NotListed;
     app.todo.Clear();
     CompareDirectoryPair(ctx, src.Path(L"e"), dst.Path(L"e"), app.previewTotals, 1, L"", L"*.*");
     EXPECT_EQ(Lines(), (std::vector<std::wstring>{label, L"E " + dir, L"E " + CopyLine(L"+-", L"f.txt", false)}));

@@ -436,7 +436,7 @@ TEST_F(WalkTest, HiddenAndSystemEntriesOnlyWithTheOption) {
 }
 
 TEST_F(WalkTest, VanishedFoldersGiveNoLines) {
-    app.options.MakeEmptyDirs = 1;
+    app.options.MakeEmptyDirs = EmptyDirs::ListedEnabled;
     for (CopyMode mode : {CopyMode::Update, CopyMode::Mirror}) {
         app.job.Mode = mode;
         dst.WriteFile(L"missing\\t.txt", "x");

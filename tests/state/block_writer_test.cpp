@@ -204,7 +204,7 @@ TEST_F(BlockReport, EnabledLinesAreReportedUnderTheBlockHeading) {
 }
 
 TEST_F(BlockReport, AltLookWritesNamesUnpadded) {
-    app.options.AltLook = 1;
+    app.options.AltLook = Look::Plain;
     DirectoryBlock block{tree.Path(L"src"), tree.Path(L"dst"), 1, app.previewTotals};
     AddBlockLine(app, block, L"* ## delete file >> old.tmp", E);
     ASSERT_EQ(app.report.lines.size(), 3u);

@@ -157,7 +157,7 @@ void HelpPage::OnFontsChanged() {
     HWND list = Control(ControlId::HelpList);
     HFONT font = window_.WindowFont();
     UniqueGdiObject previous;
-    if (App().options.AltLook != 1) {
+    if (App().options.AltLook != Look::Plain) {
         if (!textFont_ || textFontDpi_ != window_.Dpi()) {
             // Dropped once the list has the new one.
             previous = std::move(textFont_);

@@ -236,7 +236,7 @@ void ManualPage::OnFontsChanged() {
 void ManualPage::ShowDirectionFont() {
     UniqueGdiObject made;
     HFONT font = window_.WindowFont();
-    if (App().options.AltLook != 1) {
+    if (App().options.AltLook != Look::Plain) {
         LOGFONTW bold{};
         GetObjectW(window_.PageFont(), sizeof(bold), &bold);
         bold.lfWeight = FW_BOLD;

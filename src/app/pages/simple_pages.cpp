@@ -134,7 +134,7 @@ std::wstring_view SimpleBackPage::Caption() const { return kSimpleBackCaption; }
 SimpleSyncPage::SimpleSyncPage(MainWindow& window) : SimplePage(window, kSyncLayout) {}
 std::wstring_view SimpleSyncPage::Caption() const { return kSimpleSyncCaption; }
 
-bool SimpleSyncPage::MirrorShown() const { return window_.State().options.AltLook != 0; }
+bool SimpleSyncPage::MirrorShown() const { return window_.State().options.AltLook != Look::Normal; }
 
 void SimpleSyncPage::RunMirror() {
     if (MirrorShown()) Run(L'm');
