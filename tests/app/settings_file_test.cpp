@@ -317,34 +317,35 @@ TEST(SettingsFile, AnUnreadableSettingsFileOrMissingDataFolderIsReportedNotFatal
 namespace {
 
 // The read rules of every key, stated apart from the schema: a value that is
-// taken and what it sets, and a value outside the range (or an empty text)
-// and what that sets instead (nothing: the value read from an empty file).
+// taken and what it sets, and values outside the range at either end (or an
+// empty text) and what they set instead (nothing: the value read from an
+// empty file).
 struct KeyRule {
     const wchar_t* key;
     const char* taken;
     void (*setTaken)(ProgramOptions&);
-    const char* refused;
+    std::vector<const char*> refused;
     void (*setRefused)(ProgramOptions&);
     bool number;  // a value that is no whole number counts as missing
 };
 
 using P = ProgramOptions;
 const KeyRule kKeyRules[] = {
-    {L"FormWidth", "900", [](P& o) { o.FormWidth = 900; }, "1280", nullptr, true},
-    {L"FormHeight", "700", [](P& o) { o.FormHeight = 700; }, "2000", [](P& o) { o.FormHeight = 1024 - 60; }, true},
-    {L"BatchHeight", "300", [](P& o) { o.BatchHeight = 300; }, "100", nullptr, true},
-    {L"FontName", "Lucida Console", [](P& o) { o.FontName = L"Lucida Console"; }, "", nullptr, false},
-    {L"FontSize", "11", [](P& o) { o.FontSize = 11; }, "201", nullptr, true},
-    {L"BackupDir", "D:\\b", nullptr, nullptr, nullptr, false},
-    {L"LastDir", "C:\\x", [](P& o) { o.LastDir = L"C:\\x"; }, "", [](P& o) { o.LastDir = L""; }, false},
-    {L"LastTarget", "C:\\y", [](P& o) { o.LastTarget = L"C:\\y"; }, "", [](P& o) { o.LastTarget = L""; }, false},
-    {L"MakeEmptyDirs", "2", [](P& o) { o.MakeEmptyDirs = EmptyDirs::NotListed; }, "3", nullptr, true},
-    {L"SaveLastExecDate", "2", [](P& o) { o.SaveLastExecDate = UsageLogging::RunOverdue; }, "3",
+    {L"FormWidth", "900", [](P& o) { o.FormWidth = 900; }, {"1280", "500"}, nullptr, true},
+    {L"FormHeight", "700", [](P& o) { o.FormHeight = 700; }, {"2000"}, [](P& o) { o.FormHeight = 1024 - 60; }, true},
+    {L"BatchHeight", "300", [](P& o) { o.BatchHeight = 300; }, {"100"}, nullptr, true},
+    {L"FontName", "Lucida Console", [](P& o) { o.FontName = L"Lucida Console"; }, {""}, nullptr, false},
+    {L"FontSize", "11", [](P& o) { o.FontSize = 11; }, {"201", "0"}, nullptr, true},
+    {L"BackupDir", "D:\\b", nullptr, {}, nullptr, false},
+    {L"LastDir", "C:\\x", [](P& o) { o.LastDir = L"C:\\x"; }, {""}, [](P& o) { o.LastDir = L""; }, false},
+    {L"LastTarget", "C:\\y", [](P& o) { o.LastTarget = L"C:\\y"; }, {""}, [](P& o) { o.LastTarget = L""; }, false},
+    {L"MakeEmptyDirs", "2", [](P& o) { o.MakeEmptyDirs = EmptyDirs::NotListed; }, {"3", "-1"}, nullptr, true},
+    {L"SaveLastExecDate", "2", [](P& o) { o.SaveLastExecDate = UsageLogging::RunOverdue; }, {"3", "-4"},
      [](P& o) { o.SaveLastExecDate = UsageLogging::NoSelection; }, true},
-    {L"DirDateNameFormat", "6", [](P& o) { o.DirDateNameFormat = 6; }, "7", [](P& o) { o.DirDateNameFormat = -1; },
+    {L"DirDateNameFormat", "6", [](P& o) { o.DirDateNameFormat = 6; }, {"7", "-1"}, [](P& o) { o.DirDateNameFormat = -1; },
      true},
-    {L"Altlook", "5", [](P& o) { o.AltLook = Look::NoCriticalErrorBoxes; }, nullptr, nullptr, true},
-    {L"UnattendedWait", "0", [](P& o) { o.UnattendedWait = 0; }, "-1", nullptr, true},
+    {L"Altlook", "5", [](P& o) { o.AltLook = Look::NoCriticalErrorBoxes; }, {}, nullptr, true},
+    {L"UnattendedWait", "0", [](P& o) { o.UnattendedWait = 0; }, {"-1"}, nullptr, true},
 };
 
 struct FlagRule {
@@ -423,10 +424,10 @@ TEST(SettingsFile, EveryKeyOfTheSchemaIsReadByItsRulesInAnyLetterCase) {
             ProgramOptions expected = NothingStored();
             r.setTaken(expected);
             EXPECT_EQ(options(key + "=" + r.taken), expected);
-            if (r.refused) {
+            for (const char* refused : r.refused) {
                 expected = NothingStored();
                 if (r.setRefused) r.setRefused(expected);
-                EXPECT_EQ(options(key + "=" + r.refused), expected) << r.refused;
+                EXPECT_EQ(options(key + "=" + refused), expected) << refused;
             }
             if (r.number) EXPECT_EQ(options(key + "=1x"), NothingStored());
         }
