@@ -53,11 +53,6 @@ struct SettingsReading {
 [[nodiscard]] SettingsReading ReadSettingsFile(const std::wstring& path, const ProgramOptions& current,
                                                const WindowMetrics& metrics);
 
-// The start-up's reading of app.run.SettingsFile: takes the options, sets
-// DefaultBackupDir and the panes from them, applies their effects, and
-// reports the warnings. An unreadable file changes nothing.
-void ReadSettings(AppState& app, ShellState& shell, Host& host, const WindowMetrics& metrics);
-
 enum class SaveOrigin { SaveOptionsButton, BackupLocation };
 
 // Writes the options (and, from the backup-location command, BackupDir:

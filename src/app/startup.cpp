@@ -162,6 +162,34 @@ void ReportStartupError(AppState& app, const ShellState& shell, Host& host, std:
     ++app.run.UnattendedWarnings;
 }
 
+void ReadSettings(AppState& app, ShellState& shell, Host& host, const WindowMetrics& metrics) {
+    SettingsReading reading = ReadSettingsFile(app.run.SettingsFile, app.options, metrics);
+    for (const std::wstring& warning : reading.warnings) ReportStartupError(app, shell, host, warning);
+    if (!reading.options) return;
+    ProgramOptions& o = app.options = std::move(*reading.options);
+
+    std::wstring backupDir =
+        ExpandProgramDrive(reading.backupDir.value_or(app.run.DefaultBackupDir), app.run.ExeFolder);
+    if (!backupDir.empty() && IsDirectory(backupDir))
+        app.run.DefaultBackupDir = backupDir;
+    else if (!backupDir.empty())
+        app.run.MissingBackupDir = backupDir;  // e.g. the backup drive not plugged in
+
+    // A stored folder opens its pane when its drive is ready and it exists.
+    auto usable = [](const std::wstring& folder) {
+        return !folder.empty() && DriveReady(std::wstring{folder[0], L':', L'\\'}) && IsDirectory(folder);
+    };
+    if (!shell.folderFromCommandLine && usable(o.LastDir)) shell.leftPaneFolder = o.LastDir;
+    // Never the program's own folder as a target (an older start put the
+    // pane there).
+    if (usable(o.LastTarget) && !IsProgramFolder(app.run, o.LastTarget)) shell.rightPaneFolder = o.LastTarget;
+
+    // Options take effect as they are set.
+    shell.simplePagesHidden = o.HideSimpleBackup;
+    if (o.MakeReport) shell.reportPageVisible = true;
+    app.run.QuietLevel = o.QuietMode ? 1 : 0;
+}
+
 void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics& metrics) {
     shell.testPageVisible = IsDebuggerPresent() != FALSE;
     shell.unattendedStart = UnattendedStart(shell.arguments);

@@ -53,6 +53,11 @@ struct DataFolderChoice {
 // program; a made-up folder in the tests).
 void FormCreate(AppState& app, ShellState& shell, std::wstring_view exeFolder);
 
+// The start-up's reading of app.run.SettingsFile: takes the options, sets
+// DefaultBackupDir and the panes from them, applies their effects, and
+// reports the warnings. An unreadable file changes nothing.
+void ReadSettings(AppState& app, ShellState& shell, Host& host, const WindowMetrics& metrics);
+
 // First showing: command line, run counters and flags, the removable drive,
 // the settings file, the look, the start page, the backup folder and the
 // job's folders. `metrics` are the window's sizes before the settings apply.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/settings_file.h"
+#include "app/startup.h"
 #include "app_fixture.h"
 
 using namespace app_test;

@@ -12,6 +12,7 @@
 #include "app/pages/options_page.h"
 #include "app/pages/report_page.h"
 #include "app/pages/test_page.h"
+#include "app/startup.h"
 #include "app_fixture.h"
 #include "main_window_fixture.h"
 #include "support/test_tree.h"

@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <utility>
 
+#include "app/startup.h"
 #include "app_fixture.h"
 #include "system/ini_file.h"
 
