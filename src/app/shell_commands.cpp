@@ -12,6 +12,7 @@
 #include "system/drives.h"
 #include "system/error_text.h"
 #include "system/file_dialogs.h"
+#include "system/file_time.h"
 #include "system/launch.h"
 #include "system/network_location.h"
 #include "system/number_format.h"
@@ -53,12 +54,6 @@ struct ComRelease {
 std::wstring HresultText(HRESULT result) {
     return SystemErrorText(HRESULT_FACILITY(result) == FACILITY_WIN32 ? HRESULT_CODE(result)
                                                                       : static_cast<std::uint32_t>(result));
-}
-
-// "12,345" right-aligned in `width` places.
-std::wstring RightAligned(std::wstring text, std::size_t width) {
-    if (text.size() < width) text.insert(0, width - text.size(), L' ');
-    return text;
 }
 
 }  // namespace
@@ -104,14 +99,11 @@ void StartMailToContact() { OpenWithShell(std::wstring(kMailScheme) + kContactAd
 
 // ---- Save Report ----------------------------------------------------------
 
-std::wstring ReportFileName(const AppState& app, const SYSTEMTIME& now) {
+std::wstring ReportFileName(const AppState& app, const DateTime& now) {
     const std::wstring& batchFile = app.run.DefaultBatchFile;
     const std::wstring_view fileName = LastPathComponent(batchFile);
-    std::wstring name(fileName.substr(0, fileName.size() - FileExtension(fileName).size()));
-    wchar_t stamp[32];
-    swprintf(stamp, 32, L"@%04u-%02u-%02u_%02u-%02u-%02u.txt", now.wYear, now.wMonth, now.wDay, now.wHour,
-             now.wMinute, now.wSecond);
-    return JoinPath(app.run.DataFolder, name + stamp);
+    const std::wstring name(fileName.substr(0, fileName.size() - FileExtension(fileName).size()));
+    return JoinPath(app.run.DataFolder, name + L"@" + FormatDateTime(L"yyyy-mm-dd_hh-nn-ss", now) + L".txt");
 }
 
 bool SaveReportToFile(const AppState& app, Host& host, const std::wstring& path) {
@@ -123,9 +115,7 @@ bool SaveReportToFile(const AppState& app, Host& host, const std::wstring& path)
 }
 
 void SaveReportAs(const AppState& app, Host& host, HWND owner) {
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    if (const auto choice = ShowSaveDialog(owner, ReportFileName(app, now), kSaveTypeAllFiles))
+    if (const auto choice = ShowSaveDialog(owner, ReportFileName(app, NowLocal()), kSaveTypeAllFiles))
         SaveReportToFile(app, host, choice->path);
 }
 
@@ -144,11 +134,11 @@ std::wstring ReadyDriveLine(wchar_t letter) {
 
     std::wstring line(1, letter);
     line += L": ";
-    line += RightAligned(VolumeLabel(root), 12);
+    line += PaddedLeft(VolumeLabel(root), 12);
     line += L"  Size MB: ";
-    line += RightAligned(WholeNumberText(static_cast<std::int64_t>(space.totalBytes / kMegabyte)), 9);
+    line += PaddedLeft(WholeNumberText(static_cast<std::int64_t>(space.totalBytes / kMegabyte)), 9);
     line += L", Free MB: ";
-    line += RightAligned(WholeNumberText(static_cast<std::int64_t>(space.freeBytes / kMegabyte)), 9);
+    line += PaddedLeft(WholeNumberText(static_cast<std::int64_t>(space.freeBytes / kMegabyte)), 9);
     line += L" (";
     line += percentText;
     line += L"%), ";
@@ -207,7 +197,7 @@ bool SetDefaultBackupLocation(AppState& app, ShellState& shell, Host& host, cons
     bool breakFlag = false;
     const NetworkLocationState network = TestNetworkLocation(path, host, breakFlag);
     if (network != NotNetwork && network != Reachable) return false;
-    if (!(path.size() >= 2 && path[1] == L':') && !path.starts_with(L"\\\\")) return false;
+    if (!IsAbsolutePath(path)) return false;
 
     app.run.DefaultBackupDir = ExpandProgramDrive(path, app.run.ExeFolder);
     (void)CreateDirectoryPath(app.run.DefaultBackupDir);

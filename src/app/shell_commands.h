@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "app/shell_state.h"
+#include "system/date_time.h"
 #include "system/host.h"
 #include "state/app_state.h"
 
@@ -43,7 +44,7 @@ void OpenHomePage();
 void StartMailToContact();
 
 // The name Save Report proposes: DataFolder\<batch file name>@yyyy-mm-dd_hh-nn-ss.txt.
-[[nodiscard]] std::wstring ReportFileName(const AppState& app, const SYSTEMTIME& now);
+[[nodiscard]] std::wstring ReportFileName(const AppState& app, const DateTime& now);
 // Writes the report pane's lines to `path`: in the ANSI code page when every
 // line fits it, otherwise UTF-8 with its byte order mark. A failure is told
 // with the system's words and the file is not half-written.

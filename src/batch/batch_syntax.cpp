@@ -125,7 +125,7 @@ bool IsWellFormedCommandLine(std::wstring_view line) {
     size_t gt = line.find(L'>');
     size_t lt = line.find(L'<');
     bool signLateEnough = (gt != npos && gt >= 4) || (lt != npos && lt >= 4);
-    bool pathShape = (line.size() >= 3 && line.substr(1, 2) == L":\\") || StartsWith(line, L"\\\\");
+    bool pathShape = IsAbsolutePath(line);
     return signLateEnough && pathShape;
 }
 
@@ -349,8 +349,7 @@ JobSplit SplitJob(std::wstring_view command) {
     split.SourceFolder = FolderOfPath(split.SourcePath);
     if (split.Mask.find_first_of(L".*") == npos) split.MaskWarning = WarningLine(kNoteCheckMask, split.Mask);
 
-    auto drivePath = [](const std::wstring& p) { return (p.size() >= 2 && p[1] == L':') || StartsWith(p, L"\\\\"); };
-    if (!drivePath(split.SourceFolder) || !(drivePath(split.Target) || split.Target == kNulTarget)) {
+    if (!IsAbsolutePath(split.SourceFolder) || !(IsAbsolutePath(split.Target) || split.Target == kNulTarget)) {
         split.status = JobSplit::Status::BadPaths;
         split.ErrorText = kMessageInvalidPaths + std::wstring(command);
         return split;

@@ -10,10 +10,6 @@
 
 namespace {
 
-bool IsDriveOrNetworkPath(const std::wstring& path) {
-    return (path.size() >= 2 && path[1] == L':') || path.rfind(L"\\\\", 0) == 0;
-}
-
 // The folder's own name, trailing backslashes (beyond a root's) ignored.
 std::wstring_view FolderName(std::wstring_view path) { return LastPathComponent(WithoutTrailingBackslash(path)); }
 
@@ -28,7 +24,7 @@ bool RunSimplePanel(AppState& app, Host& host, SimplePanelFields& fields, wchar_
     const bool backPage = letter == L'u' || letter == L'o';
     std::wstring source = backPage ? fields.backSource : fields.syncSource;
     std::wstring target = WithRootBackslash(backPage ? fields.backTarget : fields.syncTarget);
-    if (!IsDriveOrNetworkPath(source) || !IsDriveOrNetworkPath(target)) {
+    if (!IsAbsolutePath(source) || !IsAbsolutePath(target)) {
         host.ShowInfo(kWrongDirectories);
         return false;
     }

@@ -83,9 +83,7 @@ FileStatus WriteUsage(IniFile& settings, std::wstring_view batchFile, std::wstri
 }
 
 std::wstring UsageListLine(std::wstring_view fileName, std::wstring_view usageText) {
-    std::wstring name(fileName);
-    if (name.size() < 15) name.insert(0, 15 - name.size(), L' ');
-    const std::wstring text = name + L"   " + std::wstring(usageText);
+    const std::wstring text = PaddedLeft(std::wstring(fileName), 15) + L"   " + std::wstring(usageText);
     return IsOverdueUsageText(usageText) ? WarningLine(text) : CommentLine(text);
 }
 

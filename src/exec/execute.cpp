@@ -321,7 +321,7 @@ void Execution::ShowProgress(int q) {
 // A name with no label above it would otherwise act on the program's
 // current folder.
 bool Execution::RefusedAsRelative(const std::wstring& path) {
-    if (IsAbsolutePart(path)) return false;
+    if (IsAbsolutePath(path)) return false;
     AddReportLine(app_, kNotAbsolute + path);
     ++summary_.errors;
     return true;
@@ -508,7 +508,7 @@ bool Execution::MoveSourceMayGo(int q, const std::wstring& path) {
     const std::wstring folder = FolderOfPath(path);
     if (!IsLabelLine(label) || !SamePath(bare(LeftPart(label)), bare(folder))) return false;
     std::wstring target = JoinPath(RightPart(label), LastPathComponent(path));
-    return IsAbsolutePart(target) && TargetHoldsSource(path, target, true);
+    return IsAbsolutePath(target) && TargetHoldsSource(path, target, true);
 }
 
 // The warning a protected target gets in its question and error line; empty

@@ -2,12 +2,13 @@
 
 #include <windows.h>
 
-#include <cwchar>
-
 #include "state/app_state.h"
 #include "state/report_lines.h"
+#include "system/file_time.h"
 #include "system/number_format.h"
+#include "system/path_text.h"
 #include "system/paths.h"
+#include "system/text_helpers.h"
 #include "system/unique_handle.h"
 
 // ---- FileInfoText ---------------------------------------------------------
@@ -21,22 +22,10 @@ std::wstring FileInfoText(std::wstring_view path) {
 
     // Local time at the 2-second resolution of the packed date-time, as the
     // comparison sees it.
-    FILETIME local{};
-    SYSTEMTIME time{};
-    FileTimeToLocalFileTime(&data.ftLastWriteTime, &local);
-    FileTimeToSystemTime(&local, &time);
-    time.wSecond = static_cast<WORD>(time.wSecond & ~1u);
-
-    wchar_t stamp[32];
-    swprintf(stamp, 32, L"%04u-%02u-%02u %02u:%02u:%02u ", time.wYear, time.wMonth, time.wDay, time.wHour,
-             time.wMinute, time.wSecond);
+    DateTime time = LocalDateTime(data.ftLastWriteTime).value_or(DateTime{0, 0, 0});
+    time.second &= ~1;
     const std::uint64_t size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    std::wstring sizeText = WholeNumberText(static_cast<std::int64_t>(size));
-    std::wstring text(stamp);
-    text += L' ';
-    if (sizeText.size() < 8) text.append(8 - sizeText.size(), L' ');
-    text += sizeText;
-    return text;
+    return FormatDateTime(L"yyyy-mm-dd hh:nn:ss  ", time) + PaddedLeft(WholeNumberText(static_cast<std::int64_t>(size)), 8);
 }
 
 // ---- AddBlockLine ---------------------------------------------------------
@@ -86,9 +75,8 @@ std::optional<int> AddBlockLine(AppState& app, DirectoryBlock& block, std::wstri
             const std::wstring& added = list.Get(index);
             const std::wstring right(LinePart(added, Side::Right));
             const std::wstring_view fileName = LastPathComponent(right);
-            std::wstring name = L" ";
-            if (options.AltLook != Look::Plain && fileName.size() < 20) name.append(20 - fileName.size(), L' ');
-            name += fileName;
+            const std::wstring name =
+                L" " + (options.AltLook != Look::Plain ? PaddedLeft(std::wstring(fileName), 20) : std::wstring(fileName));
             std::wstring report;
             switch (type) {
                 case kTypeCopy:

@@ -85,10 +85,8 @@ std::size_t RunLength(std::wstring_view s, std::size_t at) {
 }
 
 void AppendNumber(std::wstring& out, int value, int width) {
-    std::wstring digits = std::to_wstring(value < 0 ? -value : value);
     if (value < 0) out += L'-';
-    if (static_cast<int>(digits.size()) < width) out.append(width - digits.size(), L'0');
-    out += digits;
+    out += PaddedLeft(std::to_wstring(value < 0 ? -value : value), static_cast<std::size_t>(width), L'0');
 }
 
 }  // namespace

@@ -63,6 +63,11 @@ std::size_t PathRootLength(std::wstring_view path) {
     return !path.empty() && IsPathSeparator(path[0]) ? 1 : 0;
 }
 
+bool IsAbsolutePath(std::wstring_view path) {
+    if (path.starts_with(L"\\\\")) return true;
+    return path.size() >= 2 && path[1] == L':' && (path.size() == 2 || path[2] == L'\\');
+}
+
 bool IsPathRoot(std::wstring_view path) {
     const std::wstring_view trimmed = WithoutTrailingBackslash(path);
     return trimmed.size() <= PathRootLength(trimmed);

@@ -21,6 +21,13 @@
 // counts as one.
 [[nodiscard]] std::size_t PathRootLength(std::wstring_view path);
 
+// The path names its drive or its share: "X:\...", a bare drive "X:" (for
+// us its root), "\\server\..." and the long forms "\\?\...". A path relative
+// to the current folder ("a\b", "\a") or to a drive's current folder ("C:a")
+// does not. Any character before the colon makes a drive, so "?:\" and "%:\"
+// count; only backslashes count as separators.
+[[nodiscard]] bool IsAbsolutePath(std::wstring_view path);
+
 // The path is a root and nothing more, trailing separators aside ("C:\",
 // "C:", "\\server\share\", "\\?\D:\"). An empty path has nothing above it
 // and counts as a root too.

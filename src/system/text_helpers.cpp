@@ -52,6 +52,16 @@ std::size_t FindNoCase(std::wstring_view text, std::wstring_view search, std::si
     return std::wstring_view::npos;
 }
 
+std::wstring PaddedLeft(std::wstring text, std::size_t width, wchar_t fill) {
+    if (text.size() < width) text.insert(0, width - text.size(), fill);
+    return text;
+}
+
+std::wstring PaddedRight(std::wstring text, std::size_t width, wchar_t fill) {
+    if (text.size() < width) text.append(width - text.size(), fill);
+    return text;
+}
+
 std::wstring TextBetween(std::wstring_view text, std::wstring_view open, std::wstring_view close) {
     // An empty delimiter is found nowhere, like every empty search text here.
     if (open.empty() || close.empty()) return {};

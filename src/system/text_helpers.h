@@ -30,6 +30,11 @@
 // without case; npos when there is none or `search` is empty.
 [[nodiscard]] std::size_t FindNoCase(std::wstring_view text, std::wstring_view search, std::size_t from = 0);
 
+// The text filled up to `width` code units with `fill` in front (aligned
+// right) or behind (aligned left); a text as wide or wider stays as it is.
+[[nodiscard]] std::wstring PaddedLeft(std::wstring text, std::size_t width, wchar_t fill = L' ');
+[[nodiscard]] std::wstring PaddedRight(std::wstring text, std::size_t width, wchar_t fill = L' ');
+
 // The part after the first `open` and before the next `close`; empty when
 // either is missing or empty.
 [[nodiscard]] std::wstring TextBetween(std::wstring_view text, std::wstring_view open, std::wstring_view close);

@@ -44,10 +44,6 @@ std::wstring_view RightPart(std::wstring_view line) {
     return TrimPart(line, *p, line.substr(*p + kSeparatorLength));
 }
 
-bool IsAbsolutePart(std::wstring_view part) {
-    return part.find(L":\\") != std::wstring_view::npos || part.find(L"\\\\") != std::wstring_view::npos;
-}
-
 std::wstring_view LineTypeText(wchar_t type) {
     switch (type) {
         case kTypeComment: return L"Comment line";

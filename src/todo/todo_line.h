@@ -125,8 +125,6 @@ void InsertExactPartsMark(std::wstring& line, std::size_t separator);
 [[nodiscard]] std::wstring_view LeftPart(std::wstring_view line);
 [[nodiscard]] std::wstring_view RightPart(std::wstring_view line);
 
-[[nodiscard]] bool IsAbsolutePart(std::wstring_view part);
-
 
 // The description texts shown in the status bar for a line.
 [[nodiscard]] std::wstring_view LineTypeText(wchar_t type);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "system/path_text.h"
+
 
 // ---- ToDoList -------------------------------------------------------------
 
@@ -149,12 +151,12 @@ std::wstring_view LinePart(std::wstring_view line, Side side) {
 LinePath ResolveLinePath(const ToDoList& list, std::wstring_view line, int index, Side side) {
     const std::wstring_view part = LinePart(line, side);
     LinePath result{std::wstring(part), true};
-    if (IsAbsolutePart(part)) return result;
+    if (IsAbsolutePath(part)) return result;
     const int label = list.LabelAtOrAbove(std::min(index, list.Count() - 1));
     if (label >= 0) {
         const std::wstring& labelLine = list.Get(label);
         result.Path = JoinPath(side == Side::Left ? LeftPart(labelLine) : RightPart(labelLine), part);
     }
-    result.Resolved = IsAbsolutePart(result.Path);
+    result.Resolved = IsAbsolutePath(result.Path);
     return result;
 }

@@ -111,7 +111,7 @@ TEST(SaveReport, ProposesTheBatchFileNameWithTheDateAndTime) {
     StateInTree s;
     s.app.run.DataFolder = L"D:\\jobs";
     s.app.run.DefaultBatchFile = L"D:\\jobs\\daily.bal";
-    SYSTEMTIME at{2025, 3, 1, 3, 14, 5, 9, 0};
+    const DateTime at{2025, 3, 3, 14, 5, 9};
     EXPECT_EQ(ReportFileName(s.app, at), L"D:\\jobs\\daily@2025-03-03_14-05-09.txt");
     s.app.run.DataFolder = L"E:\\";
     s.app.run.DefaultBatchFile = L"C:\\elsewhere\\week.end.bal";

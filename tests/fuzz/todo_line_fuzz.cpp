@@ -1,6 +1,7 @@
 // The to-do line format: the execution reads every path it acts on back out
 // of these lines, and the names in them come from the disks, so any text must
 // take apart without harm.
+#include "system/path_text.h"
 #include "todo/todo_line.h"
 
 #include "fuzz_input.h"
@@ -62,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     FUZZ_CHECK(joined.size() >= left.size() + right.size());
     const std::wstring_view name = LastPathComponent(joined);
     FUZZ_CHECK(name.find(L'\\') == std::wstring_view::npos);
-    (void)IsAbsolutePart(left);
-    (void)IsAbsolutePart(right);
+    (void)IsAbsolutePath(left);
+    (void)IsAbsolutePath(right);
 
     FUZZ_CHECK(!LineDescription(line).empty());
     const std::wstring requalified = WithQualifier(line, kQualifierExecuted);

@@ -166,4 +166,34 @@ TEST(PathText, SamePathIgnoresLetterCaseAndNothingElse) {
     }
 }
 
+// One rule for "names its drive or share": the to-do list's resolution, the
+// executor, batch lines, the simple panels and the backup location all ask it.
+TEST(PathText, AbsolutePathsNameTheirDriveOrShare) {
+    const struct {
+        const wchar_t* path;
+        bool absolute;
+    } cases[] = {
+        {L"C:\\Work", true},
+        {L"\\\\server\\share\\x", true},
+        {L"D:\\", true},
+        {L"D:", true},  // a bare drive: its root
+        {L"?:\\Work", true},
+        {L"%:\\Backup", true},
+        {L"\\\\?\\C:\\x", true},
+        {L"report.doc", false},
+        {L"C:relative", false},
+        {L"\\Work\\x", false},
+        {L"", false},
+        {L"C", false},
+        {L"sub\\\\x", false},  // a doubled backslash inside a relative path
+        {L"sub\\C:\\x", false},
+        {L"C:/Work", false},
+        {L"//server/share", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
+        EXPECT_EQ(IsAbsolutePath(c.path), c.absolute);
+    }
+}
+
 }  // namespace

@@ -203,3 +203,26 @@ TEST(NoCase, FoldsLettersBeyondAsciiLikeTheFileSystem) {
     EXPECT_TRUE(StartsWithNoCase(L"\\\\pc\\share", L"\\\\PC"));
     EXPECT_TRUE(EndsWithNoCase(L"list.BAL", L".bal"));
 }
+
+TEST(TextHelpers, PaddingFillsUpToTheWidthAndNeverCuts) {
+    const struct {
+        const wchar_t* text;
+        std::size_t width;
+        wchar_t fill;
+        const wchar_t* left;
+        const wchar_t* right;
+    } cases[] = {
+        {L"12,345", 9, L' ', L"   12,345", L"12,345   "},
+        {L"7", 2, L'0', L"07", L"70"},
+        {L"", 3, L' ', L"   ", L"   "},
+        {L"exact", 5, L' ', L"exact", L"exact"},
+        {L"too long", 3, L' ', L"too long", L"too long"},
+        {L"\u00e4\u65e5", 3, L' ', L" \u00e4\u65e5", L"\u00e4\u65e5 "},
+        {L"x", 0, L' ', L"x", L"x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << testing::PrintToString(std::wstring(c.text)) << " " << c.width);
+        EXPECT_EQ(PaddedLeft(c.text, c.width, c.fill), c.left);
+        EXPECT_EQ(PaddedRight(c.text, c.width, c.fill), c.right);
+    }
+}

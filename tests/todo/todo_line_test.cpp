@@ -42,16 +42,6 @@ TEST(TodoLine, PartsAreReadAtTheFirstSeparatorAndTrimmedOnlyWhereTheLayoutAllows
     }
 }
 
-TEST(TodoLine, AbsolutePartsHoldADrivePathOrAUncPath) {
-    EXPECT_TRUE(IsAbsolutePart(L"C:\\Work"));
-    EXPECT_TRUE(IsAbsolutePart(L"\\\\server\\share\\x"));
-    EXPECT_TRUE(IsAbsolutePart(L"D:\\"));
-    EXPECT_FALSE(IsAbsolutePart(L"report.doc"));
-    EXPECT_FALSE(IsAbsolutePart(L"C:relative"));
-    EXPECT_FALSE(IsAbsolutePart(L"\\Work\\x"));
-    EXPECT_FALSE(IsAbsolutePart(L""));
-}
-
 TEST(TodoLine, DescriptionCombinesTypeAndQualifierTexts) {
     struct Case {
         const wchar_t* line;

@@ -8,6 +8,7 @@
 #include "app/shell_commands.h"
 #include "res/resource_ids.h"
 #include "system/file_time.h"
+#include "system/text_helpers.h"
 
 namespace {
 
@@ -104,11 +105,7 @@ std::span<const std::wstring_view> HelpText() {
             }
             const std::wstring from = FormatShortDate(Date{2010, 1, 1});
             const std::wstring to = FormatShortDate(Date{2010, 12, 31});
-            auto form = [](std::wstring text) {
-                text.insert(0, L"  ");
-                if (text.size() < 28) text.append(28 - text.size(), L' ');
-                return text;
-            };
+            auto form = [](const std::wstring& text) { return PaddedRight(L"  " + text, 28); };
             out.push_back(form(L"t=[" + from + L"_" + to + L"]") + L"only files dated from .. to (the date form of the Files tab)");
             out.push_back(form(L"t=[" + from + L"]") + L"only files dated from that day up to today");
         }
