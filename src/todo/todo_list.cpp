@@ -5,7 +5,6 @@
 
 #include "system/path_text.h"
 
-
 // ---- ToDoList -------------------------------------------------------------
 
 int ToDoList::Add(std::wstring text) { return Add(std::move(text), LineState::Disabled); }
