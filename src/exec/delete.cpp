@@ -122,8 +122,8 @@ bool DeleteToRecycleBin(const std::wstring& path, std::wstring* leftAt) {
     return ShellDelete(path);
 }
 
-int ShredFile(AppState& app, Host& host, const std::wstring& path, std::wstring* leftAs) {
-    int status = kCopyNothingDone;
+CopyStatus ShredFile(AppState& app, Host& host, const std::wstring& path, std::wstring* leftAs) {
+    CopyStatus status = CopyStatus::NothingDone;
     // Overwriting a link or a file with other names would destroy the file
     // outside this name.
     if (IsLinkInItsFolder(path) || NameCountOf(path).value_or(1) != 1) return status;
@@ -135,9 +135,9 @@ int ShredFile(AppState& app, Host& host, const std::wstring& path, std::wstring*
         temporary = folder + L"$" + std::to_wstring(RandomNumberBetween(100000, 999998)) + L".tmp";
         if (!PathExists(temporary)) break;
     }
-    if (!MovePath(path, temporary, ReplaceExisting::No).ok()) return kCopyNothingDone;
+    if (!MovePath(path, temporary, ReplaceExisting::No).ok()) return CopyStatus::NothingDone;
     if (leftAs) *leftAs = temporary;
-    if (!WriteAttributes(temporary, FILE_ATTRIBUTE_ARCHIVE).ok()) return kCopyNothingDone;
+    if (!WriteAttributes(temporary, FILE_ATTRIBUTE_ARCHIVE).ok()) return CopyStatus::NothingDone;
 
     std::unique_ptr<unsigned char[]> noise(new unsigned char[kShredChunk]);
     for (DWORD i = 0; i < kShredChunk; i += 4) {
@@ -149,10 +149,10 @@ int ShredFile(AppState& app, Host& host, const std::wstring& path, std::wstring*
         UniqueFileHandle probe;
         if (!OpenPath(temporary, {GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, 0}, probe).ok() ||
             !GetFileSizeEx(probe.get(), &size))
-            return kCopyNothingDone;
+            return CopyStatus::NothingDone;
     }
     UniqueFileHandle file;
-    if (!OpenPath(temporary, {GENERIC_WRITE, 0, TRUNCATE_EXISTING, FILE_FLAG_WRITE_THROUGH}, file).ok()) return kCopyNothingDone;
+    if (!OpenPath(temporary, {GENERIC_WRITE, 0, TRUNCATE_EXISTING, FILE_FLAG_WRITE_THROUGH}, file).ok()) return CopyStatus::NothingDone;
     std::int64_t remaining = size.QuadPart;
     int chunks = 0;
     while (remaining > 0) {
@@ -163,9 +163,9 @@ int ShredFile(AppState& app, Host& host, const std::wstring& path, std::wstring*
         ++chunks;
         if (chunks % kChunksPerPump == 1) {
             host.ProcessMessages();
-            if (app.run.BreakFlag) status = kCopyCancelled;
+            if (app.run.BreakFlag) status = CopyStatus::Cancelled;
         }
-        if (status < 0) break;
+        if (status == CopyStatus::Cancelled) break;
     }
     FlushFileBuffers(file.get());
     file.reset();
@@ -173,7 +173,7 @@ int ShredFile(AppState& app, Host& host, const std::wstring& path, std::wstring*
     // close can let go of the file before it is deleted.
     Sleep(1);
     if (DeleteFilePlain(temporary).ok()) {
-        if (status >= 0) status = 0;
+        if (status != CopyStatus::Cancelled) status = CopyStatus::Done;
         if (leftAs) leftAs->clear();
     }
     return status;

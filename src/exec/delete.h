@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "exec/file_copy.h"
 #include "system/host.h"
 #include "state/app_state.h"
 
@@ -16,13 +17,13 @@
 [[nodiscard]] bool DeleteToRecycleBin(const std::wstring& path, std::wstring* leftAt = nullptr);
 
 // Renames the file to "$" + number + ".tmp" in its folder, overwrites its
-// content with random bytes and deletes it. 0 when the file is gone;
-// kCopyCancelled when Esc cut the overwriting short (the file is still
+// content with random bytes and deletes it. Done when the file is gone;
+// CopyStatus::Cancelled when Esc cut the overwriting short (the file is still
 // deleted). When the file could not be deleted after the rename, `leftAs`
 // receives the name it is left under. A link or a file with other names is
-// left alone (kCopyNothingDone): overwriting it would destroy the file under
+// left alone (CopyStatus::NothingDone): overwriting it would destroy the file under
 // its other names or where the link leads.
-int ShredFile(AppState& app, Host& host, const std::wstring& path, std::wstring* leftAs = nullptr);
+CopyStatus ShredFile(AppState& app, Host& host, const std::wstring& path, std::wstring* leftAs = nullptr);
 
 // The to-do list's context-menu commands: delete the left or right files of
 // the selected copy lines, or the left folders of the selected

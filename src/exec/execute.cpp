@@ -65,17 +65,17 @@ std::uint32_t AttributesOf(const std::wstring& path) {
     return attributes;
 }
 
-std::wstring CopyErrorText(int status, const std::wstring& source, const std::wstring& target,
+std::wstring CopyErrorText(CopyStatus status, const std::wstring& source, const std::wstring& target,
                            const std::wstring& note) {
     switch (status) {
-        case kCopySourceUnreadable: return L"ERROR - Unable to read file: " + source;
-        case kCopySourceDenied: return L"ERROR - File access denied: " + source;
-        case kCopySourceSharing: return L"ERROR - File sharing violation " + source;
-        case kCopyTargetDenied: return L"ERROR - File access denied: " + target;
-        case kCopyTargetSharing: return L"ERROR - File sharing violation: " + target;
-        case kCopyTargetNotWritable:
-        case kCopyWriteFailed: return L"ERROR - Unable to write file: " + note + target;
-        case kCopyVerifyFailed: return L"ERROR - Verify copy fails: " + note + target;
+        case CopyStatus::SourceUnreadable: return L"ERROR - Unable to read file: " + source;
+        case CopyStatus::SourceDenied: return L"ERROR - File access denied: " + source;
+        case CopyStatus::SourceSharing: return L"ERROR - File sharing violation " + source;
+        case CopyStatus::TargetDenied: return L"ERROR - File access denied: " + target;
+        case CopyStatus::TargetSharing: return L"ERROR - File sharing violation: " + target;
+        case CopyStatus::TargetNotWritable:
+        case CopyStatus::WriteFailed: return L"ERROR - Unable to write file: " + note + target;
+        case CopyStatus::VerifyFailed: return L"ERROR - Verify copy fails: " + note + target;
         default: return L"ERROR file copy: " + source;
     }
 }
@@ -104,7 +104,7 @@ private:
     void RecordCopy(int q, bool reverse, const std::wstring& source, const std::wstring& target);
     void SettleCopies();
     void ReportUnsettled(const std::vector<UnsettledCopies::Failure>& failures);
-    int ReportFailedCopy(int status, const std::wstring& source, const std::wstring& target, const std::wstring& note,
+    int ReportFailedCopy(CopyStatus status, const std::wstring& source, const std::wstring& target, const std::wstring& note,
                          std::uint64_t noRoomBesideOld);
     CopyOutcome GiveUpCopy(int q, int answer, const std::wstring& source, const std::wstring& target);
     void DisableMoveSourceDeletion(int q);
@@ -522,9 +522,9 @@ std::wstring ProtectionNote(std::uint32_t targetAttributes) {
 
 // A copy made without looking at the target first found it there after all,
 // or could not replace it: the full checks must run.
-bool TargetChangedSincePreview(int status) {
-    return status == kCopyTargetExists || status == kCopyTargetDenied || status == kCopyTargetSharing ||
-           status == kCopyTargetNotWritable;
+bool TargetChangedSincePreview(CopyStatus status) {
+    return status == CopyStatus::TargetExists || status == CopyStatus::TargetDenied || status == CopyStatus::TargetSharing ||
+           status == CopyStatus::TargetNotWritable;
 }
 
 Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
@@ -572,15 +572,15 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         const double bytesBefore = app_.execTotals.CopiedBytes;
         CopyResult copy =
             CopyFileWithProgress(app_, host_, source, target, quick ? TargetKind::MustBeNew : TargetKind::Any);
-        if (copy.status != kCopyDone) app_.execTotals.CopiedBytes = bytesBefore;
-        if (copy.status != kCopyDone && !copy.cancelled() && TargetDriveGone(target)) return CopyOutcome::Stop;
+        if (copy.status != CopyStatus::Done) app_.execTotals.CopiedBytes = bytesBefore;
+        if (copy.status != CopyStatus::Done && !copy.cancelled() && TargetDriveGone(target)) return CopyOutcome::Stop;
         if (quick && TargetChangedSincePreview(copy.status)) {
             quick = false;
             continue;
         }
-        if (copy.status == kCopyDone) CompleteCopy(app_, host_, source, target, copy);
-        if (copy.status != kCopyDone) app_.execTotals.CopiedBytes = bytesBefore;
-        if (copy.status == kCopyDone) {
+        if (copy.status == CopyStatus::Done) CompleteCopy(app_, host_, source, target, copy);
+        if (copy.status != CopyStatus::Done) app_.execTotals.CopiedBytes = bytesBefore;
+        if (copy.status == CopyStatus::Done) {
             RecordCopy(q, reverse, source, target);
             if (app_.copies.Unsettled().Full()) ReportUnsettled(app_.copies.Unsettled().SettleInBackground());
             return CopyOutcome::Next;
@@ -659,7 +659,7 @@ void Execution::ReportUnsettled(const std::vector<UnsettledCopies::Failure>& fai
 // Reports a copy that failed and returns what is to be done: Retry, Ignore,
 // All (ignore, and copy it by the console script later) or Abort. A quiet
 // run ignores and shows the alert colour.
-int Execution::ReportFailedCopy(int status, const std::wstring& source, const std::wstring& target,
+int Execution::ReportFailedCopy(CopyStatus status, const std::wstring& source, const std::wstring& target,
                                 const std::wstring& note, std::uint64_t noRoomBesideOld) {
     std::wstring message = CopyErrorText(status, source, target, note);
     AddReportLine(app_, message);

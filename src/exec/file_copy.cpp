@@ -38,10 +38,10 @@ constexpr DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_H
                                       FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_TEMPORARY;
 constexpr std::int64_t kTicksPerMinute = 60LL * 10'000'000LL;
 
-int TargetStatusFor(DWORD error) {
-    if (error == ERROR_ACCESS_DENIED) return kCopyTargetDenied;
-    if (error == ERROR_SHARING_VIOLATION) return kCopyTargetSharing;
-    return kCopyTargetNotWritable;
+CopyStatus TargetStatusFor(DWORD error) {
+    if (error == ERROR_ACCESS_DENIED) return CopyStatus::TargetDenied;
+    if (error == ERROR_SHARING_VIOLATION) return CopyStatus::TargetSharing;
+    return CopyStatus::TargetNotWritable;
 }
 
 // Would creating the target over what is there now fail? Answers as the
@@ -250,15 +250,15 @@ public:
     CopyResult Run();
 
 private:
-    int OpenSource();
-    int CheckExistingTarget();
+    CopyStatus OpenSource();
+    CopyStatus CheckExistingTarget();
     bool ReadBlock();
-    int CreateTemporary();
-    int CopyBlocks();
-    int PutInPlace();
+    CopyStatus CreateTemporary();
+    CopyStatus CopyBlocks();
+    CopyStatus PutInPlace();
     [[nodiscard]] bool CopyIsBad();
-    int RenameNew();
-    int ReplaceOld();
+    CopyStatus RenameNew();
+    CopyStatus ReplaceOld();
     void NoteRoomForBoth();
     // Closes both files and removes the unfinished copy.
     void Discard();
@@ -288,15 +288,15 @@ private:
 CopyResult FileCopy::Run() {
     if (SamePath(source_, target_)) return result_;
     const PhaseClock::Clock::time_point openStart = app_.phases.Start();
-    int status = OpenSource();
-    if (status == kCopyDone) status = CheckExistingTarget();
+    CopyStatus status = OpenSource();
+    if (status == CopyStatus::Done) status = CheckExistingTarget();
     // The first block is read before the target is made (a file of one
     // block is made without write sharing); its time counts as reading.
     const PhaseClock::Clock::time_point readStart = app_.phases.Start();
-    if (status == kCopyDone && !ReadBlock()) status = kCopySourceUnreadable;
+    if (status == CopyStatus::Done && !ReadBlock()) status = CopyStatus::SourceUnreadable;
     const PhaseClock::Clock::duration firstRead = app_.phases.Start() - readStart;
-    if (status == kCopyDone) status = CreateTemporary();
-    if (status != kCopyDone) {
+    if (status == CopyStatus::Done) status = CreateTemporary();
+    if (status != CopyStatus::Done) {
         result_.status = status;
         return result_;
     }
@@ -304,10 +304,10 @@ CopyResult FileCopy::Run() {
 
     status = CopyBlocks();
     host_.CloseWait();
-    if (status != kCopyDone) {
+    if (status != CopyStatus::Done) {
         Discard();
-        if (status == kCopyCancelled) UnattendedShowInfo(app_, host_, kCopyInterrupted + target_);
-        if (status == kCopyWriteFailed) NoteRoomForBoth();
+        if (status == CopyStatus::Cancelled) UnattendedShowInfo(app_, host_, kCopyInterrupted + target_);
+        if (status == CopyStatus::WriteFailed) NoteRoomForBoth();
         result_.status = status;
         return result_;
     }
@@ -315,35 +315,35 @@ CopyResult FileCopy::Run() {
     return result_;
 }
 
-int FileCopy::OpenSource() {
+CopyStatus FileCopy::OpenSource() {
     const FileStatus opened = OpenPath(
         source_, {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN}, in_);
     if (!opened)
-        return opened.error == ERROR_ACCESS_DENIED       ? kCopySourceDenied
-               : opened.error == ERROR_SHARING_VIOLATION ? kCopySourceSharing
-                                                         : kCopySourceUnreadable;
+        return opened.error == ERROR_ACCESS_DENIED       ? CopyStatus::SourceDenied
+               : opened.error == ERROR_SHARING_VIOLATION ? CopyStatus::SourceSharing
+                                                         : CopyStatus::SourceUnreadable;
     // The basic information, not GetFileInformationByHandle: that one also
     // asks for the volume's serial number, a costly query per file.
     FILE_BASIC_INFO info{};
     const bool haveInfo = GetFileInformationByHandleEx(in_.get(), FileBasicInfo, &info, sizeof info) != FALSE;
     change_ = CompletionChange(app_, haveInfo ? &info : nullptr, dateReadable_);
-    return kCopyDone;
+    return CopyStatus::Done;
 }
 
 // A target that must be new is not looked up: taking its name refuses to
 // replace one that turned up. A file that is replaced keeps the attributes
 // it had when the copy does not take the source's, as when it was
 // overwritten in place (with the archive attribute: its content changed).
-int FileCopy::CheckExistingTarget() {
-    if (kind_ != TargetKind::Any) return kCopyDone;
+CopyStatus FileCopy::CheckExistingTarget() {
+    if (kind_ != TargetKind::Any) return CopyStatus::Done;
     PathFacts old;
     replacing_ = ReadPathFacts(target_, old).ok();
-    if (!replacing_) return kCopyDone;
+    if (!replacing_) return CopyStatus::Done;
     oldSize_ = old.size;
     if (!app_.options.CopyFileAttrib)
         change_.FileAttributes = (old.attributes & kSettableAttributes) | FILE_ATTRIBUTE_ARCHIVE;
     const DWORD refusal = TargetRefusal(target_, old.attributes);
-    return refusal == ERROR_SUCCESS ? kCopyDone : TargetStatusFor(refusal);
+    return refusal == ERROR_SUCCESS ? CopyStatus::Done : TargetStatusFor(refusal);
 }
 
 // Fills the buffer with the next block, or with what is left up to the end
@@ -364,7 +364,7 @@ bool FileCopy::ReadBlock() {
     return true;
 }
 
-int FileCopy::CreateTemporary() {
+CopyStatus FileCopy::CreateTemporary() {
     created_ = change_.FileAttributes & kGivenAtCreation & ~kLateOnTemporary;
     DWORD error = ERROR_SUCCESS;
     // A file of more than one block may be flushed while it is written,
@@ -375,13 +375,13 @@ int FileCopy::CreateTemporary() {
     app_.copies.Journal().SetFolder(app_.run.TempFolder);
     out_ = CreateTemporaryBeside(app_.copies.Journal(), target_, access, created_ != 0 ? created_ : FILE_ATTRIBUTE_NORMAL,
                                  share, temporary_, error);
-    return out_ ? kCopyDone : TargetStatusFor(error);
+    return out_ ? CopyStatus::Done : TargetStatusFor(error);
 }
 
 // Every 10 MiB messages are processed (Esc stops the copy after the next
 // block) and what has been written so far starts going to the disk while the
 // copy goes on.
-int FileCopy::CopyBlocks() {
+CopyStatus FileCopy::CopyBlocks() {
     std::uint64_t blocks = 0;
     bool breakSeen = false;
     for (;;) {
@@ -395,10 +395,10 @@ int FileCopy::CopyBlocks() {
         app_.execTotals.CopiedBytes += written;
         result_.bytes += written;
         sourceSize_ += filled_;
-        if (breakSeen) return kCopyCancelled;
+        if (breakSeen) return CopyStatus::Cancelled;
         if (!wrote || written < filled_) {
             if (wrote) writeError_ = ERROR_DISK_FULL;  // a short write
-            return kCopyWriteFailed;
+            return CopyStatus::WriteFailed;
         }
         if (++blocks % kBlocksPerPump == 0) {
             writeBehind_.Nudge(out_.get());
@@ -406,8 +406,8 @@ int FileCopy::CopyBlocks() {
             breakSeen = app_.run.BreakFlag;
             host_.ShowWait(CopyProgressText(app_, result_.bytes, target_));
         }
-        if (atEnd_) return kCopyDone;
-        if (!ReadBlock()) return kCopySourceUnreadable;
+        if (atEnd_) return CopyStatus::Done;
+        if (!ReadBlock()) return CopyStatus::SourceUnreadable;
     }
 }
 
@@ -415,7 +415,7 @@ int FileCopy::CopyBlocks() {
 // verification, and only then the target's name. A small new file during an
 // execution waits for its flush in a batch, with a time older than its
 // source's until then (see UnsettledCopies).
-int FileCopy::PutInPlace() {
+CopyStatus FileCopy::PutInPlace() {
     result_.wrongSourceDate = !dateReadable_;
     const DWORD wanted = change_.FileAttributes;
     const DWORD late = (wanted & kLateOnTemporary) != 0 ? wanted : 0;
@@ -439,21 +439,21 @@ int FileCopy::PutInPlace() {
         if (flushed && !settleLater) flushed = FlushToDisk(out_.get());
         if (!flushed) {
             Discard();
-            return kCopyWriteFailed;
+            return CopyStatus::WriteFailed;
         }
     }
     if (app_.options.VerifyCopy && CopyIsBad()) {
         Discard();
-        return kCopyVerifyFailed;
+        return CopyStatus::VerifyFailed;
     }
     in_.reset();
     PhaseClock::Scope closing(app_.phases, Phase::Close);
-    const int status = replacing_ ? ReplaceOld() : RenameNew();
-    if (status != kCopyDone) return status;
+    const CopyStatus status = replacing_ ? ReplaceOld() : RenameNew();
+    if (status != CopyStatus::Done) return status;
     result_.completedOnHandle = true;
     if (settleLater) {
         app_.copies.Unsettled().Add(std::move(out_), target_, settled, late);
-        return kCopyDone;
+        return CopyStatus::Done;
     }
     // A replaced file's copy was closed for the replace call.
     if (FileStatus closed = out_ ? CloseFile(out_) : FileStatus{}; !closed) {
@@ -461,10 +461,11 @@ int FileCopy::PutInPlace() {
         // leaves nothing of doubt under the new file's name.
         (void)DeleteFilePlain(target_);
         result_.completedOnHandle = false;
-        return static_cast<int>(closed.error);
+        result_.systemError = closed.error;
+        return CopyStatus::CloseFailed;
     }
     if (late != 0) (void)WriteAttributes(target_, late);
-    return kCopyDone;
+    return CopyStatus::Done;
 }
 
 // The copy's checksum against the source's, both read through the handles
@@ -481,7 +482,7 @@ bool FileCopy::CopyIsBad() {
 
 // A new file: renamed through the open handle (a rename by name would open
 // the file once more, which costs about as much as copying a small file).
-int FileCopy::RenameNew() {
+CopyStatus FileCopy::RenameNew() {
     const FileStatus renamed = RenameOpenFile(out_.get(), target_, ReplaceExisting::No);
     if (!renamed) {
         Discard();
@@ -490,21 +491,22 @@ int FileCopy::RenameNew() {
             // Not copied after all: the caller copies again with full checks.
             app_.execTotals.CopiedBytes -= static_cast<double>(result_.bytes);
             result_.bytes = 0;
-            return kCopyTargetExists;
+            return CopyStatus::TargetExists;
         }
         return TargetStatusFor(renamed.error);
     }
     Resolved();
-    return kCopyDone;
+    return CopyStatus::Done;
 }
 
 // A file that replaces another: the system's replace call needs the copy
 // closed. Where it cannot be used (a file system that does not offer it),
 // the copy is renamed over the old file.
-int FileCopy::ReplaceOld() {
+CopyStatus FileCopy::ReplaceOld() {
     if (FileStatus closed = CloseFile(out_); !closed) {
         Discard();
-        return static_cast<int>(closed.error);
+        result_.systemError = closed.error;
+        return CopyStatus::CloseFailed;
     }
     const std::wstring target = ExtendedPath(target_), temporary = ExtendedPath(temporary_);
     if (ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
@@ -521,12 +523,12 @@ int FileCopy::ReplaceOld() {
                          file))
                 ApplyChange(file.get(), creation);
         }
-        return kCopyDone;
+        return CopyStatus::Done;
     }
     if (GetLastError() == ERROR_UNABLE_TO_REMOVE_REPLACED) {
         // Nothing changed: the old file is in use or protected.
         Discard();
-        return kCopyTargetDenied;
+        return CopyStatus::TargetDenied;
     }
     // Any other failure: the old file may be gone already (the replace call
     // could not move the copy into its place) or the call is not offered.
@@ -535,7 +537,7 @@ int FileCopy::ReplaceOld() {
         return TargetStatusFor(moved.error);
     }
     Resolved();
-    return kCopyDone;
+    return CopyStatus::Done;
 }
 
 // A copy that replaces a file needs room for both until it takes the old
@@ -584,7 +586,7 @@ void CompleteCopy(AppState& app, Host& host, const std::wstring& source, const s
     if (wrongDate) app.todo.Add(WarningLine(kWrongSourceDate, source));
     // A copy of its own was verified before it took the target's name.
     if (!copy.completedOnHandle && app.options.VerifyCopy && VerifyCopiedFile(app, host, source, target))
-        copy.status = kCopyVerifyFailed;
+        copy.status = CopyStatus::VerifyFailed;
 }
 
 void CopyDateAndAttributes(AppState& app, const std::wstring& source, const std::wstring& target,

@@ -5,35 +5,42 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "system/date_time.h"
 #include "system/host.h"
 #include "state/app_state.h"
 
-// Results of a copy. Positive values other than these are the system error
-// of the final close.
-enum CopyStatus : int {
-    kCopyCancelled = -1,  // Esc
-    kCopyDone = 0,
-    kCopySourceUnreadable = 2,
-    kCopySourceDenied = 5,
-    kCopySourceSharing = 6,
-    kCopyTargetDenied = 7,
-    kCopyTargetSharing = 8,
-    kCopyTargetNotWritable = 101,
-    kCopyWriteFailed = 102,
-    kCopyNothingDone = 255,
-    kCopyVerifyFailed = 512,
+// What became of a copy, by the numbers the program has always given them.
+// A failure of the system's own at the final close is CloseFailed, its error
+// code in CopyResult::systemError.
+enum class CopyStatus {
+    Cancelled = -1,  // Esc
+    Done = 0,
+    SourceUnreadable = 2,
+    SourceDenied = 5,
+    SourceSharing = 6,
+    TargetDenied = 7,
+    TargetSharing = 8,
+    TargetNotWritable = 101,
+    WriteFailed = 102,
+    CloseFailed = 103,
+    NothingDone = 255,
+    VerifyFailed = 512,
     // Only when the copy was asked for a new target: the target exists.
-    kCopyTargetExists = 1024,
+    TargetExists = 1024,
 };
+
+// Readable statuses in test output.
+inline void PrintTo(CopyStatus status, std::ostream* out) { *out << "copy status " << static_cast<int>(status); }
 
 enum class TargetKind { Any, MustBeNew };
 
 // What one copy did.
 struct CopyResult {
-    int status = kCopyNothingDone;  // a CopyStatus, or the system error of the final close
+    CopyStatus status = CopyStatus::NothingDone;
+    std::uint32_t systemError = 0;  // with CloseFailed: the system's error code
     std::uint64_t bytes = 0;        // written to the target and counted in the totals
     // The copy already gave its target the times and attributes on the
     // still-open handle, so that CompleteCopy need not open both files again
@@ -44,7 +51,7 @@ struct CopyResult {
     // old file's place: the bytes that were missing for both to stand at once.
     std::uint64_t noRoomBesideOld = 0;
 
-    [[nodiscard]] bool cancelled() const { return status == kCopyCancelled; }
+    [[nodiscard]] bool cancelled() const { return status == CopyStatus::Cancelled; }
 };
 
 // Copies source over target in 64 KiB blocks; Esc (the run's BreakFlag, seen
@@ -56,13 +63,13 @@ struct CopyResult {
 // During an execution a small new file may take its name before its flush
 // and wait in app.unsettled, older than its source until it is flushed.
 // With TargetKind::MustBeNew the target is not looked up first and an
-// existing one is left alone: status kCopyTargetExists, the copy discarded.
+// existing one is left alone: status CopyStatus::TargetExists, the copy discarded.
 [[nodiscard]] CopyResult CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
                                               const std::wstring& target, TargetKind kind = TargetKind::Any);
 
 // Times and attributes and verification after a copy that succeeded, unless
 // the copy did them itself (completedOnHandle); may set the status to
-// kCopyVerifyFailed.
+// CopyStatus::VerifyFailed.
 void CompleteCopy(AppState& app, Host& host, const std::wstring& source, const std::wstring& target,
                   CopyResult& copy);
 

@@ -16,7 +16,7 @@ class FileCopyTest : public ::testing::Test {
 protected:
     void SetUp() override { PrepareState(app, tree); }
 
-    int Copy(const std::wstring& source, const std::wstring& target, TargetKind kind = TargetKind::Any) {
+    CopyStatus Copy(const std::wstring& source, const std::wstring& target, TargetKind kind = TargetKind::Any) {
         last = CopyFileWithProgress(app, host, source, target, kind);
         return last.status;
     }
@@ -31,7 +31,7 @@ protected:
 TEST_F(FileCopyTest, CopyReplacesTheTargetAndCountsBytes) {
     std::wstring source = tree.WriteFile(L"src\\a.txt", std::string(70000, 'n'));
     std::wstring target = tree.WriteFile(L"dst\\a.txt", "old");
-    EXPECT_EQ(Copy(source, target), kCopyDone);
+    EXPECT_EQ(Copy(source, target), CopyStatus::Done);
     EXPECT_EQ(tree.ReadFile(L"dst\\a.txt"), std::string(70000, 'n'));
     EXPECT_EQ(app.execTotals.CopiedBytes, 70000.0);
     EXPECT_TRUE(Leftovers(tree.Path(L"dst")).empty());
@@ -39,10 +39,10 @@ TEST_F(FileCopyTest, CopyReplacesTheTargetAndCountsBytes) {
 
     // A 0-byte file and a file copied onto itself (other letter case).
     std::wstring empty = tree.WriteFile(L"src\\empty", "");
-    EXPECT_EQ(Copy(empty, tree.Path(L"dst\\empty")), kCopyDone);
+    EXPECT_EQ(Copy(empty, tree.Path(L"dst\\empty")), CopyStatus::Done);
     EXPECT_TRUE(tree.Exists(L"dst\\empty"));
     std::wstring upper = tree.Path(L"SRC\\A.TXT");
-    EXPECT_EQ(Copy(source, upper), kCopyNothingDone);
+    EXPECT_EQ(Copy(source, upper), CopyStatus::NothingDone);
     EXPECT_EQ(tree.ReadFile(L"src\\a.txt"), std::string(70000, 'n'));
 }
 
@@ -57,7 +57,7 @@ TEST_F(FileCopyTest, FailuresGiveTheirStatusAndKeepTheOldTarget) {
     {
         SCOPED_TRACE("missing source");
         std::wstring target = tree.WriteFile(L"dst\\m.txt", "old");
-        EXPECT_EQ(Copy(tree.Path(L"src\\missing.txt"), target), kCopySourceUnreadable);
+        EXPECT_EQ(Copy(tree.Path(L"src\\missing.txt"), target), CopyStatus::SourceUnreadable);
         EXPECT_EQ(tree.ReadFile(L"dst\\m.txt"), "old");
     }
     {
@@ -65,7 +65,7 @@ TEST_F(FileCopyTest, FailuresGiveTheirStatusAndKeepTheOldTarget) {
         std::wstring target = tree.WriteFile(L"dst\\h.txt", "old");
         HeldFile held(source);
         ASSERT_TRUE(held.ok());
-        EXPECT_EQ(Copy(source, target), kCopySourceSharing);
+        EXPECT_EQ(Copy(source, target), CopyStatus::SourceSharing);
         EXPECT_EQ(tree.ReadFile(L"dst\\h.txt"), "old");
     }
     {
@@ -73,7 +73,7 @@ TEST_F(FileCopyTest, FailuresGiveTheirStatusAndKeepTheOldTarget) {
         std::wstring target = tree.WriteFile(L"dst\\t.txt", "old");
         HeldFile held(target);
         ASSERT_TRUE(held.ok());
-        EXPECT_EQ(Copy(source, target), kCopyTargetSharing);
+        EXPECT_EQ(Copy(source, target), CopyStatus::TargetSharing);
         held.Release();
         EXPECT_EQ(tree.ReadFile(L"dst\\t.txt"), "old");
     }
@@ -81,7 +81,7 @@ TEST_F(FileCopyTest, FailuresGiveTheirStatusAndKeepTheOldTarget) {
         SCOPED_TRACE(attribute);
         std::wstring target = tree.WriteFile(L"dst\\p.txt", "old");
         tree.SetAttributes(L"dst\\p.txt", attribute);
-        EXPECT_EQ(Copy(source, target), kCopyTargetDenied);
+        EXPECT_EQ(Copy(source, target), CopyStatus::TargetDenied);
         tree.SetAttributes(L"dst\\p.txt", FILE_ATTRIBUTE_NORMAL);
         EXPECT_EQ(tree.ReadFile(L"dst\\p.txt"), "old");
     }
@@ -90,12 +90,12 @@ TEST_F(FileCopyTest, FailuresGiveTheirStatusAndKeepTheOldTarget) {
         std::wstring target = tree.WriteFile(L"dst\\i.txt", "old");
         ImmutableFile immutable(target);
         ASSERT_TRUE(immutable.ok());
-        EXPECT_EQ(Copy(source, target), kCopyTargetDenied);
+        EXPECT_EQ(Copy(source, target), CopyStatus::TargetDenied);
         EXPECT_EQ(tree.ReadFile(L"dst\\i.txt"), "old");
     }
     {
         SCOPED_TRACE("target folder missing");
-        EXPECT_EQ(Copy(source, tree.Path(L"nowhere\\x.txt")), kCopyTargetNotWritable);
+        EXPECT_EQ(Copy(source, tree.Path(L"nowhere\\x.txt")), CopyStatus::TargetNotWritable);
     }
     EXPECT_TRUE(Leftovers(tree.Path(L"dst")).empty());
 }
@@ -113,7 +113,7 @@ TEST_F(FileCopyTest, AFailedReplaceLeavesNoTemporaryFile) {
     host.onProcessMessages = [&](int call) {
         if (call == 1) stuck = std::make_unique<ImmutableFile>(target);
     };
-    EXPECT_EQ(Copy(source, target), kCopyTargetDenied);
+    EXPECT_EQ(Copy(source, target), CopyStatus::TargetDenied);
     ASSERT_TRUE(stuck && stuck->ok());
     stuck.reset();
     EXPECT_EQ(tree.ReadFile(L"dst\\big.bin"), "previous version");
@@ -136,7 +136,7 @@ TEST_F(FileCopyTest, AReplacedTargetsOtherNameKeepsItsContent) {
     std::wstring target = tree.WriteFile(L"dst\\a.txt", "old version");
     tree.MakeDir(L"elsewhere");
     ASSERT_TRUE(CreateHardLinkW(tree.Path(L"elsewhere\\a.txt").c_str(), target.c_str(), nullptr));
-    EXPECT_EQ(Copy(source, target), kCopyDone);
+    EXPECT_EQ(Copy(source, target), CopyStatus::Done);
     EXPECT_EQ(tree.ReadFile(L"dst\\a.txt"), "new version");
     EXPECT_EQ(tree.ReadFile(L"elsewhere\\a.txt"), "old version");
     EXPECT_TRUE(Leftovers(tree.Path(L"dst")).empty());
@@ -147,7 +147,7 @@ TEST_F(FileCopyTest, FullDiskGives102AndKeepsTheOldTarget) {
     TestTree full(L"F:\\fendra-full");
     std::wstring source = tree.WriteFileOfSize(L"big.bin", 6 * 1024 * 1024, 'b');
     std::wstring target = full.WriteFile(L"big.bin", "previous good copy");
-    EXPECT_EQ(Copy(source, target), kCopyWriteFailed);
+    EXPECT_EQ(Copy(source, target), CopyStatus::WriteFailed);
     EXPECT_EQ(last.noRoomBesideOld, 0u) << "it would not fit in the old one's place either";
     EXPECT_EQ(full.ReadFile(L"big.bin"), "previous good copy");
     EXPECT_TRUE(Leftovers(full.Root()).empty());
@@ -166,7 +166,7 @@ TEST_F(FileCopyTest, ANewFileThatCannotBeWrittenLeavesNothing) {
     for (std::uint64_t size : {60u * 1024, 1024u * 1024}) {
         SCOPED_TRACE(size);
         std::wstring source = tree.WriteFileOfSize(L"new.bin", size, 'n');
-        EXPECT_EQ(Copy(source, full.Path(L"new.bin"), TargetKind::MustBeNew), kCopyWriteFailed);
+        EXPECT_EQ(Copy(source, full.Path(L"new.bin"), TargetKind::MustBeNew), CopyStatus::WriteFailed);
         EXPECT_FALSE(full.Exists(L"new.bin"));
         EXPECT_TRUE(Leftovers(full.Root()).empty());
     }
@@ -180,7 +180,7 @@ TEST_F(FileCopyTest, ANewTargetThatTurnedUpIsLeftAlone) {
         app.execTotals = {};
         std::wstring source = tree.WriteFileOfSize(L"src\\n.bin", size, 'n');
         std::wstring target = tree.WriteFile(L"dst\\n.bin", "there already");
-        EXPECT_EQ(Copy(source, target, TargetKind::MustBeNew), kCopyTargetExists);
+        EXPECT_EQ(Copy(source, target, TargetKind::MustBeNew), CopyStatus::TargetExists);
         EXPECT_EQ(tree.ReadFile(L"dst\\n.bin"), "there already");
         EXPECT_EQ(last.bytes, 0u);
         EXPECT_EQ(app.execTotals.CopiedBytes, 0.0);
@@ -190,16 +190,16 @@ TEST_F(FileCopyTest, ANewTargetThatTurnedUpIsLeftAlone) {
 
 TEST_F(FileCopyTest, WaitWindowEveryTenMebibytes) {
     std::wstring small = tree.WriteFileOfSize(L"five.bin", 5 * 1024 * 1024);
-    EXPECT_EQ(Copy(small, tree.Path(L"out\\five.bin")), kCopyTargetNotWritable);  // no folder: nothing shown
+    EXPECT_EQ(Copy(small, tree.Path(L"out\\five.bin")), CopyStatus::TargetNotWritable);  // no folder: nothing shown
     tree.MakeDir(L"out");
-    EXPECT_EQ(Copy(small, tree.Path(L"out\\five.bin")), kCopyDone);
+    EXPECT_EQ(Copy(small, tree.Path(L"out\\five.bin")), CopyStatus::Done);
     EXPECT_TRUE(host.waitTexts.empty());
     EXPECT_EQ(host.processMessagesCalls, 0);
 
     std::wstring large = tree.WriteFileOfSize(L"big.bin", 25 * 1024 * 1024);
     app.execTotals = {};
     app.run.StartTime = TickMilliseconds();
-    EXPECT_EQ(Copy(large, tree.Path(L"out\\big.bin")), kCopyDone);
+    EXPECT_EQ(Copy(large, tree.Path(L"out\\big.bin")), CopyStatus::Done);
     EXPECT_EQ(host.processMessagesCalls, 2);
     ASSERT_EQ(host.waitTexts.size(), 2u);
     EXPECT_NE(host.waitTexts[0].find(L"] - 10,485,760 - \t10 MB - big.bin"), std::wstring::npos) << host.waitTexts[0];
@@ -214,9 +214,9 @@ TEST_F(FileCopyTest, EscAtTenMebibytesStopsAndRemovesThePartialCopy) {
     std::wstring target = tree.WriteFile(L"out\\big.bin", "old");
     std::wstring fresh = tree.Path(L"out\\fresh.bin");
     host.onProcessMessages = [&](int) { BreakRequest(app, host); };
-    EXPECT_LT(Copy(source, target), 0);
+    EXPECT_EQ(Copy(source, target), CopyStatus::Cancelled);
     EXPECT_EQ(tree.ReadFile(L"out\\big.bin"), "old");
-    EXPECT_LT(Copy(source, fresh), 0);
+    EXPECT_EQ(Copy(source, fresh), CopyStatus::Cancelled);
     EXPECT_FALSE(PathExists(fresh));
     EXPECT_TRUE(Leftovers(tree.Path(L"out")).empty());
     ASSERT_EQ(host.PromptTexts(ScriptedHost::Prompt::Info).size(), 2u);
@@ -232,7 +232,7 @@ TEST_F(FileCopyTest, ALargeCopyHasItsSourcesBytesUpToWhereTheSourceEnds) {
     std::string content(20 * 1024 * 1024 + 12345, '\0');
     for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7 + i / 4096);
     std::wstring source = tree.WriteFile(L"l\\src.bin", content);
-    ASSERT_EQ(Copy(source, tree.Path(L"l\\whole.bin")), kCopyDone);
+    ASSERT_EQ(Copy(source, tree.Path(L"l\\whole.bin")), CopyStatus::Done);
     EXPECT_TRUE(tree.ReadFile(L"l\\whole.bin") == content);
 
     constexpr LONGLONG kCut = 11 * 1024 * 1024 + 3;  // past the first 10 MiB, inside the next block
@@ -247,7 +247,7 @@ TEST_F(FileCopyTest, ALargeCopyHasItsSourcesBytesUpToWhereTheSourceEnds) {
         EXPECT_TRUE(SetFilePointerEx(h, at, nullptr, FILE_BEGIN) && SetEndOfFile(h));
         CloseHandle(h);
     };
-    ASSERT_EQ(Copy(source, tree.Path(L"l\\cut.bin")), kCopyDone);
+    ASSERT_EQ(Copy(source, tree.Path(L"l\\cut.bin")), CopyStatus::Done);
     EXPECT_EQ(calls, 1);
     const std::string copied = tree.ReadFile(L"l\\cut.bin");
     EXPECT_EQ(copied.size(), static_cast<size_t>(kCut));
@@ -272,12 +272,12 @@ TEST_F(FileCopyTest, TimesAndAttributesOfTheCopy) {
         std::wstring target = tree.Path(L"t\\copy.txt");
         tree.SetAttributes(L"t\\copy.txt", FILE_ATTRIBUTE_NORMAL);
         DeleteFileW(target.c_str());
-        ASSERT_EQ(Copy(source, target, kind), kCopyDone);
+        ASSERT_EQ(Copy(source, target, kind), CopyStatus::Done);
         // Set after the copy, which read the source and may have moved its
         // access time; the dates are then read without touching the data.
         tree.SetLocalAccessTime(L"t\\s.txt", 2011, 3, 4, 10, 20, 31);
         CompleteCopy(app, host, source, target, last);
-        EXPECT_EQ(last.status, 0);
+        EXPECT_EQ(last.status, CopyStatus::Done);
 
         WIN32_FILE_ATTRIBUTE_DATA data{};
         ASSERT_TRUE(GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &data));
@@ -330,7 +330,7 @@ TEST_F(FileCopyTest, AttributesOfTheCopy) {
         tree.SetAttributes(L"a\\copy.bin", FILE_ATTRIBUTE_NORMAL);
         DeleteFileW(target.c_str());
         if (way == Way::Replacing) tree.WriteFile(L"a\\copy.bin", "old");
-        ASSERT_EQ(Copy(source, target, way == Way::MustBeNew ? TargetKind::MustBeNew : TargetKind::Any), kCopyDone);
+        ASSERT_EQ(Copy(source, target, way == Way::MustBeNew ? TargetKind::MustBeNew : TargetKind::Any), CopyStatus::Done);
         CompleteCopy(app, host, source, target, last);
         EXPECT_EQ(GetFileAttributesW(target.c_str()), expected);
         EXPECT_EQ(tree.ReadFile(L"a\\copy.bin"), std::string(size, 's'));
@@ -353,9 +353,9 @@ TEST_F(FileCopyTest, VerificationComparesChecksums) {
     EXPECT_EQ(host.status[1], L"Verify WAIT.... +missing");
 
     app.options.VerifyCopy = true;
-    CopyResult copy{kCopyDone};
+    CopyResult copy{CopyStatus::Done};
     CompleteCopy(app, host, a, c, copy);
-    EXPECT_EQ(copy.status, kCopyVerifyFailed);
+    EXPECT_EQ(copy.status, CopyStatus::VerifyFailed);
 }
 
 TEST(OldVersionName, StampFormatsAndExtensions) {
@@ -420,7 +420,7 @@ TEST_F(FileCopyTest, LongPathsAndTrailingDotsAreCopiedAndDated) {
         std::wstring part = L"\\\\?\\" + tree.Root();
         for (size_t at = part.size() + 1; at <= folder.size(); ++at)
             if (at == folder.size() || folder[at] == L'\\') CreateDirectoryW(folder.substr(0, at).c_str(), nullptr);
-        ASSERT_EQ(Copy(source, target), kCopyDone);
+        ASSERT_EQ(Copy(source, target), CopyStatus::Done);
         CompleteCopy(app, host, source, target, last);
         LocalFileTimes times;
         ASSERT_TRUE(GetFileTimes(target, times));
@@ -451,9 +451,9 @@ TEST_F(FileCopyTest, DatesOutsideThePackedRangeAreCopiedExactly) {
                 tree.WriteFile(L"y\\direct.txt", "x");
                 CopyDateAndAttributes(app, source, target, false, 0);
             } else {
-                ASSERT_EQ(Copy(source, target), kCopyDone);
+                ASSERT_EQ(Copy(source, target), CopyStatus::Done);
                 CompleteCopy(app, host, source, target, last);
-                EXPECT_EQ(last.status, kCopyDone);
+                EXPECT_EQ(last.status, CopyStatus::Done);
             }
             FILETIME s = tree.WriteTimeUtc(L"y\\s.txt");
             FILETIME t = tree.WriteTimeUtc(direct ? L"y\\direct.txt" : L"y\\copy.txt");
