@@ -106,7 +106,7 @@ bool Inside(HWND window, HWND parent, POINT clientPoint) {
 
 }  // namespace
 
-MainWindow::MainWindow() {
+MainWindow::MainWindow(DisplayClock now) : now_(std::move(now)) {
     pages_[static_cast<int>(Page::SimpleBack)] = std::make_unique<SimpleBackPage>(*this);
     pages_[static_cast<int>(Page::SimpleSync)] = std::make_unique<SimpleSyncPage>(*this);
     pages_[static_cast<int>(Page::Manual)] = std::make_unique<ManualPage>(*this);
@@ -964,8 +964,8 @@ void MainWindow::ShowPendingDisplay(bool now) {
     // Only a running operation reports faster than a person reads; what a
     // click or a key shows, shows at once.
     if (now || !app_.run.BusyFlag) {
-        displayPace_.Shown(DisplayPace::Clock::now());
-    } else if (!displayPace_.Due(DisplayPace::Clock::now())) {
+        displayPace_.Shown(now_());
+    } else if (!displayPace_.Due(now_())) {
         if (!displayTimer_)
             displayTimer_ = SetTimer(hwnd_, kDisplayTimer, static_cast<UINT>(DisplayPace::kInterval.count()), nullptr) != 0;
         return;
@@ -1039,7 +1039,7 @@ void MainWindow::ProcessMessages() {
     PhaseClock::Scope timing(app_.phases, Phase::Display);
     // Esc handled here may close the wait window, which pumps again: once is enough.
     if (pumping_) return;
-    if (app_.run.BusyFlag && !pumpPace_.Due(DisplayPace::Clock::now())) return;
+    if (app_.run.BusyFlag && !pumpPace_.Due(now_())) return;
     pumping_ = true;
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

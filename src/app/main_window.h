@@ -10,6 +10,7 @@
 #include <shellapi.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -40,7 +41,9 @@ class TestPage;
 
 class MainWindow final : public WindowBase, public Host {
 public:
-    MainWindow();
+    // The clock that paces the display; tests set its time.
+    using DisplayClock = std::function<DisplayPace::Clock::time_point()>;
+    explicit MainWindow(DisplayClock now = &DisplayPace::Clock::now);
     ~MainWindow() override;
 
     // Creates the window (creation step) for a program in `exeFolder` with
@@ -244,6 +247,7 @@ private:
     WaitWindow wait_;
     // What the status bar, the progress bar and the wait window are to show;
     // shown at the pace of a reader, not of the operation.
+    DisplayClock now_;
     DisplayPace displayPace_;
     // A running operation offers to pump per folder and per few lines; each
     // look at the queue is a round trip to the window system, so it looks at

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/main_window.h"
 #include "support/test_tree.h"
 
@@ -33,5 +35,7 @@ protected:
     }
 
     TestTree tree;  // the program folder: a portable copy without settings
-    MainWindow window;
+    // The time the display's pacing sees: the real time unless a test sets it.
+    std::optional<DisplayPace::Clock::time_point> displayTime;
+    MainWindow window{[this] { return displayTime ? *displayTime : DisplayPace::Clock::now(); }};
 };

@@ -28,6 +28,24 @@ bool IsTrimmed(std::wstring_view text) { return text.empty() || (text.front() > 
 
 bool IsDrivePath(std::wstring_view path) { return (path.size() >= 2 && path[1] == L':') || path.starts_with(L"\\\\"); }
 
+constexpr wchar_t kBackupFolder[] = L"D:\\Backup";  // odd length: does not exist here
+constexpr wchar_t kTempFolder[] = L"C:\\Temp";
+
+// The note of a line's filters names each filter the job was given, with its
+// values as the line wrote them.
+void CheckFilterNote(const std::wstring& note, const JobSettings& job) {
+    std::vector<std::wstring> parts;
+    if (job.DateFilter) parts.push_back(L" #f.date=" + job.DateFrom + L" - " + job.DateTo);
+    if (job.SizeFilter) parts.push_back(L" #f.size=" + job.SizeFromKB + L" - " + job.SizeToKB);
+    if (!job.ExcludeFileMasks.empty()) parts.push_back(L" #excl.files=" + job.ExcludeFileMasks);
+    if (!job.IncludeDirs.empty()) parts.push_back(L" #incl.dirs=" + job.IncludeDirs);
+    if (!job.ExcludeDirs.empty()) parts.push_back(L" #excl.dirs=" + job.ExcludeDirs);
+    if (!parts.empty()) FUZZ_CHECK(!note.empty());
+    if (note.empty()) return;
+    FUZZ_CHECK(note.starts_with(L"# FILTERS:"));
+    for (const std::wstring& part : parts) FUZZ_CHECK(note.find(part) != std::wstring::npos);
+}
+
 // One line as a pass decodes it, with the checks of each step's value.
 void ProcessLine(const std::wstring& raw, BatchDirectives& directives, const BatchSyntaxEnvironment& env) {
     FUZZ_CHECK(IsTrimmed(std::wstring(TrimBlanksAndControls(raw))));
@@ -63,8 +81,10 @@ void ProcessLine(const std::wstring& raw, BatchDirectives& directives, const Bat
     FUZZ_CHECK(IsDrivePath(parts.Target) || parts.Target == kNulTarget);
     (void)FolderOfPath(parts.Target);
     (void)LastPathComponent(parts.Target);
-    FUZZ_CHECK(command.target == (job.Mode == CopyMode::EraseSource ? EraseSourceTarget(env) : parts.Target));
-    if (!decoded.FilterSummary.empty()) FUZZ_CHECK(command.filterNote == CommentLine(kNoteFilters, decoded.FilterSummary));
+    // An erase-source job copies into the backup folder when there is one,
+    // else into the temporary folder; this environment has no backup folder.
+    FUZZ_CHECK(command.target == (job.Mode == CopyMode::EraseSource ? std::wstring(kTempFolder) : parts.Target));
+    CheckFilterNote(command.filterNote, job);
 }
 
 }  // namespace
@@ -73,8 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     static const DriveNameTable drives{{L"MAIN=C", L"STICK=R", L"=Q", L"\u00c4RCHIV=S", L"X"}};
     BatchSyntaxEnvironment env;
     env.ExeFolder = L"C:\\Program Files\\Fendra";
-    env.DefaultBackupDir = L"D:\\Backup";
-    env.TempFolder = L"C:\\Temp";
+    env.DefaultBackupDir = kBackupFolder;
+    env.TempFolder = kTempFolder;
     env.driveNames = &drives;
     env.MyDocumentsFolder = [] { return std::wstring(L"C:\\Users\\me\\Documents"); };
     env.UserProfileFolder = [] { return std::wstring(L"C:\\Users\\me"); };

@@ -3,6 +3,8 @@
 #include "system/path_text.h"
 #include "system/text_helpers.h"
 
+#include <optional>
+
 #include "fuzz_input.h"
 
 namespace {
@@ -16,17 +18,38 @@ std::size_t FindNoCaseSlowly(std::wstring_view text, std::wstring_view search, s
     return std::wstring_view::npos;
 }
 
+// Every occurrence replaced, the leftmost first, until none is left; nothing
+// when the text would grow past `limit`. An occurrence starts no earlier than
+// the replaced one's length before it: the text up to there had none.
+template <typename Find>
+std::optional<std::wstring> ReplacedSlowly(std::wstring text, const std::wstring& search,
+                                           const std::wstring& replacement, Find find, std::size_t limit) {
+    std::size_t from = 0;
+    for (std::size_t at; (at = find(text, search, from)) != std::wstring::npos;) {
+        text = text.substr(0, at) + replacement + text.substr(at + search.size());
+        if (text.size() > limit) return std::nullopt;
+        from = at >= search.size() - 1 ? at - (search.size() - 1) : 0;
+    }
+    return text;
+}
+
 template <typename Find>
 void CheckReplaceAll(const std::wstring& text, const std::wstring& search, const std::wstring& replacement,
                      void (*replaceAll)(std::wstring_view, std::wstring_view, std::wstring&), Find find) {
     std::wstring replaced = text;
     replaceAll(search, replacement, replaced);
-    if (search.empty() || find(replacement, search) != std::wstring::npos) {
+    if (search.empty() || find(replacement, search, 0) != std::wstring::npos) {
         FUZZ_CHECK(replaced == text);  // refused: it would feed itself
         return;
     }
-    // Done means none is left; else the text came back as it was.
-    FUZZ_CHECK(find(replaced, search) == std::wstring::npos || replaced == text);
+    // Replacements that end within far more than the text's own growth are
+    // all done; only ones that keep forming new occurrences may give the text
+    // back as it was.
+    if (const auto expected = ReplacedSlowly(text, search, replacement, find, text.size() + 65536)) {
+        FUZZ_CHECK(replaced == *expected);
+    } else {
+        FUZZ_CHECK(find(replaced, search, 0) == std::wstring::npos || replaced == text);
+    }
 }
 
 }  // namespace
@@ -54,9 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
 
     CheckReplaceAll(text, search, replacement, ReplaceAll,
-                    [](std::wstring_view t, std::wstring_view s) { return t.find(s); });
-    CheckReplaceAll(text, search, replacement, ReplaceAllNoCase,
-                    [](std::wstring_view t, std::wstring_view s) { return FindNoCaseSlowly(t, s, 0); });
+                    [](std::wstring_view t, std::wstring_view s, std::size_t from) { return t.find(s, from); });
+    CheckReplaceAll(text, search, replacement, ReplaceAllNoCase, FindNoCaseSlowly);
 
     std::wstring once = text;
     ReplaceFirstNoCase(search, replacement, once);

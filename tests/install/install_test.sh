@@ -87,6 +87,10 @@ program="$drive_c/Program Files/Fendra"
 start_menu="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Fendra"
 desktop_link="$drive_c/users/Public/Desktop/Fendra.lnk"
 documents="$(find "$drive_c/users" -mindepth 2 -maxdepth 2 -name Documents ! -path '*/Public/*' | head -n 1)"
+if [ -z "$documents" ]; then
+  echo "FAILED: the fresh prefix has no Documents folder of the user"
+  exit 1
+fi
 data="$documents/Fendra"
 
 # A small tree for the unattended runs: a batch line given on the command

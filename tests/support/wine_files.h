@@ -21,21 +21,26 @@ inline std::string UnixPath(const std::wstring& path) {
     return out;
 }
 
-// Runs a Linux program (Wine starts native binaries) and waits up to 5 s; its
-// exit code is not reported, so callers poll for its effect.
+// A bound for what a helper takes under a loaded Wine: far beyond what it
+// needs, only so that a hang ends as a failure.
+constexpr DWORD kHelperBoundMs = 120000;
+
+// Runs a Linux program (Wine starts native binaries) and waits for it to end;
+// its exit code is not reported, so callers poll for its effect.
 inline void RunUnixProgram(std::wstring commandLine) {
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-        WaitForSingleObject(pi.hProcess, 5000);
+        WaitForSingleObject(pi.hProcess, kHelperBoundMs);
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
     }
 }
 
+// Waits for `pred` to hold; false when it does not within the bound.
 template <typename Pred>
-bool PollFor(Pred pred, int milliseconds = 5000) {
+bool PollFor(Pred pred, int milliseconds = static_cast<int>(kHelperBoundMs)) {
     for (int waited = 0; waited < milliseconds; waited += 20) {
         if (pred()) return true;
         Sleep(20);

@@ -27,7 +27,8 @@ bool OpenAlone(const std::wstring& path) {
 }
 
 // A file written while it is flushed over and over holds exactly what was
-// written; a file shared for writing gets flushes, one that is not shared
+// written; a file shared for writing gets flushes through a handle of their
+// own, which holds the file until they are finished; one that is not shared
 // is left to the system; either way, once finished, no second handle is left.
 TEST(WriteBehind, FlushesWhileTheFileIsWrittenAndLetsGoWhenFinished) {
     TestTree tree;
@@ -45,8 +46,9 @@ TEST(WriteBehind, FlushesWhileTheFileIsWrittenAndLetsGoWhenFinished) {
                 expected.append(kChunk, fill);
                 behind.Nudge(file.get());
             }
-            EXPECT_TRUE(behind.Finish().ok());
             file.reset();
+            EXPECT_EQ(OpenAlone(path), !share) << "the flushes' own handle";
+            EXPECT_TRUE(behind.Finish().ok());
             EXPECT_TRUE(OpenAlone(path));
             behind.Nudge(INVALID_HANDLE_VALUE);  // finished: nothing more
         }

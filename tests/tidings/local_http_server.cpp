@@ -109,7 +109,9 @@ void LocalHttpServer::Loop() {
 }
 
 void LocalHttpServer::Handle(SOCKET client) {
-    DWORD timeoutMs = 5000;
+    // The request's head comes when tidings.exe gets to send it, which under
+    // a loaded Wine may take long; the bound only ends a client that never does.
+    DWORD timeoutMs = 120000;
     setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeoutMs), sizeof timeoutMs);
     std::string head;
     char buffer[1024];

@@ -12,10 +12,20 @@
 
 namespace {
 
-using namespace todo_colours;
-
+// The list's colours as a person sees them, written out here rather than
+// taken from the view's table, so that a changed table shows.
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kDisabled = RGB(221, 221, 221);
+constexpr COLORREF kReverse = RGB(246, 166, 118);
+constexpr COLORREF kNavy = RGB(0, 0, 128);
+constexpr COLORREF kMaroon = RGB(128, 0, 0);
+constexpr COLORREF kGray = RGB(128, 128, 128);
+constexpr COLORREF kSilver = RGB(192, 192, 192);
+constexpr COLORREF kWarning = RGB(221, 221, 119);
+constexpr COLORREF kFolderLabel = RGB(197, 227, 220);
+constexpr COLORREF kOtherLabel = RGB(227, 220, 197);
+constexpr COLORREF kTopLine = RGB(221, 221, 221);
 constexpr int kRowWidth = 640;
 
 // A top-level window that hosts the view as the main window does: it hands
