@@ -5,6 +5,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "app/command_line.h"
 #include "app/commands.h"
@@ -31,6 +32,50 @@
 #include "state/clear_list.h"
 
 namespace {
+
+// Whether the font draws a caption narrower than the system measures it. Wine
+// does so with its Tahoma at the sizes that have bitmaps of their own: the
+// letters stand at the bitmaps' advances while a mnemonic's underline stands
+// where the text before it measures. A font that draws as it measures (any
+// font on Windows) gives no such gap.
+bool DrawsNarrowerThanMeasured(HFONT font) {
+    constexpr std::wstring_view kSample = L"Include Source path";
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    if (!dc) return false;
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SIZE measured{};
+    GetTextExtentPoint32W(dc, kSample.data(), static_cast<int>(kSample.size()), &measured);
+    bool narrower = false;
+    const int width = measured.cx + 16, height = std::max<int>(measured.cy, 1);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    UniqueGdiObject bitmap(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (bitmap && bits && measured.cx > 0) {
+        HGDIOBJ oldBitmap = SelectObject(dc, bitmap.get());
+        PatBlt(dc, 0, 0, width, height, WHITENESS);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(0, 0, 0));
+        TextOutW(dc, 0, 0, kSample.data(), static_cast<int>(kSample.size()));
+        GdiFlush();
+        const auto* pixels = static_cast<const std::uint32_t*>(bits);
+        int inkEnd = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = width - 1; x >= inkEnd; --x)
+                if ((pixels[y * width + x] & 0xFFFFFF) != 0xFFFFFF) {
+                    inkEnd = x + 1;
+                    break;
+                }
+        SelectObject(dc, oldBitmap);
+        // A glyph's side bearing leaves a pixel or two; the fault is a tenth.
+        narrower = inkEnd > 0 && measured.cx - inkEnd > std::max<int>(3, measured.cx / 20);
+    }
+    SelectObject(dc, oldFont);
+    DeleteDC(dc);
+    return narrower;
+}
 
 // Design sizes in pixels at 96 DPI.
 constexpr int kDesignClientWidth = 730;
@@ -244,14 +289,13 @@ void MainWindow::MakePageFont() {
                            kPageFontFace);
     };
     pageFont_.reset(make(0));
-    // The same with a full turn of escapement, which draws as none. Wine
-    // then places the glyphs at the advances it measures text with: at the
-    // sizes where its Tahoma has bitmaps of its own it otherwise draws them
-    // narrower than measured, and each mnemonic underline (put where the
-    // text before it measures) falls behind its letter. Only for captions:
-    // some controls (the tab strip, owner-drawn lists) clip such text.
+    // Where the page font draws narrower than it measures, captions take the
+    // same font with a full turn of escapement, which draws as none: Wine then
+    // places the glyphs at the advances it measures text with, and each
+    // mnemonic underline stays under its letter. Only for captions: some
+    // controls (the tab strip, owner-drawn lists) clip such text.
     constexpr int kFullTurn = 3600;
-    captionFont_.reset(make(kFullTurn));
+    captionFont_.reset(make(DrawsNarrowerThanMeasured(static_cast<HFONT>(pageFont_.get())) ? kFullTurn : 0));
     pageUnits_ = DialogUnits::OfFont(PageFont());
     designPageWidth_ = DesignClientSize().cx - PageFrame().cx;
 }
