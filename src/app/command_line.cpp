@@ -9,13 +9,7 @@
 
 namespace {
 
-std::wstring LowerCase(std::wstring_view s) {
-    std::wstring out(s);
-    if (!out.empty()) CharLowerBuffW(out.data(), static_cast<DWORD>(out.size()));
-    return out;
-}
-
-// The extension with its dot, of the last path component.
+// The absolute form of a folder given on the command line, without its trailing backslash.
 std::wstring FullPath(const std::wstring& path) { return std::wstring(WithoutTrailingBackslash(FullPathName(path))); }
 
 }  // namespace
@@ -25,7 +19,7 @@ FirstArgumentForm ClassifyFirstArgument(std::wstring_view argument) {
     // The first ">" decides: at the very start it is no batch line.
     size_t gt = argument.find(L'>');
     if (gt != std::wstring_view::npos && gt > 0) return FirstArgumentForm::BatchLine;
-    if (LowerCase(FileExtension(argument)) == L".bal") return FirstArgumentForm::BatchFile;
+    if (SamePath(FileExtension(argument), L".bal")) return FirstArgumentForm::BatchFile;
     return FirstArgumentForm::Folder;
 }
 
