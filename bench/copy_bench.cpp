@@ -14,6 +14,7 @@
 #include "preview/preview_run.h"
 #include "state/app_state.h"
 #include "todo/todo_list.h"
+#include "state/clear_list.h"
 
 namespace {
 

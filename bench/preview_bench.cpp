@@ -20,6 +20,8 @@
 #include "bench_host.h"
 #include "preview/preview_run.h"
 #include "state/app_state.h"
+#include "state/block_writer.h"
+#include "state/clear_list.h"
 
 // Live bytes handed out by operator new, to tell the list's own heap use from
 // whatever else the process holds.

@@ -11,7 +11,7 @@
 #include "batch/batch_commands.h"
 #include "exec/delete.h"
 #include "state/busy_guard.h"
-#include "todo/todo_commands.h"
+#include "state/todo_commands.h"
 
 namespace {
 

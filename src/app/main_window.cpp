@@ -26,8 +26,9 @@
 #include "system/prompts.h"
 #include "system/random_number.h"
 #include "system/special_folders.h"
-#include "todo/todo_commands.h"
+#include "state/todo_commands.h"
 #include "todo/todo_list.h"
+#include "state/clear_list.h"
 
 namespace {
 

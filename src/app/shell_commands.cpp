@@ -21,6 +21,7 @@
 #include "system/special_folders.h"
 #include "system/text_helpers.h"
 #include "todo/todo_list.h"
+#include "state/clear_list.h"
 
 namespace {
 

@@ -14,6 +14,8 @@
 #include "system/tick_clock.h"
 #include "system/unique_handle.h"
 #include "todo/todo_list.h"
+#include "state/clear_list.h"
+#include "state/report_lines.h"
 
 namespace {
 

@@ -14,6 +14,8 @@
 #include "system/text_helpers.h"
 #include "system/tick_clock.h"
 #include "todo/todo_list.h"
+#include "state/clear_list.h"
+#include "state/report_lines.h"
 
 namespace {
 

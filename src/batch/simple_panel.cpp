@@ -6,6 +6,7 @@
 #include "system/path_text.h"
 #include "system/text_helpers.h"
 #include "todo/todo_list.h"
+#include "state/clear_list.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "system/text_helpers.h"
 #include "system/unique_handle.h"
 #include "todo/todo_list.h"
+#include "state/clear_list.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "system/random_number.h"
 #include "system/remembered_choice.h"
 #include "todo/todo_list.h"
+#include "state/report_lines.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ void DeleteSelectedFiles(AppState& app, Host& host, Side side) {
     for (int i = 0; i < app.todo.Count(); ++i) {
         if (!app.todo.IsSelected(i) || LineType(app.todo.Get(i)) != kTypeCopy) continue;
         std::wstring line = app.todo.Get(i);
-        std::wstring path = side == Side::Left ? getDirL(app, line, i) : getDirR(app, line, i);
+        std::wstring path = side == Side::Left ? ResolveLinePathReportingFailure(app, line, i, Side::Left) : ResolveLinePathReportingFailure(app, line, i, Side::Right);
         if (FileExists(path) && !DeleteToRecycleBin(path)) host.ShowError(L"Unable to delete:\r\n\r\n" + path);
         app.todo.SetState(i, LineState::Disabled);
     }
@@ -189,7 +190,7 @@ void DeleteSelectedLeftFolders(AppState& app, Host& host) {
     RememberedChoice nonEmpty(kAnswerAll);
     for (int i = 0; i < app.todo.Count(); ++i) {
         if (!app.todo.IsSelected(i) || LineType(app.todo.Get(i)) != kTypeCreateDir) continue;
-        std::wstring path = getDirL(app, app.todo.Get(i), i);
+        std::wstring path = ResolveLinePathReportingFailure(app, app.todo.Get(i), i, Side::Left);
         if (!IsDirectory(path) || path.size() < 4) continue;
         if (!IsFolderEmpty(path)) {
             const int answer = nonEmpty.Ask(host, ChoiceKind::Confirmation,

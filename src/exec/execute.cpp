@@ -25,6 +25,7 @@
 #include "system/unsettled_copies.h"
 #include "system/whole_file.h"
 #include "todo/todo_list.h"
+#include "state/report_lines.h"
 
 namespace {
 
@@ -210,7 +211,7 @@ ExecutionSummary Execution::Run() {
         }
         if (app_.todo.GetState(q) != LineState::Disabled) {
             host_.SetStatus(StatusPanel::Second,
-                            kPleaseWait + std::wstring(1, LineType(line)) + std::wstring(LastPathComponent(getDirR(app_, line, -1))));
+                            kPleaseWait + std::wstring(1, LineType(line)) + std::wstring(LastPathComponent(LinePart(line, Side::Right))));
             host_.SetBusyCursor(true);
             switch (LineType(line)) {
                 case kTypeCreateDir: CreateDirectory(q, line); break;
@@ -329,7 +330,7 @@ bool Execution::RefusedAsRelative(const std::wstring& path) {
 bool Execution::InFolderNotMade(int q, const std::wstring& line) {
     if (foldersNotMade_.empty()) return false;
     const std::wstring target =
-        app_.todo.GetState(q) == LineState::Reverse ? getDirL(app_, line, q) : getDirR(app_, line, q);
+        app_.todo.GetState(q) == LineState::Reverse ? ResolveLinePathReportingFailure(app_, line, q, Side::Left) : ResolveLinePathReportingFailure(app_, line, q, Side::Right);
     for (const std::wstring& folder : foldersNotMade_)
         if (StartsWithNoCase(target, folder)) return true;
     return false;
@@ -366,8 +367,8 @@ bool Execution::RemoveLink(int q, const std::wstring& path, bool folder) {
 }
 
 void Execution::CreateDirectory(int q, const std::wstring& line) {
-    std::wstring path = getDirR(app_, line, q);
-    if (RefusedAsRelative(path) || RefusedAsRelative(getDirL(app_, line, q))) return;
+    std::wstring path = ResolveLinePathReportingFailure(app_, line, q, Side::Right);
+    if (RefusedAsRelative(path) || RefusedAsRelative(ResolveLinePathReportingFailure(app_, line, q, Side::Left))) return;
     if (links_.IsLink(path)) {
         // Nothing is made through it, and the lines inside pass over.
         AddReportLine(app_, kLinkInTheWay + path);
@@ -377,7 +378,7 @@ void Execution::CreateDirectory(int q, const std::wstring& line) {
     }
     (void)CreateDirectoryPath(path);
     if (IsDirectory(path)) {
-        std::wstring source = getDirL(app_, line, q);
+        std::wstring source = ResolveLinePathReportingFailure(app_, line, q, Side::Left);
         std::uint32_t attributes = 0;
         if (app_.options.CopyFileAttrib && ReadAttributes(source, attributes).ok())
             (void)WriteAttributes(path, attributes & kSettableAttributes);
@@ -398,7 +399,7 @@ void Execution::CreateDirectory(int q, const std::wstring& line) {
 }
 
 void Execution::DeleteDirectory(int q, const std::wstring& line) {
-    std::wstring path = getDirR(app_, line, q);
+    std::wstring path = ResolveLinePathReportingFailure(app_, line, q, Side::Right);
     if (RefusedAsRelative(path) || RefusedBehindLink(path)) return;
     if (links_.IsLink(path)) {
         (void)RemoveLink(q, path, true);
@@ -423,7 +424,7 @@ void Execution::DeleteDirectory(int q, const std::wstring& line) {
 }
 
 void Execution::DeleteFile(int q, const std::wstring& line) {
-    std::wstring path = getDirR(app_, line, label_);
+    std::wstring path = ResolveLinePathReportingFailure(app_, line, label_, Side::Right);
     if (RefusedAsRelative(path) || RefusedBehindLink(path)) return;
     const bool link = links_.IsLink(path);
     if (!link && !FileExists(path)) return;
@@ -493,11 +494,11 @@ void Execution::DisableMoveSourceDeletion(int q) {
 bool Execution::MoveSourceMayGo(int q, const std::wstring& path) {
     const std::wstring above = app_.todo.Get(q - 1);
     if (LineType(above) == kTypeCopy) {
-        std::wstring source = getDirL(app_, above, label_);
+        std::wstring source = ResolveLinePathReportingFailure(app_, above, label_, Side::Left);
         if (SamePath(source, path)) {
             if (copiedLine_ == q - 1 && LineQualifier(above) == kQualifierExecuted) return true;
             return LineQualifier(above) == kQualifierExecuted &&
-                   TargetHoldsSource(path, getDirR(app_, above, label_), false);
+                   TargetHoldsSource(path, ResolveLinePathReportingFailure(app_, above, label_, Side::Right), false);
         }
     }
     const std::wstring label = app_.todo.Get(label_);
@@ -535,7 +536,7 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
     // touches nothing and the full checks run after all.
     bool quick = LineQualifier(line) == kQualifierNew && !reverse;
     for (;;) {
-        std::wstring left = getDirL(app_, line, label_), right = getDirR(app_, line, label_);
+        std::wstring left = ResolveLinePathReportingFailure(app_, line, label_, Side::Left), right = ResolveLinePathReportingFailure(app_, line, label_, Side::Right);
         if (RefusedAsRelative(left) || RefusedAsRelative(right)) {
             DisableMoveSourceDeletion(q);
             return CopyOutcome::Next;

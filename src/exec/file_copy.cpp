@@ -19,6 +19,7 @@
 #include "system/unsettled_copies.h"
 #include "system/write_behind.h"
 #include "todo/todo_list.h"
+#include "state/report_lines.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include "system/paths.h"
 #include "system/special_folders.h"
 #include "system/text_helpers.h"
+#include "state/clear_list.h"
+#include "state/report_lines.h"
 
 namespace {
 

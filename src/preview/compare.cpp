@@ -11,6 +11,8 @@
 #include "system/path_text.h"
 #include "system/paths.h"
 #include "system/text_helpers.h"
+#include "state/block_writer.h"
+#include "state/report_lines.h"
 
 namespace {
 
@@ -137,7 +139,7 @@ bool WarningSettledByItsLine(AppState& app, int index) {
                std::wstring_view(line).substr(2) == subject.substr(2);
     }
     return LineType(line) == kind->lineType &&
-           (EqualsNoCase(getDirR(app, line, at), subject) || EqualsNoCase(getDirL(app, line, at), subject));
+           (EqualsNoCase(ResolveLinePathReportingFailure(app, line, at, Side::Right), subject) || EqualsNoCase(ResolveLinePathReportingFailure(app, line, at, Side::Left), subject));
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "preview/dir_listing.h"
 #include "state/app_state.h"
+#include "state/block_writer.h"
 
 struct WalkContext;
 

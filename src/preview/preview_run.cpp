@@ -27,6 +27,8 @@
 #include "system/special_folders.h"
 #include "system/text_helpers.h"
 #include "system/tick_clock.h"
+#include "state/clear_list.h"
+#include "state/report_lines.h"
 
 namespace {
 

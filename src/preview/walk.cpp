@@ -8,6 +8,7 @@
 #include "system/path_text.h"
 #include "system/paths.h"
 #include "system/text_helpers.h"
+#include "state/report_lines.h"
 
 #include <algorithm>
 #include <optional>

@@ -165,6 +165,21 @@ struct DisplayState {
     FilterTab shownFilterTab = FilterTab::Main;
 };
 
+// Copy count and byte total of the copy lines a preview added Enabled, and
+// the count of its Enabled deletions (surplus files and folders, erased and
+// moved sources): what Execute will remove.
+struct PreviewTotals {
+    int CopyCount = 0;
+    double ByteTotal = 0;
+    int DeleteCount = 0;
+    // Folders that could not be listed and jobs refused: the preview's own
+    // errors, which an unattended run must not report as success.
+    int Errors = 0;
+};
+
+// Who started an operation: the user by a button, or the program itself.
+enum class Sender { Program, Button };
+
 struct AppState {
     JobSettings job;
     ProgramOptions options;

@@ -1,6 +1,7 @@
 #include "state/unattended_prompts.h"
 
 #include "todo/todo_list.h"
+#include "state/report_lines.h"
 
 namespace {
 

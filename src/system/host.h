@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "system/side.h"
+
 // Answers of the message boxes and choice dialogs (the system's button ids,
 // plus All = 8 and NoToAll = 9 of the choice dialogs).
 enum PromptAnswer : int {
@@ -59,8 +61,6 @@ enum class StatusPanel { First, Second };
 
 // Pages of the main window's page area, in tab order.
 enum class Page { SimpleBack, SimpleSync, Manual, Batch, Options, Report, Help, Test };
-
-enum class Side { Left, Right };
 
 // A prompt of an unattended run that nobody answers closes itself after
 // `seconds` with `answer`, the answer that does not go ahead with anything

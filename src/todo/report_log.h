@@ -1,5 +1,5 @@
 // The report pane's lines, in the order they were reported. AddReportLine
-// (todo_list.h) applies the Make Report rule before a line gets here.
+// (state/report_lines.h) applies the Make Report rule before a line gets here.
 #pragma once
 
 #include <string>

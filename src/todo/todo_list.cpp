@@ -1,17 +1,9 @@
 #include "todo/todo_list.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <cwchar>
 
-#include "system/file_time.h"
-#include "system/number_format.h"
 #include "system/path_text.h"
-#include "system/paths.h"
-#include "system/text_helpers.h"
-#include "system/unique_handle.h"
-#include "state/app_state.h"
 
 // ---- ToDoList -------------------------------------------------------------
 
@@ -145,159 +137,25 @@ std::size_t ToDoList::OverheadBytesForTesting() const {
     return bytes;
 }
 
-// ---- Report ---------------------------------------------------------------
-
-void AddReportLine(AppState& app, std::wstring_view text) {
-    if (!app.options.MakeReport && !text.starts_with(L"ERR") && !IsWarningLine(text)) return;
-    app.report.lines.emplace_back(text);
-}
-
 // ---- Path resolution ------------------------------------------------------
 
-namespace {
-
-// Resolves a relative part against the label at or above `index`; reports a
-// part that stays relative when an index was given.
-std::wstring Resolve(AppState& app, std::wstring_view part, int index, Side side) {
-    std::wstring path(part);
-    if (IsAbsolutePath(path) || index == -1) return path;
-    const int label = app.todo.LabelAtOrAbove(std::min(index, app.todo.Count() - 1));
-    if (label >= 0) {
-        const std::wstring& labelLine = app.todo.Get(label);
-        path = JoinPath(side == Side::Left ? LeftPart(labelLine) : RightPart(labelLine), part);
-    }
-    if (!IsAbsolutePath(path)) {
-        std::wstring message(side == Side::Left ? L"ERROR getDirL: " : L"ERROR getDirR: ");
-        message += path;
-        AddReportLine(app, message);
-    }
-    return path;
-}
-
-}  // namespace
-
-std::wstring getDirL(AppState& app, std::wstring_view line, int index) {
-    return Resolve(app, LeftPart(line), index, Side::Left);
-}
-
-std::wstring getDirR(AppState& app, std::wstring_view line, int index) {
+std::wstring_view LinePart(std::wstring_view line, Side side) {
+    if (side == Side::Left) return LeftPart(line);
     std::wstring_view right = RightPart(line);
     // A new file has the same name on both sides.
     if (right.empty() && LineType(line) == kTypeCopy) right = LeftPart(line);
-    return Resolve(app, right, index, Side::Right);
+    return right;
 }
 
-// ---- FileInfoText ---------------------------------------------------------
-
-std::wstring FileInfoText(std::wstring_view path) {
-    WIN32_FIND_DATAW data{};
-    const std::wstring query = ExtendedPath(path);
-    const UniqueFindHandle find(
-        FindFirstFileExW(query.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
-    if (!find) return L"?";
-
-    // Local time at the 2-second resolution of the packed date-time, as the
-    // comparison sees it.
-    DateTime time = LocalDateTime(data.ftLastWriteTime).value_or(DateTime{0, 0, 0});
-    time.second &= ~1;
-    const std::uint64_t size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    return FormatDateTime(L"yyyy-mm-dd hh:nn:ss  ", time) + PaddedLeft(WholeNumberText(static_cast<std::int64_t>(size)), 8);
-}
-
-// ---- AddBlockLine ---------------------------------------------------------
-
-std::optional<int> AddBlockLine(AppState& app, DirectoryBlock& block, std::wstring line,
-                                std::optional<LineState> state) {
-    if (!state) return std::nullopt;
-    ToDoList& list = app.todo;
-    const JobSettings& job = app.job;
-    const ProgramOptions& options = app.options;
-
-    if (job.KeepOldVersion && LineType(line) == kTypeCopy && LineQualifier(line) != kQualifierNew &&
-        line.size() >= 2)
-        line[1] = job.OldVersionStamp;
-
-    if (const auto p = SeparatorPosition(line)) {
-        // Full target path: R + "\" + name, the name being positions 2 .. p-1.
-        const bool tooLong =
-            (LineType(line) == kTypeCopy && *p >= 2 && block.Right.size() + 1 + (*p - 2) > kMaxPathLength) ||
-            (LineType(line) == kTypeCreateDir && block.Right.size() > kMaxPathLength);
-        if (tooLong) {
-            list.Add(PathTooLongLine(line), LineState::Disabled);
-            if (options.SkipLongPaths) state = LineState::Disabled;
-        }
-        InsertExactPartsMark(line, *p);
+LinePath ResolveLinePath(const ToDoList& list, std::wstring_view line, int index, Side side) {
+    const std::wstring_view part = LinePart(line, side);
+    LinePath result{std::wstring(part), true};
+    if (IsAbsolutePath(part)) return result;
+    const int label = list.LabelAtOrAbove(std::min(index, list.Count() - 1));
+    if (label >= 0) {
+        const std::wstring& labelLine = list.Get(label);
+        result.Path = JoinPath(side == Side::Left ? LeftPart(labelLine) : RightPart(labelLine), part);
     }
-
-    const bool firstLine = !block.LabelWritten;
-    if (firstLine) list.Add(LabelLine(block.Left, block.Right, app.run.ReverseFlag), LineState::Enabled);
-
-    const wchar_t type = LineType(line);
-    const int index = list.Add(std::move(line), *state);
-    if (*state == LineState::Enabled && type == kTypeCopy && block.Totals) {
-        block.Totals->ByteTotal += static_cast<double>(block.CurrentFileSize);
-        block.Totals->CopyCount += 1;
-    }
-    if (*state == LineState::Enabled && (type == kTypeDeleteFile || type == kTypeDeleteDir) && block.Totals)
-        block.Totals->DeleteCount += 1;
-    if (type == kTypeCopy) block.PendingCreateDirLine = -1;
-
-    if (options.MakeReport) {
-        if (firstLine) {
-            AddReportLine(app, L"");
-            if (block.MaskIndex == 1) AddReportLine(app, L"[" + block.Left + L"  >  " + block.Right + L"]");
-        }
-        if (*state == LineState::Enabled) {
-            const std::wstring& added = list.Get(index);
-            const std::wstring right = getDirR(app, added, -1);
-            const std::wstring_view fileName = LastPathComponent(right);
-            const std::wstring name =
-                L" " + (options.AltLook != Look::Plain ? PaddedLeft(std::wstring(fileName), 20) : std::wstring(fileName));
-            std::wstring report;
-            switch (type) {
-                case kTypeCopy:
-                    report = added.substr(0, 2) + name + L" " + FileInfoText(JoinPath(block.Left, getDirL(app, added, -1))) +
-                             L" > " + FileInfoText(JoinPath(block.Right, right));
-                    break;
-                case kTypeDeleteDir:
-                case kTypeDeleteFile:
-                case kTypeCreateDir:
-                    report = std::wstring(1, type) + L" " + name;
-                    break;
-                default:
-                    report = added;
-                    break;
-            }
-            AddReportLine(app, report);
-        }
-    }
-
-    block.LabelWritten = true;
-    return index;
-}
-
-// ---- Clear ----------------------------------------------------------------
-
-void ClearTodoList(AppState& app, Host& host, Sender sender) {
-    // The list of a running job stays when the user presses C meanwhile.
-    if (!(sender == Sender::Button && app.run.BusyFlag)) {
-        app.todo.Clear();
-        host.ListChanged();
-    }
-    host.SetReportAlert(false);
-    app.run.Colour = PanelColour::Idle;
-    host.SetPanelColour(PanelColour::Idle);
-    host.SetStatus(StatusPanel::First, kClearedStatusText);
-    host.SetStatus(StatusPanel::Second, L"");
-    host.SetProgress(0);
-    app.run.BreakFlag = false;
-    host.ShowListHint(true);
-    host.ProcessMessages();
-    if (sender == Sender::Button) {
-        app.report.Clear();
-        host.ReportChanged();
-    }
-    // A moment for the cleared list to be seen before a preview that follows
-    // at once fills it again.
-    host.PauseForViewer(64);
+    result.Resolved = IsAbsolutePath(result.Path);
+    return result;
 }

@@ -13,10 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "system/side.h"
 #include "todo/todo_line.h"
-
-struct AppState;
-class Host;
 
 enum class LineState : unsigned char { Disabled, Enabled, Reverse };
 
@@ -92,64 +90,16 @@ private:
     bool iconHit_ = false;
 };
 
-// Copy count and byte total of the copy lines a preview added Enabled, and
-// the count of its Enabled deletions (surplus files and folders, erased and
-// moved sources): what Execute will remove.
-struct PreviewTotals {
-    int CopyCount = 0;
-    double ByteTotal = 0;
-    int DeleteCount = 0;
-    // Folders that could not be listed and jobs refused: the preview's own
-    // errors, which an unattended run must not report as success.
-    int Errors = 0;
+// A line's left or right part as written, before resolution: a new file's
+// missing right part is its left part, since it has the same name on both sides.
+[[nodiscard]] std::wstring_view LinePart(std::wstring_view line, Side side);
+
+// A line's path on one side: an absolute part as it is, a relative part
+// joined to the folder of the block label at or above `index`. Resolved is
+// false when the path stays relative (no label above, or a relative label);
+// Path then holds what could be joined, and the caller reports it.
+struct LinePath {
+    std::wstring Path;
+    bool Resolved = true;
 };
-
-// The context in which the comparison appends lines for one directory pair
-// and one include mask.
-struct DirectoryBlock {
-    DirectoryBlock(std::wstring left, std::wstring right, int maskIndex, PreviewTotals& totals)
-        : Left(std::move(left)), Right(std::move(right)), MaskIndex(maskIndex), Totals(&totals) {}
-
-    std::wstring Left;   // absolute, without trailing backslash
-    std::wstring Right;  // absolute, without trailing backslash
-    int MaskIndex = 1;   // 1 for the job's first include mask
-    bool LabelWritten = false;
-    int PendingCreateDirLine = -1;     // index of the block's '[' line, or -1
-    std::uint64_t CurrentFileSize = 0;  // size of the source file being listed
-    PreviewTotals* Totals;
-};
-
-// The state argument of AddBlockLine that adds nothing.
-inline constexpr std::optional<LineState> kNoLine = std::nullopt;
-
-// The left / right path of a line, resolved against the block label above
-// `index` when the part is relative. index -1 returns the bare part without
-// resolution and without report; otherwise an unresolved relative part is
-// reported as "ERROR getDirL: " / "ERROR getDirR: ".
-[[nodiscard]] std::wstring getDirL(AppState& app, std::wstring_view line, int index);
-[[nodiscard]] std::wstring getDirR(AppState& app, std::wstring_view line, int index);
-
-// Appends a line to the block: the keep-old-version qualifier, the path length
-// check with its warning line, the TAB before the separator, the label before
-// the block's first line, the PreviewTotals and the report lines. Returns the
-// line's index, or nullopt when state is kNoLine (nothing is added).
-std::optional<int> AddBlockLine(AppState& app, DirectoryBlock& block, std::wstring line,
-                                std::optional<LineState> state);
-
-// "yyyy-mm-dd hh:nn:ss " + size (thousands separators) right-aligned in 8
-// after one blank; "?" when no file or directory matches the path.
-[[nodiscard]] std::wstring FileInfoText(std::wstring_view path);
-
-// Appends a line to the ReportLog; without the Make Report option only lines
-// beginning "ERR" or "#-" are kept.
-void AddReportLine(AppState& app, std::wstring_view text);
-
-// Who started an operation: the user by a button, or the program itself.
-enum class Sender { Program, Button };
-
-// The Clear operation (the C button, and the program before every preview).
-// With a Button sender it also clears the ReportLog, and it leaves the list
-// of a running job in place.
-void ClearTodoList(AppState& app, Host& host, Sender sender);
-
-inline constexpr std::wstring_view kClearedStatusText = L" F1=HELP.  When executing press Esc to break";
+[[nodiscard]] LinePath ResolveLinePath(const ToDoList& list, std::wstring_view line, int index, Side side);

@@ -7,6 +7,7 @@
 #include "support/scripted_host.h"
 #include "support/test_tree.h"
 #include "system/special_folders.h"
+#include "state/clear_list.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "support/scripted_host.h"
 #include "support/test_tree.h"
 #include "state/app_state.h"
+#include "state/block_writer.h"
 
 class PreviewFixture : public ::testing::Test {
 public:

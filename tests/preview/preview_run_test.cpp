@@ -7,6 +7,7 @@
 #include "preview_fixture.h"
 #include "system/date_time.h"
 #include "system/special_folders.h"
+#include "state/clear_list.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "system/text_helpers.h"
 #include "state/app_state.h"
 #include "todo/todo_list.h"
+#include "state/clear_list.h"
 
 namespace safe_run {
 

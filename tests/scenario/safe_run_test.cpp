@@ -10,6 +10,7 @@
 #include "exec/exec_fixture.h"
 #include "safe_run_support.h"
 #include "support/test_places.h"
+#include "state/clear_list.h"
 
 using namespace safe_run;
 

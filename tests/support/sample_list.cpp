@@ -3,6 +3,7 @@
 #include <string>
 
 #include "state/app_state.h"
+#include "state/block_writer.h"
 
 void FillSampleList(AppState& app, int lineCount) {
     constexpr int kLinesPerBlock = 50;  // the label and 49 file lines

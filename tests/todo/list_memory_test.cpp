@@ -41,7 +41,7 @@ TEST(ListMemory, AMillionLinesCostLessThan300BytesEachBeyondTheirText) {
     EXPECT_LT(counted, 300.0);
 
     // Paths still resolve through the label index in the last block.
-    EXPECT_EQ(getDirR(app, app.todo.Get(kLines - 1), kLines - 1).substr(0, 21), L"D:\\Backup\\Documents\\P");
+    EXPECT_EQ(ResolveLinePath(app.todo, app.todo.Get(kLines - 1), kLines - 1, Side::Right).Path.substr(0, 21), L"D:\\Backup\\Documents\\P");
     EXPECT_TRUE(app.report.lines.empty());
 }
 

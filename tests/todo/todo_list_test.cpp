@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/scripted_host.h"
-#include "state/app_state.h"
 
 namespace {
 
@@ -125,152 +123,34 @@ TEST(ToDoList, ClearEmptiesLinesLabelsAndFocus) {
 
 // ---- path resolution --------------------------------------------------------
 
-class Resolution : public testing::Test {
-protected:
-    int Add(const wchar_t* line) { return app.todo.Add(line); }
-    AppState app;
-};
-
-TEST_F(Resolution, RelativePartsResolveAgainstTheirOwnBlocksLabel) {
-    Add(L"# == Update - C:\\Work\\*.* > D:\\Backup\\Work  /us ==");
-    const int label1 = Add(L"=[C:\\Work\t >> D:\\Backup\\Work");
-    const int newFile = Add(L"+-report.doc\t >> ");
-    const int create = Add(L"[-C:\\Work\\Sub\t >> D:\\Backup\\Work\\Sub");
-    Add(L"=[C:\\Work\\Sub\t >> D:\\Backup\\Work\\Sub");
-    const int inSub = Add(L"+ \u00e9t\u00e9 \u65e5\u672c.txt \t >> \u00e9t\u00e9 \u65e5\u672c.txt");
-    const int deleteFile = Add(L"* ## delete file\t >> old.tmp");
-    Add(L"# == <<<<<<<<<<< - D:\\Backup\\Work > C:\\Work");
-    Add(L"=|D:\\Backup\\Work\t >> C:\\Work");
-    const int reverseCopy = Add(L"+ back.txt\t >>>back.txt");
-
+// The list alone resolves a line; whether the path stayed relative is the
+// caller's to report.
+TEST(ResolveLinePath, ResolvesAgainstTheLabelAboveAndSaysWhenAPathStaysRelative) {
+    ToDoList list;
+    const int orphan = list.Add(L"+ lonely.txt\t >> ");
+    list.Add(L"=[C:\\Work\t >> D:\\Backup\\Work");
+    const int copy = list.Add(L"+-report.doc\t >> ");
+    list.Add(L"=[Work\t >> Backup");
+    const int relative = list.Add(L"+ a.txt\t >> b.txt");
     struct Case {
         int index;
-        const wchar_t* left;
-        const wchar_t* right;
+        Side side;
+        const wchar_t* path;
+        bool resolved;
     } cases[] = {
-        {newFile, L"C:\\Work\\report.doc", L"D:\\Backup\\Work\\report.doc"},
-        {create, L"C:\\Work\\Sub", L"D:\\Backup\\Work\\Sub"},
-        // the blank before the TAB belongs to the source's name
-        {inSub, L"C:\\Work\\Sub\\\u00e9t\u00e9 \u65e5\u672c.txt ", L"D:\\Backup\\Work\\Sub\\\u00e9t\u00e9 \u65e5\u672c.txt"},
-        {deleteFile, L"C:\\Work\\Sub\\## delete file", L"D:\\Backup\\Work\\Sub\\old.tmp"},
-        {reverseCopy, L"D:\\Backup\\Work\\back.txt", L"C:\\Work\\back.txt"},
-        {label1, L"C:\\Work", L"D:\\Backup\\Work"},
+        {orphan, Side::Left, L"lonely.txt", false},
+        {orphan, Side::Right, L"lonely.txt", false},  // a new file: same name on both sides
+        {copy, Side::Left, L"C:\\Work\\report.doc", true},
+        {copy, Side::Right, L"D:\\Backup\\Work\\report.doc", true},
+        {relative, Side::Left, L"Work\\a.txt", false},
+        {relative, Side::Right, L"Backup\\b.txt", false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.index);
-        const std::wstring line = app.todo.Get(c.index);
-        EXPECT_EQ(getDirL(app, line, c.index), c.left);
-        EXPECT_EQ(getDirR(app, line, c.index), c.right);
-        // bare parts without resolution
-        EXPECT_EQ(getDirL(app, line, -1), std::wstring(LeftPart(line)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.index << (c.side == Side::Left ? " left" : " right"));
+        const LinePath result = ResolveLinePath(list, list.Get(c.index), c.index, c.side);
+        EXPECT_EQ(result.Path, c.path);
+        EXPECT_EQ(result.Resolved, c.resolved);
     }
-    // Execution resolves with the index of the block's label; same result.
-    EXPECT_EQ(getDirR(app, app.todo.Get(newFile), label1), L"D:\\Backup\\Work\\report.doc");
-    EXPECT_TRUE(app.report.lines.empty());
-}
-
-TEST_F(Resolution, AbsolutePartsNeedNoLabel) {
-    const int i = Add(L"[-C:\\Work\t >> \\\\server\\share\\Work");
-    EXPECT_EQ(getDirL(app, app.todo.Get(i), i), L"C:\\Work");
-    EXPECT_EQ(getDirR(app, app.todo.Get(i), i), L"\\\\server\\share\\Work");
-    EXPECT_TRUE(app.report.lines.empty());
-}
-
-TEST_F(Resolution, PartsUnderADriveRootLabelGetOneBackslash) {
-    Add(L"=[C:\\\t >> D:\\");
-    const int i = Add(L"+-boot.ini\t >> ");
-    EXPECT_EQ(getDirL(app, app.todo.Get(i), i), L"C:\\boot.ini");
-    EXPECT_EQ(getDirR(app, app.todo.Get(i), i), L"D:\\boot.ini");
-}
-
-TEST_F(Resolution, ARelativePartWithoutLabelIsReturnedBareAndReportedOnlyWithAnIndex) {
-    const int i = Add(L"+ lonely.txt\t >> other.txt");
-    EXPECT_EQ(getDirL(app, app.todo.Get(i), -1), L"lonely.txt");
-    EXPECT_EQ(getDirR(app, app.todo.Get(i), -1), L"other.txt");
-    EXPECT_TRUE(app.report.lines.empty());
-
-    EXPECT_EQ(getDirL(app, app.todo.Get(i), i), L"lonely.txt");
-    EXPECT_EQ(getDirR(app, app.todo.Get(i), i), L"other.txt");
-    // reported although Make Report is off: the lines begin with "ERR"
-    EXPECT_EQ(app.report.lines, (std::vector<std::wstring>{L"ERROR getDirL: lonely.txt", L"ERROR getDirR: other.txt"}));
-}
-
-// ---- report ---------------------------------------------------------------
-
-TEST(AddReportLine, WithoutMakeReportOnlyErrorsAndWarningsAreKept) {
-    const wchar_t* texts[] = {L"ERROR - File access denied: D:\\x", L"ERRx", L"#-VVV WARNING: Path too long: x",
-                              L"#-INFO: Directory not exists  C:\\x", L"# == Update ==", L"  +copy: a > b",
-                              L"", L"err lower case", L"#=status"};
-    AppState off;
-    AppState on;
-    on.options.MakeReport = true;
-    for (const wchar_t* text : texts) {
-        AddReportLine(off, text);
-        AddReportLine(on, text);
-    }
-    EXPECT_EQ(off.report.lines,
-              (std::vector<std::wstring>{L"ERROR - File access denied: D:\\x", L"ERRx",
-                                         L"#-VVV WARNING: Path too long: x", L"#-INFO: Directory not exists  C:\\x"}));
-    EXPECT_EQ(on.report.lines, std::vector<std::wstring>(std::begin(texts), std::end(texts)));
-}
-
-// ---- Clear ----------------------------------------------------------------
-
-class ClearList : public testing::Test {
-protected:
-    void SetUp() override {
-        app.todo.Add(L"=[C:\\A\t >> D:\\A", LineState::Enabled);
-        app.todo.Add(L"+-a\t >> ", LineState::Enabled);
-        app.report.lines = {L"ERROR x"};
-        app.run.BreakFlag = true;
-        app.run.Colour = PanelColour::Alert;
-        host.status[0] = L"old";
-        host.status[1] = L"old";
-    }
-    void ExpectDisplayReset() {
-        EXPECT_EQ(host.status[0], kClearedStatusText);
-        EXPECT_EQ(host.status[1], L"");
-        ASSERT_FALSE(host.progress.empty());
-        EXPECT_EQ(host.progress.back(), 0);
-        EXPECT_EQ(host.LastColour(), PanelColour::Idle);
-        EXPECT_EQ(app.run.Colour, PanelColour::Idle);
-        EXPECT_FALSE(app.run.BreakFlag);
-        EXPECT_EQ(host.processMessagesCalls, 1);
-        EXPECT_EQ(host.reportAlerts, std::vector<bool>{false});
-        EXPECT_EQ(host.listHints, std::vector<bool>{true});
-        // A moment for whoever watches to see the empty list.
-        EXPECT_EQ(host.pauses, std::vector<unsigned>{64});
-    }
-    AppState app;
-    ScriptedHost host;
-};
-
-TEST_F(ClearList, TheButtonClearsListAndReport) {
-    ClearTodoList(app, host, Sender::Button);
-    EXPECT_EQ(app.todo.Count(), 0);
-    EXPECT_TRUE(app.report.lines.empty());
-    ExpectDisplayReset();
-}
-
-TEST_F(ClearList, TheProgramKeepsTheReport) {
-    ClearTodoList(app, host, Sender::Program);
-    EXPECT_EQ(app.todo.Count(), 0);
-    EXPECT_EQ(app.report.lines.size(), 1u);
-    ExpectDisplayReset();
-}
-
-TEST_F(ClearList, TheButtonDuringARunningJobKeepsTheListButClearsReportAndBreak) {
-    app.run.BusyFlag = true;
-    ClearTodoList(app, host, Sender::Button);
-    EXPECT_EQ(app.todo.Count(), 2);
-    EXPECT_TRUE(app.report.lines.empty());
-    ExpectDisplayReset();
-}
-
-TEST_F(ClearList, TheProgramClearsTheListEvenWhileBusy) {
-    app.run.BusyFlag = true;  // a batch pass clears before each of its previews
-    ClearTodoList(app, host, Sender::Program);
-    EXPECT_EQ(app.todo.Count(), 0);
 }
 
 }  // namespace

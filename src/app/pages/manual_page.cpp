@@ -19,6 +19,7 @@
 #include "system/path_text.h"
 #include "system/paths.h"
 #include "todo/todo_list.h"
+#include "state/clear_list.h"
 
 namespace {
 

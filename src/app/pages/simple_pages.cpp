@@ -6,6 +6,7 @@
 #include "system/folder_chooser.h"
 #include "system/paths.h"
 #include "todo/todo_list.h"
+#include "state/clear_list.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The click handler and the context-menu commands on a to-do list of two
 // blocks, with the person at the window scripted.
-#include "todo/todo_commands.h"
+#include "state/todo_commands.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "system/host.h"
 #include "state/app_state.h"
+#include "system/host.h"
 
 // A click or Space on the focused line: explains it in the status bar,
 // keeps comment lines Disabled, turns a Reverse on lines that cannot be

@@ -4,6 +4,8 @@
 #include "system/paths.h"
 #include "state/app_state.h"
 #include "todo/todo_list.h"
+#include "state/block_writer.h"
+#include "state/report_lines.h"
 
 namespace {
 
@@ -71,7 +73,7 @@ TEST_F(BlockLines, TheReversePassWritesItsOwnLabelAndSeparator) {
     AddBlockLine(app, reverse, L"+ back.txt >>>back.txt", E);
     EXPECT_EQ(Lines(app.todo),
               (std::vector<std::wstring>{L"=|D:\\Backup\\Work\t >> C:\\Work", L"+ back.txt\t >>>back.txt"}));
-    EXPECT_EQ(getDirR(app, app.todo.Get(1), 1), L"C:\\Work\\back.txt");
+    EXPECT_EQ(ResolveLinePathReportingFailure(app, app.todo.Get(1), 1, Side::Right), L"C:\\Work\\back.txt");
 }
 
 TEST_F(BlockLines, KeepOldVersionReplacesTheQualifierOfCopiesOfExistingFiles) {

@@ -1,7 +1,9 @@
-#include "todo/todo_commands.h"
+#include "state/todo_commands.h"
 
 #include <string_view>
 
+#include "state/block_writer.h"
+#include "state/report_lines.h"
 #include "system/launch.h"
 #include "system/path_text.h"
 #include "todo/todo_list.h"
@@ -99,7 +101,7 @@ void HandleLineClick(AppState& app, Host& host) {
     }
 
     host.SetStatus(StatusPanel::First, std::to_wstring(i + 1) + L": " + LineDescription(line));
-    host.SetStatus(StatusPanel::Second, type == kTypeComment ? std::wstring() : L">> " + getDirR(app, line, i));
+    host.SetStatus(StatusPanel::Second, type == kTypeComment ? std::wstring() : L">> " + ResolveLinePathReportingFailure(app, line, i, Side::Right));
     host.ListChanged();
     list.ClearIconHit();
 }
@@ -127,8 +129,8 @@ void ShowFileProperties(AppState& app, Host& host) {
     const int i = app.todo.FocusedIndex();
     if (i < 0 || !IsCopyLine(app.todo.Get(i))) return;
     const std::wstring& line = app.todo.Get(i);
-    const std::wstring left = getDirL(app, line, i);
-    const std::wstring right = getDirR(app, line, i);
+    const std::wstring left = ResolveLinePathReportingFailure(app, line, i, Side::Left);
+    const std::wstring right = ResolveLinePathReportingFailure(app, line, i, Side::Right);
     std::wstring text = left;
     text += kFilePropertiesSeparator;
     text += right;
@@ -142,14 +144,14 @@ void ShowFileProperties(AppState& app, Host& host) {
 void OpenLeftFile(AppState& app, Host& host) {
     const int i = app.todo.FocusedIndex();
     if (i < 0) return;
-    OpenWithShell(getDirL(app, app.todo.Get(i), i));
+    OpenWithShell(ResolveLinePathReportingFailure(app, app.todo.Get(i), i, Side::Left));
 }
 
 std::wstring ExploreFolder(AppState& app, Host& host, Side side) {
     const int i = app.todo.FocusedIndex();
     if (i < 0 || app.todo.Empty()) return host.PaneFolder(side);
     const std::wstring& line = app.todo.Get(i);
-    const auto path = [&] { return side == Side::Left ? getDirL(app, line, i) : getDirR(app, line, i); };
+    const auto path = [&] { return side == Side::Left ? ResolveLinePathReportingFailure(app, line, i, Side::Left) : ResolveLinePathReportingFailure(app, line, i, Side::Right); };
     switch (LineType(line)) {
         case kTypeCreateDir: return path();
         case kTypeCopy: return FolderWithBackslash(path());

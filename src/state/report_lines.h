@@ -1,0 +1,18 @@
+// Lines for the report pane, and the report of a line whose path did not resolve.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "system/side.h"
+
+struct AppState;
+
+// Appends a line to the ReportLog; without the Make Report option only lines
+// beginning "ERR" or "#-" are kept.
+void AddReportLine(AppState& app, std::wstring_view text);
+
+// The path of a line on one side (ResolveLinePath against the list); a path
+// that stays relative is reported as "ERROR getDirL: " / "ERROR getDirR: ".
+[[nodiscard]] std::wstring ResolveLinePathReportingFailure(AppState& app, std::wstring_view line, int index,
+                                                           Side side);
