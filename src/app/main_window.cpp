@@ -237,9 +237,21 @@ void MainWindow::DesignSize() {
 }
 
 void MainWindow::MakePageFont() {
-    pageFont_.reset(CreateFontW(-MulDiv(kPagePointSize, static_cast<int>(dpi_), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                                FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                DEFAULT_PITCH | FF_SWISS, kPageFontFace));
+    const int height = -MulDiv(kPagePointSize, static_cast<int>(dpi_), 72);
+    const auto make = [&](int escapement) {
+        return CreateFontW(height, 0, escapement, escapement, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                           kPageFontFace);
+    };
+    pageFont_.reset(make(0));
+    // The same with a full turn of escapement, which draws as none. Wine
+    // then places the glyphs at the advances it measures text with: at the
+    // sizes where its Tahoma has bitmaps of its own it otherwise draws them
+    // narrower than measured, and each mnemonic underline (put where the
+    // text before it measures) falls behind its letter. Only for captions:
+    // some controls (the tab strip, owner-drawn lists) clip such text.
+    constexpr int kFullTurn = 3600;
+    captionFont_.reset(make(kFullTurn));
     pageUnits_ = DialogUnits::OfFont(PageFont());
     designPageWidth_ = DesignClientSize().cx - PageFrame().cx;
 }

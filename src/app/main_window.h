@@ -110,6 +110,9 @@ public:
     // The font of the pages' controls and its dialog base units, at the
     // window's DPI; the pages are laid out in them.
     [[nodiscard]] HFONT PageFont() const { return static_cast<HFONT>(pageFont_.get()); }
+    // The page font for the captions of buttons, check boxes and labels
+    // (their mnemonics' underlines under their letters, main_window.cpp).
+    [[nodiscard]] HFONT CaptionFont() const { return static_cast<HFONT>(captionFont_.get()); }
     [[nodiscard]] const DialogUnits& PageUnits() const { return pageUnits_; }
     // Width of the page area at the window's design size: what lies further
     // right shows only in a widened window.
@@ -241,6 +244,7 @@ private:
     std::unique_ptr<std::remove_pointer_t<HIMAGELIST>, ImageListDestroyer> tabPictures_;
     int tabPictureSize_ = 0;
     UniqueGdiObject pageFont_;
+    UniqueGdiObject captionFont_;
     DialogUnits pageUnits_;
     int designPageWidth_ = 0;
     UniqueGdiObject listFont_;

@@ -4,7 +4,11 @@
 //   CLIPPED <page> <control>: a control lies partly outside its page, or the
 //     page outside the window's client area;
 //   CUT <page> <control>: a caption is wider than its control;
-//   SHARED <page> <letter>: two controls of a page share a mnemonic.
+//   SHARED <page> <letter>: two controls of a page share a mnemonic;
+//   UNDERLINE <page> <control>: a mnemonic's underline is not under its
+//     letter (drawn as the control draws its caption, with its font);
+//   NOTBOLD <page> <control>: a label in a bold font draws no bolder than
+//     in the page's regular font.
 // Then "font <face> <base x> <base y> dpi <dpi>" and, with --rects, the
 // place of every control of every page ("RECT <page> <n> <l> <t> <r> <b>"),
 // after WM_DPICHANGED to the DPI given with --dpi-change. The exit code is
@@ -18,6 +22,7 @@
 #include <cwctype>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/main_window.h"
@@ -118,6 +123,109 @@ int CaptionWidth(HWND control) {
     return width;
 }
 
+// A white picture that `paint` draws into with `font`, and the columns and
+// rows in which it is not white.
+struct Ink {
+    std::vector<DWORD> pixels;
+    int width = 0;
+    [[nodiscard]] bool At(int x, int y) const { return (pixels[static_cast<size_t>(y * width + x)] & 0xFFFFFF) != 0xFFFFFF; }
+};
+template <typename Paint>
+Ink Picture(HFONT font, int width, int height, Paint paint) {
+    Ink ink;
+    ink.width = width;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    RECT all{0, 0, width, height};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    paint(dc, all);
+    GdiFlush();
+    ink.pixels.assign(static_cast<const DWORD*>(bits), static_cast<const DWORD*>(bits) + width * height);
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return ink;
+}
+
+// The columns where `with` has ink that `without` has not, as [first, last];
+// {-1, -1} when none.
+std::pair<int, int> AddedColumns(const Ink& with, const Ink& without, int height) {
+    std::pair<int, int> span{-1, -1};
+    for (int x = 0; x < with.width; ++x)
+        for (int y = 0; y < height; ++y)
+            if (with.At(x, y) && !without.At(x, y)) {
+                if (span.first < 0) span.first = x;
+                span.second = x;
+                break;
+            }
+    return span;
+}
+
+// Whether the underline DrawText gives the caption's mnemonic lies under
+// the letter it draws (buttons, check boxes and labels draw their captions
+// with DrawText).
+bool UnderlineUnderLetter(HWND control, const std::wstring& text) {
+    const size_t amp = text.find(L'&');
+    if (amp == std::wstring::npos || amp + 1 >= text.size()) return true;
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    constexpr int kWidth = 800;
+    constexpr int kHeight = 80;
+    const UINT format = DT_LEFT | DT_TOP | DT_SINGLELINE;
+    const auto draw = [&](const std::wstring& s, UINT more) {
+        return Picture(font, kWidth, kHeight, [&](HDC dc, RECT r) {
+            DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &r, format | more);
+        });
+    };
+    const Ink shown = draw(text, 0);
+    // The caption as drawn without its "&" (and so without the underline).
+    const std::wstring before = text.substr(0, amp);
+    const Ink hidden = draw(before + text.substr(amp + 1), DT_NOPREFIX);
+    const Ink upTo = draw(before + text[amp + 1], DT_NOPREFIX);
+    const Ink beforeOnly = draw(before, DT_NOPREFIX);
+    const auto underline = AddedColumns(shown, hidden, kHeight);
+    const auto letter = AddedColumns(upTo, beforeOnly, kHeight);
+    if (underline.first < 0 || letter.first < 0) return true;
+    const int middle = (underline.first + underline.second) / 2;
+    return middle >= letter.first - 1 && middle <= letter.second + 1;
+}
+
+// Whether a label whose font is bold draws bolder than its text in the same
+// font at the regular weight: its own painting (WM_PRINTCLIENT) against
+// DrawText, each counted as the pixels unlike the picture's background.
+bool DrawsBold(HWND label) {
+    RECT r{};
+    GetClientRect(label, &r);
+    const std::wstring text = TextOf(label);
+    LOGFONTW logical{};
+    GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)), sizeof(logical), &logical);
+    logical.lfWeight = FW_NORMAL;
+    HFONT regular = CreateFontIndirectW(&logical);
+    const Ink own = Picture(regular, r.right, r.bottom, [&](HDC dc, RECT) {
+        SendMessageW(label, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    });
+    const Ink plain = Picture(regular, r.right, r.bottom, [&](HDC dc, RECT all) {
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &all, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    });
+    DeleteObject(regular);
+    const auto inked = [](const Ink& ink) {
+        const DWORD background = ink.pixels.back() & 0xFFFFFF;
+        int n = 0;
+        for (DWORD p : ink.pixels) n += (p & 0xFFFFFF) != background;
+        return n;
+    };
+    return inked(own) > inked(plain) * 115 / 100;
+}
+
 // Checks the visible controls of `dialog` (and of the dialogs within it).
 void CheckControls(const wchar_t* page, HWND dialog, std::map<wchar_t, std::wstring>& mnemonics) {
     RECT client{};
@@ -138,7 +246,13 @@ void CheckControls(const wchar_t* page, HWND dialog, std::map<wchar_t, std::wstr
             if (const wchar_t letter = Mnemonic(text)) {
                 auto [at, fresh] = mnemonics.emplace(letter, text);
                 if (!fresh) Fault("SHARED", page, std::wstring(1, letter) + L" " + at->second + L" / " + text);
+                if (!UnderlineUnderLetter(child, text)) Fault("UNDERLINE", page, NameOf(child));
             }
+        }
+        if (_wcsicmp(cls.c_str(), L"Static") == 0 && !text.empty()) {
+            LOGFONTW font{};
+            GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(child, WM_GETFONT, 0, 0)), sizeof(font), &font);
+            if (font.lfWeight >= FW_BOLD && !DrawsBold(child)) Fault("NOTBOLD", page, NameOf(child));
         }
     }
 }

@@ -117,7 +117,7 @@ std::span<const std::wstring_view> HelpText() {
 
 void HelpPage::Build(DialogBuilder& b) {
     b.AddItem(Item::Static, L"", Id(ControlId::AboutIcon), SS_ICON, 6, 4, 20, 20);
-    b.AddItem(Item::Static, L"Fendra", static_cast<WORD>(CommandId::HomePage), SS_LEFT | SS_NOTIFY | SS_NOPREFIX, 34,
+    b.AddItem(Item::Static, L"Fendra", static_cast<WORD>(CommandId::HomePage), SS_OWNERDRAW | SS_NOTIFY, 34,
               3, 90, 22);
     b.AddItem(Item::Static, kVersionLabel, Id(ControlId::AboutVersion), SS_LEFT | SS_NOPREFIX, 130, 5, 80, 9);
     b.AddItem(Item::Static, kContactAddress, static_cast<WORD>(CommandId::SendMail), SS_LEFT | SS_NOTIFY | SS_NOPREFIX,
@@ -144,6 +144,7 @@ void HelpPage::OnFontsChanged() {
     titleFont_.reset(CreateFontW(-window_.Scale(24), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS,
                                  L"Tahoma"));
+    overstrikeTitle_ = BoldDrawsAsRegular(static_cast<HFONT>(titleFont_.get()));
     SendMessageW(Control(CommandId::HomePage), WM_SETFONT, reinterpret_cast<WPARAM>(titleFont_.get()), FALSE);
     HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON,
                                                window_.Scale(32), window_.Scale(32), 0));
@@ -207,6 +208,12 @@ bool HelpPage::OnControl(WORD id, WORD code, HWND) {
 }
 
 INT_PTR HelpPage::OnPageMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DRAWITEM) {
+        const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (draw->hwndItem != Control(CommandId::HomePage)) return FALSE;
+        DrawLabel(*draw, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX, overstrikeTitle_);
+        return TRUE;
+    }
     if (message != WM_CTLCOLORSTATIC) return FALSE;
     HWND control = reinterpret_cast<HWND>(lParam);
     if (control == Control(ControlId::HelpList)) return FALSE;

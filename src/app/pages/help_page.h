@@ -33,6 +33,8 @@ private:
 
     UniqueGdiObject panelBrush_;
     UniqueGdiObject titleFont_;
+    // The title's bold draws as the regular: it is drawn twice.
+    bool overstrikeTitle_ = false;
     UniqueGdiObject textFont_;
     UINT textFontDpi_ = 0;
 };

@@ -32,6 +32,7 @@ constexpr std::array<std::wstring_view, 3> kFilterCaptions = {L"Main Filters", L
 
 using Item = DialogBuilder::ItemClass;
 
+
 }  // namespace
 
 bool IsBidirectional(CopyMode mode) { return CopyModeLetter(mode) == L'U'; }
@@ -49,7 +50,7 @@ std::wstring_view DirectionText(CopyMode mode) {
 // report to the page, laid out in the page's font.
 class FilterTabDialog final : public DialogBase {
 public:
-    FilterTabDialog(HWND page, int index, HFONT font) {
+    FilterTabDialog(HWND page, int index, HFONT font, HFONT captionFont) {
         DialogBuilder b(L"", DS_CONTROL | WS_CHILD, WS_EX_CONTROLPARENT, 124, 94, kPageFontFace, kPagePointSize);
         auto label = [&b](std::wstring_view text, short y, ControlId id = ControlId{}) {
             b.AddItem(Item::Static, text, id == ControlId{} ? WORD(0xFFFF) : Id(id), SS_LEFT, 4, y, 116, 9);
@@ -94,17 +95,22 @@ public:
         }
         layout_.Take(b);
         font_ = font;
+        captionFont_ = captionFont;
         CreateModeless(page, b);
     }
 
-    void SetFont(HFONT font) { layout_.SetFont(font); }
+    void SetFont(HFONT font, HFONT captionFont) {
+        font_ = font;
+        captionFont_ = captionFont;
+        layout_.SetFont(font, captionFont);
+    }
     void Arrange(const DialogUnits& units, int width, int height) { layout_.Arrange(units, width, height, width); }
 
 private:
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_INITDIALOG) {
             layout_.Attach(hwnd_);
-            layout_.SetFont(font_);
+            layout_.SetFont(font_, captionFont_);
             return FALSE;
         }
         // The page handles what its filter fields report.
@@ -114,6 +120,7 @@ private:
 
     ControlLayout layout_;
     HFONT font_ = nullptr;
+    HFONT captionFont_ = nullptr;
 };
 
 ManualPage::ManualPage(MainWindow& window) : PageDialog(window) {}
@@ -140,7 +147,7 @@ void ManualPage::Build(DialogBuilder& b) {
                   10);
         StretchLast(b, {50, 0, 0, 0});
     }
-    b.AddItem(Item::Static, L"", Id(ControlId::DirectionLabel), SS_CENTER | SS_NOPREFIX | WS_GROUP, 138, 99, 72, 9);
+    b.AddItem(Item::Static, L"", Id(ControlId::DirectionLabel), SS_OWNERDRAW | WS_GROUP, 138, 99, 72, 9);
     StretchLast(b, {50, 0, 0, 0});
     AddCommandButton(b, CommandId::Swap, 138, 110, 22, 13, WS_GROUP);
     StretchLast(b, {50, 0, 0, 0});
@@ -189,7 +196,8 @@ void ManualPage::OnInit() {
         item.mask = TCIF_TEXT;
         item.pszText = caption.data();
         SendMessageW(tabs, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
-        filters_[i] = std::make_unique<FilterTabDialog>(hwnd_, static_cast<int>(i), window_.PageFont());
+        filters_[i] = std::make_unique<FilterTabDialog>(hwnd_, static_cast<int>(i), window_.PageFont(),
+                                                       window_.CaptionFont());
         SetWindowPos(filters_[i]->Handle(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         after = filters_[i]->Handle();
     }
@@ -224,7 +232,7 @@ void ManualPage::Arrange(int width, int height) {
 
 void ManualPage::OnFontsChanged() {
     for (auto& f : filters_)
-        if (f) f->SetFont(window_.PageFont());
+        if (f) f->SetFont(window_.PageFont(), window_.CaptionFont());
     const int dropped = window_.Scale(kDroppedWidth);
     drives_[0].Attach(Control(ControlId::DriveLeft), dropped);
     drives_[1].Attach(Control(ControlId::DriveRight), dropped);
@@ -236,12 +244,14 @@ void ManualPage::OnFontsChanged() {
 void ManualPage::ShowDirectionFont() {
     UniqueGdiObject made;
     HFONT font = window_.WindowFont();
+    overstrikeDirection_ = false;
     if (App().options.AltLook != Look::Plain) {
         LOGFONTW bold{};
         GetObjectW(window_.PageFont(), sizeof(bold), &bold);
         bold.lfWeight = FW_BOLD;
         made.reset(CreateFontIndirectW(&bold));
         font = static_cast<HFONT>(made.get());
+        overstrikeDirection_ = BoldDrawsAsRegular(font);
     }
     SendMessageW(Control(ControlId::DirectionLabel), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     // The label no longer uses the font it had.
@@ -274,6 +284,8 @@ INT_PTR ManualPage::OnPageMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
             if (draw->hwndItem == panes_[0].Handle()) panes_[0].Draw(*draw);
             if (draw->hwndItem == panes_[1].Handle()) panes_[1].Draw(*draw);
+            if (draw->hwndItem == Control(ControlId::DirectionLabel))
+                DrawLabel(*draw, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX, overstrikeDirection_);
             return TRUE;
         }
         case WM_NOTIFY: {

@@ -86,4 +86,6 @@ private:
     std::array<FolderPane, 2> panes_;
     std::array<std::unique_ptr<FilterTabDialog>, 3> filters_;
     UniqueGdiObject directionFont_;
+    // The direction's bold face draws as the regular one: it is drawn twice.
+    bool overstrikeDirection_ = false;
 };

@@ -3,6 +3,9 @@
 #include "app/main_window.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 // The closed height of a drop-down list, in dialog units.
@@ -37,8 +40,13 @@ void ControlLayout::Attach(HWND dialog) {
     if (controls_.size() != items_.size()) controls_.clear();
 }
 
-void ControlLayout::SetFont(HFONT font) const {
-    for (HWND control : controls_) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+void ControlLayout::SetFont(HFONT font, HFONT captionFont) const {
+    for (HWND control : controls_) {
+        wchar_t name[16] = {};
+        GetClassNameW(control, name, 16);
+        const bool caption = _wcsicmp(name, L"Button") == 0 || _wcsicmp(name, L"Static") == 0;
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(caption ? captionFont : font), FALSE);
+    }
 }
 
 SIZE ControlLayout::Required(const DialogUnits& units) const {
@@ -110,11 +118,60 @@ void PageDialog::Arrange(int width, int height) {
 
 void PageDialog::ApplyPageFont() {
     if (!hwnd_) return;
-    placement_.SetFont(window_.PageFont());
+    placement_.SetFont(window_.PageFont(), window_.CaptionFont());
     OnFontsChanged();
 }
 
 AppState& PageDialog::App() { return window_.State(); }
+
+bool PageDialog::BoldDrawsAsRegular(HFONT bold) {
+    LOGFONTW regular{};
+    if (!GetObjectW(bold, sizeof(regular), &regular)) return false;
+    regular.lfWeight = FW_NORMAL;
+    UniqueGdiObject plain(CreateFontIndirectW(&regular));
+    auto glyphs = [](HFONT font) {
+        std::vector<BYTE> bits;
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, font);
+        const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+        for (wchar_t letter : std::wstring_view(L"STegr")) {
+            GLYPHMETRICS metrics{};
+            const DWORD size = GetGlyphOutlineW(dc, letter, GGO_BITMAP, &metrics, 0, nullptr, &identity);
+            if (size == GDI_ERROR) continue;
+            const size_t at = bits.size();
+            bits.resize(at + size);
+            if (size) GetGlyphOutlineW(dc, letter, GGO_BITMAP, &metrics, size, bits.data() + at, &identity);
+            bits.push_back(static_cast<BYTE>(metrics.gmBlackBoxX));
+        }
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+        return bits;
+    };
+    return plain && glyphs(bold) == glyphs(static_cast<HFONT>(plain.get()));
+}
+
+void PageDialog::DrawLabel(const DRAWITEMSTRUCT& draw, UINT format, bool overstrike) const {
+    HDC dc = draw.hDC;
+    RECT r = draw.rcItem;
+    auto* brush = reinterpret_cast<HBRUSH>(
+        SendMessageW(hwnd_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(draw.hwndItem)));
+    FillRect(dc, &r, brush ? brush : GetSysColorBrush(COLOR_BTNFACE));
+    const int length = GetWindowTextLengthW(draw.hwndItem);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(draw.hwndItem, text.data(), length + 1)));
+    auto* font = reinterpret_cast<HFONT>(SendMessageW(draw.hwndItem, WM_GETFONT, 0, 0));
+    HGDIOBJ old = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
+    if (overstrike) {
+        // About a stem's width more: a pixel at the sizes of the pages' text.
+        LOGFONTW logical{};
+        GetObjectW(font, sizeof(logical), &logical);
+        OffsetRect(&r, std::max(1, static_cast<int>(std::abs(logical.lfHeight)) / 12), 0);
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
+    }
+    SelectObject(dc, old);
+}
 
 void PageDialog::AddCommandButton(DialogBuilder& builder, CommandId id, short x, short y, short cx, short cy,
                                   DWORD extraStyle) {
@@ -142,7 +199,7 @@ INT_PTR PageDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
             placement_.Attach(hwnd_);
-            placement_.SetFont(window_.PageFont());
+            placement_.SetFont(window_.PageFont(), window_.CaptionFont());
             OnInit();
             return FALSE;  // the main window decides where the focus goes
         case WM_COMMAND: {

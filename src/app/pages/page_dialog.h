@@ -51,9 +51,9 @@ public:
     void SetBeyond(const DialogBuilder& builder);
     // Finds the controls that the dialog made from the template.
     void Attach(HWND dialog);
-    // Gives every control `font` (controls with fonts of their own get them
-    // back from their page afterwards).
-    void SetFont(HFONT font) const;
+    // Gives every control `font`, buttons and labels `captionFont` (controls
+    // with fonts of their own get them back from their page afterwards).
+    void SetFont(HFONT font, HFONT captionFont) const;
     // Width and height in pixels that hold every control with its margin.
     [[nodiscard]] SIZE Required(const DialogUnits& units) const;
     // Places the controls in a dialog of `width` by `height` pixels; the
@@ -140,6 +140,14 @@ protected:
     static void AddLabel(DialogBuilder& builder, std::wstring_view text, short x, short y, short cx,
                          ControlId id = ControlId{});
     static void AddEdit(DialogBuilder& builder, ControlId id, short x, short y, short cx, DWORD extraStyle = 0);
+
+    // Whether a bold font draws the very glyphs of its regular weight (Wine's
+    // Tahoma Bold does at most sizes).
+    [[nodiscard]] static bool BoldDrawsAsRegular(HFONT bold);
+    // Paints an owner-drawn label as a static would (the page's colours for
+    // it, its font and text); with `overstrike` the text again a little to
+    // the right, for a bold that draws as the regular.
+    void DrawLabel(const DRAWITEMSTRUCT& draw, UINT format, bool overstrike) const;
 
     AppState& App();
     MainWindow& window_;
