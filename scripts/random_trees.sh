@@ -12,7 +12,7 @@ per_round="${2:-10}"
 "$here/setup.sh"
 # shellcheck source=env.sh
 source "$here/env.sh"
-BUILD_TARGETS=batch_tests configure_and_build
+BUILD_TARGETS=scenario_tests configure_and_build
 
 XVFB_PID=""
 trap end_wine_session EXIT
@@ -23,7 +23,7 @@ start_wine_session
 failed=0
 for round in $(seq 1 "$rounds"); do
   seeds="$(for _ in $(seq 1 "$per_round"); do echo $((RANDOM * 32768 + RANDOM)); done | paste -sd, -)"
-  if FENDRA_RANDOM_SEEDS="$seeds" "$WINE" "$BUILD_DIR/tests/batch_tests.exe" \
+  if FENDRA_RANDOM_SEEDS="$seeds" "$WINE" "$BUILD_DIR/tests/scenario_tests.exe" \
        --gtest_filter='RandomTreesTest.*' --gtest_color=no >"$BUILD_DIR/random_trees_round.log" 2>&1; then
     echo "round $round passed (seeds $seeds)"
   else

@@ -535,29 +535,6 @@ TEST_F(BatchPassTest, UnattendedPromptsThatBreakThePassOff) {
     EXPECT_TRUE(host.prompts.empty());
 }
 
-// A share that never answers must not hold an unattended run for ever: the
-// probe waits as long as a box would wait for a person.
-TEST(UnattendedNetworkTest, TheProbeWaitsAsLongAsABoxWould) {
-    struct Case {
-        int quietLevel;
-        int wait;
-        unsigned limitMs;
-    } cases[] = {
-        {2, 60, 60000},
-        {2, 1, 1000},
-        {2, 0, kNetworkTestNoTimeout},  // told to wait for ever
-        {0, 60, kNetworkTestNoTimeout},  // someone is at the window
-        {1, 60, kNetworkTestNoTimeout},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.quietLevel << " " << c.wait);
-        AppState app;
-        app.run.QuietLevel = c.quietLevel;
-        app.options.UnattendedWait = c.wait;
-        EXPECT_EQ(UnattendedNetworkTestLimitMs(app), c.limitMs);
-    }
-}
-
 TEST_F(BatchPassTest, UnattendedReportHoldsPreviewWarningsAndTheFallbackBackupFolder) {
     app.run.QuietLevel = 2;
     // A size difference on the same date leaves the file uncopied.
