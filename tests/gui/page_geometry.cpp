@@ -27,6 +27,7 @@
 
 #include "app/main_window.h"
 #include "app/pages/manual_page.h"
+#include "support/every_page.h"
 #include "support/test_tree.h"
 
 namespace {
@@ -301,12 +302,7 @@ int wmain(int argc, wchar_t** argv) {
     window.UpdateTabs();
     Pump(window, 300);
 
-    const struct {
-        Page page;
-        const wchar_t* name;
-    } pages[] = {{Page::SimpleBack, L"simple-back"}, {Page::SimpleSync, L"simple-sync"}, {Page::Manual, L"manual"},
-                 {Page::Batch, L"batch"},            {Page::Options, L"options"},         {Page::Report, L"report"},
-                 {Page::Help, L"help"},              {Page::Test, L"test"}};
+    const auto& pages = test_support::kEveryPage;
     if (dpiChange) {
         // Every page built first, as a window that has shown them all.
         for (const auto& p : pages) window.SelectPage(p.page);

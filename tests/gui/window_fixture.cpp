@@ -16,22 +16,33 @@ std::wstring TextOf(HWND window) {
     return text;
 }
 
-HWND FindDialogOfThread() {
-    HWND found = nullptr;
+// The first visible window of this thread of the class: "#32770" for a
+// dialog (also enabled, so not one that a modal box above it disables),
+// "#32768" for an open menu.
+HWND FindShownWindowOfThread(const wchar_t* className, bool enabledOnly) {
+    struct Search {
+        const wchar_t* className;
+        bool enabledOnly;
+        HWND found;
+    } search{className, enabledOnly, nullptr};
     EnumThreadWindows(
         GetCurrentThreadId(),
         [](HWND w, LPARAM p) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(p);
             wchar_t name[32] = {};
             GetClassNameW(w, name, 32);
-            if (wcscmp(name, L"#32770") == 0 && IsWindowVisible(w) && IsWindowEnabled(w)) {
-                *reinterpret_cast<HWND*>(p) = w;
+            if (wcscmp(name, s.className) == 0 && IsWindowVisible(w) && (!s.enabledOnly || IsWindowEnabled(w))) {
+                s.found = w;
                 return FALSE;
             }
             return TRUE;
         },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
+
+HWND FindDialogOfThread() { return FindShownWindowOfThread(L"#32770", true); }
+HWND FindMenuOfThread() { return FindShownWindowOfThread(L"#32768", false); }
 
 }  // namespace
 
@@ -95,19 +106,7 @@ void CALLBACK MenuAnswerer::Tick(HWND, UINT, UINT_PTR, DWORD) {
         return;
     }
     if (self->opened_) return;
-    HWND menuWindow = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM p) -> BOOL {
-            wchar_t name[32] = {};
-            GetClassNameW(w, name, 32);
-            if (wcscmp(name, L"#32768") == 0 && IsWindowVisible(w)) {
-                *reinterpret_cast<HWND*>(p) = w;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&menuWindow));
+    HWND menuWindow = FindMenuOfThread();
     if (!menuWindow) return;
     self->opened_ = true;
     RECT r{};
@@ -214,19 +213,7 @@ void CALLBACK UnexpectedDialogGuard::Tick(HWND, UINT, UINT_PTR, DWORD) {
         g_unexpectedTicks = 0;
         return;
     }
-    HWND menu = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM p) -> BOOL {
-            wchar_t name[32] = {};
-            GetClassNameW(w, name, 32);
-            if (wcscmp(name, L"#32768") == 0 && IsWindowVisible(w)) {
-                *reinterpret_cast<HWND*>(p) = w;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&menu));
+    HWND menu = FindMenuOfThread();
     HWND shown = menu ? menu : FindDialogOfThread();
     if (!shown || shown != g_unexpected) {
         g_unexpected = shown;

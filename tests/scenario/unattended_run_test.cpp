@@ -19,6 +19,23 @@ namespace {
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }  // ASCII paths
 
+// Starts a program in the folder. A loaded Wine now and then refuses a start
+// just after a killed process of the same file went: try again briefly, and
+// say why when it still fails, so that a test fails for its own cause.
+bool StartProgram(std::wstring command, const std::wstring& folder, STARTUPINFOW& startup,
+                  PROCESS_INFORMATION& process) {
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                           &process))
+            return true;
+        error = GetLastError();
+        Sleep(500);
+    }
+    ADD_FAILURE() << "cannot start " << Narrow(command) << ": system error " << error;
+    return false;
+}
+
 class UnattendedRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -44,9 +61,7 @@ protected:
             startup.wShowWindow = static_cast<WORD>(showCommand);
         }
         PROCESS_INFORMATION process{};
-        if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, tree.Root().c_str(), &startup,
-                            &process))
-            return -2;
+        if (!StartProgram(command, tree.Root(), startup, process)) return -2;
         DWORD code = static_cast<DWORD>(-1);
         if (WaitForSingleObject(process.hProcess, timeLimitMs) == WAIT_OBJECT_0) {
             GetExitCodeProcess(process.hProcess, &code);
@@ -555,8 +570,7 @@ TEST_F(UnattendedRunTest, AKilledRunLosesNothingAndTheNextRunCompletesIt) {
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process{};
-        ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, tree.Root().c_str(),
-                                   &startup, &process));
+        ASSERT_TRUE(StartProgram(command, tree.Root(), startup, process));
         for (int waited = 0; waited < 60000 && !point.reached(); ++waited) {
             if (WaitForSingleObject(process.hProcess, 1) == WAIT_OBJECT_0) break;
         }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "support/every_page.h"
 #include "support/test_tree.h"
 
 namespace {
@@ -51,12 +52,7 @@ int wmain(int argc, wchar_t** argv) {
     window.UpdateTabs();
     Pump(window, 800);
 
-    const struct {
-        Page page;
-        const wchar_t* name;
-    } pages[] = {{Page::SimpleBack, L"simple-back"}, {Page::SimpleSync, L"simple-sync"}, {Page::Manual, L"manual"},
-                 {Page::Batch, L"batch"},            {Page::Options, L"options"},         {Page::Report, L"report"},
-                 {Page::Help, L"help"},              {Page::Test, L"test"}};
+    const auto& pages = test_support::kEveryPage;
     for (const auto& p : pages) {
         window.SelectPage(p.page);
         Pump(window, 500);
