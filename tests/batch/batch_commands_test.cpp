@@ -147,12 +147,9 @@ TEST_F(BatchCommandsTest, NoBatchPassRunsALineWhoseSwitchItsModeCannotCarryOut) 
     enum class Pass { BatchRun, PreviewThenExecute };
     for (Pass pass : {Pass::BatchRun, Pass::PreviewThenExecute}) {
         SCOPED_TRACE(pass == Pass::BatchRun ? "Batch Run" : "Preview B, Execute B");
-        tree.WriteFile(L"orig\\doc.txt", "newer original");
-        tree.SetLocalWriteTime(L"orig\\doc.txt", 2022, 1, 1, 0, 0, 0);
-        tree.WriteFile(L"backup\\doc.txt", "old backup copy");
-        tree.SetLocalWriteTime(L"backup\\doc.txt", 2020, 1, 1, 0, 0, 0);
-        tree.WriteFile(L"mirror\\doc.txt", "kept only by the version switch");
-        tree.SetLocalWriteTime(L"mirror\\doc.txt", 2000, 1, 1, 0, 0, 0);
+        tree.WriteDatedFile(L"orig\\doc.txt", "newer original", 2022, 1, 1);
+        tree.WriteDatedFile(L"backup\\doc.txt", "old backup copy", 2020, 1, 1);
+        tree.WriteDatedFile(L"mirror\\doc.txt", "kept only by the version switch", 2000, 1, 1);
         app.batch.lines = {tree.Path(L"orig\\*.* > ") + tree.Path(L"backup") + L" /on",
                            tree.Path(L"orig\\*.* > ") + tree.Path(L"mirror") + L" /mv"};
         app.report.Clear();

@@ -108,10 +108,8 @@ protected:
 // missing and be overwritten without a date check (a mirror would also list
 // the source's files as new). Other folders of the job go ahead.
 TEST_F(UnattendedRunTest, AFolderThatCannotBeListedIsAnErrorAndOverwritesNothing) {
-    tree.WriteFile(L"src\\sub\\x.txt", "older source");
-    tree.SetLocalWriteTime(L"src\\sub\\x.txt", 2020, 1, 1, 0, 0, 0);
-    tree.WriteFile(L"mirror\\sub\\x.txt", "newer target");
-    tree.SetLocalWriteTime(L"mirror\\sub\\x.txt", 2021, 1, 1, 0, 0, 0);
+    tree.WriteDatedFile(L"src\\sub\\x.txt", "older source", 2020, 1, 1);
+    tree.WriteDatedFile(L"mirror\\sub\\x.txt", "newer target", 2021, 1, 1);
     tree.WriteFile(L"mirror\\sub\\only here.txt", "kept");
     const std::string locked = UnixPath(tree.Path(L"mirror\\sub"));
     ASSERT_FALSE(locked.empty());
@@ -245,12 +243,9 @@ TEST_F(UnattendedRunTest, AFolderThatCannotBeMadeIsAnErrorAndTheJobGoesOn) {
 // restore of new files only brings old backup copies over newer originals),
 // so it is not run; the run says why and is not clean. The lines around it run.
 TEST_F(UnattendedRunTest, ALineWithASwitchItsModeCannotCarryOutIsNotRun) {
-    tree.WriteFile(L"orig\\doc.txt", "newer original");
-    tree.SetLocalWriteTime(L"orig\\doc.txt", 2022, 1, 1, 0, 0, 0);
-    tree.WriteFile(L"backup\\doc.txt", "old backup copy");
-    tree.SetLocalWriteTime(L"backup\\doc.txt", 2020, 1, 1, 0, 0, 0);
-    tree.WriteFile(L"mirror\\doc.txt", "kept only by the version switch");
-    tree.SetLocalWriteTime(L"mirror\\doc.txt", 2000, 1, 1, 0, 0, 0);
+    tree.WriteDatedFile(L"orig\\doc.txt", "newer original", 2022, 1, 1);
+    tree.WriteDatedFile(L"backup\\doc.txt", "old backup copy", 2020, 1, 1);
+    tree.WriteDatedFile(L"mirror\\doc.txt", "kept only by the version switch", 2000, 1, 1);
     tree.WriteFile(L"jobs\\restore.bal", Line(L"src\\*.*", L"before", "/u") + Line(L"orig\\*.*", L"backup", "/on") +
                                              Line(L"orig\\*.*", L"mirror", "/mv") + Line(L"src\\*.*", L"after", "/u"));
 

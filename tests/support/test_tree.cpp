@@ -87,6 +87,13 @@ std::wstring TestTree::Path(const std::wstring& relative) const {
 
 void TestTree::MakeDir(const std::wstring& relative) const { MakeDirs(Path(relative)); }
 
+std::wstring TestTree::WriteDatedFile(const std::wstring& relative, const std::string& content, int year,
+                                      int month, int day) const {
+    std::wstring path = WriteFile(relative, content);
+    SetLocalWriteTime(relative, year, month, day, 0, 0, 0);
+    return path;
+}
+
 std::wstring TestTree::WriteFile(const std::wstring& relative, const std::string& content) const {
     std::wstring path = Path(relative);
     MakeDirs(Parent(path));

@@ -26,6 +26,9 @@ public:
     void MakeDir(const std::wstring& relative) const;
     // Writes a file (parents made as needed); returns its full path.
     std::wstring WriteFile(const std::wstring& relative, const std::string& content) const;
+    // Writes a file dated at local midnight of the day, as most scenarios need.
+    std::wstring WriteDatedFile(const std::wstring& relative, const std::string& content, int year, int month,
+                                int day) const;
     std::wstring WriteFileOfSize(const std::wstring& relative, std::uint64_t size, char fill = 'x') const;
     [[nodiscard]] std::string ReadFile(const std::wstring& relative) const;
     [[nodiscard]] bool Exists(const std::wstring& relative) const;
