@@ -2,9 +2,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "exec/copy_ahead.h"
 #include "exec/delete.h"
 #include "exec/file_copy.h"
 #include "exec/link_guard.h"
@@ -87,7 +90,8 @@ std::wstring LeftAtText(const std::wstring& leftAt) {
 
 class Execution {
 public:
-    Execution(AppState& app, Host& host, ExecSender sender) : app_(app), host_(host), sender_(sender) {}
+    Execution(AppState& app, Host& host, ExecSender sender)
+        : app_(app), host_(host), sender_(sender), ahead_(app.options.CopyThreads) {}
 
     ExecutionSummary Run();
 
@@ -98,6 +102,8 @@ private:
     void DeleteDirectory(int q, const std::wstring& line);
     void DeleteFile(int q, const std::wstring& line);
     CopyOutcome CopyFile(int q, const std::wstring& line);
+    CopyResult CopyNewFile(int q, const std::wstring& source, const std::wstring& target);
+    void QueueCopiesAhead(int q);
     bool MayOverwriteProtected(const std::wstring& note, const std::wstring& target);
     bool PrepareTarget(int q, const std::wstring& line, const std::wstring& target);
     bool TargetDriveGone(const std::wstring& target);
@@ -136,6 +142,8 @@ private:
     // Nothing is written or deleted through a link below the job's folders.
     LinkGuard links_;
     bool topsPending_ = true;  // the next label holds the job's top folders
+    // New files copied on other threads ahead of their lines.
+    CopyAhead ahead_;
 };
 
 // Whether the target's drive answers. The volume query costs a round trip to
@@ -570,8 +578,8 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         // The total counts what was copied: a copy that failed or was broken
         // off gives back the bytes it had written on its way.
         const double bytesBefore = app_.execTotals.CopiedBytes;
-        CopyResult copy =
-            CopyFileWithProgress(app_, host_, source, target, quick ? TargetKind::MustBeNew : TargetKind::Any);
+        CopyResult copy = quick ? CopyNewFile(q, source, target)
+                                : CopyFileWithProgress(app_, host_, source, target, TargetKind::Any);
         if (copy.status != CopyStatus::Done) app_.execTotals.CopiedBytes = bytesBefore;
         if (copy.status != CopyStatus::Done && !copy.cancelled() && TargetDriveGone(target)) return CopyOutcome::Stop;
         if (quick && TargetChangedSincePreview(copy.status)) {
@@ -592,6 +600,46 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         }
         const int answer = ReportFailedCopy(copy.status, source, target, note, copy.noRoomBesideOld);
         if (answer != kAnswerRetry) return GiveUpCopy(q, answer, source, target);
+    }
+}
+
+// A new file: its copy made ahead on another thread when there is one, and
+// the next new files queued to be made meanwhile.
+CopyResult Execution::CopyNewFile(int q, const std::wstring& source, const std::wstring& target) {
+    std::unique_ptr<PreparedCopy> made;
+    if (ahead_.Enabled()) {
+        PhaseClock::Scope waiting(app_.phases, Phase::Write);
+        made = ahead_.Take(q, source, target);
+    }
+    QueueCopiesAhead(q);
+    if (made) {
+        ++summary_.copiedAhead;
+        return made->TakeName();
+    }
+    return CopyFileWithProgress(app_, host_, source, target, TargetKind::MustBeNew);
+}
+
+// The new files on the lines after q that may be copied ahead: those of the
+// same block up to the first line of another kind, each into a folder whose
+// drive answered and that lies behind no link, as the line's own checks
+// will find again. Whatever a line will say or ask stays with the line.
+void Execution::QueueCopiesAhead(int q) {
+    if (!ahead_.Enabled() || !foldersNotMade_.empty()) return;
+    app_.copies.Journal().SetFolder(app_.run.TempFolder);
+    for (int k = std::max(q, ahead_.LastQueued()) + 1; k < app_.todo.Count() && ahead_.HasRoom(); ++k) {
+        const std::wstring line = app_.todo.Get(k);
+        if (LineType(line) != kTypeCopy) return;
+        const LineState state = app_.todo.GetState(k);
+        if (state == LineState::Disabled) continue;  // not carried out
+        if (LineQualifier(line) != kQualifierNew || state == LineState::Reverse) return;
+        const LinePath source = ResolveLinePath(app_.todo, line, label_, Side::Left);
+        const LinePath target = ResolveLinePath(app_.todo, line, label_, Side::Right);
+        if (!source.Resolved || !target.Resolved || !IsAbsolutePath(source.Path) || !IsAbsolutePath(target.Path)) return;
+        if (!SamePath(DriveRootOf(target.Path), readyRoot_) || links_.BehindLink(target.Path)) return;
+        if (app_.copies.Unsettled().Holds(source.Path) || app_.copies.Unsettled().Holds(target.Path) ||
+            ahead_.Involves(UpperCase(source.Path)) || ahead_.Involves(UpperCase(target.Path)))
+            return;
+        ahead_.Queue(k, std::make_unique<PreparedCopy>(app_, host_, source.Path, target.Path));
     }
 }
 
@@ -643,6 +691,8 @@ void Execution::RecordCopy(int q, bool reverse, const std::wstring& source, cons
 // Flushes the new copies that wait for it; one whose data could not be
 // written is removed again and counts as a failed copy.
 void Execution::SettleCopies() {
+    // Copies made ahead for lines not carried out are removed.
+    ahead_.DropAll();
     if (app_.copies.Unsettled().Empty()) return;
     PhaseClock::Scope timing(app_.phases, Phase::Close);
     ReportUnsettled(app_.copies.Unsettled().Settle());

@@ -1,5 +1,6 @@
 #include "exec/file_copy.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -161,15 +162,29 @@ std::wstring StampFormat(wchar_t marker) {
     }
 }
 
+// The options a copy follows, taken when it is made: a copy made ahead on
+// another thread reads nothing of the run's state.
+struct CopyOptions {
+    bool copyFileAttrib = true;
+    bool subtract1h = false;
+    bool setCreationDate = false;
+    bool verify = false;
+};
+
+CopyOptions CopyOptionsOf(const AppState& app) {
+    return CopyOptions{app.options.CopyFileAttrib, app.job.Subtract1h, app.options.SetNTCreationDate,
+                       app.options.VerifyCopy};
+}
+
 // What CompleteCopy gives a copy, worked out from the source's basic
 // information: the last-write time, and the creation and last-access times
 // and the attributes when the options ask for them. Zero fields mean "leave
 // unchanged"; dateReadable is false when the source's date cannot be packed.
-FILE_BASIC_INFO CompletionChange(const AppState& app, const FILE_BASIC_INFO* source, bool& dateReadable) {
+FILE_BASIC_INFO CompletionChange(const CopyOptions& options, const FILE_BASIC_INFO* source, bool& dateReadable) {
     FILE_BASIC_INFO change =
-        DateAndAttributesChange(source, app.options.CopyFileAttrib, app.job.Subtract1h ? -60 : 0, dateReadable);
+        DateAndAttributesChange(source, options.copyFileAttrib, options.subtract1h ? -60 : 0, dateReadable);
     // Creation times are not set when an hour is taken off.
-    if (app.options.SetNTCreationDate && !app.job.Subtract1h && source) {
+    if (options.setCreationDate && !options.subtract1h && source) {
         FILETIME utc = AsFileTime(source->CreationTime), local, packed;
         if (FileTimeToLocalFileTime(&utc, &local) && PackedLocalToUtc(local, packed))
             change.CreationTime.QuadPart = Ticks(packed);
@@ -245,9 +260,29 @@ bool IsDiskFull(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR
 class FileCopy {
 public:
     FileCopy(AppState& app, Host& host, const std::wstring& source, const std::wstring& target, TargetKind kind)
-        : app_(app), host_(host), source_(source), target_(target), kind_(kind) {}
+        : app_(app), host_(host), source_(source), target_(target), kind_(kind), options_(CopyOptionsOf(app)),
+          accepting_(app.copies.Unsettled().Accepting()), phases_(app.phases) {}
 
     CopyResult Run();
+
+    // A new file's copy made ahead of its line on another thread: everything
+    // up to taking the target's name. The run's state is only read when the
+    // copy is made (on the main thread), never by Prepare, which also never
+    // asks the person: a file as large as one stretch between two looks at
+    // Esc is left to the line itself (NothingDone), as is every failure.
+    // `cancel` stops it within a block.
+    struct Ahead {};
+    FileCopy(Ahead, AppState& app, Host& host, const std::wstring& source, const std::wstring& target)
+        : app_(app), host_(host), source_(source), target_(target), kind_(TargetKind::MustBeNew),
+          options_(CopyOptionsOf(app)), accepting_(app.copies.Unsettled().Accepting()), phases_(ownClock_),
+          ahead_(true) {}
+    CopyStatus Prepare(const std::atomic<bool>& cancel);
+    // On the main thread, at the copy's line: the name, as Run gives it.
+    CopyResult TakePreparedName();
+    // Removes a prepared copy that did not take its name.
+    void Drop() { Discard(); }
+    [[nodiscard]] const std::wstring& Source() const { return source_; }
+    [[nodiscard]] const std::wstring& Target() const { return target_; }
 
 private:
     CopyStatus OpenSource();
@@ -256,6 +291,8 @@ private:
     CopyStatus CreateTemporary();
     CopyStatus CopyBlocks();
     CopyStatus PutInPlace();
+    CopyStatus SettleData();
+    CopyStatus TakeName();
     [[nodiscard]] bool CopyIsBad();
     CopyStatus RenameNew();
     CopyStatus ReplaceOld();
@@ -269,6 +306,12 @@ private:
     const std::wstring& source_;
     const std::wstring& target_;
     TargetKind kind_;
+    const CopyOptions options_;
+    const bool accepting_;  // small new copies may wait for a batch flush
+    PhaseClock ownClock_;   // off: a copy made ahead is timed by nobody
+    PhaseClock& phases_;
+    const bool ahead_ = false;
+    const std::atomic<bool>* cancel_ = nullptr;
     UniqueFileHandle in_, out_;
     WriteBehind writeBehind_;
     std::unique_ptr<char[]> buffer_{new char[kCopyBlock]};
@@ -282,25 +325,29 @@ private:
     FILE_BASIC_INFO change_{};   // what the copy gets when complete
     bool dateReadable_ = false;
     DWORD created_ = 0;  // attributes the copy was created with
+    // Worked out by SettleData for TakeName.
+    bool settleLater_ = false;
+    FILE_BASIC_INFO settled_{};
+    DWORD late_ = 0;
     CopyResult result_;
 };
 
 CopyResult FileCopy::Run() {
     if (SamePath(source_, target_)) return result_;
-    const PhaseClock::Clock::time_point openStart = app_.phases.Start();
+    const PhaseClock::Clock::time_point openStart = phases_.Start();
     CopyStatus status = OpenSource();
     if (status == CopyStatus::Done) status = CheckExistingTarget();
     // The first block is read before the target is made (a file of one
     // block is made without write sharing); its time counts as reading.
-    const PhaseClock::Clock::time_point readStart = app_.phases.Start();
+    const PhaseClock::Clock::time_point readStart = phases_.Start();
     if (status == CopyStatus::Done && !ReadBlock()) status = CopyStatus::SourceUnreadable;
-    const PhaseClock::Clock::duration firstRead = app_.phases.Start() - readStart;
+    const PhaseClock::Clock::duration firstRead = phases_.Start() - readStart;
     if (status == CopyStatus::Done) status = CreateTemporary();
     if (status != CopyStatus::Done) {
         result_.status = status;
         return result_;
     }
-    app_.phases.AddSince(Phase::Open, openStart + firstRead);
+    phases_.AddSince(Phase::Open, openStart + firstRead);
 
     status = CopyBlocks();
     host_.CloseWait();
@@ -326,7 +373,7 @@ CopyStatus FileCopy::OpenSource() {
     // asks for the volume's serial number, a costly query per file.
     FILE_BASIC_INFO info{};
     const bool haveInfo = GetFileInformationByHandleEx(in_.get(), FileBasicInfo, &info, sizeof info) != FALSE;
-    change_ = CompletionChange(app_, haveInfo ? &info : nullptr, dateReadable_);
+    change_ = CompletionChange(options_, haveInfo ? &info : nullptr, dateReadable_);
     return CopyStatus::Done;
 }
 
@@ -340,7 +387,7 @@ CopyStatus FileCopy::CheckExistingTarget() {
     replacing_ = ReadPathFacts(target_, old).ok();
     if (!replacing_) return CopyStatus::Done;
     oldSize_ = old.size;
-    if (!app_.options.CopyFileAttrib)
+    if (!options_.copyFileAttrib)
         change_.FileAttributes = (old.attributes & kSettableAttributes) | FILE_ATTRIBUTE_ARCHIVE;
     const DWORD refusal = TargetRefusal(target_, old.attributes);
     return refusal == ERROR_SUCCESS ? CopyStatus::Done : TargetStatusFor(refusal);
@@ -350,7 +397,7 @@ CopyStatus FileCopy::CheckExistingTarget() {
 // of the source (a read that returns nothing: a shorter read alone does not
 // prove the end on every file system).
 bool FileCopy::ReadBlock() {
-    PhaseClock::Scope timing(app_.phases, Phase::Read);
+    PhaseClock::Scope timing(phases_, Phase::Read);
     filled_ = 0;
     while (filled_ < kCopyBlock) {
         DWORD got = 0;
@@ -371,8 +418,8 @@ CopyStatus FileCopy::CreateTemporary() {
     // through a second handle that only writes; one to be verified is read
     // back through its own handle.
     const DWORD share = atEnd_ ? 0 : FILE_SHARE_WRITE;
-    const DWORD access = GENERIC_WRITE | DELETE | (app_.options.VerifyCopy ? GENERIC_READ : 0);
-    app_.copies.Journal().SetFolder(app_.run.TempFolder);
+    const DWORD access = GENERIC_WRITE | DELETE | (options_.verify ? GENERIC_READ : 0);
+    if (!ahead_) app_.copies.Journal().SetFolder(app_.run.TempFolder);
     out_ = CreateTemporaryBeside(app_.copies.Journal(), target_, access, created_ != 0 ? created_ : FILE_ATTRIBUTE_NORMAL,
                                  share, temporary_, error);
     return out_ ? CopyStatus::Done : TargetStatusFor(error);
@@ -388,19 +435,21 @@ CopyStatus FileCopy::CopyBlocks() {
         DWORD written = 0;
         BOOL wrote = TRUE;
         if (filled_ != 0) {
-            PhaseClock::Scope timing(app_.phases, Phase::Write);
+            PhaseClock::Scope timing(phases_, Phase::Write);
             wrote = WriteFile(out_.get(), buffer_.get(), filled_, &written, nullptr);
             if (!wrote) writeError_ = GetLastError();
         }
-        app_.execTotals.CopiedBytes += written;
+        if (!ahead_) app_.execTotals.CopiedBytes += written;
         result_.bytes += written;
         sourceSize_ += filled_;
-        if (breakSeen) return CopyStatus::Cancelled;
+        if (breakSeen || (ahead_ && cancel_->load())) return CopyStatus::Cancelled;
         if (!wrote || written < filled_) {
             if (wrote) writeError_ = ERROR_DISK_FULL;  // a short write
             return CopyStatus::WriteFailed;
         }
         if (++blocks % kBlocksPerPump == 0) {
+            // Made ahead, a file that grew beyond what Prepare takes: its line copies it.
+            if (ahead_) return CopyStatus::NothingDone;
             writeBehind_.Nudge(out_.get());
             host_.ProcessMessages();
             breakSeen = app_.run.BreakFlag;
@@ -416,14 +465,18 @@ CopyStatus FileCopy::CopyBlocks() {
 // execution waits for its flush in a batch, with a time older than its
 // source's until then (see UnsettledCopies).
 CopyStatus FileCopy::PutInPlace() {
+    const CopyStatus status = SettleData();
+    return status == CopyStatus::Done ? TakeName() : status;
+}
+
+CopyStatus FileCopy::SettleData() {
     result_.wrongSourceDate = !dateReadable_;
     const DWORD wanted = change_.FileAttributes;
     const DWORD late = (wanted & kLateOnTemporary) != 0 ? wanted : 0;
-    const bool settleLater =
-        !replacing_ && atEnd_ && app_.copies.Unsettled().Accepting() && change_.LastWriteTime.QuadPart != 0;
+    const bool settleLater = !replacing_ && atEnd_ && accepting_ && change_.LastWriteTime.QuadPart != 0;
     FILE_BASIC_INFO settled{};
     {
-        PhaseClock::Scope timing(app_.phases, Phase::SetTimes);
+        PhaseClock::Scope timing(phases_, Phase::SetTimes);
         FILE_BASIC_INFO change = change_;
         // Left out when set later, or when the new file has them already.
         if (late != 0 || wanted == (created_ | FILE_ATTRIBUTE_ARCHIVE)) change.FileAttributes = 0;
@@ -434,7 +487,7 @@ CopyStatus FileCopy::PutInPlace() {
         ApplyChange(out_.get(), change);
     }
     {
-        PhaseClock::Scope closing(app_.phases, Phase::Close);
+        PhaseClock::Scope closing(phases_, Phase::Close);
         FileStatus flushed = writeBehind_.Finish();
         if (flushed && !settleLater) flushed = FlushToDisk(out_.get());
         if (!flushed) {
@@ -442,17 +495,26 @@ CopyStatus FileCopy::PutInPlace() {
             return CopyStatus::WriteFailed;
         }
     }
-    if (app_.options.VerifyCopy && CopyIsBad()) {
+    if (options_.verify && CopyIsBad()) {
         Discard();
         return CopyStatus::VerifyFailed;
     }
     in_.reset();
-    PhaseClock::Scope closing(app_.phases, Phase::Close);
+    settleLater_ = settleLater;
+    settled_ = settled;
+    late_ = late;
+    return CopyStatus::Done;
+}
+
+CopyStatus FileCopy::TakeName() {
+    const bool settleLater = settleLater_;
+    const DWORD late = late_;
+    PhaseClock::Scope closing(phases_, Phase::Close);
     const CopyStatus status = replacing_ ? ReplaceOld() : RenameNew();
     if (status != CopyStatus::Done) return status;
     result_.completedOnHandle = true;
     if (settleLater) {
-        app_.copies.Unsettled().Add(std::move(out_), target_, settled, late);
+        app_.copies.Unsettled().Add(std::move(out_), target_, settled_, late);
         return CopyStatus::Done;
     }
     // A replaced file's copy was closed for the replace call.
@@ -553,6 +615,33 @@ void FileCopy::NoteRoomForBoth() {
     if (free.QuadPart < needed && free.QuadPart + oldSize_ >= needed) result_.noRoomBesideOld = needed - free.QuadPart;
 }
 
+CopyStatus FileCopy::Prepare(const std::atomic<bool>& cancel) {
+    cancel_ = &cancel;
+    if (cancel.load()) return CopyStatus::Cancelled;
+    if (SamePath(source_, target_)) return CopyStatus::NothingDone;
+    CopyStatus status = options_.verify ? CopyStatus::NothingDone : OpenSource();
+    LARGE_INTEGER size{};
+    if (status == CopyStatus::Done &&
+        (!GetFileSizeEx(in_.get(), &size) || size.QuadPart >= static_cast<LONGLONG>(kBlocksPerPump) * kCopyBlock))
+        status = CopyStatus::NothingDone;
+    if (status == CopyStatus::Done && !ReadBlock()) status = CopyStatus::SourceUnreadable;
+    if (status == CopyStatus::Done) status = CreateTemporary();
+    if (status == CopyStatus::Done) status = CopyBlocks();
+    if (status == CopyStatus::Done) status = SettleData();
+    if (status != CopyStatus::Done) Discard();
+    in_.reset();
+    buffer_.reset();
+    return status;
+}
+
+CopyResult FileCopy::TakePreparedName() {
+    // As after a copy of the line's own.
+    host_.CloseWait();
+    app_.execTotals.CopiedBytes += static_cast<double>(result_.bytes);
+    result_.status = TakeName();
+    return result_;
+}
+
 void FileCopy::Resolved() {
     temporary_.clear();
     app_.copies.Journal().Resolved();
@@ -565,6 +654,36 @@ void FileCopy::Discard() {
 }
 
 }  // namespace
+
+struct PreparedCopy::Made {
+    Made(AppState& app, Host& host, std::wstring from, std::wstring to)
+        : source(std::move(from)), target(std::move(to)), copy(FileCopy::Ahead{}, app, host, source, target) {}
+    const std::wstring source, target;
+    FileCopy copy;  // refers to the two paths above
+    bool prepared = false;
+    bool named = false;
+};
+
+PreparedCopy::PreparedCopy(AppState& app, Host& host, std::wstring source, std::wstring target)
+    : made_(std::make_unique<Made>(app, host, std::move(source), std::move(target))) {}
+
+PreparedCopy::~PreparedCopy() {
+    if (made_->prepared && !made_->named) made_->copy.Drop();
+}
+
+CopyStatus PreparedCopy::Prepare(const std::atomic<bool>& cancel) {
+    const CopyStatus status = made_->copy.Prepare(cancel);
+    made_->prepared = status == CopyStatus::Done;
+    return status;
+}
+
+CopyResult PreparedCopy::TakeName() {
+    made_->named = true;
+    return made_->copy.TakePreparedName();
+}
+
+const std::wstring& PreparedCopy::Source() const { return made_->source; }
+const std::wstring& PreparedCopy::Target() const { return made_->target; }
 
 CopyResult CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source, const std::wstring& target,
                                 TargetKind kind) {
@@ -579,7 +698,7 @@ void CompleteCopy(AppState& app, Host& host, const std::wstring& source, const s
         DatePair pair;
         if (OpenDatePair(source, target, pair)) {
             bool dateReadable = false;
-            ApplyChange(pair.out.get(), CompletionChange(app, pair.Source(), dateReadable));
+            ApplyChange(pair.out.get(), CompletionChange(CopyOptionsOf(app), pair.Source(), dateReadable));
             wrongDate = !dateReadable;
         }
     }
