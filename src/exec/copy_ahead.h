@@ -36,6 +36,8 @@ public:
     ~CopyAhead();
 
     [[nodiscard]] bool Enabled() const { return helpers_ > 0; }
+    // Copies at once, the execution's own thread counted.
+    [[nodiscard]] int Threads() const { return helpers_ + 1; }
     // Another copy may be queued.
     [[nodiscard]] bool HasRoom();
     // The last line queued, or -1.

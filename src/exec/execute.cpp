@@ -91,7 +91,9 @@ std::wstring LeftAtText(const std::wstring& leftAt) {
 class Execution {
 public:
     Execution(AppState& app, Host& host, ExecSender sender)
-        : app_(app), host_(host), sender_(sender), ahead_(app.options.CopyThreads) {}
+        : app_(app), host_(host), sender_(sender), ahead_(app.options.CopyThreads) {
+        app_.copies.Unsettled().FlushAtOnce(ahead_.Threads());
+    }
 
     ExecutionSummary Run();
 
@@ -394,6 +396,8 @@ void Execution::CreateDirectory(int q, const std::wstring& line) {
         if (app_.options.SetNTCreationDate && GetFileTimes(source, times)) (void)SetFileTimes(path, times);
         AddReportLine(app_, L"  [create D: " + path);
         app_.todo.SetQualifier(q, kQualifierExecuted);
+        // The new files of the folder may now be made ahead.
+        QueueCopiesAhead(q);
     } else {
         // One folder that cannot be made (a file of that name stands there,
         // no right to make it) costs its own lines, not the rest of the job.
@@ -590,7 +594,10 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         if (copy.status != CopyStatus::Done) app_.execTotals.CopiedBytes = bytesBefore;
         if (copy.status == CopyStatus::Done) {
             RecordCopy(q, reverse, source, target);
-            if (app_.copies.Unsettled().Full()) ReportUnsettled(app_.copies.Unsettled().SettleInBackground());
+            if (app_.copies.Unsettled().Full()) {
+                PhaseClock::Scope timing(app_.phases, Phase::Close);
+                ReportUnsettled(app_.copies.Unsettled().SettleInBackground());
+            }
             return CopyOutcome::Next;
         }
         if (copy.cancelled()) {
@@ -619,21 +626,23 @@ CopyResult Execution::CopyNewFile(int q, const std::wstring& source, const std::
     return CopyFileWithProgress(app_, host_, source, target, TargetKind::MustBeNew);
 }
 
-// The new files on the lines after q that may be copied ahead: those of the
-// same block up to the first line of another kind, each into a folder whose
-// drive answered and that lies behind no link, as the line's own checks
-// will find again. Whatever a line will say or ask stays with the line.
+// The new files on the lines after q that may be copied ahead: those up to
+// the first line of another kind (folder labels of the same job aside),
+// each into a folder whose drive answered and that lies behind no link, as
+// the line's own checks will find again. Whatever a line will say or ask
+// stays with the line.
 void Execution::QueueCopiesAhead(int q) {
     if (!ahead_.Enabled() || !foldersNotMade_.empty()) return;
     app_.copies.Journal().SetFolder(app_.run.TempFolder);
     for (int k = std::max(q, ahead_.LastQueued()) + 1; k < app_.todo.Count() && ahead_.HasRoom(); ++k) {
         const std::wstring line = app_.todo.Get(k);
+        if (IsLabelLine(line) && !topsPending_) continue;  // the next folder of the same job
         if (LineType(line) != kTypeCopy) return;
         const LineState state = app_.todo.GetState(k);
         if (state == LineState::Disabled) continue;  // not carried out
         if (LineQualifier(line) != kQualifierNew || state == LineState::Reverse) return;
-        const LinePath source = ResolveLinePath(app_.todo, line, label_, Side::Left);
-        const LinePath target = ResolveLinePath(app_.todo, line, label_, Side::Right);
+        const LinePath source = ResolveLinePath(app_.todo, line, k, Side::Left);
+        const LinePath target = ResolveLinePath(app_.todo, line, k, Side::Right);
         if (!source.Resolved || !target.Resolved || !IsAbsolutePath(source.Path) || !IsAbsolutePath(target.Path)) return;
         if (!SamePath(DriveRootOf(target.Path), readyRoot_) || links_.BehindLink(target.Path)) return;
         if (app_.copies.Unsettled().Holds(source.Path) || app_.copies.Unsettled().Holds(target.Path) ||

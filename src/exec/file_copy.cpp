@@ -638,6 +638,7 @@ CopyResult FileCopy::TakePreparedName() {
     // As after a copy of the line's own.
     host_.CloseWait();
     app_.execTotals.CopiedBytes += static_cast<double>(result_.bytes);
+    PhaseClock::Scope closing(app_.phases, Phase::Close);
     result_.status = TakeName();
     return result_;
 }
