@@ -880,7 +880,7 @@ void MainWindow::OnPageChanged() {
     splitterPageHeight_ = 0;
     ShowOnlyShownPage();
     Layout();
-    if (shell_.shownPage == Page::Help) ClearTodoList(app_, *this, Sender::Button);
+    if (shell_.shownPage == Page::Help) ClearTodoList(app_, *this, Origin::HelpPage);
     PageOf(shell_.shownPage).Shown();
     FocusShownPage();
 }

@@ -198,7 +198,7 @@ void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics&
 
     ApplyFirstArgument(app, shell, shell.arguments.empty() ? std::wstring_view() : shell.arguments[0]);
 
-    ClearTodoList(app, host, Sender::Program);
+    ClearTodoList(app, host, Origin::Program);
     app.job.DeleteSource = DeleteSourceState::Off;
 
     app.previewTotals = {};

@@ -144,7 +144,7 @@ BatchPassResult BatchPass::Run() {
     result_.started = true;
     batchStartTime_ = NowLocal();
     app_.run.StartTime = TickMilliseconds();
-    ClearTodoList(app_, host_, Sender::Program);
+    ClearTodoList(app_, host_, Origin::Program);
     // The script may be edited while the pass pumps messages; the pass reads
     // the lines it started with.
     const std::vector<std::wstring> lines = app_.batch.lines;
@@ -428,14 +428,14 @@ BatchPass::Next BatchPass::PreviewAndExecute(const BatchCommand& command) {
     const int previewErrors = app_.previewTotals.Errors;
     const int firstListed = app_.todo.Count();
     const std::size_t firstReported = app_.report.lines.size();
-    RunPreview(app_, host_, Sender::Program);
+    RunPreview(app_, host_, Origin::Program);
     // Folders that could not be listed, a refused job: the run did not do
     // all it was asked to.
     result_.errors += app_.previewTotals.Errors - previewErrors;
     ReportPreviewWarnings(firstListed, firstReported);
     if (mode_ == BatchMode::Run && !app_.run.BreakFlag) {
         host_.SetStatus(StatusPanel::First, command.commandPart);
-        ExecutionSummary summary = ExecuteList(app_, host_, ExecSender::Program);
+        ExecutionSummary summary = ExecuteList(app_, host_, Origin::Program);
         result_.errors += summary.errors;
         host_.ListChanged();
     }

@@ -87,7 +87,7 @@ std::wstring LeftAtText(const std::wstring& leftAt) {
 
 class Execution {
 public:
-    Execution(AppState& app, Host& host, ExecSender sender) : app_(app), host_(host), sender_(sender) {}
+    Execution(AppState& app, Host& host, Origin origin) : app_(app), host_(host), origin_(origin) {}
 
     ExecutionSummary Run();
 
@@ -96,7 +96,7 @@ private:
     enum class LineOutcome { Passed, Untouched };
 
     // The steps of Run, in their order.
-    bool StartFromButton();
+    bool StartOwnRun();
     void BeginWalk();
     [[nodiscard]] int FirstLine() const;
     int WalkList(int q);
@@ -132,8 +132,8 @@ private:
 
     AppState& app_;
     Host& host_;
-    ExecSender sender_;
-    bool button_ = false;
+    Origin origin_;
+    bool ownsRun_ = false;
     ExecutionSummary summary_;
     RetryScript script_;
     int label_ = -1;
@@ -169,8 +169,8 @@ bool Execution::TargetDriveReady(const std::wstring& root) {
 }
 
 ExecutionSummary Execution::Run() {
-    button_ = sender_ != ExecSender::Program;
-    if (button_ && !StartFromButton()) return summary_;
+    ownsRun_ = OwnsRun(origin_);
+    if (ownsRun_ && !StartOwnRun()) return summary_;
     BeginWalk();
     // A copy or deletion that meets a drive without its medium fails and is
     // reported (the drive is asked about after a failed copy) instead of
@@ -180,7 +180,7 @@ ExecutionSummary Execution::Run() {
     const int q = WalkList(FirstLine());
     const int undone = app_.run.BreakFlag || stop_ != 0 ? LinesLeftUndone(q) : 0;
     EndWalk();
-    if (button_) WriteSummary(undone);
+    if (ownsRun_) WriteSummary(undone);
     if (app_.run.BreakFlag)
         host_.SetStatus(StatusPanel::Second, kBreaked);
     else if (script_.HasCopies())
@@ -192,9 +192,9 @@ ExecutionSummary Execution::Run() {
     return summary_;
 }
 
-// A button start owns the run: it asks the busy guard, resets the totals and
+// A start that owns the run asks the busy guard, resets the totals and
 // refuses an empty list. False when the execution does not start.
-bool Execution::StartFromButton() {
+bool Execution::StartOwnRun() {
     if (BusyGuard(app_, host_)) return false;
     app_.execTotals = {};
     app_.run.StartTime = TickMilliseconds();
@@ -221,11 +221,12 @@ void Execution::BeginWalk() {
     app_.run.ChecksumAbort = 0;
 }
 
-// A button start walks the whole list; a batch pass starts just above the
-// first line not yet disabled, which is normally its new block's header.
+// A start that owns the run walks the whole list; a batch pass's starts just
+// above the first line not yet disabled, which is normally its new block's
+// header.
 int Execution::FirstLine() const {
     int q = 0;
-    if (button_) return q;
+    if (!AddsToBatchPass(origin_)) return q;
     while (q < app_.todo.Count() - 1 && app_.todo.GetState(q) == LineState::Disabled) ++q;
     return q > 0 ? q - 1 : q;
 }
@@ -308,7 +309,7 @@ void Execution::EndWalk() {
     host_.SetCaption(kCaptionPrefix + app_.run.DefaultBatchFile);
 }
 
-// The button start's summary: the done line (and what was left undone or
+// The summary of a run this execution owns: the done line (and what was left undone or
 // skipped), the counts in the status bar and the progress in the report.
 void Execution::WriteSummary(int undone) {
     app_.todo.Add(kExecDoneLine);
@@ -368,7 +369,7 @@ int Execution::LinesLeftUndone(int q) const {
 void Execution::ShowProgress(int q) {
     int count = app_.todo.Count();
     int percent = count > 0 ? static_cast<int>(static_cast<long long>(q) * 100 / count) : 100;
-    progressText_ = (button_ ? std::to_wstring(percent) + L"%, " : std::to_wstring(q) + L" Lines, ") + L"Copy: " +
+    progressText_ = (ownsRun_ ? std::to_wstring(percent) + L"%, " : std::to_wstring(q) + L" Lines, ") + L"Copy: " +
                     std::to_wstring(app_.execTotals.CopiedFiles) + L", Bytes: " +
                     RoundedNumberText(app_.execTotals.CopiedBytes) + L", Time: " +
                     ElapsedClockText(TickMilliseconds() - app_.run.StartTime, false) + L", Esc=BREAK";
@@ -453,7 +454,7 @@ void Execution::CreateDirectory(int q, const std::wstring& line) {
         foldersNotMade_.push_back(AddTrailingBackslash(path));
         ++summary_.errors;
     }
-    if (sender_ == ExecSender::ManualExecuteButton) host_.RefreshPanes();
+    if (RefreshesPanes(origin_)) host_.RefreshPanes();
 }
 
 void Execution::DeleteDirectory(int q, const std::wstring& line) {
@@ -757,6 +758,6 @@ Execution::CopyOutcome Execution::GiveUpCopy(int q, int answer, const std::wstri
 
 }  // namespace
 
-ExecutionSummary ExecuteList(AppState& app, Host& host, ExecSender sender) {
-    return Execution(app, host, sender).Run();
+ExecutionSummary ExecuteList(AppState& app, Host& host, Origin origin) {
+    return Execution(app, host, origin).Run();
 }

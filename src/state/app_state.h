@@ -177,9 +177,6 @@ struct PreviewTotals {
     int Errors = 0;
 };
 
-// Who started an operation: the user by a button, or the program itself.
-enum class Sender { Program, Button };
-
 struct AppState {
     JobSettings job;
     ProgramOptions options;

@@ -5,9 +5,9 @@
 
 // ---- Clear ----------------------------------------------------------------
 
-void ClearTodoList(AppState& app, Host& host, Sender sender) {
+void ClearTodoList(AppState& app, Host& host, Origin origin) {
     // The list of a running job stays when the user presses C meanwhile.
-    if (!(sender == Sender::Button && app.run.BusyFlag)) {
+    if (!(StartsFreshReport(origin) && app.run.BusyFlag)) {
         app.todo.Clear();
         host.ListChanged();
     }
@@ -20,7 +20,7 @@ void ClearTodoList(AppState& app, Host& host, Sender sender) {
     app.run.BreakFlag = false;
     host.ShowListHint(true);
     host.ProcessMessages();
-    if (sender == Sender::Button) {
+    if (StartsFreshReport(origin)) {
         app.report.Clear();
         host.ReportChanged();
     }

@@ -27,8 +27,8 @@ protected:
     }
 
     int Add(const std::wstring& line, LineState state = LineState::Enabled) { return app.todo.Add(line, state); }
-    ExecutionSummary Run(ExecSender sender = ExecSender::ManualExecuteButton) {
-        return ExecuteList(app, host, sender);
+    ExecutionSummary Run(Origin origin = Origin::ManualPage) {
+        return ExecuteList(app, host, origin);
     }
     bool Reported(const std::wstring& line) const { return Contains(app.report.lines, line); }
     std::vector<std::wstring> Choices() const { return host.PromptTexts(ScriptedHost::Prompt::Choice); }
@@ -317,7 +317,7 @@ TEST_F(ExecuteTest, CopyErrorAnswers) {
         } releasing;
         releasing.lock = &hold;
         releasing.answers = {kAnswerRetry, kAnswerIgnore};
-        ExecutionSummary s = ExecuteList(app, releasing, ExecSender::ManualExecuteButton);
+        ExecutionSummary s = ExecuteList(app, releasing, Origin::ManualPage);
         EXPECT_EQ(tree.ReadFile(L"R\\held.txt"), "held");
         EXPECT_EQ(app.todo.Get(1)[1], L'>');
         // The copy succeeded on Retry, so the move's deletion went ahead.
@@ -682,7 +682,7 @@ TEST_F(ExecuteTest, BatchModeStartsAboveTheNewBlock) {
     Add(Label(left, right));
     Add(L"+-b.txt\t >> ");
     app.run.StartTime = TickMilliseconds();
-    ExecutionSummary s = Run(ExecSender::Program);
+    ExecutionSummary s = Run(Origin::Program);
     EXPECT_TRUE(s.started);
     EXPECT_FALSE(tree.Exists(L"R\\a.txt"));
     EXPECT_TRUE(tree.Exists(L"R\\b.txt"));
@@ -700,7 +700,7 @@ TEST_F(ExecuteTest, JobHeaderSetsTheCaption) {
     } h;
     Add(L"# == D:\\x > E:\\y - /u job", LineState::Disabled);
     Add(L"# == no dash here", LineState::Disabled);
-    ExecuteList(app, h, ExecSender::ManualExecuteButton);
+    ExecuteList(app, h, Origin::ManualPage);
     EXPECT_EQ(h.pauses, std::vector<unsigned>{128});
     ASSERT_GE(h.captions.size(), 3u);
     EXPECT_EQ(h.captions[0], L" Fendra - - /u job");

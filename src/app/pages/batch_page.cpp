@@ -230,7 +230,7 @@ void BatchPage::FolderDropped(const std::wstring& folder, POINT point) {
 
 void BatchPage::New() {
     window_.ControlsToState();
-    if (!StartNewBatch(App(), window_, BatchSender::Button)) return;
+    if (!StartNewBatch(App(), window_, Origin::BatchPage)) return;
     window_.StateToControls();
     SetFocus(Control(ControlId::BatchEditor));
 }
@@ -252,7 +252,7 @@ void BatchPage::PreviewBatch() {
 
 void BatchPage::Run() {
     window_.ControlsToState();
-    RunBatchScript(App(), window_, BatchSender::Button, window_.Shell().sleepWhenDone);
+    RunBatchScript(App(), window_, Origin::BatchPage, window_.Shell().sleepWhenDone);
     window_.StateToControls();
 }
 

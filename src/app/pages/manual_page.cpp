@@ -454,19 +454,19 @@ void ManualPage::Preview() {
     window_.ControlsToState();
     AppState& app = App();
     if (BusyGuard(app, window_)) return;
-    RunPreview(app, window_, Sender::Button);
+    RunPreview(app, window_, Origin::ManualPage);
     window_.StateToControls();
 }
 
 void ManualPage::Execute() {
     window_.ControlsToState();
-    ExecuteList(App(), window_, ExecSender::ManualExecuteButton);
+    ExecuteList(App(), window_, Origin::ManualPage);
     window_.StateToControls();
 }
 
 void ManualPage::AddToBatch() {
     window_.ControlsToState();
-    AddJobToBatch(App(), window_, Sender::Button);
+    AddJobToBatch(App(), window_, Origin::ManualPage);
     window_.StateToControls();
 }
 
@@ -477,7 +477,7 @@ void ManualPage::Swap() {
     OpenFolder(Side::Right, left);
 }
 
-void ManualPage::ClearList() { ClearTodoList(App(), window_, Sender::Button); }
+void ManualPage::ClearList() { ClearTodoList(App(), window_, Origin::ManualPage); }
 
 void ManualPage::MakeDir() {
     std::wstring name(LastPathComponent(panes_[0].Folder()));

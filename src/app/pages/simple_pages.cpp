@@ -111,7 +111,7 @@ void SimplePage::Choose(SimpleField field) {
         SetControlText(edit, chosen);
         window_.OpenPaneFolder(source ? Side::Left : Side::Right, chosen);
     }
-    ClearTodoList(App(), window_, Sender::Button);
+    ClearTodoList(App(), window_, Origin::SimplePage);
 }
 
 void SimplePage::Run(wchar_t letter) {
