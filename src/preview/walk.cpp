@@ -148,7 +148,7 @@ void AddLinkInTheWayLine(WalkContext& ctx, const std::wstring& path) {
     std::wstring text = PreviewWarningLine(preview_text::kLinkInTheWay, path);
     AddReportLine(ctx.app, text);
     ctx.app.todo.Add(std::move(text), LineState::Disabled);
-    ++ctx.app.previewTotals.Errors;
+    ++ctx.app.pass.previewTotals.Errors;
 }
 
 // Whether a folder listed as `actual` is not what the walk expected to reach.
@@ -166,9 +166,9 @@ void WalkFolderPair(WalkContext& ctx, std::wstring left, std::wstring right, con
 
     if (job.Mode != CopyMode::EraseSource && SamePath(left, right)) {
         UnattendedShowError(app, ctx.host, preview_text::kCopyToThemselves);
-        app.run.BreakFlag = true;
+        app.flags.BreakFlag = true;
     }
-    if (app.run.BreakFlag) {
+    if (app.flags.BreakFlag) {
         ctx.host.SetBusyCursor(false);
         return;
     }
@@ -239,7 +239,7 @@ void WalkFolderPair(WalkContext& ctx, std::wstring left, std::wstring right, con
         std::vector<std::wstring> masks = SplitIncludeMasks(job.IncludeFileMasks);
         std::wstring excludeList = UpperCase(TrimBlanks(job.ExcludeFileMasks));
         for (std::size_t i = 0; i < masks.size(); ++i) {
-            CompareDirectoryPair(ctx, left, right, app.previewTotals, static_cast<int>(i) + 1, excludeList,
+            CompareDirectoryPair(ctx, left, right, app.pass.previewTotals, static_cast<int>(i) + 1, excludeList,
                                  masks[i]);
         }
     }
