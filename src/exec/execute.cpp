@@ -178,10 +178,10 @@ ExecutionSummary Execution::Run() {
     QuietCriticalErrors quiet;
     app_.copies.Unsettled().Accept(true);
     const int q = WalkList(FirstLine());
-    const int undone = app_.run.BreakFlag || stop_ != 0 ? LinesLeftUndone(q) : 0;
+    const int undone = app_.flags.BreakFlag || stop_ != 0 ? LinesLeftUndone(q) : 0;
     EndWalk();
     if (ownsRun_) WriteSummary(undone);
-    if (app_.run.BreakFlag)
+    if (app_.flags.BreakFlag)
         host_.SetStatus(StatusPanel::Second, kBreaked);
     else if (script_.HasCopies())
         StartRetryScript();
@@ -196,15 +196,15 @@ ExecutionSummary Execution::Run() {
 // refuses an empty list. False when the execution does not start.
 bool Execution::StartOwnRun() {
     if (BusyGuard(app_, host_)) return false;
-    app_.execTotals = {};
-    app_.run.StartTime = TickMilliseconds();
+    app_.pass.execTotals = {};
+    app_.flags.StartTime = TickMilliseconds();
     if (app_.todo.Empty()) {
         host_.ShowInfo(kNothingToDo);
         return false;
     }
     host_.SetPanelColour(PanelColour::Idle);
-    app_.run.Colour = PanelColour::Idle;
-    app_.run.BusyFlag = true;
+    app_.display.Colour = PanelColour::Idle;
+    app_.flags.BusyFlag = true;
     // A moment for the idle frame to be seen before the run takes the
     // thread (a run started at once would repaint it straight away).
     host_.PauseForViewer(128);
@@ -217,8 +217,8 @@ void Execution::BeginWalk() {
     script_.Begin();
     host_.ListChanged();
     host_.SetBusyCursor(true);
-    app_.run.BreakFlag = false;
-    app_.run.ChecksumAbort = 0;
+    app_.flags.BreakFlag = false;
+    app_.flags.ChecksumAbort = 0;
 }
 
 // A start that owns the run walks the whole list; a batch pass's starts just
@@ -234,7 +234,7 @@ int Execution::FirstLine() const {
 // Carries out the lines from `q` on until the end of the list, a stop or a
 // break; returns the line the walk ended at.
 int Execution::WalkList(int q) {
-    while (q < app_.todo.Count() && stop_ == 0 && !app_.run.BreakFlag) {
+    while (q < app_.todo.Count() && stop_ == 0 && !app_.flags.BreakFlag) {
         const std::wstring line = app_.todo.Get(q);
         FollowBlock(q, line);
         if (app_.todo.GetState(q) != LineState::Disabled && CarryOutLine(q, line) == LineOutcome::Untouched) {
@@ -243,7 +243,7 @@ int Execution::WalkList(int q) {
         }
         // A line the walk ended on was not carried out: the progress shows
         // the lines done, not this one as well.
-        if (stop_ != 0 || app_.run.BreakFlag) {
+        if (stop_ != 0 || app_.flags.BreakFlag) {
             ShowProgress(q);
             break;
         }
@@ -306,7 +306,7 @@ void Execution::EndWalk() {
     SettleCopies();
     app_.copies.Unsettled().Accept(false);
     host_.SetBusyCursor(false);
-    host_.SetCaption(kCaptionPrefix + app_.run.DefaultBatchFile);
+    host_.SetCaption(kCaptionPrefix + app_.environment.DefaultBatchFile);
 }
 
 // The summary of a run this execution owns: the done line (and what was left undone or
@@ -316,18 +316,18 @@ void Execution::WriteSummary(int undone) {
     if (undone > 0) app_.todo.Add(kExecBrokenLine + std::to_wstring(undone));
     if (summary_.skipped > 0) app_.todo.Add(kExecSkippedLine + std::to_wstring(summary_.skipped));
     host_.ListChanged(app_.todo.Count() - 1);
-    app_.run.BusyFlag = false;
+    app_.flags.BusyFlag = false;
     host_.SetStatus(StatusPanel::Second,
                     L"# EXEC done! Del. files: " + std::to_wstring(summary_.deletedFiles) + L",  dirs " +
                         std::to_wstring(summary_.deletedDirs) + L",  Time: " +
-                        ElapsedClockText(TickMilliseconds() - app_.run.StartTime, true) +
+                        ElapsedClockText(TickMilliseconds() - app_.flags.StartTime, true) +
                         (summary_.skipped > 0 ? kSkippedStatus + std::to_wstring(summary_.skipped) : L""));
     AddReportLine(app_, L"#=" + progressText_);
 }
 
 // The copies deferred with "All" go to a console script, started at once.
 void Execution::StartRetryScript() {
-    std::wstring path = script_.Finish(app_.run.TempFolder);
+    std::wstring path = script_.Finish(app_.environment.TempFolder);
     if (WriteFileSafely(path, script_.Encode()).ok()) {
         summary_.retryScriptPath = path;
         // Quoted, so that a folder with blanks names the script and nothing else.
@@ -348,10 +348,10 @@ void Execution::ShowOutcome() {
     }
     if (summary_.errors > 0) host_.SetReportAlert(true);
     // Done only when everything listed was done.
-    PanelColour end = summary_.errors == 0 && summary_.skipped == 0 && !app_.run.BreakFlag ? PanelColour::Done
+    PanelColour end = summary_.errors == 0 && summary_.skipped == 0 && !app_.flags.BreakFlag ? PanelColour::Done
                                                                                          : PanelColour::Alert;
     host_.SetPanelColour(end);
-    app_.run.Colour = end;
+    app_.display.Colour = end;
 }
 
 // The lines from q on that the walk would still have carried out.
@@ -370,9 +370,9 @@ void Execution::ShowProgress(int q) {
     int count = app_.todo.Count();
     int percent = count > 0 ? static_cast<int>(static_cast<long long>(q) * 100 / count) : 100;
     progressText_ = (ownsRun_ ? std::to_wstring(percent) + L"%, " : std::to_wstring(q) + L" Lines, ") + L"Copy: " +
-                    std::to_wstring(app_.execTotals.CopiedFiles) + L", Bytes: " +
-                    RoundedNumberText(app_.execTotals.CopiedBytes) + L", Time: " +
-                    ElapsedClockText(TickMilliseconds() - app_.run.StartTime, false) + L", Esc=BREAK";
+                    std::to_wstring(app_.pass.execTotals.CopiedFiles) + L", Bytes: " +
+                    RoundedNumberText(app_.pass.execTotals.CopiedBytes) + L", Time: " +
+                    ElapsedClockText(TickMilliseconds() - app_.flags.StartTime, false) + L", Esc=BREAK";
     host_.SetStatus(StatusPanel::First, progressText_);
     host_.SetProgress(percent);
 }
@@ -449,7 +449,7 @@ void Execution::CreateDirectory(int q, const std::wstring& line) {
         // One folder that cannot be made (a file of that name stands there,
         // no right to make it) costs its own lines, not the rest of the job.
         std::wstring message = L"ERROR create dir: " + path + (path.starts_with(L"\\\\") ? L" (access denied?)" : L"");
-        if (app_.run.QuietLevel == 0) host_.ShowError(message);
+        if (app_.flags.QuietLevel == 0) host_.ShowError(message);
         AddReportLine(app_, message);
         foldersNotMade_.push_back(AddTrailingBackslash(path));
         ++summary_.errors;
@@ -502,10 +502,10 @@ void Execution::DeleteFile(int q, const std::wstring& line) {
     }
     int answer = kAnswerYes;
     if ((AttributesOf(path) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) &&
-        app_.run.QuietLevel == 0) {
+        app_.flags.QuietLevel == 0) {
         answer = host_.AskQuestion(L"Delete system/ hidden/ read-only file ?\r\n\r\n" + path,
                                    kStyleYesNoCancelExclamation);
-        if (answer == kAnswerCancel) app_.run.BreakFlag = true;
+        if (answer == kAnswerCancel) app_.flags.BreakFlag = true;
     }
     std::wstring leftAs;
     if (answer == kAnswerYes) {
@@ -616,7 +616,7 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         }
 
         const std::wstring note = ProtectionNote(quick ? INVALID_FILE_ATTRIBUTES : AttributesOf(target));
-        if (!note.empty() && app_.run.QuietLevel == 0 && !MayOverwriteProtected(note, target)) {
+        if (!note.empty() && app_.flags.QuietLevel == 0 && !MayOverwriteProtected(note, target)) {
             DisableMoveSourceDeletion(q);
             AddReportLine(app_, kNotOverwrittenReport + target);
             ++summary_.skipped;
@@ -628,24 +628,24 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
 
         // The total counts what was copied: a copy that failed or was broken
         // off gives back the bytes it had written on its way.
-        const double bytesBefore = app_.execTotals.CopiedBytes;
+        const double bytesBefore = app_.pass.execTotals.CopiedBytes;
         CopyResult copy =
             CopyFileWithProgress(app_, host_, source, target, quick ? TargetKind::MustBeNew : TargetKind::Any);
-        if (copy.status != CopyStatus::Done) app_.execTotals.CopiedBytes = bytesBefore;
+        if (copy.status != CopyStatus::Done) app_.pass.execTotals.CopiedBytes = bytesBefore;
         if (copy.status != CopyStatus::Done && !copy.cancelled() && TargetDriveGone(target)) return CopyOutcome::Stop;
         if (quick && TargetChangedSincePreview(copy.status)) {
             quick = false;
             continue;
         }
         if (copy.status == CopyStatus::Done) CompleteCopy(app_, host_, source, target, copy);
-        if (copy.status != CopyStatus::Done) app_.execTotals.CopiedBytes = bytesBefore;
+        if (copy.status != CopyStatus::Done) app_.pass.execTotals.CopiedBytes = bytesBefore;
         if (copy.status == CopyStatus::Done) {
             RecordCopy(q, reverse, source, target);
             if (app_.copies.Unsettled().Full()) ReportUnsettled(app_.copies.Unsettled().SettleInBackground());
             return CopyOutcome::Next;
         }
         if (copy.cancelled()) {
-            app_.run.BreakFlag = true;
+            app_.flags.BreakFlag = true;
             stop_ = 1;
             return CopyOutcome::Stop;
         }
@@ -696,7 +696,7 @@ void Execution::RecordCopy(int q, bool reverse, const std::wstring& source, cons
     app_.todo.SetQualifier(q, reverse ? kQualifierExecutedReverse : kQualifierExecuted);
     copiedLine_ = q;
     AddReportLine(app_, L"  +copy: " + source + L" > " + target);
-    ++app_.execTotals.CopiedFiles;
+    ++app_.pass.execTotals.CopiedFiles;
 }
 
 // Flushes the new copies that wait for it; one whose data could not be
@@ -711,7 +711,7 @@ void Execution::ReportUnsettled(const std::vector<UnsettledCopies::Failure>& fai
     for (const UnsettledCopies::Failure& failure : failures) {
         AddReportLine(app_, L"ERROR - Unable to write file: " + failure.path);
         ++summary_.errors;
-        if (app_.execTotals.CopiedFiles > 0) --app_.execTotals.CopiedFiles;
+        if (app_.pass.execTotals.CopiedFiles > 0) --app_.pass.execTotals.CopiedFiles;
     }
 }
 
@@ -732,9 +732,9 @@ int Execution::ReportFailedCopy(CopyStatus status, const std::wstring& source, c
     }
     host_.ListChanged();
     ++summary_.errors;
-    if (app_.run.QuietLevel != 0) {
+    if (app_.flags.QuietLevel != 0) {
         host_.SetPanelColour(PanelColour::Alert);
-        app_.run.Colour = PanelColour::Alert;
+        app_.display.Colour = PanelColour::Alert;
         return kAnswerIgnore;
     }
     return copyError_.Ask(host_, ChoiceKind::Error, kButtonAbort | kButtonRetry | kButtonIgnore | kButtonAll,
@@ -751,7 +751,7 @@ Execution::CopyOutcome Execution::GiveUpCopy(int q, int answer, const std::wstri
     }
     // Abort. The failed copy left no partial file and the old target is
     // intact, so nothing is deleted here.
-    app_.run.BreakFlag = true;
+    app_.flags.BreakFlag = true;
     stop_ = 1;
     return CopyOutcome::Stop;
 }

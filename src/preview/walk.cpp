@@ -148,7 +148,7 @@ void AddLinkInTheWayLine(WalkContext& ctx, const std::wstring& path) {
     std::wstring text = PreviewWarningLine(preview_text::kLinkInTheWay, path);
     AddReportLine(ctx.app, text);
     ctx.app.todo.Add(std::move(text), LineState::Disabled);
-    ++ctx.app.previewTotals.Errors;
+    ++ctx.app.pass.previewTotals.Errors;
 }
 
 // Whether a folder listed as `actual` is not what the walk expected to reach.
@@ -233,7 +233,7 @@ void CompareFolderFiles(WalkContext& ctx, const std::wstring& left, const std::w
     std::vector<std::wstring> masks = SplitIncludeMasks(job.IncludeFileMasks);
     std::wstring excludeList = UpperCase(TrimBlanks(job.ExcludeFileMasks));
     for (std::size_t i = 0; i < masks.size(); ++i) {
-        CompareDirectoryPair(ctx, left, right, ctx.app.previewTotals, static_cast<int>(i) + 1, excludeList, masks[i]);
+        CompareDirectoryPair(ctx, left, right, ctx.app.pass.previewTotals, static_cast<int>(i) + 1, excludeList, masks[i]);
     }
 }
 
@@ -301,9 +301,9 @@ void WalkFolderPair(WalkContext& ctx, std::wstring left, std::wstring right, con
 
     if (job.Mode != CopyMode::EraseSource && SamePath(left, right)) {
         UnattendedShowError(app, ctx.host, preview_text::kCopyToThemselves);
-        app.run.BreakFlag = true;
+        app.flags.BreakFlag = true;
     }
-    if (app.run.BreakFlag) {
+    if (app.flags.BreakFlag) {
         ctx.host.SetBusyCursor(false);
         return;
     }
