@@ -18,6 +18,7 @@
 #include "system/path_text.h"
 #include "system/paths.h"
 #include "system/remembered_choice.h"
+#include "system/retry_choice.h"
 #include "system/special_folders.h"
 #include "system/text_helpers.h"
 #include "system/tick_clock.h"
@@ -119,6 +120,16 @@ private:
     // After the line's execution: its preview warnings whose subject was not
     // carried out count against a clean unattended run.
     void CountWarningsLeftUndone(int firstListed);
+    // Makes the folder with its parents; false when it is not there after all.
+    bool MakeFolder(const std::wstring& folder) {
+        return folderFailure_.Run(
+                   host_,
+                   [&] {
+                       (void)CreateDirectoryPath(folder);
+                       return IsDirectory(folder) ? AttemptResult::Done : AttemptResult::Failed;
+                   },
+                   [] { return std::optional<std::wstring>(); }) == RetryDecision::Done;
+    }
     // Drive-not-ready handling of the source and target checks.
     Next DriveNotReady(const std::wstring& note);
     void EndSteps();
@@ -129,6 +140,8 @@ private:
     BatchSyntaxEnvironment env_;
     BatchDirectives directives_;
     RememberedChoice sourceCreate_{kAnswerNoToAll};
+    // A folder that could not be made skips its line, with the line's note.
+    RetryChoice folderFailure_ = RetryChoice::PassOver();
     DateTime batchStartTime_;
     int savedDateFormat_ = 0;
     BatchPassResult result_;
@@ -379,7 +392,7 @@ BatchPass::Outcome BatchPass::EnsureSourceFolder(const std::wstring& source) {
         createAnswer = sourceCreate_.Ask(host_, ChoiceKind::Warning, kButtonYes | kButtonNo | kButtonAbort | kButtonNoToAll,
                                          kSourceNotFoundQuestion + source + kSourceNotFoundTail);
     }
-    if (createAnswer == kAnswerYes) (void)CreateDirectoryPath(source);
+    if (createAnswer == kAnswerYes) (void)MakeFolder(source);
     if (!IsDirectory(source)) {
         Note(WarningLine(kSourceNotFoundNote, source));
         ++result_.skippedLines;
@@ -405,8 +418,7 @@ BatchPass::Outcome BatchPass::EnsureTargetFolder(const std::wstring& target) {
         answer = host_.AskChoice(ChoiceKind::Confirmation, kButtonYes | kButtonNo | kButtonCancel | kButtonAbort,
                                  kCreateTargetQuestion + target);
     if (answer == kAnswerYes) {
-        (void)CreateDirectoryPath(target);
-        if (!IsDirectory(target)) {
+        if (!MakeFolder(target)) {
             Note(WarningLine(kCannotCreateTarget, (target.starts_with(L"\\\\") ? kAccessDenied : L"") + target));
             return Skip();
         }
