@@ -29,7 +29,7 @@ void ReportFileError(Host& host, const std::wstring& path, std::uint32_t error) 
     host.ShowError(path + L"\r\n\r\n" + SystemErrorText(error));
 }
 
-bool LoadIntoEditor(AppState& app, Host& host, const std::wstring& path) {
+bool LoadBatchScriptReportingFailure(AppState& app, Host& host, const std::wstring& path) {
     BatchText text;
     if (FileStatus status = ReadBatchFile(path, text); !status.ok()) {
         ReportFileError(host, path, status.error);
@@ -124,7 +124,7 @@ bool LoadBatchFiles(AppState& app, Host& host, const std::vector<std::wstring>& 
     if (paths.size() == 1) {
         // A file that cannot be read leaves the editor and the current file
         // as they were.
-        if (!LoadIntoEditor(app, host, paths[0])) return false;
+        if (!LoadBatchScriptReportingFailure(app, host, paths[0])) return false;
         app.environment.DefaultBatchFile = paths[0];
         loaded = true;
     } else if (paths.size() > 1) {
@@ -149,7 +149,7 @@ bool LoadBatchFiles(AppState& app, Host& host, const std::vector<std::wstring>& 
 
 bool OpenListedBatchFile(AppState& app, Host& host, const std::wstring& path) {
     if (BusyGuard(app, host) || path.empty()) return false;
-    if (!LoadIntoEditor(app, host, path)) return false;
+    if (!LoadBatchScriptReportingFailure(app, host, path)) return false;
     app.environment.DefaultBatchFile = path;
     ClearTodoList(app, host, Origin::Program);
     SetCurrentBatchFile(app, host, path);
@@ -221,7 +221,7 @@ void RunOverdueBatchJobs(AppState& app, Host& host) {
     for (const auto& name : names) {
         const std::wstring path = folder + L"\\" + name;
         if (!IsOverdueUsageText(UsageText(settings, path, TodayLocal(), app.options.AltLook))) continue;
-        if (!LoadIntoEditor(app, host, path)) continue;
+        if (!LoadBatchScriptReportingFailure(app, host, path)) continue;
         ClearTodoList(app, host, Origin::Program);
         AddReportLine(app, L"\r\n# **** FILE: " + path);
         SetCurrentBatchFile(app, host, path);

@@ -15,7 +15,7 @@ std::wstring_view FolderName(std::wstring_view path) { return LastPathComponent(
 
 }  // namespace
 
-bool RunSimplePanel(AppState& app, Host& host, SimplePanelFields& fields, wchar_t letter) {
+bool PreviewSimpleJob(AppState& app, Host& host, SimplePanelFields& fields, wchar_t letter) {
     ClearTodoList(app, host, Origin::Program);
     for (std::wstring* field : {&fields.backSource, &fields.backTarget, &fields.syncSource, &fields.syncTarget})
         *field = std::wstring(TrimBlanksAndControls(*field));

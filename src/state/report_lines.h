@@ -12,7 +12,8 @@ struct AppState;
 // beginning "ERR" or "#-" are kept.
 void AddReportLine(AppState& app, std::wstring_view text);
 
-// The path of a line on one side (ResolveLinePath against the list); a path
-// that stays relative is reported as "ERROR getDirL: " / "ERROR getDirR: ".
+// The path of a line on one side (ResolveLinePath against the list). A path
+// that stays relative gets the report line "ERROR getDirL: " + path (left
+// side) or "ERROR getDirR: " + path (right side), the texts of the report.
 [[nodiscard]] std::wstring ResolveLinePathReportingFailure(AppState& app, std::wstring_view line, int index,
                                                            Side side);

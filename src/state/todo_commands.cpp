@@ -71,7 +71,7 @@ std::wstring FolderWithBackslash(const std::wstring& path) { return AddTrailingB
 
 }  // namespace
 
-void HandleLineClick(AppState& app, Host& host) {
+void ExplainAndSettleFocusedLine(AppState& app, Host& host) {
     ToDoList& list = app.todo;
     app.display.Colour = PanelColour::Idle;
     host.SetPanelColour(PanelColour::Idle);

@@ -13,7 +13,7 @@
 // keeps comment lines Disabled, turns a Reverse on lines that cannot be
 // reversed into Enabled, and passes a label's new state to its block when
 // its icon was clicked.
-void HandleLineClick(AppState& app, Host& host);
+void ExplainAndSettleFocusedLine(AppState& app, Host& host);
 
 // The selected lines.
 void ReverseSelectedLines(AppState& app, Host& host);

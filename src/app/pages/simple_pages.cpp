@@ -123,7 +123,7 @@ void SimplePage::Run(wchar_t letter) {
     };
     window_.ControlsToState();
     enableExecute(false);
-    const bool enabled = RunSimplePanel(App(), window_, window_.Shell().simple, letter);
+    const bool enabled = PreviewSimpleJob(App(), window_, window_.Shell().simple, letter);
     window_.StateToControls();
     enableExecute(enabled);
 }
