@@ -16,7 +16,7 @@ std::wstring_view FolderName(std::wstring_view path) { return LastPathComponent(
 }  // namespace
 
 bool PreviewSimpleJob(AppState& app, Host& host, SimplePanelFields& fields, wchar_t letter) {
-    ClearTodoList(app, host, Origin::Program);
+    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Origin::Program);
     for (std::wstring* field : {&fields.backSource, &fields.backTarget, &fields.syncSource, &fields.syncTarget})
         *field = std::wstring(TrimBlanksAndControls(*field));
     host.StateChanged();

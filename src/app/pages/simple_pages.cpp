@@ -111,7 +111,7 @@ void SimplePage::Choose(SimpleField field) {
         SetControlText(edit, chosen);
         window_.OpenPaneFolder(source ? Side::Left : Side::Right, chosen);
     }
-    ClearTodoList(App(), window_, Origin::SimplePage);
+    ClearTodoList(App().todo, App().report, App().flags, App().display, window_, Origin::SimplePage);
 }
 
 void SimplePage::Run(wchar_t letter) {
