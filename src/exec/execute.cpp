@@ -327,8 +327,9 @@ void Execution::EndWalk() {
     host_.SetCaption(kCaptionPrefix + app_.environment.DefaultBatchFile);
 }
 
-// The summary of a run this execution owns: the done line (and what was left undone or
-// skipped), the counts in the status bar and the progress in the report.
+// The summary of a run this execution owns: the done line (and what was left
+// undone or skipped), the counts in the status bar and the progress in the
+// report.
 void Execution::WriteSummary(int undone) {
     app_.todo.Add(kExecDoneLine);
     if (undone > 0) app_.todo.Add(kExecBrokenLine + std::to_wstring(undone));
