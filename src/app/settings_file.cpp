@@ -94,7 +94,7 @@ SettingsReading ReadSettingsFile(const std::wstring& path, const ProgramOptions&
 
 bool SaveOptions(AppState& app, ShellState& shell, Host& host, SaveOrigin origin, std::wstring_view backupDirAsChosen) {
     if (origin == SaveOrigin::BackupLocation &&
-        host.AskQuestion(kSaveOptionsQuestion, kStyleYesNoQuestion) != kAnswerYes)
+        host.Ask(QuestionBox(kSaveOptionsQuestion, kStyleYesNoQuestion)) != kAnswerYes)
         return false;
 
     IniFile ini(app.run.SettingsFile);
@@ -125,7 +125,7 @@ bool SaveOptions(AppState& app, ShellState& shell, Host& host, SaveOrigin origin
     }
 
     if (!failure.ok()) {
-        host.ShowError(kSaveFailedText + app.run.SettingsFile + L"\r\n\r\n" + NumberedErrorText(failure.error));
+        host.Ask(ErrorBox(kSaveFailedText + app.run.SettingsFile + L"\r\n\r\n" + NumberedErrorText(failure.error)));
         return false;
     }
     host.SetStatus(StatusPanel::Second, kSavedStatus + app.run.SettingsFile);

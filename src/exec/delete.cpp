@@ -49,14 +49,14 @@ int SelectedCount(const ToDoList& list) {
 
 void DeleteSelectedFiles(AppState& app, Host& host, Side side) {
     const wchar_t* what = side == Side::Left ? L" LEFT file(s) to delete to Recycle bin." : L" RIGHT file(s) to delete to Recycle bin.";
-    if (host.AskChoice(ChoiceKind::Confirmation, kButtonYes | kButtonCancel,
-                       std::to_wstring(SelectedCount(app.todo)) + what + L"\r\n\r\nAre you sure ?") != kAnswerYes)
+    if (host.Ask(ChoiceBox(ChoiceKind::Confirmation, kButtonYes | kButtonCancel,
+                       std::to_wstring(SelectedCount(app.todo)) + what + L"\r\n\r\nAre you sure ?")) != kAnswerYes)
         return;
     for (int i = 0; i < app.todo.Count(); ++i) {
         if (!app.todo.IsSelected(i) || LineType(app.todo.Get(i)) != kTypeCopy) continue;
         std::wstring line = app.todo.Get(i);
         std::wstring path = side == Side::Left ? ResolveLinePathReportingFailure(app, line, i, Side::Left) : ResolveLinePathReportingFailure(app, line, i, Side::Right);
-        if (FileExists(path) && !DeleteToRecycleBin(path)) host.ShowError(L"Unable to delete:\r\n\r\n" + path);
+        if (FileExists(path) && !DeleteToRecycleBin(path)) host.Ask(ErrorBox(L"Unable to delete:\r\n\r\n" + path));
         app.todo.SetState(i, LineState::Disabled);
     }
     host.ListChanged();
@@ -183,9 +183,9 @@ void DeleteSelectedLeftFiles(AppState& app, Host& host) { DeleteSelectedFiles(ap
 void DeleteSelectedRightFiles(AppState& app, Host& host) { DeleteSelectedFiles(app, host, Side::Right); }
 
 void DeleteSelectedLeftFolders(AppState& app, Host& host) {
-    if (host.AskChoice(ChoiceKind::Confirmation, kButtonYes | kButtonCancel,
+    if (host.Ask(ChoiceBox(ChoiceKind::Confirmation, kButtonYes | kButtonCancel,
                        std::to_wstring(SelectedCount(app.todo)) +
-                           L" DIRECTORIES to delete to Recycle bin.\r\n\r\nAre you sure ?") != kAnswerYes)
+                           L" DIRECTORIES to delete to Recycle bin.\r\n\r\nAre you sure ?")) != kAnswerYes)
         return;
     RememberedChoice nonEmpty(kAnswerAll);
     for (int i = 0; i < app.todo.Count(); ++i) {
@@ -193,13 +193,13 @@ void DeleteSelectedLeftFolders(AppState& app, Host& host) {
         std::wstring path = ResolveLinePathReportingFailure(app, app.todo.Get(i), i, Side::Left);
         if (!IsDirectory(path) || path.size() < 4) continue;
         if (!IsFolderEmpty(path)) {
-            const int answer = nonEmpty.Ask(host, ChoiceKind::Confirmation,
-                                            kButtonYes | kButtonNo | kButtonCancel | kButtonAll,
-                                            L"Delete non empty directory:\r\n\r\n" + path);
+            const int answer = nonEmpty.Ask(host, ChoiceBox(ChoiceKind::Confirmation,
+                                                            kButtonYes | kButtonNo | kButtonCancel | kButtonAll,
+                                                            L"Delete non empty directory:\r\n\r\n" + path));
             if (answer == kAnswerNo) continue;
             if (answer != kAnswerYes && answer != kAnswerAll) break;
         }
-        if (!DeleteToRecycleBin(path)) host.ShowError(L"Unable to delete directory:\r\n\r\n" + path);
+        if (!DeleteToRecycleBin(path)) host.Ask(ErrorBox(L"Unable to delete directory:\r\n\r\n" + path));
         app.todo.SetState(i, LineState::Disabled);
     }
     host.ListChanged();

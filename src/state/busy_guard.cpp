@@ -2,7 +2,7 @@
 
 bool BusyGuard(AppState& app, Host& host) {
     if (!app.run.BusyFlag) return false;
-    if (host.AskQuestion(kBusyQuestion, kStyleYesNoExclamation) == kAnswerYes) return true;
+    if (host.Ask(QuestionBox(kBusyQuestion, kStyleYesNoExclamation)) == kAnswerYes) return true;
     app.run.BreakFlag = true;
     app.run.BusyFlag = false;
     app.run.CopyCancel = -1;

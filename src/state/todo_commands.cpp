@@ -138,7 +138,7 @@ void ShowFileProperties(AppState& app, Host& host) {
     text += FileInfoText(left);
     text += kFilePropertiesSeparator;
     text += FileInfoText(right);
-    host.ShowMessage(text);
+    host.Ask(PlainMessage(text));
 }
 
 void OpenLeftFile(AppState& app, Host& host) {

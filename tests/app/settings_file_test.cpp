@@ -284,7 +284,7 @@ TEST(SettingsFile, ARefusedWriteIsReportedAndNotCalledSaved) {
     StateInTree s;
     ASSERT_TRUE(SaveOptions(s.app, s.shell, s.host, SaveOrigin::SaveOptionsButton));
     const std::string before = ReadBytes(s.app.run.SettingsFile);
-    s.host = ScriptedHost{};
+    s.host.Reset();
     s.app.options.VerifyCopy = true;
     {
         ImmutableFile locked(s.app.run.SettingsFile);
