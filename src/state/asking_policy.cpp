@@ -23,7 +23,7 @@ std::wstring_view AnswerName(int answer) {
 // The deadline of a prompt that takes `safeAnswer`: none outside an
 // unattended run or with UnattendedWait 0.
 PromptDeadline UnattendedDeadline(const AppState& app, int safeAnswer) {
-    if (app.run.QuietLevel != 2 || app.options.UnattendedWait <= 0) return {};
+    if (app.flags.QuietLevel != 2 || app.options.UnattendedWait <= 0) return {};
     return PromptDeadline{app.options.UnattendedWait, safeAnswer};
 }
 
@@ -54,7 +54,7 @@ unsigned UnattendedNetworkTestLimitMs(const AppState& app) {
 }
 
 int AskingPolicy::Ask(const Question& question) {
-    if (app_.run.QuietLevel >= question.quietFrom) return question.quietAnswer;
+    if (app_.flags.QuietLevel >= question.quietFrom) return question.quietAnswer;
     const PromptDeadline deadline =
         question.unattendedAnswer == kAnswerNone ? PromptDeadline{} : UnattendedDeadline(app_, question.unattendedAnswer);
     bool closed = false;
@@ -78,6 +78,6 @@ void AskingPolicy::NoteIfUnanswered(PromptDeadline deadline, bool closed, std::w
     const std::wstring note = UnansweredNote(deadline.seconds, deadline.answer, subject);
     app_.todo.Add(note, LineState::Disabled);
     AddReportLine(app_, note);
-    ++app_.run.UnattendedWarnings;
+    ++app_.outcome.UnattendedWarnings;
     host_.ListChanged();
 }

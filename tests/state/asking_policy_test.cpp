@@ -23,7 +23,7 @@ TEST(UnattendedNetworkTest, TheProbeWaitsAsLongAsABoxWould) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.quietLevel << " " << c.wait);
         AppState app;
-        app.run.QuietLevel = c.quietLevel;
+        app.flags.QuietLevel = c.quietLevel;
         app.options.UnattendedWait = c.wait;
         EXPECT_EQ(UnattendedNetworkTestLimitMs(app), c.limitMs);
     }
@@ -44,7 +44,7 @@ TEST(AskingPolicy, QuietLevelsTakeTheQuietAnswerWithoutAsking) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.quietLevel << " " << c.quietFrom);
         AppState app;
-        app.run.QuietLevel = c.quietLevel;
+        app.flags.QuietLevel = c.quietLevel;
         ScriptedHost host{app};
         if (c.asked) host.answers = {kAnswerNo};
         Question question = QuestionBox(L"Go on ?", kStyleYesNoQuestion);
@@ -68,7 +68,7 @@ TEST(AskingPolicy, DeadlinesOnlyInAnUnattendedRunAndOnlyWithASafeAnswer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.quietLevel << " " << c.wait << " " << c.safeAnswer);
         AppState app;
-        app.run.QuietLevel = c.quietLevel;
+        app.flags.QuietLevel = c.quietLevel;
         app.options.UnattendedWait = c.wait;
         ScriptedHost host{app};
         host.answers = {kAnswerYes};
@@ -80,7 +80,7 @@ TEST(AskingPolicy, DeadlinesOnlyInAnUnattendedRunAndOnlyWithASafeAnswer) {
         EXPECT_EQ(host.prompts[0].deadline.answer, c.seconds ? kAnswerNo : kAnswerNone);
         EXPECT_TRUE(app.todo.Empty());
         EXPECT_TRUE(app.report.lines.empty());
-        EXPECT_EQ(app.run.UnattendedWarnings, 0);
+        EXPECT_EQ(app.outcome.UnattendedWarnings, 0);
     }
 }
 
@@ -89,7 +89,7 @@ TEST(AskingPolicy, DeadlinesOnlyInAnUnattendedRunAndOnlyWithASafeAnswer) {
 // (or what the caller named), and each counts a warning of the run.
 TEST(AskingPolicy, APromptNobodyAnswersTakesItsSafeAnswerAndLeavesANote) {
     AppState app;
-    app.run.QuietLevel = 2;
+    app.flags.QuietLevel = 2;
     app.options.UnattendedWait = 3;
     ScriptedHost host{app};
     host.nobodyAnswers = true;
@@ -117,6 +117,6 @@ TEST(AskingPolicy, APromptNobodyAnswersTakesItsSafeAnswerAndLeavesANote) {
         EXPECT_EQ(app.todo.Get(i), notes[static_cast<size_t>(i)]);
         EXPECT_EQ(app.todo.GetState(i), LineState::Disabled);
     }
-    EXPECT_EQ(app.run.UnattendedWarnings, 4);
+    EXPECT_EQ(app.outcome.UnattendedWarnings, 4);
     EXPECT_EQ(host.listChangedCalls, 4);
 }

@@ -98,7 +98,7 @@ std::wstring ScriptedHost::PaneFolder(Side side) { return panes[side == Side::Le
 bool ScriptedHost::ProcessMessages() {
     ++processMessagesCalls;
     if (onProcessMessages) onProcessMessages(processMessagesCalls);
-    return app_ && app_->run.BreakFlag;
+    return app_ && app_->flags.BreakFlag;
 }
 
 std::vector<std::wstring> ScriptedHost::PromptTexts(Prompt::Kind kind) const {

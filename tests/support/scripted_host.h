@@ -18,9 +18,9 @@ struct HostScript {
     struct Prompt {
         enum Kind { Info, Error, Question, Choice, Input, Message } kind;
         std::wstring text;
-        int style = 0;             // AskQuestion style
-        ChoiceKind choiceKind{};   // AskChoice
-        unsigned buttons = 0;      // AskChoice
+        int style = 0;             // Question: the box style
+        ChoiceKind choiceKind{};   // Choice
+        unsigned buttons = 0;      // Choice
         PromptDeadline deadline{};  // armed when the prompt was shown
     };
 

@@ -139,13 +139,13 @@ void BatchPage::StateShown() {
     ShowFolder();
 }
 
-std::wstring BatchPage::ListFolder() const { return window_.State().run.DataFolder; }
+std::wstring BatchPage::ListFolder() const { return window_.State().environment.DataFolder; }
 
 void BatchPage::ShowFolder() {
     HWND list = Control(ControlId::BatchFileList);
     const std::wstring folder = ListFolder();
-    const std::wstring wanted = std::wstring(LastPathComponent(App().run.DefaultBatchFile));
-    if (folder != shownFolder_ || SelectedFile() != App().run.DefaultBatchFile) {
+    const std::wstring wanted = std::wstring(LastPathComponent(App().environment.DefaultBatchFile));
+    if (folder != shownFolder_ || SelectedFile() != App().environment.DefaultBatchFile) {
         shownFolder_ = folder;
         SendMessageW(list, LB_RESETCONTENT, 0, 0);
         if (IsDirectory(folder))
@@ -258,7 +258,7 @@ void BatchPage::Run() {
 
 void BatchPage::Save() {
     window_.ControlsToState();
-    const std::wstring proposed = JoinPath(ListFolder(), LastPathComponent(App().run.DefaultBatchFile));
+    const std::wstring proposed = JoinPath(ListFolder(), LastPathComponent(App().environment.DefaultBatchFile));
     const auto choice = ShowSaveDialog(window_.Handle(), proposed, 1, L"bal");
     if (!choice) return;
     const int fileType = choice->fileType >= 1 && choice->fileType <= kSaveTypeAllFiles ? choice->fileType : 1;
@@ -294,7 +294,7 @@ void BatchPage::Load() {
     }
     if (!paths.empty() && LoadBatchFiles(App(), window_, paths, folder)) SetModified(false);
     // Confirmed or not, the current file is made current again.
-    SetCurrentBatchFile(App(), window_, App().run.DefaultBatchFile);
+    SetCurrentBatchFile(App(), window_, App().environment.DefaultBatchFile);
     window_.StateToControls();
 }
 

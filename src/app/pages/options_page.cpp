@@ -88,8 +88,8 @@ void OptionsPage::OnInit() {
 }
 
 void OptionsPage::Shown() {
-    window_.SetStatus(StatusPanel::First, App().run.DefaultBackupDir);
-    window_.SetStatus(StatusPanel::Second, App().run.SettingsFile);
+    window_.SetStatus(StatusPanel::First, App().environment.DefaultBackupDir);
+    window_.SetStatus(StatusPanel::Second, App().environment.SettingsFile);
 }
 
 void OptionsPage::StateShown() {
@@ -119,7 +119,7 @@ bool OptionsPage::OnControl(WORD id, WORD code, HWND control) {
         case ControlId::QuietMode:
             if (code != BN_CLICKED) return true;
             app.options.QuietMode = IsChecked(control);
-            app.run.QuietLevel = app.options.QuietMode ? 1 : 0;
+            app.flags.QuietLevel = app.options.QuietMode ? 1 : 0;
             return true;
         case ControlId::CompareFileContent:
             if (code == BN_CLICKED && IsChecked(control)) window_.Ask(InfoBox(kSlowerPreview));
