@@ -77,7 +77,7 @@ void AskingPolicy::NoteIfUnanswered(PromptDeadline deadline, bool closed, std::w
     if (deadline.seconds <= 0 || !closed) return;
     const std::wstring note = UnansweredNote(deadline.seconds, deadline.answer, subject);
     app_.todo.Add(note, LineState::Disabled);
-    AddReportLine(app_, note);
+    AddReportLine(app_.report, app_.options, note);
     ++app_.outcome.UnattendedWarnings;
     host_.ListChanged();
 }

@@ -8,7 +8,7 @@
 TEST(BusyGuard, IdleLetsTheOperationStart) {
     AppState app;
     ScriptedHost host{app};
-    EXPECT_FALSE(BusyGuard(app, host));
+    EXPECT_FALSE(BusyGuard(app.flags, host));
     EXPECT_TRUE(host.prompts.empty());
 }
 
@@ -25,7 +25,7 @@ TEST(BusyGuard, YesLetsTheJobFinishAndNoBreaksIt) {
         app.flags.BusyFlag = true;
         // A second attempt while still busy is asked again and let finish.
         host.answers = {c.answer, kAnswerYes};
-        EXPECT_TRUE(BusyGuard(app, host));  // a refusal either way
+        EXPECT_TRUE(BusyGuard(app.flags, host));  // a refusal either way
         ASSERT_EQ(host.prompts.size(), 1u);
         EXPECT_EQ(host.prompts[0].kind, ScriptedHost::Prompt::Question);
         EXPECT_EQ(host.prompts[0].style, 52);
@@ -37,7 +37,7 @@ TEST(BusyGuard, YesLetsTheJobFinishAndNoBreaksIt) {
         EXPECT_EQ(app.flags.CopyCancel, c.breakAfter ? -1 : 0);
         EXPECT_EQ(app.flags.ChecksumAbort, c.breakAfter ? 1 : 0);
         // After a No the program is idle: the next attempt goes through.
-        EXPECT_EQ(BusyGuard(app, host), c.busyAfter);
+        EXPECT_EQ(BusyGuard(app.flags, host), c.busyAfter);
         EXPECT_EQ(host.prompts.size(), c.busyAfter ? 2u : 1u);
     }
 }
@@ -46,7 +46,7 @@ TEST(BreakRequest, StopsTheRunAndClosesTheWaitWindow) {
     AppState app;
     ScriptedHost host{app};
     host.ShowWait(L"copying");
-    BreakRequest(app, host);
+    BreakRequest(app.flags, host);
     EXPECT_TRUE(app.flags.BreakFlag);
     EXPECT_EQ(app.flags.CopyCancel, -1);
     EXPECT_EQ(app.flags.ChecksumAbort, 1);
