@@ -11,7 +11,7 @@
 #include "exec/link_guard.h"
 #include "exec/retry_script.h"
 #include "state/busy_guard.h"
-#include "state/unattended_prompts.h"
+#include "state/asking_policy.h"
 #include "system/copy_journal.h"
 #include "system/date_time.h"
 #include "system/drives.h"
@@ -154,7 +154,9 @@ private:
     int copiedLine_ = -1;  // the last copy line carried out in this execution
     int stop_ = 0;
     RememberedChoice overwrite_{kAnswerAll};
-    RetryChoice copyFailure_{ChoiceKind::Error, kButtonAbort | kButtonRetry | kButtonIgnore | kButtonAll};
+    // A quiet run ignores a failed copy without asking.
+    RetryChoice copyFailure_{ChoiceBox(ChoiceKind::Error, kButtonAbort | kButtonRetry | kButtonIgnore | kButtonAll, L"")
+                                 .NotAskedFromQuietLevel(1, kAnswerIgnore)};
     // A file or folder that could not be deleted, or a folder that could not
     // be made, is reported and passed over.
     RetryChoice deleteFailure_ = RetryChoice::PassOver();
@@ -217,7 +219,7 @@ bool Execution::StartOwnRun() {
     app_.pass.execTotals = {};
     app_.flags.StartTime = TickMilliseconds();
     if (app_.todo.Empty()) {
-        host_.ShowInfo(kNothingToDo);
+        host_.Ask(InfoBox(kNothingToDo));
         return false;
     }
     host_.SetPanelColour(PanelColour::Idle);
@@ -469,7 +471,7 @@ void Execution::CreateDirectory(int q, const std::wstring& line) {
             // of the job.
             std::wstring message =
                 L"ERROR create dir: " + path + (path.starts_with(L"\\\\") ? L" (access denied?)" : L"");
-            if (app_.flags.QuietLevel == 0) host_.ShowError(message);
+            host_.Ask(ErrorBox(message).NotAskedFromQuietLevel(1));
             AddReportLine(app_.report, app_.options, message);
             foldersNotMade_.push_back(AddTrailingBackslash(path));
             ++summary_.errors;
@@ -539,10 +541,11 @@ void Execution::DeleteFile(int q, const std::wstring& line) {
         return;
     }
     int answer = kAnswerYes;
-    if ((AttributesOf(path) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) &&
-        app_.flags.QuietLevel == 0) {
-        answer = host_.AskQuestion(L"Delete system/ hidden/ read-only file ?\r\n\r\n" + path,
-                                   kStyleYesNoCancelExclamation);
+    if (AttributesOf(path) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) {
+        // A quiet run deletes it without asking.
+        answer = host_.Ask(QuestionBox(L"Delete system/ hidden/ read-only file ?\r\n\r\n" + path,
+                                       kStyleYesNoCancelExclamation)
+                               .NotAskedFromQuietLevel(1, kAnswerYes));
         if (answer == kAnswerCancel) app_.flags.BreakFlag = true;
     }
     std::wstring leftAs;
@@ -685,7 +688,7 @@ AttemptResult Execution::TryCopy(int q, const std::wstring& line, CopyAttempt& a
     }
 
     attempt.note = ProtectionNote(quick ? INVALID_FILE_ATTRIBUTES : AttributesOf(target));
-    if (!attempt.note.empty() && app_.flags.QuietLevel == 0 && !MayOverwriteProtected(attempt.note, target)) {
+    if (!attempt.note.empty() && !MayOverwriteProtected(attempt.note, target)) {
         DisableMoveSourceDeletion(q);
         AddReportLine(app_.report, app_.options, kNotOverwrittenReport + target);
         ++summary_.skipped;
@@ -724,8 +727,12 @@ AttemptResult Execution::TryCopy(int q, const std::wstring& line, CopyAttempt& a
 // Asks before a read-only, hidden or system target is overwritten; a target
 // that may go loses those attributes.
 bool Execution::MayOverwriteProtected(const std::wstring& note, const std::wstring& target) {
-    const int answer = overwrite_.Ask(host_, ChoiceKind::Error, kButtonYes | kButtonNo | kButtonAll,
-                                      note + L"\r\n\r\n" + target + L"\r\n\r\nOverwrite this file anyway ?");
+    // A quiet run is not asked: it overwrites, and leaves the attributes to the copy.
+    constexpr int kNotAsked = kAnswerNone;
+    const int answer = overwrite_.Ask(host_, ChoiceBox(ChoiceKind::Error, kButtonYes | kButtonNo | kButtonAll,
+                                                       note + L"\r\n\r\n" + target + L"\r\n\r\nOverwrite this file anyway ?")
+                                                 .NotAskedFromQuietLevel(1, kNotAsked));
+    if (answer == kNotAsked) return true;
     if (answer != kAnswerYes && answer != kAnswerAll) return false;
     (void)WriteAttributes(target, FILE_ATTRIBUTE_ARCHIVE);
     return true;
@@ -782,9 +789,9 @@ void Execution::ReportUnsettled(const std::vector<UnsettledCopies::Failure>& fai
     }
 }
 
-// Reports a copy that failed and returns the question to the person: Retry,
-// Ignore, All (ignore, and copy it by the console script later) or Abort. A
-// quiet run asks nothing, ignores and shows the alert colour.
+// Reports a copy that failed, shows the alert colour and returns the text of
+// the question to the person: Retry, Ignore, All (ignore, and copy it by the
+// console script later) or Abort.
 std::optional<std::wstring> Execution::ReportFailedCopy(CopyStatus status, const std::wstring& source, const std::wstring& target,
                                 const std::wstring& note, std::uint64_t noRoomBesideOld) {
     std::wstring message = CopyErrorText(status, source, target, note);
@@ -799,11 +806,8 @@ std::optional<std::wstring> Execution::ReportFailedCopy(CopyStatus status, const
     }
     host_.ListChanged();
     ++summary_.errors;
-    if (app_.flags.QuietLevel != 0) {
-        host_.SetPanelColour(PanelColour::Alert);
-        app_.display.Colour = PanelColour::Alert;
-        return std::nullopt;
-    }
+    host_.SetPanelColour(PanelColour::Alert);
+    app_.display.Colour = PanelColour::Alert;
     return message + L"\r\n\r\n(All = Ignore all but try to copy by console later)";
 }
 

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "system/host.h"
 #include "system/remembered_choice.h"
@@ -24,13 +25,15 @@ enum class RetryDecision {
 };
 
 // Where one kind of failure is asked about: a choice dialog with Retry,
-// Ignore, Abort and All (those of them in `buttons`), whose "All" stands for
-// the rest of the run; or, made by PassOver, no question: every failure is
-// passed over once its caller has reported it.
+// Ignore, Abort and All (those of them in its buttons), whose "All" stands
+// for the rest of the run; or, made by PassOver, no question: every failure
+// is passed over once its caller has reported it.
 class RetryChoice {
 public:
-    RetryChoice(ChoiceKind kind, unsigned buttons) : kind_(kind), buttons_(buttons) {}
-    static RetryChoice PassOver() { return RetryChoice(ChoiceKind::Error, 0); }
+    // `form`: the question of every failure of the kind (its kind, buttons
+    // and quiet rules); the text comes with each failure.
+    explicit RetryChoice(Question form) : form_(std::move(form)) {}
+    static RetryChoice PassOver() { return RetryChoice(ChoiceBox(ChoiceKind::Error, 0, L"")); }
 
     // Runs `attempt` (returning an AttemptResult) until it is done or a
     // failure is let go. After each failure, `onFailure` reports it and
@@ -44,8 +47,10 @@ public:
             if (result == AttemptResult::Done) return RetryDecision::Done;
             if (result == AttemptResult::Repeat) continue;
             const std::optional<std::wstring> text = onFailure();
-            if (!text || buttons_ == 0) return RetryDecision::Ignore;
-            const int answer = remembered_.Ask(host, kind_, buttons_, *text);
+            if (!text || form_.buttons == 0) return RetryDecision::Ignore;
+            Question question = form_;
+            question.text = *text;
+            const int answer = remembered_.Ask(host, question);
             if (answer != kAnswerRetry) return DecisionOf(answer);
         }
     }
@@ -62,7 +67,6 @@ private:
         }
     }
 
-    ChoiceKind kind_;
-    unsigned buttons_;
+    Question form_;
     RememberedChoice remembered_{kAnswerAll};
 };

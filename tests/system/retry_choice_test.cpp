@@ -17,7 +17,7 @@ struct Case {
     bool passOver;                         // the kind of failure is never asked about
     std::vector<AttemptResult> attempts;   // what each attempt comes to, in order
     std::vector<int> answers;              // the person's answers
-    bool quiet;                            // the failure handler asks nobody
+    bool unasked;                          // the failure handler says nobody is to be asked
     RetryDecision expected;
     size_t attemptsRun;
     size_t asked;
@@ -35,7 +35,7 @@ const Case kCases[] = {
     {"a closed box aborts", false, {AttemptResult::Failed}, {kAnswerCancel}, false, RetryDecision::Abort, 1, 1},
     {"Retry then Abort stops after the second attempt", false, {AttemptResult::Failed, AttemptResult::Failed},
      {kAnswerRetry, kAnswerAbort}, false, RetryDecision::Abort, 2, 2},
-    {"a quiet failure is passed over unasked", false, {AttemptResult::Failed}, {kAnswerAbort}, true,
+    {"a failure nobody is to be asked about is passed over", false, {AttemptResult::Failed}, {kAnswerAbort}, true,
      RetryDecision::Ignore, 1, 0},
     {"a kind passed over is never asked", true, {AttemptResult::Failed}, {kAnswerAbort}, false,
      RetryDecision::Ignore, 1, 0},
@@ -51,7 +51,7 @@ TEST(RetryChoice, EachAnswerDecidesWhatFollowsTheFailure) {
         SCOPED_TRACE(c.what);
         ScriptedHost host;
         host.answers.assign(c.answers.begin(), c.answers.end());
-        RetryChoice choice = c.passOver ? RetryChoice::PassOver() : RetryChoice(ChoiceKind::Error, kRetryButtons);
+        RetryChoice choice = c.passOver ? RetryChoice::PassOver() : RetryChoice(ChoiceBox(ChoiceKind::Error, kRetryButtons, L""));
         std::deque<AttemptResult> attempts(c.attempts.begin(), c.attempts.end());
         size_t run = 0, failures = 0;
         const RetryDecision got = choice.Run(
@@ -65,7 +65,7 @@ TEST(RetryChoice, EachAnswerDecidesWhatFollowsTheFailure) {
             },
             [&] {
                 ++failures;  // every failure is reported, asked about or not
-                return c.quiet ? std::nullopt : std::optional<std::wstring>(L"ERROR - Unable to read file: x");
+                return c.unasked ? std::nullopt : std::optional<std::wstring>(L"ERROR - Unable to read file: x");
             });
         EXPECT_EQ(got, c.expected);
         EXPECT_EQ(run, c.attemptsRun);
@@ -85,8 +85,8 @@ TEST(RetryChoice, EachAnswerDecidesWhatFollowsTheFailure) {
 TEST(RetryChoice, AllStandsForTheLaterFailuresOfItsKind) {
     ScriptedHost host;
     host.answers = {kAnswerAll, kAnswerIgnore};
-    RetryChoice copies(ChoiceKind::Error, kRetryButtons);
-    RetryChoice others(ChoiceKind::Error, kRetryButtons);
+    RetryChoice copies(ChoiceBox(ChoiceKind::Error, kRetryButtons, L""));
+    RetryChoice others(ChoiceBox(ChoiceKind::Error, kRetryButtons, L""));
     auto fail = [] { return AttemptResult::Failed; };
     auto text = [] { return std::optional<std::wstring>(L"failed"); };
     EXPECT_EQ(copies.Run(host, fail, text), RetryDecision::All);
