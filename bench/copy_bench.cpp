@@ -55,7 +55,7 @@ int main() {
     } else {
         AppState app;
         BenchHost host(source, target);
-        app.run.TempFolder = L"C:\\windows\\temp";
+        app.environment.TempFolder = L"C:\\windows\\temp";
         app.job.SourceDir = source;
         app.job.TargetDir = target;
         app.job.Mode = CopyMode::Update;
@@ -64,7 +64,7 @@ int main() {
         ULONGLONG e0 = GetTickCount64();
         ExecutionSummary summary = ExecuteList(app, host, ExecSender::ManualExecuteButton);
         std::fwprintf(stderr, L"exec %llu ms\n", GetTickCount64() - e0);
-        files = app.execTotals.CopiedFiles;
+        files = app.pass.execTotals.CopiedFiles;
         errors = summary.errors;
     }
     std::wprintf(L"%llu ms, %lld files, %d errors\n", GetTickCount64() - start, files, errors);

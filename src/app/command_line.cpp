@@ -43,9 +43,9 @@ void ApplyFirstArgument(AppState& app, ShellState& shell, std::wstring_view argu
             return;
         case FirstArgumentForm::BatchFile: {
             std::wstring file(argument);
-            if (file.find(L':') == std::wstring::npos) file = app.run.DataFolder + L"\\" + file;
-            app.run.DefaultBatchFile = file;
-            app.run.DataFolder = FolderOfPath(file);
+            if (file.find(L':') == std::wstring::npos) file = app.environment.DataFolder + L"\\" + file;
+            app.environment.DefaultBatchFile = file;
+            app.environment.DataFolder = FolderOfPath(file);
             return;
         }
         case FirstArgumentForm::Folder: {

@@ -371,7 +371,7 @@ int MainWindow::RunMessageLoop() {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-    return app_.run.ExitCode;
+    return app_.outcome.ExitCode;
 }
 
 bool MainWindow::PreTranslate(MSG& msg) {
@@ -770,7 +770,7 @@ void MainWindow::OnSize() {
 }
 
 COLORREF MainWindow::PanelColourValue() const {
-    switch (ShownPanelColour(app_.run.Colour, app_.options.AltLook)) {
+    switch (ShownPanelColour(app_.display.Colour, app_.options.AltLook)) {
         case PanelColour::Idle: return GetSysColor(COLOR_BTNFACE);
         case PanelColour::Listed: return GetSysColor(COLOR_HIGHLIGHT);
         case PanelColour::Alert: return kAlertColour;
@@ -877,7 +877,7 @@ void MainWindow::OnPageChanged() {
     const int selected = static_cast<int>(SendMessageW(tabs_, TCM_GETCURSEL, 0, 0));
     if (selected < 0 || selected >= static_cast<int>(tabPages_.size())) return;
     // A page change ends a run's busy state and starts afresh.
-    app_.run.BusyFlag = false;
+    app_.flags.BusyFlag = false;
     ShowListHint(true);
     SetBusyCursor(false);
     SetProgress(0);
@@ -908,7 +908,7 @@ void MainWindow::OnDropFiles(HDROP drop) {
 
     // A dropped file stands for its folder.
     std::wstring folder = IsDirectory(name) ? name : FolderOfPath(name);
-    if (!IsDirectory(folder) || app_.run.BusyFlag) return;
+    if (!IsDirectory(folder) || app_.flags.BusyFlag) return;
     if (PageDialog* shown = BuiltPage(shell_.shownPage)) shown->OnFolderDropped(folder, point);
 }
 
@@ -966,11 +966,11 @@ int MainWindow::PromptsClosedAtDeadline() const { return ::PromptsClosedAtDeadli
 
 void MainWindow::ShowWait(std::wstring_view text) {
     PhaseClock::Scope timing(app_.phases, Phase::Display);
-    if (app_.run.QuietLevel == 2) return;
+    if (app_.flags.QuietLevel == 2) return;
     waitText_ = text;
     // A new wait window appears at once; a changing text at the pace.
     if (!wait_.IsOpen()) {
-        wait_.Show(hwnd_, app_.run.QuietLevel, waitText_);
+        wait_.Show(hwnd_, app_.flags.QuietLevel, waitText_);
         waitText_.clear();
         return;
     }
@@ -1008,7 +1008,7 @@ void MainWindow::ShowPendingDisplay(bool now) {
     if (Minimised()) return;
     // Only a running operation reports faster than a person reads; what a
     // click or a key shows, shows at once.
-    if (now || !app_.run.BusyFlag) {
+    if (now || !app_.flags.BusyFlag) {
         displayPace_.Shown(now_());
     } else if (!displayPace_.Due(now_())) {
         if (!displayTimer_)
@@ -1019,12 +1019,12 @@ void MainWindow::ShowPendingDisplay(bool now) {
     for (WPARAM part = 0; part < 2; ++part)
         if (status_) SendMessageW(status_, SB_SETTEXTW, part, reinterpret_cast<LPARAM>(statusTexts_[part].c_str()));
     if (progress_) SendMessageW(progress_, PBM_SETPOS, static_cast<WPARAM>(progressPercent_), 0);
-    if (!waitText_.empty() && wait_.IsOpen()) wait_.Show(hwnd_, app_.run.QuietLevel, waitText_);
+    if (!waitText_.empty() && wait_.IsOpen()) wait_.Show(hwnd_, app_.flags.QuietLevel, waitText_);
     waitText_.clear();
 }
 
 void MainWindow::SetPanelColour(PanelColour colour) {
-    app_.run.Colour = colour;
+    app_.display.Colour = colour;
     if (hwnd_) InvalidateRect(hwnd_, &panelRect_, TRUE);
 }
 
@@ -1084,7 +1084,7 @@ void MainWindow::ProcessMessages() {
     PhaseClock::Scope timing(app_.phases, Phase::Display);
     // Esc handled here may close the wait window, which pumps again: once is enough.
     if (pumping_) return;
-    if (app_.run.BusyFlag && !pumpPace_.Due(now_())) return;
+    if (app_.flags.BusyFlag && !pumpPace_.Due(now_())) return;
     pumping_ = true;
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

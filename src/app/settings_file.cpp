@@ -40,8 +40,8 @@ int ClampBatchHeight(int stored, int clientHeight) {
 
 int ListPosition(int stored, int entries) { return stored >= 0 && stored < entries ? stored : -1; }
 
-bool IsProgramFolder(const RunState& run, std::wstring_view folder) {
-    return !folder.empty() && EqualsNoCase(WithoutTrailingBackslash(folder), WithoutTrailingBackslash(run.ExeFolder));
+bool IsProgramFolder(const Environment& environment, std::wstring_view folder) {
+    return !folder.empty() && EqualsNoCase(WithoutTrailingBackslash(folder), WithoutTrailingBackslash(environment.ExeFolder));
 }
 
 std::wstring ExpandProgramDrive(std::wstring_view stored, std::wstring_view exeFolder) {
@@ -97,7 +97,7 @@ bool SaveOptions(AppState& app, ShellState& shell, Host& host, SaveOrigin origin
         host.AskQuestion(kSaveOptionsQuestion, kStyleYesNoQuestion) != kAnswerYes)
         return false;
 
-    IniFile ini(app.run.SettingsFile);
+    IniFile ini(app.environment.SettingsFile);
     const ProgramOptions& o = app.options;
     FileStatus failure;
     auto put = [&](const wchar_t* key, std::wstring_view value) {
@@ -118,16 +118,16 @@ bool SaveOptions(AppState& app, ShellState& shell, Host& host, SaveOrigin origin
             }
             case OptionKind::BackupFolder:
                 if (origin == SaveOrigin::BackupLocation)
-                    put(e.key, backupDirAsChosen.empty() ? std::wstring_view(app.run.DefaultBackupDir)
+                    put(e.key, backupDirAsChosen.empty() ? std::wstring_view(app.environment.DefaultBackupDir)
                                                          : backupDirAsChosen);
                 break;
         }
     }
 
     if (!failure.ok()) {
-        host.ShowError(kSaveFailedText + app.run.SettingsFile + L"\r\n\r\n" + NumberedErrorText(failure.error));
+        host.ShowError(kSaveFailedText + app.environment.SettingsFile + L"\r\n\r\n" + NumberedErrorText(failure.error));
         return false;
     }
-    host.SetStatus(StatusPanel::Second, kSavedStatus + app.run.SettingsFile);
+    host.SetStatus(StatusPanel::Second, kSavedStatus + app.environment.SettingsFile);
     return true;
 }

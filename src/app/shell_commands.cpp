@@ -89,7 +89,7 @@ bool MakeProgramShortcutOnDesktop(Host& host) { return MakeDesktopShortcut(host,
 
 // ---- Guide and links ------------------------------------------------------
 
-std::wstring UserGuidePath(const AppState& app) { return app.run.ExeFolder + L"\\" + kUserGuideFile; }
+std::wstring UserGuidePath(const AppState& app) { return app.environment.ExeFolder + L"\\" + kUserGuideFile; }
 
 void OpenUserGuide(const AppState& app) { OpenWithShell(UserGuidePath(app)); }
 
@@ -100,10 +100,10 @@ void StartMailToContact() { OpenWithShell(std::wstring(kMailScheme) + kContactAd
 // ---- Save Report ----------------------------------------------------------
 
 std::wstring ReportFileName(const AppState& app, const DateTime& now) {
-    const std::wstring& batchFile = app.run.DefaultBatchFile;
+    const std::wstring& batchFile = app.environment.DefaultBatchFile;
     const std::wstring_view fileName = LastPathComponent(batchFile);
     const std::wstring name(fileName.substr(0, fileName.size() - FileExtension(fileName).size()));
-    return JoinPath(app.run.DataFolder, name + L"@" + FormatDateTime(L"yyyy-mm-dd_hh-nn-ss", now) + L".txt");
+    return JoinPath(app.environment.DataFolder, name + L"@" + FormatDateTime(L"yyyy-mm-dd_hh-nn-ss", now) + L".txt");
 }
 
 bool SaveReportToFile(const AppState& app, Host& host, const std::wstring& path) {
@@ -168,9 +168,9 @@ void ShowSystemFolders(AppState& app, Host& host) {
         MyDocumentsFolder(),
         UserProfileFolder(),
         std::to_wstring(WindowsVersionCode()),
-        app.run.ExeFolder,
-        app.run.DefaultBackupDir,
-        app.run.DataFolder,
+        app.environment.ExeFolder,
+        app.environment.DefaultBackupDir,
+        app.environment.DataFolder,
         std::to_wstring(static_cast<int>(app.options.AltLook)),
     };
     std::wstring entry;
@@ -191,7 +191,7 @@ void ShowSystemFolders(AppState& app, Host& host) {
 
 bool SetDefaultBackupLocation(AppState& app, ShellState& shell, Host& host, const ChooseFolderFunction& chooseFolder) {
     host.SetStatus(StatusPanel::First, L"");
-    const std::optional<std::wstring> chosen = chooseFolder(kBackupLocationPrompt, app.run.DefaultBackupDir);
+    const std::optional<std::wstring> chosen = chooseFolder(kBackupLocationPrompt, app.environment.DefaultBackupDir);
     if (!chosen) return false;
     const std::wstring path(TrimBlanksAndControls(*chosen));
     bool breakFlag = false;
@@ -199,15 +199,15 @@ bool SetDefaultBackupLocation(AppState& app, ShellState& shell, Host& host, cons
     if (network != NotNetwork && network != Reachable) return false;
     if (!IsAbsolutePath(path)) return false;
 
-    app.run.DefaultBackupDir = ExpandProgramDrive(path, app.run.ExeFolder);
-    (void)CreateDirectoryPath(app.run.DefaultBackupDir);
-    if (!IsDirectory(app.run.DefaultBackupDir)) {
+    app.environment.DefaultBackupDir = ExpandProgramDrive(path, app.environment.ExeFolder);
+    (void)CreateDirectoryPath(app.environment.DefaultBackupDir);
+    if (!IsDirectory(app.environment.DefaultBackupDir)) {
         host.ShowError(kUnableToCreateDirectory);
         return false;
     }
-    shell.rightPaneFolder = app.run.DefaultBackupDir;
-    app.job.TargetDir = app.run.DefaultBackupDir;
-    shell.simple.backTarget = app.run.DefaultBackupDir;
+    shell.rightPaneFolder = app.environment.DefaultBackupDir;
+    app.job.TargetDir = app.environment.DefaultBackupDir;
+    shell.simple.backTarget = app.environment.DefaultBackupDir;
     host.StateChanged();
     // Asks "Save options ?" itself, and stores the folder as chosen.
     (void)SaveOptions(app, shell, host, SaveOrigin::BackupLocation, path);

@@ -53,7 +53,7 @@ struct DataFolderChoice {
 // program; a made-up folder in the tests).
 void FormCreate(AppState& app, ShellState& shell, std::wstring_view exeFolder);
 
-// The start-up's reading of app.run.SettingsFile: takes the options, sets
+// The start-up's reading of app.environment.SettingsFile: takes the options, sets
 // DefaultBackupDir and the panes from them, applies their effects, and
 // reports the warnings. An unreadable file changes nothing.
 void ReadSettings(AppState& app, ShellState& shell, Host& host, const WindowMetrics& metrics);
@@ -66,7 +66,7 @@ void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics&
 // The right pane's folder when neither the backup folder nor the last
 // target exists: the nearest existing folder towards the backup folder, else
 // the source's drive; never the program's own folder.
-[[nodiscard]] std::wstring ProposedTarget(const RunState& run, std::wstring_view sourceFolder);
+[[nodiscard]] std::wstring ProposedTarget(const Environment& environment, std::wstring_view sourceFolder);
 
 // The simple sync target: the sync source's path on the removable drive
 // (looked for now if not yet), when that drive is ready; else empty. The

@@ -69,11 +69,11 @@ void RefreshUsageCaption(AppState& app, Host& host) { host.SetCaption(BatchCapti
 void LogUse(AppState& app, Host& host) {
     if (!UsageLoggingOn(app.options)) return;
     PhaseClock::Scope timing(app.phases, Phase::Report);
-    if (!app.run.BreakFlag) {
-        IniFile settings(app.run.SettingsFile);
-        if (!WriteUsage(settings, app.run.DefaultBatchFile, kRecordUse, TodayLocal(), app.execTotals.CopiedBytes).ok()) {
-            AddReportLine(app, WarningLine(L"WARNING: usage not logged in ", app.run.SettingsFile));
-            ++app.run.UnattendedWarnings;
+    if (!app.flags.BreakFlag) {
+        IniFile settings(app.environment.SettingsFile);
+        if (!WriteUsage(settings, app.environment.DefaultBatchFile, kRecordUse, TodayLocal(), app.pass.execTotals.CopiedBytes).ok()) {
+            AddReportLine(app, WarningLine(L"WARNING: usage not logged in ", app.environment.SettingsFile));
+            ++app.outcome.UnattendedWarnings;
         }
     }
     RefreshUsageCaption(app, host);
@@ -82,18 +82,18 @@ void LogUse(AppState& app, Host& host) {
 }  // namespace
 
 std::wstring BatchCaption(const AppState& app) {
-    std::wstring caption = kCaptionPrefix + app.run.DefaultBatchFile;
+    std::wstring caption = kCaptionPrefix + app.environment.DefaultBatchFile;
     if (UsageLoggingOn(app.options)) {
-        IniFile settings(app.run.SettingsFile);
-        caption += L"  " + UsageText(settings, app.run.DefaultBatchFile, TodayLocal(), app.options.AltLook);
+        IniFile settings(app.environment.SettingsFile);
+        caption += L"  " + UsageText(settings, app.environment.DefaultBatchFile, TodayLocal(), app.options.AltLook);
     }
     return caption;
 }
 
 void SetCurrentBatchFile(AppState& app, Host& host, const std::wstring& path) {
-    app.run.DefaultBatchFile = path;
+    app.environment.DefaultBatchFile = path;
     std::wstring folder = FolderOfPath(path);
-    if (!folder.empty()) app.run.DataFolder = folder;
+    if (!folder.empty()) app.environment.DataFolder = folder;
     host.SetCaption(BatchCaption(app));
     host.StateChanged();  // the batch file list shows the DataFolder with the file selected
     if (UsageLoggingOn(app.options) && app.options.AltLook == Look::Plain) ListUsageDetails(app, host, TodayLocal());
@@ -103,19 +103,19 @@ bool StartNewBatch(AppState& app, Host& host, BatchSender sender) {
     (void)sender;
     if (BusyGuard(app, host)) return false;
     app.batch.lines = {kNewBatchLine};
-    app.run.DefaultBatchFile = app.run.DataFolder + L"\\" + kNewBatchFileName;
+    app.environment.DefaultBatchFile = app.environment.DataFolder + L"\\" + kNewBatchFileName;
     ClearTodoList(app, host, Sender::Program);
-    SetCurrentBatchFile(app, host, app.run.DefaultBatchFile);
+    SetCurrentBatchFile(app, host, app.environment.DefaultBatchFile);
     return true;
 }
 
 bool SaveBatchFile(AppState& app, Host& host, const std::wstring& path, BatchFileType type) {
-    app.run.DefaultBatchFile = path;
+    app.environment.DefaultBatchFile = path;
     if (FileStatus status = WriteBatchFile(path, app.batch.lines, app.batch.encoding, type); !status.ok()) {
         ReportFileError(host, path, status.error);
         return false;
     }
-    SetCurrentBatchFile(app, host, app.run.DefaultBatchFile);
+    SetCurrentBatchFile(app, host, app.environment.DefaultBatchFile);
     return true;
 }
 
@@ -125,7 +125,7 @@ bool LoadBatchFiles(AppState& app, Host& host, const std::vector<std::wstring>& 
         // A file that cannot be read leaves the editor and the current file
         // as they were.
         if (!LoadIntoEditor(app, host, paths[0])) return false;
-        app.run.DefaultBatchFile = paths[0];
+        app.environment.DefaultBatchFile = paths[0];
         loaded = true;
     } else if (paths.size() > 1) {
         std::vector<std::pair<std::wstring, BatchText>> files;
@@ -139,18 +139,18 @@ bool LoadBatchFiles(AppState& app, Host& host, const std::vector<std::wstring>& 
         }
         // The editor keeps its encoding: the merged text has no file of its own.
         app.batch.lines = MergeBatchFiles(files);
-        app.run.DefaultBatchFile = listFolder + L"\\" + kMergedBatchFileName;
+        app.environment.DefaultBatchFile = listFolder + L"\\" + kMergedBatchFileName;
         loaded = true;
     }
     if (loaded) ClearTodoList(app, host, Sender::Program);
-    SetCurrentBatchFile(app, host, app.run.DefaultBatchFile);
+    SetCurrentBatchFile(app, host, app.environment.DefaultBatchFile);
     return loaded;
 }
 
 bool OpenListedBatchFile(AppState& app, Host& host, const std::wstring& path) {
     if (BusyGuard(app, host) || path.empty()) return false;
     if (!LoadIntoEditor(app, host, path)) return false;
-    app.run.DefaultBatchFile = path;
+    app.environment.DefaultBatchFile = path;
     ClearTodoList(app, host, Sender::Program);
     SetCurrentBatchFile(app, host, path);
     host.SetStatus(StatusPanel::Second, EncodingName(app.batch.encoding));
@@ -162,8 +162,8 @@ BatchPassResult PreviewBatchScript(AppState& app, Host& host) {
     host.ReportChanged();
     BatchPassResult result = RunBatch(app, host, BatchMode::List);
     if (result.started) {
-        app.run.Colour = app.run.BreakFlag ? PanelColour::Alert : PanelColour::Listed;
-        host.SetPanelColour(app.run.Colour);
+        app.display.Colour = app.flags.BreakFlag ? PanelColour::Alert : PanelColour::Listed;
+        host.SetPanelColour(app.display.Colour);
     }
     return result;
 }
@@ -196,28 +196,28 @@ BatchPassResult RunBatchScript(AppState& app, Host& host, BatchSender sender, bo
 }
 
 void SleepWhenDone(AppState& app, Host& host) {
-    app.run.BreakFlag = false;
+    app.flags.BreakFlag = false;
     for (int n = kSleepSeconds; n >= 1; --n) {
         host.ShowWait(kSleepCountdown + std::to_wstring(n));
         // One second in small steps, so that Esc is seen at once.
         const ULONGLONG end = TickMilliseconds() + 1000;
-        while (TickMilliseconds() < end && !app.run.BreakFlag) {
+        while (TickMilliseconds() < end && !app.flags.BreakFlag) {
             host.ProcessMessages();
             Sleep(50);  // the countdown waits; Esc is seen within 50 ms
         }
-        if (app.run.BreakFlag) break;
+        if (app.flags.BreakFlag) break;
     }
     host.CloseWait();
-    if (!app.run.BreakFlag) OpenWithShell(kSuspendProgram, kSuspendArguments);
+    if (!app.flags.BreakFlag) OpenWithShell(kSuspendProgram, kSuspendArguments);
 }
 
 void RunOverdueBatchJobs(AppState& app, Host& host) {
     if (host.AskQuestion(kOverdueQuestion, kStyleYesNoQuestion) != kAnswerYes) return;
     app.report.Clear();
     host.ReportChanged();
-    const std::wstring folder = app.run.DataFolder;
+    const std::wstring folder = app.environment.DataFolder;
     const std::vector<std::wstring> names = ListBatchFiles(folder);
-    IniFile settings(app.run.SettingsFile);
+    IniFile settings(app.environment.SettingsFile);
     for (const auto& name : names) {
         const std::wstring path = folder + L"\\" + name;
         if (!IsOverdueUsageText(UsageText(settings, path, TodayLocal(), app.options.AltLook))) continue;
@@ -226,19 +226,19 @@ void RunOverdueBatchJobs(AppState& app, Host& host) {
         AddReportLine(app, L"\r\n# **** FILE: " + path);
         SetCurrentBatchFile(app, host, path);
         RunBatchScript(app, host, BatchSender::Program, false);
-        if (app.run.BreakFlag) break;
+        if (app.flags.BreakFlag) break;
         // Half a second between two jobs, so that the finished job's list can
         // be seen before the next one clears it.
         Sleep(500);
     }
-    app.run.DataFolder = folder;
+    app.environment.DataFolder = folder;
     ListUsageDetails(app, host, TodayLocal());
 }
 
 std::wstring UnattendedReportPath(const AppState& app) {
-    const std::wstring_view fileName = LastPathComponent(app.run.DefaultBatchFile);
+    const std::wstring_view fileName = LastPathComponent(app.environment.DefaultBatchFile);
     const std::wstring name(fileName.substr(0, fileName.size() - FileExtension(fileName).size()));
-    return app.run.DataFolder + L"\\" + name + L".txt";
+    return app.environment.DataFolder + L"\\" + name + L".txt";
 }
 
 FileStatus SaveReportText(const std::wstring& path, const std::vector<std::wstring>& lines) {
@@ -267,10 +267,10 @@ bool RunSecondArgument(AppState& app, Host& host, std::wstring_view argument) {
     const bool savesReport = argument.size() >= 3 && argument.substr(0, 2) == L"/R" && argument[2] == L's';
     if (app.batch.lines.empty()) {
         if (argument.substr(0, 2) == L"/R") {
-            app.run.ExitCode = 2;
+            app.outcome.ExitCode = 2;
             // The saved report of an earlier run must not stand for this one.
             if (savesReport) {
-                AddReportLine(app, WarningLine(kNothingToRun, app.run.DefaultBatchFile));
+                AddReportLine(app, WarningLine(kNothingToRun, app.environment.DefaultBatchFile));
                 (void)SaveReportText(UnattendedReportPath(app), app.report.lines);
             }
             host.CloseMainWindow();
@@ -286,7 +286,7 @@ bool RunSecondArgument(AppState& app, Host& host, std::wstring_view argument) {
         return true;
     }
     if (argument.substr(0, 2) != L"/R") return false;
-    app.run.QuietLevel = 2;
+    app.flags.QuietLevel = 2;
     host.MinimizeApplication();
     // Start-up warnings (settings file unreadable, data folder missing) are
     // part of this run's record: the run's clearing of the report keeps them.
@@ -294,13 +294,13 @@ bool RunSecondArgument(AppState& app, Host& host, std::wstring_view argument) {
     BatchPassResult result = RunBatchScript(app, host, BatchSender::Button, false);
     app.report.lines.insert(app.report.lines.begin(), startupLines.begin(), startupLines.end());
     host.ReportChanged();
-    app.run.ExitCode = UnattendedExitCode(result, app.run.UnattendedWarnings);
+    app.outcome.ExitCode = UnattendedExitCode(result, app.outcome.UnattendedWarnings);
     if (savesReport) {
         PhaseClock::Scope timing(app.phases, Phase::Report);
         const std::wstring reportPath = UnattendedReportPath(app);
         if (FileStatus status = SaveReportText(reportPath, app.report.lines); !status.ok()) {
             // Nobody is there to read a box; the exit code tells it.
-            app.run.ExitCode = std::max(app.run.ExitCode, 1);
+            app.outcome.ExitCode = std::max(app.outcome.ExitCode, 1);
         }
     }
     host.CloseMainWindow();

@@ -52,9 +52,9 @@ constexpr wchar_t kBrokenOffNote[] = L"WARNING: BATCH BREAKED, no later line was
 
 BatchSyntaxEnvironment SyntaxEnvironment(const AppState& app) {
     BatchSyntaxEnvironment env;
-    env.ExeFolder = app.run.ExeFolder;
-    env.DefaultBackupDir = app.run.DefaultBackupDir;
-    env.TempFolder = app.run.TempFolder;
+    env.ExeFolder = app.environment.ExeFolder;
+    env.DefaultBackupDir = app.environment.DefaultBackupDir;
+    env.TempFolder = app.environment.TempFolder;
     env.driveNames = &app.driveNames;
     env.MyDocumentsFolder = [] { return MyDocumentsFolder(); };
     env.UserProfileFolder = [] { return UserProfileFolder(); };
@@ -102,14 +102,14 @@ private:
     // only record, so there every warning note reaches it too.
     void Note(const std::wstring& text, bool toReport = false) {
         app_.todo.Add(text);
-        if (toReport || (app_.run.QuietLevel == 2 && IsWarningLine(text))) AddReportLine(app_, text);
+        if (toReport || (app_.flags.QuietLevel == 2 && IsWarningLine(text))) AddReportLine(app_, text);
     }
     Next Skip() {
         ++result_.skippedLines;
         return Next::Line;
     }
     Next Break() {
-        app_.run.BreakFlag = true;
+        app_.flags.BreakFlag = true;
         return Next::Stop;
     }
     // An unattended run's report is its only record: the preview's "#-"
@@ -143,7 +143,7 @@ BatchPassResult BatchPass::Run() {
     }
     result_.started = true;
     batchStartTime_ = NowLocal();
-    app_.run.StartTime = TickMilliseconds();
+    app_.flags.StartTime = TickMilliseconds();
     ClearTodoList(app_, host_, Sender::Program);
     // The script may be edited while the pass pumps messages; the pass reads
     // the lines it started with.
@@ -153,9 +153,9 @@ BatchPassResult BatchPass::Run() {
     else
         app_.driveNames.Clear();
     app_.job.IncludeSourcePath = false;
-    app_.previewTotals = {};
-    app_.execTotals = {};
-    app_.run.BusyFlag = true;
+    app_.pass.previewTotals = {};
+    app_.pass.execTotals = {};
+    app_.flags.BusyFlag = true;
     savedDateFormat_ = app_.options.DirDateNameFormat;
     host_.SetBusyCursor(true);
     host_.ProcessMessages();
@@ -168,7 +168,7 @@ BatchPassResult BatchPass::Run() {
         // A line skipped on a person's answer (an invalid line taken as OK,
         // "Process line" answered No, a message read in time) counts against
         // a clean unattended run: its saved report must say which line.
-        if (app_.run.QuietLevel == 2 && result_.skippedLines > skippedBefore &&
+        if (app_.flags.QuietLevel == 2 && result_.skippedLines > skippedBefore &&
             app_.report.lines.size() == reportedBefore)
             AddReportLine(app_, WarningLine(kNoteSkipped, TrimBlanks(line)));
         if (next == Next::Stop) break;
@@ -180,7 +180,7 @@ BatchPassResult BatchPass::Run() {
 BatchPass::Next BatchPass::DriveNotReady(const std::wstring& note) {
     app_.todo.Add(note);
     ++result_.skippedLines;
-    if (app_.run.QuietLevel != 0) {
+    if (app_.flags.QuietLevel != 0) {
         AddReportLine(app_, note);
         return Next::Line;
     }
@@ -189,7 +189,7 @@ BatchPass::Next BatchPass::DriveNotReady(const std::wstring& note) {
         AddReportLine(app_, note);
         return Next::Line;
     }
-    app_.run.BreakFlag = true;
+    app_.flags.BreakFlag = true;
     return Next::Stop;
 }
 
@@ -240,12 +240,12 @@ BatchPass::Outcome BatchPass::ActOnNonCommand(const BatchLineStep& step) {
 }
 
 void BatchPass::WarnIfBackupFolderMissing(const BatchLineStep& step) {
-    if (!step.usesBackupFolder || app_.run.MissingBackupDir.empty() || app_.run.QuietLevel != 2) return;
+    if (!step.usesBackupFolder || app_.environment.MissingBackupDir.empty() || app_.flags.QuietLevel != 2) return;
     // The backup drive is not there: the line still runs, into the folder
     // start-up fell back to, but the run must not look clean.
-    Note(WarningLine(kBackupFolderMissing, app_.run.MissingBackupDir + kBackupFolderUsed + app_.run.DefaultBackupDir),
+    Note(WarningLine(kBackupFolderMissing, app_.environment.MissingBackupDir + kBackupFolderUsed + app_.environment.DefaultBackupDir),
          true);
-    ++app_.run.UnattendedWarnings;
+    ++app_.outcome.UnattendedWarnings;
 }
 
 BatchPass::Next BatchPass::AskAboutMalformed(const BatchLineStep& step) {
@@ -260,7 +260,7 @@ BatchPass::Next BatchPass::AskAboutMalformed(const BatchLineStep& step) {
 // offered), unless a directive defined it; it must be ready.
 BatchPass::Outcome BatchPass::DefinePromptDrive() {
     if (directives_.DefinedDrive.empty()) {
-        directives_.DefinedDrive = std::wstring(1, app_.run.KnownRemovableDrive());
+        directives_.DefinedDrive = std::wstring(1, app_.environment.KnownRemovableDrive());
         auto answer =
             UnattendedInput(app_, host_, kDrivePromptCaption, directives_.DefinedDrive, directives_.DefinedDrive);
         if (!answer) return Break();
@@ -270,7 +270,7 @@ BatchPass::Outcome BatchPass::DefinePromptDrive() {
         UnattendedShowError(app_, host_, kDriveNotReady + directives_.DefinedDrive + L":\\");
         return Break();
     }
-    app_.run.RemovableDrive = directives_.DefinedDrive[0];
+    app_.environment.RemovableDrive = directives_.DefinedDrive[0];
     return std::nullopt;
 }
 
@@ -292,7 +292,7 @@ BatchPass::Outcome BatchPass::ConfirmCommand(const BatchCommand& command) {
 void BatchPass::DisableListForRun() {
     for (int i = 0; i < app_.todo.Count(); ++i)
         if (app_.todo.GetState(i) != LineState::Disabled) app_.todo.SetState(i, LineState::Disabled);
-    app_.run.Colour = PanelColour::Idle;
+    app_.display.Colour = PanelColour::Idle;
     host_.SetPanelColour(PanelColour::Idle);
 }
 
@@ -305,7 +305,7 @@ BatchPass::Outcome BatchPass::TakeJob(const BatchCommand& command) {
         return Skip();
     }
     app_.options.DirDateNameFormat = command.options.DirDateNameFormat;
-    app_.run.DatedDirName = DatedDirName(app_, batchStartTime_);
+    app_.pass.DatedDirName = DatedDirName(app_, batchStartTime_);
     if (!command.filterNote.empty()) Note(command.filterNote);
     return std::nullopt;
 }
@@ -337,14 +337,14 @@ BatchPass::Outcome BatchPass::CheckLocations(const BatchCommand& command) {
     for (const std::wstring* location : {&command.split.SourceFolder, &command.split.Target}) {
         bool timedOut = false;
         const auto state = WithUnattendedDeadline(app_, host_, kAnswerCancel, kNetworkQuestion + *location, [&] {
-            return TestNetworkLocation(*location, host_, app_.run.BreakFlag, limitMs, &timedOut);
+            return TestNetworkLocation(*location, host_, app_.flags.BreakFlag, limitMs, &timedOut);
         });
         if (state == Unreachable) {
             if (timedOut)
                 Note(WarningLine(kNoteSkipped, kNetworkNoAnswer + std::to_wstring(limitMs / 1000) + L" s: " + *location),
                      true);
             ++result_.skippedLines;
-            return app_.run.BreakFlag ? Next::Stop : Next::Line;
+            return app_.flags.BreakFlag ? Next::Stop : Next::Line;
         }
     }
     if (app_.job.Mode == CopyMode::Restore && !IsDirectory(command.split.Target)) {
@@ -371,7 +371,7 @@ BatchPass::Outcome BatchPass::CheckLocations(const BatchCommand& command) {
 BatchPass::Outcome BatchPass::EnsureSourceFolder(const std::wstring& source) {
     if (IsDirectory(source)) return std::nullopt;
     int createAnswer = kAnswerNo;
-    if (app_.run.QuietLevel == 2) {
+    if (app_.flags.QuietLevel == 2) {
         // Nobody is asked; an empty new source would make a mirror line
         // delete the whole target, so that one line is skipped instead.
         createAnswer = app_.job.Mode == CopyMode::Mirror ? kAnswerNo : kAnswerYes;
@@ -388,7 +388,7 @@ BatchPass::Outcome BatchPass::EnsureSourceFolder(const std::wstring& source) {
     }
     // The job ran, but on a folder that was not there: not a clean run, and
     // the report says why.
-    if (app_.run.QuietLevel == 2) {
+    if (app_.flags.QuietLevel == 2) {
         Note(WarningLine(kSourceCreatedNote, source));
         ++result_.createdSources;
     }
@@ -401,7 +401,7 @@ BatchPass::Outcome BatchPass::EnsureSourceFolder(const std::wstring& source) {
 BatchPass::Outcome BatchPass::EnsureTargetFolder(const std::wstring& target) {
     if (IsDirectory(target)) return std::nullopt;
     int answer = kAnswerNo;
-    if (app_.run.QuietLevel == 0)
+    if (app_.flags.QuietLevel == 0)
         answer = host_.AskChoice(ChoiceKind::Confirmation, kButtonYes | kButtonNo | kButtonCancel | kButtonAbort,
                                  kCreateTargetQuestion + target);
     if (answer == kAnswerYes) {
@@ -425,26 +425,26 @@ BatchPass::Outcome BatchPass::EnsureTargetFolder(const std::wstring& target) {
 BatchPass::Next BatchPass::PreviewAndExecute(const BatchCommand& command) {
     app_.job.SourceDir = WithRootBackslash(command.split.SourceFolder);
     app_.job.TargetDir = WithRootBackslash(command.target);
-    const int previewErrors = app_.previewTotals.Errors;
+    const int previewErrors = app_.pass.previewTotals.Errors;
     const int firstListed = app_.todo.Count();
     const std::size_t firstReported = app_.report.lines.size();
     RunPreview(app_, host_, Sender::Program);
     // Folders that could not be listed, a refused job: the run did not do
     // all it was asked to.
-    result_.errors += app_.previewTotals.Errors - previewErrors;
+    result_.errors += app_.pass.previewTotals.Errors - previewErrors;
     ReportPreviewWarnings(firstListed, firstReported);
-    if (mode_ == BatchMode::Run && !app_.run.BreakFlag) {
+    if (mode_ == BatchMode::Run && !app_.flags.BreakFlag) {
         host_.SetStatus(StatusPanel::First, command.commandPart);
         ExecutionSummary summary = ExecuteList(app_, host_, ExecSender::Program);
         result_.errors += summary.errors;
         host_.ListChanged();
     }
     CountWarningsLeftUndone(firstListed);
-    return app_.run.BreakFlag ? Next::Stop : Next::Line;
+    return app_.flags.BreakFlag ? Next::Stop : Next::Line;
 }
 
 void BatchPass::ReportPreviewWarnings(int firstListed, std::size_t firstReported) {
-    if (app_.run.QuietLevel != 2) return;
+    if (app_.flags.QuietLevel != 2) return;
     const std::vector<std::wstring> reported(app_.report.lines.begin() + static_cast<std::ptrdiff_t>(firstReported),
                                              app_.report.lines.end());
     for (int i = firstListed; i < app_.todo.Count(); ++i) {
@@ -455,13 +455,13 @@ void BatchPass::ReportPreviewWarnings(int firstListed, std::size_t firstReported
 }
 
 void BatchPass::CountWarningsLeftUndone(int firstListed) {
-    if (app_.run.QuietLevel != 2) return;
+    if (app_.flags.QuietLevel != 2) return;
     for (int i = firstListed; i < app_.todo.Count(); ++i) {
         // The preview's warnings of things left undone (a file not copied, a
         // folder not deleted) make an unattended run's exit code at least 1;
         // one whose line was then carried out in full does not.
         if (app_.todo.Get(i).starts_with(kPreviewWarningPrefix) && !WarningSettledByItsLine(app_, i))
-            ++app_.run.UnattendedWarnings;
+            ++app_.outcome.UnattendedWarnings;
     }
 }
 
@@ -469,7 +469,7 @@ void BatchPass::EndSteps() {
     host_.SetBusyCursor(false);
     ResetJobFilters(app_, host_);
     app_.options.DirDateNameFormat = savedDateFormat_;
-    app_.run.BusyFlag = false;
+    app_.flags.BusyFlag = false;
 
     // The pass's last notes end the view (a list of a few rows shows them
     // all the same).
@@ -495,17 +495,17 @@ void BatchPass::EndSteps() {
     }
     host_.ListChanged(app_.todo.Count() - 1);
 
-    result_.broken = app_.run.BreakFlag;
-    if (app_.run.BreakFlag) {
+    result_.broken = app_.flags.BreakFlag;
+    if (app_.flags.BreakFlag) {
         // The saved report of an unattended run says that, and where, the
         // run was broken off, whoever broke it.
-        if (app_.run.QuietLevel == 2)
+        if (app_.flags.QuietLevel == 2)
             AddReportLine(app_, WarningLine(kBrokenOffNote, currentLine_ ? TrimBlanks(*currentLine_) : std::wstring_view()));
         host_.SetStatus(StatusPanel::Second, kBatchBreaked);
     } else {
         host_.SetStatus(StatusPanel::Second, std::wstring(L"# BATCH ") + (mode_ == BatchMode::List ? L"LIST" : L"RUN") +
                                                  L" done! " + L" Time: " +
-                                                 ElapsedClockText(TickMilliseconds() - app_.run.StartTime));
+                                                 ElapsedClockText(TickMilliseconds() - app_.flags.StartTime));
         AddReportLine(app_, L"#=" + host_.StatusText(StatusPanel::First));
     }
     host_.ReportChanged();

@@ -44,7 +44,7 @@ bool RunSimplePanel(AppState& app, Host& host, SimplePanelFields& fields, wchar_
     std::wstring letters(1, letter);
     if (backPage ? fields.backSubdirs : fields.syncSubdirs) letters += L's';
 
-    if (!app.run.BusyFlag) {
+    if (!app.flags.BusyFlag) {
         StartNewBatch(app, host, BatchSender::Program);
         app.batch.lines.push_back(std::wstring(L"# ") + (backPage ? kSimpleBackCaption : kSimpleSyncCaption));
         app.batch.lines.push_back(AddTrailingBackslash(source) + L"*.* > " + target2 + L"  /" + letters);
@@ -52,12 +52,12 @@ bool RunSimplePanel(AppState& app, Host& host, SimplePanelFields& fields, wchar_
     }
     const BatchPassResult pass = PreviewBatchScript(app, host);
     bool executeEnabled = false;
-    if (!app.run.BreakFlag && pass.skippedLines == 0) {
+    if (!app.flags.BreakFlag && pass.skippedLines == 0) {
         host.SetStatus(StatusPanel::Second, kSimpleDoneHint);
         executeEnabled = true;
-    } else if (!app.run.BreakFlag) {
+    } else if (!app.flags.BreakFlag) {
         // The job's one line was skipped: its note tells why.
-        app.run.Colour = PanelColour::Alert;
+        app.display.Colour = PanelColour::Alert;
         host.SetPanelColour(PanelColour::Alert);
         host.SetStatus(StatusPanel::Second, kSimpleNotListed);
     }

@@ -163,7 +163,7 @@ CopyStatus ShredFile(AppState& app, Host& host, const std::wstring& path, std::w
         ++chunks;
         if (chunks % kChunksPerPump == 1) {
             host.ProcessMessages();
-            if (app.run.BreakFlag) status = CopyStatus::Cancelled;
+            if (app.flags.BreakFlag) status = CopyStatus::Cancelled;
         }
         if (status == CopyStatus::Cancelled) break;
     }

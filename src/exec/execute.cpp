@@ -93,6 +93,19 @@ public:
 
 private:
     enum class CopyOutcome { Next, Untouched, Stop };
+    enum class LineOutcome { Passed, Untouched };
+
+    // The steps of Run, in their order.
+    bool StartFromButton();
+    void BeginWalk();
+    [[nodiscard]] int FirstLine() const;
+    int WalkList(int q);
+    void FollowBlock(int q, const std::wstring& line);
+    LineOutcome CarryOutLine(int q, const std::wstring& line);
+    void EndWalk();
+    void WriteSummary(int undone);
+    void StartRetryScript();
+    void ShowOutcome();
 
     void CreateDirectory(int q, const std::wstring& line);
     void DeleteDirectory(int q, const std::wstring& line);
@@ -157,86 +170,79 @@ bool Execution::TargetDriveReady(const std::wstring& root) {
 
 ExecutionSummary Execution::Run() {
     button_ = sender_ != ExecSender::Program;
-    if (button_) {
-        if (BusyGuard(app_, host_)) return summary_;
-        app_.execTotals = {};
-        app_.run.StartTime = TickMilliseconds();
-        if (app_.todo.Empty()) {
-            host_.ShowInfo(kNothingToDo);
-            return summary_;
-        }
-        host_.SetPanelColour(PanelColour::Idle);
-        app_.run.Colour = PanelColour::Idle;
-        app_.run.BusyFlag = true;
-        // A moment for the idle frame to be seen before the run takes the
-        // thread (a run started at once would repaint it straight away).
-        host_.PauseForViewer(128);
-    }
-    summary_.started = true;
-    host_.SetStatus(StatusPanel::First, L"");
-    script_.Begin();
-    host_.ListChanged();
-    host_.SetBusyCursor(true);
-    app_.run.BreakFlag = false;
-    app_.run.ChecksumAbort = 0;
-
+    if (button_ && !StartFromButton()) return summary_;
+    BeginWalk();
     // A copy or deletion that meets a drive without its medium fails and is
     // reported (the drive is asked about after a failed copy) instead of
     // stopping the run at the system's "insert a disk" box.
     QuietCriticalErrors quiet;
     app_.copies.Unsettled().Accept(true);
-    int q = 0;
-    if (!button_) {
-        while (q < app_.todo.Count() - 1 && app_.todo.GetState(q) == LineState::Disabled) ++q;
-        if (q > 0) --q;
-    }
+    const int q = WalkList(FirstLine());
+    const int undone = app_.flags.BreakFlag || stop_ != 0 ? LinesLeftUndone(q) : 0;
+    EndWalk();
+    if (button_) WriteSummary(undone);
+    if (app_.flags.BreakFlag)
+        host_.SetStatus(StatusPanel::Second, kBreaked);
+    else if (script_.HasCopies())
+        StartRetryScript();
+    summary_.retryScriptLines = script_.Lines();
+    // Every copy of this execution has taken its name or been removed.
+    app_.copies.Journal().Close();
+    ShowOutcome();
+    return summary_;
+}
 
-    while (q < app_.todo.Count() && stop_ == 0 && !app_.run.BreakFlag) {
+// A button start owns the run: it asks the busy guard, resets the totals and
+// refuses an empty list. False when the execution does not start.
+bool Execution::StartFromButton() {
+    if (BusyGuard(app_, host_)) return false;
+    app_.pass.execTotals = {};
+    app_.flags.StartTime = TickMilliseconds();
+    if (app_.todo.Empty()) {
+        host_.ShowInfo(kNothingToDo);
+        return false;
+    }
+    host_.SetPanelColour(PanelColour::Idle);
+    app_.display.Colour = PanelColour::Idle;
+    app_.flags.BusyFlag = true;
+    // A moment for the idle frame to be seen before the run takes the
+    // thread (a run started at once would repaint it straight away).
+    host_.PauseForViewer(128);
+    return true;
+}
+
+void Execution::BeginWalk() {
+    summary_.started = true;
+    host_.SetStatus(StatusPanel::First, L"");
+    script_.Begin();
+    host_.ListChanged();
+    host_.SetBusyCursor(true);
+    app_.flags.BreakFlag = false;
+    app_.flags.ChecksumAbort = 0;
+}
+
+// A button start walks the whole list; a batch pass starts just above the
+// first line not yet disabled, which is normally its new block's header.
+int Execution::FirstLine() const {
+    int q = 0;
+    if (button_) return q;
+    while (q < app_.todo.Count() - 1 && app_.todo.GetState(q) == LineState::Disabled) ++q;
+    return q > 0 ? q - 1 : q;
+}
+
+// Carries out the lines from `q` on until the end of the list, a stop or a
+// break; returns the line the walk ended at.
+int Execution::WalkList(int q) {
+    while (q < app_.todo.Count() && stop_ == 0 && !app_.flags.BreakFlag) {
         const std::wstring line = app_.todo.Get(q);
-        if (IsLabelLine(line)) label_ = q;
-        if (!IsLabelLine(app_.todo.Get(label_))) label_ = q;
-        if (IsLabelLine(line) && topsPending_) {
-            links_.SetTops(LeftPart(line), RightPart(line));
-            topsPending_ = false;
-        }
-        if (line.starts_with(kBlockEndPrefix)) {
-            topsPending_ = true;
-            size_t dash = line.find(L"- ");
-            host_.SetCaption(kCaptionPrefix + (dash == std::wstring::npos ? line : line.substr(dash)));
-        }
-        if (app_.todo.GetState(q) != LineState::Disabled && InFolderNotMade(q, line)) {
-            if (LineType(line) == kTypeCopy) DisableMoveSourceDeletion(q);
-            ++q;  // left as it is: not carried out
+        FollowBlock(q, line);
+        if (app_.todo.GetState(q) != LineState::Disabled && CarryOutLine(q, line) == LineOutcome::Untouched) {
+            ++q;  // the line stays as it is, and so does the progress display
             continue;
-        }
-        if (app_.todo.GetState(q) != LineState::Disabled) {
-            host_.SetStatus(StatusPanel::Second,
-                            kPleaseWait + std::wstring(1, LineType(line)) + std::wstring(LastPathComponent(LinePart(line, Side::Right))));
-            host_.SetBusyCursor(true);
-            switch (LineType(line)) {
-                case kTypeCreateDir: CreateDirectory(q, line); break;
-                case kTypeDeleteDir:
-                    SettleCopies();
-                    DeleteDirectory(q, line);
-                    break;
-                case kTypeDeleteFile:
-                    // A move's source goes only once its copy is on the disk.
-                    SettleCopies();
-                    DeleteFile(q, line);
-                    break;
-                case kTypeCopy:
-                    if (CopyFile(q, line) == CopyOutcome::Untouched) {
-                        ++q;  // the line stays as it is, and so does the progress display
-                        continue;
-                    }
-                    break;
-                default: break;
-            }
-            if (stop_ == 0 && app_.todo.GetState(q) != LineState::Disabled) app_.todo.SetState(q, LineState::Disabled);
         }
         // A line the walk ended on was not carried out: the progress shows
         // the lines done, not this one as well.
-        if (stop_ != 0 || app_.run.BreakFlag) {
+        if (stop_ != 0 || app_.flags.BreakFlag) {
             ShowProgress(q);
             break;
         }
@@ -244,42 +250,95 @@ ExecutionSummary Execution::Run() {
         ++q;
         ShowProgress(q);
     }
-    const int undone = app_.run.BreakFlag || stop_ != 0 ? LinesLeftUndone(q) : 0;
+    return q;
+}
 
-    // Every copy is on the disk before the execution reports its end.
+// Whatever its state, a line may start a block (its label holds the paths,
+// the first label the job's top folders) or end one (its header names the
+// job in the caption).
+void Execution::FollowBlock(int q, const std::wstring& line) {
+    if (IsLabelLine(line)) label_ = q;
+    if (!IsLabelLine(app_.todo.Get(label_))) label_ = q;
+    if (IsLabelLine(line) && topsPending_) {
+        links_.SetTops(LeftPart(line), RightPart(line));
+        topsPending_ = false;
+    }
+    if (line.starts_with(kBlockEndPrefix)) {
+        topsPending_ = true;
+        size_t dash = line.find(L"- ");
+        host_.SetCaption(kCaptionPrefix + (dash == std::wstring::npos ? line : line.substr(dash)));
+    }
+}
+
+// One Enabled or Reverse line, by its type; a line the walk passes without a
+// stop is disabled afterwards.
+Execution::LineOutcome Execution::CarryOutLine(int q, const std::wstring& line) {
+    if (InFolderNotMade(q, line)) {
+        if (LineType(line) == kTypeCopy) DisableMoveSourceDeletion(q);
+        return LineOutcome::Untouched;  // left as it is: not carried out
+    }
+    host_.SetStatus(StatusPanel::Second,
+                    kPleaseWait + std::wstring(1, LineType(line)) + std::wstring(LastPathComponent(LinePart(line, Side::Right))));
+    host_.SetBusyCursor(true);
+    switch (LineType(line)) {
+        case kTypeCreateDir: CreateDirectory(q, line); break;
+        case kTypeDeleteDir:
+            SettleCopies();
+            DeleteDirectory(q, line);
+            break;
+        case kTypeDeleteFile:
+            // A move's source goes only once its copy is on the disk.
+            SettleCopies();
+            DeleteFile(q, line);
+            break;
+        case kTypeCopy:
+            if (CopyFile(q, line) == CopyOutcome::Untouched) return LineOutcome::Untouched;
+            break;
+        default: break;
+    }
+    if (stop_ == 0 && app_.todo.GetState(q) != LineState::Disabled) app_.todo.SetState(q, LineState::Disabled);
+    return LineOutcome::Passed;
+}
+
+// Every copy is on the disk before the execution reports its end.
+void Execution::EndWalk() {
     SettleCopies();
     app_.copies.Unsettled().Accept(false);
     host_.SetBusyCursor(false);
-    host_.SetCaption(kCaptionPrefix + app_.run.DefaultBatchFile);
-    if (button_) {
-        app_.todo.Add(kExecDoneLine);
-        if (undone > 0) app_.todo.Add(kExecBrokenLine + std::to_wstring(undone));
-        if (summary_.skipped > 0) app_.todo.Add(kExecSkippedLine + std::to_wstring(summary_.skipped));
-        host_.ListChanged(app_.todo.Count() - 1);
-        app_.run.BusyFlag = false;
-        host_.SetStatus(StatusPanel::Second,
-                        L"# EXEC done! Del. files: " + std::to_wstring(summary_.deletedFiles) + L",  dirs " +
-                            std::to_wstring(summary_.deletedDirs) + L",  Time: " +
-                            ElapsedClockText(TickMilliseconds() - app_.run.StartTime, true) +
-                            (summary_.skipped > 0 ? kSkippedStatus + std::to_wstring(summary_.skipped) : L""));
-        AddReportLine(app_, L"#=" + progressText_);
+    host_.SetCaption(kCaptionPrefix + app_.environment.DefaultBatchFile);
+}
+
+// The button start's summary: the done line (and what was left undone or
+// skipped), the counts in the status bar and the progress in the report.
+void Execution::WriteSummary(int undone) {
+    app_.todo.Add(kExecDoneLine);
+    if (undone > 0) app_.todo.Add(kExecBrokenLine + std::to_wstring(undone));
+    if (summary_.skipped > 0) app_.todo.Add(kExecSkippedLine + std::to_wstring(summary_.skipped));
+    host_.ListChanged(app_.todo.Count() - 1);
+    app_.flags.BusyFlag = false;
+    host_.SetStatus(StatusPanel::Second,
+                    L"# EXEC done! Del. files: " + std::to_wstring(summary_.deletedFiles) + L",  dirs " +
+                        std::to_wstring(summary_.deletedDirs) + L",  Time: " +
+                        ElapsedClockText(TickMilliseconds() - app_.flags.StartTime, true) +
+                        (summary_.skipped > 0 ? kSkippedStatus + std::to_wstring(summary_.skipped) : L""));
+    AddReportLine(app_, L"#=" + progressText_);
+}
+
+// The copies deferred with "All" go to a console script, started at once.
+void Execution::StartRetryScript() {
+    std::wstring path = script_.Finish(app_.environment.TempFolder);
+    if (WriteFileSafely(path, script_.Encode()).ok()) {
+        summary_.retryScriptPath = path;
+        // Quoted, so that a folder with blanks names the script and nothing else.
+        (void)RunProgram(host_, L"\"" + path + L"\"", L"");
+    } else {
+        AddReportLine(app_, L"ERROR - Unable to write file: " + path);
+        ++summary_.errors;
     }
-    if (app_.run.BreakFlag) {
-        host_.SetStatus(StatusPanel::Second, kBreaked);
-    } else if (script_.HasCopies()) {
-        std::wstring path = script_.Finish(app_.run.TempFolder);
-        if (WriteFileSafely(path, script_.Encode()).ok()) {
-            summary_.retryScriptPath = path;
-            // Quoted, so that a folder with blanks names the script and nothing else.
-            (void)RunProgram(host_, L"\"" + path + L"\"", L"");
-        } else {
-            AddReportLine(app_, L"ERROR - Unable to write file: " + path);
-            ++summary_.errors;
-        }
-    }
-    summary_.retryScriptLines = script_.Lines();
-    // Every copy of this execution has taken its name or been removed.
-    app_.copies.Journal().Close();
+}
+
+// The report page when there is something to read, and the colours.
+void Execution::ShowOutcome() {
     if (!app_.report.lines.empty()) {
         host_.ReportChanged();
         // Without Make Report the page has no tab until now.
@@ -288,11 +347,10 @@ ExecutionSummary Execution::Run() {
     }
     if (summary_.errors > 0) host_.SetReportAlert(true);
     // Done only when everything listed was done.
-    PanelColour end = summary_.errors == 0 && summary_.skipped == 0 && !app_.run.BreakFlag ? PanelColour::Done
+    PanelColour end = summary_.errors == 0 && summary_.skipped == 0 && !app_.flags.BreakFlag ? PanelColour::Done
                                                                                          : PanelColour::Alert;
     host_.SetPanelColour(end);
-    app_.run.Colour = end;
-    return summary_;
+    app_.display.Colour = end;
 }
 
 // The lines from q on that the walk would still have carried out.
@@ -311,9 +369,9 @@ void Execution::ShowProgress(int q) {
     int count = app_.todo.Count();
     int percent = count > 0 ? static_cast<int>(static_cast<long long>(q) * 100 / count) : 100;
     progressText_ = (button_ ? std::to_wstring(percent) + L"%, " : std::to_wstring(q) + L" Lines, ") + L"Copy: " +
-                    std::to_wstring(app_.execTotals.CopiedFiles) + L", Bytes: " +
-                    RoundedNumberText(app_.execTotals.CopiedBytes) + L", Time: " +
-                    ElapsedClockText(TickMilliseconds() - app_.run.StartTime, false) + L", Esc=BREAK";
+                    std::to_wstring(app_.pass.execTotals.CopiedFiles) + L", Bytes: " +
+                    RoundedNumberText(app_.pass.execTotals.CopiedBytes) + L", Time: " +
+                    ElapsedClockText(TickMilliseconds() - app_.flags.StartTime, false) + L", Esc=BREAK";
     host_.SetStatus(StatusPanel::First, progressText_);
     host_.SetProgress(percent);
 }
@@ -390,7 +448,7 @@ void Execution::CreateDirectory(int q, const std::wstring& line) {
         // One folder that cannot be made (a file of that name stands there,
         // no right to make it) costs its own lines, not the rest of the job.
         std::wstring message = L"ERROR create dir: " + path + (path.starts_with(L"\\\\") ? L" (access denied?)" : L"");
-        if (app_.run.QuietLevel == 0) host_.ShowError(message);
+        if (app_.flags.QuietLevel == 0) host_.ShowError(message);
         AddReportLine(app_, message);
         foldersNotMade_.push_back(AddTrailingBackslash(path));
         ++summary_.errors;
@@ -443,10 +501,10 @@ void Execution::DeleteFile(int q, const std::wstring& line) {
     }
     int answer = kAnswerYes;
     if ((AttributesOf(path) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) &&
-        app_.run.QuietLevel == 0) {
+        app_.flags.QuietLevel == 0) {
         answer = host_.AskQuestion(L"Delete system/ hidden/ read-only file ?\r\n\r\n" + path,
                                    kStyleYesNoCancelExclamation);
-        if (answer == kAnswerCancel) app_.run.BreakFlag = true;
+        if (answer == kAnswerCancel) app_.flags.BreakFlag = true;
     }
     std::wstring leftAs;
     if (answer == kAnswerYes) {
@@ -557,7 +615,7 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         }
 
         const std::wstring note = ProtectionNote(quick ? INVALID_FILE_ATTRIBUTES : AttributesOf(target));
-        if (!note.empty() && app_.run.QuietLevel == 0 && !MayOverwriteProtected(note, target)) {
+        if (!note.empty() && app_.flags.QuietLevel == 0 && !MayOverwriteProtected(note, target)) {
             DisableMoveSourceDeletion(q);
             AddReportLine(app_, kNotOverwrittenReport + target);
             ++summary_.skipped;
@@ -569,24 +627,24 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
 
         // The total counts what was copied: a copy that failed or was broken
         // off gives back the bytes it had written on its way.
-        const double bytesBefore = app_.execTotals.CopiedBytes;
+        const double bytesBefore = app_.pass.execTotals.CopiedBytes;
         CopyResult copy =
             CopyFileWithProgress(app_, host_, source, target, quick ? TargetKind::MustBeNew : TargetKind::Any);
-        if (copy.status != CopyStatus::Done) app_.execTotals.CopiedBytes = bytesBefore;
+        if (copy.status != CopyStatus::Done) app_.pass.execTotals.CopiedBytes = bytesBefore;
         if (copy.status != CopyStatus::Done && !copy.cancelled() && TargetDriveGone(target)) return CopyOutcome::Stop;
         if (quick && TargetChangedSincePreview(copy.status)) {
             quick = false;
             continue;
         }
         if (copy.status == CopyStatus::Done) CompleteCopy(app_, host_, source, target, copy);
-        if (copy.status != CopyStatus::Done) app_.execTotals.CopiedBytes = bytesBefore;
+        if (copy.status != CopyStatus::Done) app_.pass.execTotals.CopiedBytes = bytesBefore;
         if (copy.status == CopyStatus::Done) {
             RecordCopy(q, reverse, source, target);
             if (app_.copies.Unsettled().Full()) ReportUnsettled(app_.copies.Unsettled().SettleInBackground());
             return CopyOutcome::Next;
         }
         if (copy.cancelled()) {
-            app_.run.BreakFlag = true;
+            app_.flags.BreakFlag = true;
             stop_ = 1;
             return CopyOutcome::Stop;
         }
@@ -637,7 +695,7 @@ void Execution::RecordCopy(int q, bool reverse, const std::wstring& source, cons
     app_.todo.SetQualifier(q, reverse ? kQualifierExecutedReverse : kQualifierExecuted);
     copiedLine_ = q;
     AddReportLine(app_, L"  +copy: " + source + L" > " + target);
-    ++app_.execTotals.CopiedFiles;
+    ++app_.pass.execTotals.CopiedFiles;
 }
 
 // Flushes the new copies that wait for it; one whose data could not be
@@ -652,7 +710,7 @@ void Execution::ReportUnsettled(const std::vector<UnsettledCopies::Failure>& fai
     for (const UnsettledCopies::Failure& failure : failures) {
         AddReportLine(app_, L"ERROR - Unable to write file: " + failure.path);
         ++summary_.errors;
-        if (app_.execTotals.CopiedFiles > 0) --app_.execTotals.CopiedFiles;
+        if (app_.pass.execTotals.CopiedFiles > 0) --app_.pass.execTotals.CopiedFiles;
     }
 }
 
@@ -673,9 +731,9 @@ int Execution::ReportFailedCopy(CopyStatus status, const std::wstring& source, c
     }
     host_.ListChanged();
     ++summary_.errors;
-    if (app_.run.QuietLevel != 0) {
+    if (app_.flags.QuietLevel != 0) {
         host_.SetPanelColour(PanelColour::Alert);
-        app_.run.Colour = PanelColour::Alert;
+        app_.display.Colour = PanelColour::Alert;
         return kAnswerIgnore;
     }
     return copyError_.Ask(host_, ChoiceKind::Error, kButtonAbort | kButtonRetry | kButtonIgnore | kButtonAll,
@@ -692,7 +750,7 @@ Execution::CopyOutcome Execution::GiveUpCopy(int q, int answer, const std::wstri
     }
     // Abort. The failed copy left no partial file and the old target is
     // intact, so nothing is deleted here.
-    app_.run.BreakFlag = true;
+    app_.flags.BreakFlag = true;
     stop_ = 1;
     return CopyOutcome::Stop;
 }

@@ -84,8 +84,8 @@ UniqueFileHandle CreateTemporaryBeside(CopyJournal& journal, const std::wstring&
 }
 
 std::wstring CopyProgressText(const AppState& app, std::uint64_t bytes, const std::wstring& target) {
-    return L"[" + ElapsedClockText(TickMilliseconds() - app.run.StartTime, true) + L"] - " +
-           RoundedNumberText(app.execTotals.CopiedBytes) + L" - \t" + std::to_wstring(bytes >> 20) + L" MB - " +
+    return L"[" + ElapsedClockText(TickMilliseconds() - app.flags.StartTime, true) + L"] - " +
+           RoundedNumberText(app.pass.execTotals.CopiedBytes) + L" - \t" + std::to_wstring(bytes >> 20) + L" MB - " +
            std::wstring(LastPathComponent(target));
 }
 
@@ -372,7 +372,7 @@ CopyStatus FileCopy::CreateTemporary() {
     // back through its own handle.
     const DWORD share = atEnd_ ? 0 : FILE_SHARE_WRITE;
     const DWORD access = GENERIC_WRITE | DELETE | (app_.options.VerifyCopy ? GENERIC_READ : 0);
-    app_.copies.Journal().SetFolder(app_.run.TempFolder);
+    app_.copies.Journal().SetFolder(app_.environment.TempFolder);
     out_ = CreateTemporaryBeside(app_.copies.Journal(), target_, access, created_ != 0 ? created_ : FILE_ATTRIBUTE_NORMAL,
                                  share, temporary_, error);
     return out_ ? CopyStatus::Done : TargetStatusFor(error);
@@ -392,7 +392,7 @@ CopyStatus FileCopy::CopyBlocks() {
             wrote = WriteFile(out_.get(), buffer_.get(), filled_, &written, nullptr);
             if (!wrote) writeError_ = GetLastError();
         }
-        app_.execTotals.CopiedBytes += written;
+        app_.pass.execTotals.CopiedBytes += written;
         result_.bytes += written;
         sourceSize_ += filled_;
         if (breakSeen) return CopyStatus::Cancelled;
@@ -403,7 +403,7 @@ CopyStatus FileCopy::CopyBlocks() {
         if (++blocks % kBlocksPerPump == 0) {
             writeBehind_.Nudge(out_.get());
             host_.ProcessMessages();
-            breakSeen = app_.run.BreakFlag;
+            breakSeen = app_.flags.BreakFlag;
             host_.ShowWait(CopyProgressText(app_, result_.bytes, target_));
         }
         if (atEnd_) return CopyStatus::Done;
@@ -471,13 +471,13 @@ CopyStatus FileCopy::PutInPlace() {
 // The copy's checksum against the source's, both read through the handles
 // the copy used. An Esc while they are read leaves the copy counted as good.
 bool FileCopy::CopyIsBad() {
-    app_.run.ChecksumAbort = 0;
+    app_.flags.ChecksumAbort = 0;
     host_.SetStatus(StatusPanel::Second, kVerifyWait + std::wstring(LastPathComponent(target_)));
     std::uint32_t sourceCrc = 0, copyCrc = 0;
     std::int64_t size = 0;
-    OpenFileCrc32(in_.get(), sourceCrc, size, app_.run.ChecksumAbort, host_);
-    if (app_.run.ChecksumAbort == 0) OpenFileCrc32(out_.get(), copyCrc, size, app_.run.ChecksumAbort, host_);
-    return (app_.run.ChecksumAbort != 0 || sourceCrc != copyCrc) && !app_.run.BreakFlag;
+    OpenFileCrc32(in_.get(), sourceCrc, size, app_.flags.ChecksumAbort, host_);
+    if (app_.flags.ChecksumAbort == 0) OpenFileCrc32(out_.get(), copyCrc, size, app_.flags.ChecksumAbort, host_);
+    return (app_.flags.ChecksumAbort != 0 || sourceCrc != copyCrc) && !app_.flags.BreakFlag;
 }
 
 // A new file: renamed through the open handle (a rename by name would open
@@ -489,7 +489,7 @@ CopyStatus FileCopy::RenameNew() {
         if (kind_ == TargetKind::MustBeNew &&
             (renamed.error == ERROR_ALREADY_EXISTS || renamed.error == ERROR_FILE_EXISTS)) {
             // Not copied after all: the caller copies again with full checks.
-            app_.execTotals.CopiedBytes -= static_cast<double>(result_.bytes);
+            app_.pass.execTotals.CopiedBytes -= static_cast<double>(result_.bytes);
             result_.bytes = 0;
             return CopyStatus::TargetExists;
         }
@@ -630,13 +630,13 @@ void FlushFile(const std::wstring& path) {
 
 bool VerifyCopiedFile(AppState& app, Host& host, const std::wstring& source, const std::wstring& target) {
     FlushFile(target);
-    app.run.ChecksumAbort = 0;
+    app.flags.ChecksumAbort = 0;
     host.SetStatus(StatusPanel::Second, kVerifyWait + std::wstring(LastPathComponent(target)));
     std::uint32_t sourceCrc = 0, targetCrc = 0;
     std::int64_t size = 0;
-    FileCrc32(source, sourceCrc, size, app.run.ChecksumAbort, host);
-    if (app.run.ChecksumAbort == 0) FileCrc32(target, targetCrc, size, app.run.ChecksumAbort, host);
-    return (app.run.ChecksumAbort != 0 || sourceCrc != targetCrc) && !app.run.BreakFlag;
+    FileCrc32(source, sourceCrc, size, app.flags.ChecksumAbort, host);
+    if (app.flags.ChecksumAbort == 0) FileCrc32(target, targetCrc, size, app.flags.ChecksumAbort, host);
+    return (app.flags.ChecksumAbort != 0 || sourceCrc != targetCrc) && !app.flags.BreakFlag;
 }
 
 std::wstring OldVersionName(const std::wstring& target, wchar_t marker, const DateTime& localTime) {

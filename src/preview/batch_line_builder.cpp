@@ -75,8 +75,8 @@ void ApplySpecialFolderCodes(const AppState& app, std::wstring& line) {
     for (const auto& [folder, code] : folders) {
         if (!folder.empty() && folder != L"?") ReplaceAllNoCase(folder, code, line);
     }
-    if (!app.run.DefaultBackupDir.empty() && IsDirectory(app.run.DefaultBackupDir))
-        ReplaceAllNoCase(app.run.DefaultBackupDir, L"%backup%", line);
+    if (!app.environment.DefaultBackupDir.empty() && IsDirectory(app.environment.DefaultBackupDir))
+        ReplaceAllNoCase(app.environment.DefaultBackupDir, L"%backup%", line);
 }
 
 std::wstring BuildLine(AppState& app, Sender sender, std::wstring source, std::wstring target) {

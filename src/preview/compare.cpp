@@ -68,13 +68,13 @@ CompareResult CompareContents(WalkContext& ctx, DirectoryBlock& block, const std
         ctx.host.SetStatus(StatusPanel::First, sourcePath);
     }
     CompareResult result = CompareResult::Same;
-    app.run.ChecksumAbort = 0;
+    app.flags.ChecksumAbort = 0;
     std::int64_t readSize = 0;
     std::uint32_t sourceCrc = 0, targetCrc = 0;
-    FileCrc32(sourcePath, sourceCrc, readSize, app.run.ChecksumAbort, ctx.host);
-    if (app.run.ChecksumAbort == 0) FileCrc32(targetPath, targetCrc, readSize, app.run.ChecksumAbort, ctx.host);
-    if (app.run.ChecksumAbort == 0 && sourceCrc != targetCrc) result = CompareResult::SameTimeOtherContent;
-    if (app.run.ChecksumAbort != 0 && !app.run.BreakFlag) {
+    FileCrc32(sourcePath, sourceCrc, readSize, app.flags.ChecksumAbort, ctx.host);
+    if (app.flags.ChecksumAbort == 0) FileCrc32(targetPath, targetCrc, readSize, app.flags.ChecksumAbort, ctx.host);
+    if (app.flags.ChecksumAbort == 0 && sourceCrc != targetCrc) result = CompareResult::SameTimeOtherContent;
+    if (app.flags.ChecksumAbort != 0 && !app.flags.BreakFlag) {
         AddBlockLine(app, block, PreviewWarningLine(preview_text::kCompareContentError, targetPath), LineState::Disabled);
     }
     ctx.host.CloseWait();
@@ -234,7 +234,7 @@ public:
           maskIndex_(maskIndex),
           excludeList_(excludeList),
           mask_(mask),
-          separator_(SeparatorFor(ctx.app.run.ReverseFlag)),
+          separator_(SeparatorFor(ctx.app.pass.ReverseFlag)),
           block_(left_, right_, maskIndex, totals),
           stateForUpdates_(job_.NewFilesOnly ? kNoLine : std::optional(LineState::Enabled)),
           stateForNew_(job_.ExistFilesOnly ? kNoLine : std::optional(LineState::Enabled)),
@@ -341,7 +341,7 @@ private:
         if (allFiles_) {
             const DirectoryListing& source = ctx_.SourceListing(left_);
             for (const FoundEntry& e : source.Entries()) {
-                if (app_.run.BreakFlag) break;
+                if (app_.flags.BreakFlag) break;
                 CompareSourceFile(e.name, e.attributes, e.size, e.lastWrite);
             }
             return;
@@ -350,7 +350,7 @@ private:
         if (!SearchPattern(
                 left_, mask_,
                 [&](const WIN32_FIND_DATAW& d) {
-                    if (app_.run.BreakFlag) return false;
+                    if (app_.flags.BreakFlag) return false;
                     std::wstring name = d.cFileName;
                     std::uint64_t size = (static_cast<std::uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
                     CompareSourceFile(name, d.dwFileAttributes, size, d.ftLastWriteTime);
@@ -401,7 +401,7 @@ private:
             result = CompareFile(app_, lastWrite, size, right_, name, target_->Find(name),
                                  options_.IgnoreNTFSDaylight, block_);
         }
-        if (options_.CompareFileContent && result == CompareResult::Same && !app_.run.ReverseFlag && size > 0 &&
+        if (options_.CompareFileContent && result == CompareResult::Same && !app_.pass.ReverseFlag && size > 0 &&
             !job_.NewFilesOnly) {
             result = CompareContents(ctx_, block_, SourcePath(name), Concat(right_, L"\\", name), name, size);
         }
@@ -417,7 +417,7 @@ private:
         if (result == CompareResult::SameTimeOtherSize) {
             if (listedEnabled) {
                 AddBlockLine(app_, block_, CopyLine(kQualifierOtherSize, name, separator_), LineState::Enabled);
-            } else if (job_.CompareFileSize && !app_.run.ReverseFlag) {
+            } else if (job_.CompareFileSize && !app_.pass.ReverseFlag) {
                 AddBlockLine(app_, block_, PreviewWarningLine(preview_text::kSizeDifference, name), LineState::Disabled);
                 AddBlockLine(app_, block_, CopyLine(kQualifierOtherSize, name, separator_), LineState::Disabled);
             }

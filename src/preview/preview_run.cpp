@@ -181,7 +181,7 @@ namespace {
 class PreviewRun {
 public:
     PreviewRun(AppState& app, Host& host, Sender sender)
-        : app_(app), host_(host), job_(app.job), run_(app.run), manual_(sender == Sender::Button), ctx_(app, host) {}
+        : app_(app), host_(host), job_(app.job), flags_(app.flags), pass_(app.pass), manual_(sender == Sender::Button), ctx_(app, host) {}
 
     void Run() {
         if (manual_ && !StartManualPreview()) return;
@@ -201,15 +201,15 @@ private:
     // busy guard refuses the start.
     bool StartManualPreview() {
         if (BusyGuard(app_, host_)) return false;
-        app_.previewTotals = {};
+        app_.pass.previewTotals = {};
         job_.OldVersionStamp = kQualifierKeepOld;
         job_.SourceDir = host_.PaneFolder(Side::Left);
         job_.TargetDir = host_.PaneFolder(Side::Right);
-        run_.StartTime = TickMilliseconds();
+        flags_.StartTime = TickMilliseconds();
         ClearTodoList(app_, host_, Sender::Program);
         app_.report.Clear();
         host_.ReportChanged();
-        run_.DatedDirName = DatedDirName(app_, NowLocal());
+        pass_.DatedDirName = DatedDirName(app_, NowLocal());
         return true;
     }
 
@@ -217,7 +217,7 @@ private:
     // file would list nothing, so such an exclusion is dropped with a note.
     void WriteJobHeader() {
         AddJobToBatch(app_, host_, Sender::Program);
-        run_.ReverseFlag = false;
+        pass_.ReverseFlag = false;
         if (job_.ExcludeFileMasks.find(L"*.*") != std::wstring::npos) {
             job_.ExcludeFileMasks.clear();
             AddNote(app_, WarningLine(preview_text::kCanceledExcludeAll));
@@ -229,8 +229,8 @@ private:
     // cannot be read stops the preview and switches its filter off.
     bool ReadFilterBounds() {
         auto stopWithError = [&](std::wstring_view text, bool& filter) {
-            run_.BusyFlag = false;
-            run_.BreakFlag = true;
+            flags_.BusyFlag = false;
+            flags_.BreakFlag = true;
             UnattendedShowError(app_, host_, text);
             filter = false;
             host_.StateChanged();
@@ -281,9 +281,9 @@ private:
                                                           L" > " + target_);
             AddNote(app_, text);
             AddReportLine(app_, text);
-            ++app_.previewTotals.Errors;
+            ++app_.pass.previewTotals.Errors;
         }
-        run_.Colour = PanelColour::Alert;
+        app_.display.Colour = PanelColour::Alert;
         host_.SetPanelColour(PanelColour::Alert);
         host_.ListChanged();
         return false;
@@ -294,8 +294,8 @@ private:
     // that nest, which refuse the job before anything is listed.
     bool CheckFolders() {
         if (manual_) {
-            if (TestNetworkLocation(source_, host_, run_.BreakFlag) == Unreachable) return false;
-            if (TestNetworkLocation(target_, host_, run_.BreakFlag) == Unreachable) return false;
+            if (TestNetworkLocation(source_, host_, flags_.BreakFlag) == Unreachable) return false;
+            if (TestNetworkLocation(target_, host_, flags_.BreakFlag) == Unreachable) return false;
         }
         if (!IsDirectory(source_)) AddNote(app_, WarningLine(preview_text::kSourceMissing, source_));
 
@@ -315,10 +315,10 @@ private:
                 : WarningLine(preview_text::kFoldersNested, source_ + L" > " + target_);
         AddNote(app_, text);
         AddReportLine(app_, text);
-        ++app_.previewTotals.Errors;
-        run_.Colour = PanelColour::Alert;
+        ++app_.pass.previewTotals.Errors;
+        app_.display.Colour = PanelColour::Alert;
         host_.SetPanelColour(PanelColour::Alert);
-        if (run_.QuietLevel == 0) host_.ShowError(text);
+        if (flags_.QuietLevel == 0) host_.ShowError(text);
         host_.ListChanged();
         return false;
     }
@@ -327,7 +327,7 @@ private:
     // mirroring onto one: only OK goes ahead.
     bool AskBeforeDangerousJobs() {
         const std::wstring windows = UpperCase(WindowsFolder());
-        if (run_.QuietLevel == 0 &&
+        if (flags_.QuietLevel == 0 &&
             (UpperCase(target_).starts_with(windows) || UpperCase(source_).starts_with(windows))) {
             if (!AskOkCancel(app_, host_, preview_text::kWindowsDanger, kStyleOkCancelStop)) return false;
         }
@@ -352,7 +352,7 @@ private:
             if (!SamePath(LastPathComponent(source_), LastPathComponent(target_))) {
                 AddNote(app_, WarningLine(preview_text::kMirrorWarningLine));
             }
-            if (IsShortOrDriveRoot(target_) && run_.QuietLevel == 0) {
+            if (IsShortOrDriveRoot(target_) && flags_.QuietLevel == 0) {
                 std::wstring question =
                     std::wstring(preview_text::kMirrorRootQuestion) + std::wstring(kTwoLineBreaks) + target_;
                 if (!AskOkCancel(app_, host_, question, kStyleOkCancelQuestion)) return false;
@@ -367,8 +367,8 @@ private:
         if (job_.Mode == CopyMode::DatedBackup) {
             // A batch pass names the folder once for all its lines; a caller
             // that did not is given the time of this run rather than "[]".
-            if (run_.DatedDirName.empty()) run_.DatedDirName = DatedDirName(app_, NowLocal());
-            target_ = std::wstring(WithoutTrailingBackslash(target_, RootBackslash::Drop)) + L"\\[" + run_.DatedDirName + L"]";
+            if (pass_.DatedDirName.empty()) pass_.DatedDirName = DatedDirName(app_, NowLocal());
+            target_ = std::wstring(WithoutTrailingBackslash(target_, RootBackslash::Drop)) + L"\\[" + pass_.DatedDirName + L"]";
         }
         SwitchOffUnfitSwitches(app_);
         host_.StateChanged();
@@ -378,11 +378,11 @@ private:
     // under a header that stays only when the reverse pass listed something.
     // False when the mode cannot run both ways.
     bool Walk() {
-        if (manual_) run_.BusyFlag = true;
+        if (manual_) flags_.BusyFlag = true;
         // What a run that died left of its copies goes before the trees are
         // read, so that no comparison meets it; a file that only looks like
         // one is the user's and is compared like any other.
-        RemoveLeftoverTemporaries(run_.TempFolder);
+        RemoveLeftoverTemporaries(app_.environment.TempFolder);
         ctx_.IncludedRoot.clear();
         ctx_.WalkDepth = 0;
         if (!job_.Bidirectional) {
@@ -391,42 +391,42 @@ private:
         }
         if (job_.Mode != CopyMode::Synchronize && job_.Mode != CopyMode::Update) {
             UnattendedShowError(app_, host_, preview_text::kNotBidirectional);
-            run_.BusyFlag = false;
+            flags_.BusyFlag = false;
             return false;
         }
         WalkDirectory(ctx_, source_, target_);
         const int header = app_.todo.Add(
             BlockEndLine(std::wstring(preview_text::kReverseHeader) + target_ + L" > " + source_), LineState::Disabled);
         ctx_.IncludedRoot.clear();
-        run_.ReverseFlag = true;
-        if (!run_.BreakFlag) WalkDirectory(ctx_, target_, source_);
-        run_.ReverseFlag = false;
+        pass_.ReverseFlag = true;
+        if (!flags_.BreakFlag) WalkDirectory(ctx_, target_, source_);
+        pass_.ReverseFlag = false;
         if (header == app_.todo.Count() - 1) app_.todo.Delete(header);
         return true;
     }
 
     // What the list will remove, so that it is seen before Execute.
     std::wstring DeletesText() const {
-        if (app_.previewTotals.DeleteCount == 0) return {};
-        return std::wstring(preview_text::kSummaryDeletes) + std::to_wstring(app_.previewTotals.DeleteCount);
+        if (app_.pass.previewTotals.DeleteCount == 0) return {};
+        return std::wstring(preview_text::kSummaryDeletes) + std::to_wstring(app_.pass.previewTotals.DeleteCount);
     }
 
     void ShowSummary() {
         if (manual_) {
-            run_.BusyFlag = false;
-            run_.Colour = PanelColour::Listed;
+            flags_.BusyFlag = false;
+            app_.display.Colour = PanelColour::Listed;
             host_.SetPanelColour(PanelColour::Listed);
             host_.SetStatus(StatusPanel::Second,
-                            std::wstring(preview_text::kListDone) + ElapsedClockText(TickMilliseconds() - run_.StartTime));
+                            std::wstring(preview_text::kListDone) + ElapsedClockText(TickMilliseconds() - flags_.StartTime));
         }
         host_.SetStatus(StatusPanel::First,
                         std::to_wstring(app_.todo.Count()) + std::wstring(preview_text::kSummaryLines) +
-                            std::to_wstring(app_.previewTotals.CopyCount) + DeletesText() +
+                            std::to_wstring(app_.pass.previewTotals.CopyCount) + DeletesText() +
                             std::wstring(preview_text::kSummaryBytes) +
-                            RoundedNumberText(app_.previewTotals.ByteTotal) +
+                            RoundedNumberText(app_.pass.previewTotals.ByteTotal) +
                             std::wstring(preview_text::kSummaryExecute));
-        if (run_.BreakFlag) {
-            run_.Colour = PanelColour::Alert;
+        if (flags_.BreakFlag) {
+            app_.display.Colour = PanelColour::Alert;
             host_.SetPanelColour(PanelColour::Alert);
             host_.SetStatus(StatusPanel::Second, preview_text::kBroken);
         }
@@ -436,7 +436,8 @@ private:
     AppState& app_;
     Host& host_;
     JobSettings& job_;
-    RunState& run_;
+    RunFlags& flags_;
+    PassState& pass_;
     const bool manual_;
     WalkContext ctx_;
     std::wstring source_;

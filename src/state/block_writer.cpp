@@ -54,7 +54,7 @@ std::optional<int> AddBlockLine(AppState& app, DirectoryBlock& block, std::wstri
     }
 
     const bool firstLine = !block.LabelWritten;
-    if (firstLine) list.Add(LabelLine(block.Left, block.Right, app.run.ReverseFlag), LineState::Enabled);
+    if (firstLine) list.Add(LabelLine(block.Left, block.Right, app.pass.ReverseFlag), LineState::Enabled);
 
     const wchar_t type = LineType(line);
     const int index = list.Add(std::move(line), *state);

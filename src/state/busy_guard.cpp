@@ -1,19 +1,19 @@
 #include "state/busy_guard.h"
 
 bool BusyGuard(AppState& app, Host& host) {
-    if (!app.run.BusyFlag) return false;
+    if (!app.flags.BusyFlag) return false;
     if (host.AskQuestion(kBusyQuestion, kStyleYesNoExclamation) == kAnswerYes) return true;
-    app.run.BreakFlag = true;
-    app.run.BusyFlag = false;
-    app.run.CopyCancel = -1;
-    app.run.ChecksumAbort = 1;
+    app.flags.BreakFlag = true;
+    app.flags.BusyFlag = false;
+    app.flags.CopyCancel = -1;
+    app.flags.ChecksumAbort = 1;
     host.SetBusyCursor(false);
     return true;
 }
 
 void BreakRequest(AppState& app, Host& host) {
-    app.run.BreakFlag = true;
-    app.run.CopyCancel = -1;
-    app.run.ChecksumAbort = 1;
+    app.flags.BreakFlag = true;
+    app.flags.CopyCancel = -1;
+    app.flags.ChecksumAbort = 1;
     host.CloseWait();
 }

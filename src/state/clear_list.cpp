@@ -7,17 +7,17 @@
 
 void ClearTodoList(AppState& app, Host& host, Sender sender) {
     // The list of a running job stays when the user presses C meanwhile.
-    if (!(sender == Sender::Button && app.run.BusyFlag)) {
+    if (!(sender == Sender::Button && app.flags.BusyFlag)) {
         app.todo.Clear();
         host.ListChanged();
     }
     host.SetReportAlert(false);
-    app.run.Colour = PanelColour::Idle;
+    app.display.Colour = PanelColour::Idle;
     host.SetPanelColour(PanelColour::Idle);
     host.SetStatus(StatusPanel::First, kClearedStatusText);
     host.SetStatus(StatusPanel::Second, L"");
     host.SetProgress(0);
-    app.run.BreakFlag = false;
+    app.flags.BreakFlag = false;
     host.ShowListHint(true);
     host.ProcessMessages();
     if (sender == Sender::Button) {

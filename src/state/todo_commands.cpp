@@ -73,7 +73,7 @@ std::wstring FolderWithBackslash(const std::wstring& path) { return AddTrailingB
 
 void HandleLineClick(AppState& app, Host& host) {
     ToDoList& list = app.todo;
-    app.run.Colour = PanelColour::Idle;
+    app.display.Colour = PanelColour::Idle;
     host.SetPanelColour(PanelColour::Idle);
     host.ShowListHint(false);
     const int i = list.FocusedIndex();

@@ -23,7 +23,7 @@ std::wstring_view AnswerName(int answer) {
 }  // namespace
 
 PromptDeadline UnattendedDeadline(const AppState& app, int safeAnswer) {
-    if (app.run.QuietLevel != 2 || app.options.UnattendedWait <= 0) return {};
+    if (app.flags.QuietLevel != 2 || app.options.UnattendedWait <= 0) return {};
     return PromptDeadline{app.options.UnattendedWait, safeAnswer};
 }
 
@@ -54,7 +54,7 @@ void NoteUnanswered(AppState& app, Host& host, PromptDeadline deadline, int clos
     const std::wstring note = UnansweredNote(deadline.seconds, deadline.answer, question);
     app.todo.Add(note, LineState::Disabled);
     AddReportLine(app, note);
-    ++app.run.UnattendedWarnings;
+    ++app.outcome.UnattendedWarnings;
     host.ListChanged();
 }
 

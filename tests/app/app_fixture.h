@@ -50,9 +50,9 @@ struct StateInTree {
         app = AppState{};
         shell = ShellState{};
         host = ScriptedHost{};
-        app.run.ExeFolder = tree.Root();
-        app.run.DataFolder = tree.Root();
-        app.run.SettingsFile = tree.Path(settingsName);
+        app.environment.ExeFolder = tree.Root();
+        app.environment.DataFolder = tree.Root();
+        app.environment.SettingsFile = tree.Path(settingsName);
     }
 };
 

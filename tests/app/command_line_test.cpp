@@ -67,11 +67,11 @@ TEST(CommandLine, ApplyingTheFirstArgument) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);
         s.Reset(L"Fendra.ini");
-        s.app.run.DefaultBatchFile = L"unchanged.bal";
+        s.app.environment.DefaultBatchFile = L"unchanged.bal";
         s.shell.leftPaneFolder = L"unchanged";
         ApplyFirstArgument(s.app, s.shell, c.argument);
-        EXPECT_EQ(s.app.run.DefaultBatchFile, c.batchFile.empty() ? L"unchanged.bal" : c.batchFile);
-        EXPECT_EQ(s.app.run.DataFolder, c.dataFolder);
+        EXPECT_EQ(s.app.environment.DefaultBatchFile, c.batchFile.empty() ? L"unchanged.bal" : c.batchFile);
+        EXPECT_EQ(s.app.environment.DataFolder, c.dataFolder);
         EXPECT_EQ(s.shell.leftPaneFolder, c.leftPane.empty() ? L"unchanged" : c.leftPane);
         EXPECT_EQ(s.shell.folderFromCommandLine, !c.leftPane.empty());
         if (c.batchLine) {

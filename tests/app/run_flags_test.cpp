@@ -7,11 +7,11 @@
 TEST(Closing, RefusedWhileBusyUnlessBrokenOff) {
     AppState app;
     ScriptedHost host;
-    app.run.BusyFlag = true;
+    app.flags.BusyFlag = true;
     host.answers = {kAnswerYes, kAnswerNo};
     EXPECT_FALSE(FormCloseQuery(app, host, 0).allowed);
     EXPECT_FALSE(FormCloseQuery(app, host, 0).allowed);  // No breaks the run off
-    EXPECT_TRUE(app.run.BreakFlag);
+    EXPECT_TRUE(app.flags.BreakFlag);
     EXPECT_TRUE(FormCloseQuery(app, host, 0).allowed);
     EXPECT_EQ(host.prompts.size(), 2u);
 }
@@ -30,23 +30,23 @@ TEST(Closing, VersionCheckOneTimeInFiveWhenTheOptionIsOn) {
         AppState app;
         ScriptedHost host;
         app.options.CheckUpdate = c.option;
-        app.run.QuietLevel = c.quietLevel;
+        app.flags.QuietLevel = c.quietLevel;
         CloseDecision d = FormCloseQuery(app, host, c.dice);
         EXPECT_TRUE(d.allowed);
         EXPECT_EQ(d.startVersionCheck, c.starts) << c.option << " " << c.dice << " " << c.quietLevel;
     }
     AppState app;
-    app.run.ExeFolder = L"C:\\Programs\\Fendra";
+    app.environment.ExeFolder = L"C:\\Programs\\Fendra";
     EXPECT_EQ(VersionCheckerPath(app), L"C:\\Programs\\Fendra\\tidings.exe");
 }
 
 TEST(Closing, StopsEverythingOnTheWayOut) {
     AppState app;
     ScriptedHost host;
-    app.run.BusyFlag = true;
+    app.flags.BusyFlag = true;
     host.ShowWait(L"x");
     FormClose(app, host);
-    EXPECT_TRUE(app.run.BreakFlag);
-    EXPECT_FALSE(app.run.BusyFlag);
+    EXPECT_TRUE(app.flags.BreakFlag);
+    EXPECT_FALSE(app.flags.BusyFlag);
     EXPECT_EQ(host.waitOpen, 0);
 }

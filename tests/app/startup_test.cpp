@@ -58,13 +58,13 @@ TEST(FormCreate, DerivesThePathsFromTheDataFolder) {
     ShellState shell;
     FormCreate(app, shell, exe.Root() + L"\\");
 
-    EXPECT_EQ(app.run.ExeFolder, exe.Root());
-    EXPECT_EQ(app.run.DataFolder, exe.Root() + L"\\Maintain");
-    EXPECT_EQ(app.run.SettingsFile, exe.Root() + L"\\Maintain\\Fendra.ini");
-    EXPECT_EQ(app.run.DefaultBatchFile, exe.Root() + L"\\Maintain\\Fendra.bal");
-    EXPECT_FALSE(app.run.TempFolder.empty());
-    EXPECT_NE(app.run.TempFolder.back(), L'\\');
-    EXPECT_TRUE(IsDirectory(app.run.TempFolder));
+    EXPECT_EQ(app.environment.ExeFolder, exe.Root());
+    EXPECT_EQ(app.environment.DataFolder, exe.Root() + L"\\Maintain");
+    EXPECT_EQ(app.environment.SettingsFile, exe.Root() + L"\\Maintain\\Fendra.ini");
+    EXPECT_EQ(app.environment.DefaultBatchFile, exe.Root() + L"\\Maintain\\Fendra.bal");
+    EXPECT_FALSE(app.environment.TempFolder.empty());
+    EXPECT_NE(app.environment.TempFolder.back(), L'\\');
+    EXPECT_TRUE(IsDirectory(app.environment.TempFolder));
 
     // The date filter spans the last 365 days in the locale's short form.
     auto to = ParseDateInPattern(app.job.DateTo, L"M/d/yyyy");
@@ -75,8 +75,8 @@ TEST(FormCreate, DerivesThePathsFromTheDataFolder) {
     // A program at a drive root: the root's backslash goes too.
     AppState atRoot;
     FormCreate(atRoot, shell, L"T:\\");
-    EXPECT_EQ(atRoot.run.ExeFolder, L"T:");
-    EXPECT_EQ(atRoot.run.SettingsFile, L"T:\\Fendra.ini");
+    EXPECT_EQ(atRoot.environment.ExeFolder, L"T:");
+    EXPECT_EQ(atRoot.environment.SettingsFile, L"T:\\Fendra.ini");
 }
 
 TEST(FormShow, ResetsTheRunAndChoosesTheStartPage) {
@@ -103,10 +103,10 @@ TEST(FormShow, ResetsTheRunAndChoosesTheStartPage) {
         ScriptedHost host;
         FormCreate(app, shell, exe.Root());
         shell.arguments = c.arguments;
-        app.run.BusyFlag = true;
-        app.run.BreakFlag = true;
-        app.run.CopyCancel = -1;
-        app.run.ChecksumAbort = 1;
+        app.flags.BusyFlag = true;
+        app.flags.BreakFlag = true;
+        app.flags.CopyCancel = -1;
+        app.flags.ChecksumAbort = 1;
         app.job.DeleteSource = DeleteSourceState::Shred;
         app.job.CompareFileSize = false;
         app.job.OldVersionStamp = L'3';
@@ -115,21 +115,21 @@ TEST(FormShow, ResetsTheRunAndChoosesTheStartPage) {
         EXPECT_EQ(shell.shownPage, c.expected);
         ASSERT_FALSE(host.pages.empty());
         EXPECT_EQ(host.pages.back(), c.expected);
-        EXPECT_FALSE(app.run.BusyFlag);
-        EXPECT_FALSE(app.run.BreakFlag);
-        EXPECT_EQ(app.run.CopyCancel, 0);
-        EXPECT_EQ(app.run.ChecksumAbort, 0);
+        EXPECT_FALSE(app.flags.BusyFlag);
+        EXPECT_FALSE(app.flags.BreakFlag);
+        EXPECT_EQ(app.flags.CopyCancel, 0);
+        EXPECT_EQ(app.flags.ChecksumAbort, 0);
         EXPECT_EQ(app.job.DeleteSource, DeleteSourceState::Off);
         EXPECT_TRUE(app.job.CompareFileSize);
         EXPECT_EQ(app.job.OldVersionStamp, L'@');
-        EXPECT_EQ(app.run.QuietLevel, c.settingsFile ? 1 : 0);
+        EXPECT_EQ(app.flags.QuietLevel, c.settingsFile ? 1 : 0);
         // "c:\Backup" does not exist here: the program drive's backup folder.
-        EXPECT_EQ(app.run.DefaultBackupDir, L"T:\\backup");
+        EXPECT_EQ(app.environment.DefaultBackupDir, L"T:\\backup");
         EXPECT_EQ(shell.simple.backTarget, L"T:\\backup");
         EXPECT_EQ(app.job.SourceDir, shell.leftPaneFolder);
         EXPECT_EQ(app.job.TargetDir, shell.rightPaneFolder);
         // The removable test drive R: is ready: the same path on it.
-        EXPECT_EQ(app.run.RemovableDrive, L'r');
+        EXPECT_EQ(app.environment.RemovableDrive, L'r');
         EXPECT_EQ(shell.simple.syncTarget, L"R" + shell.leftPaneFolder.substr(1));
         EXPECT_TRUE(host.PromptTexts(ScriptedHost::Prompt::Error).empty());
     }
@@ -143,7 +143,7 @@ TEST(FormShow, AMissingDataFolderIsReportedInABoxOrInTheUnattendedReport) {
         ScriptedHost host;
         TestTree exe;
         FormCreate(app, shell, exe.Root());
-        app.run.DataFolder = exe.Path(L"vanished");
+        app.environment.DataFolder = exe.Path(L"vanished");
         if (unattended) shell.arguments = {L"", L"/Rs"};
         FormShow(app, shell, host, kMetrics);
         const std::wstring text = kDataFolderFailedText + exe.Path(L"vanished");
@@ -188,19 +188,19 @@ TEST(FormShow, AnUnattendedStartOffersTheSyncTargetOnlyLater) {
     ScriptedHost host;
     FormCreate(app, shell, exe.Root());
     shell.arguments = {exe.Path(L"job.bal"), L"/Rs"};
-    app.run.RemovableDrive = L's';  // from an earlier run: forgotten
+    app.environment.RemovableDrive = L's';  // from an earlier run: forgotten
     FormShow(app, shell, host, kMetrics);
-    EXPECT_EQ(app.run.RemovableDrive, 0);
+    EXPECT_EQ(app.environment.RemovableDrive, 0);
     EXPECT_TRUE(shell.simple.syncTarget.empty());
 
     OfferRemovableSyncTarget(app, shell);
-    EXPECT_EQ(app.run.RemovableDrive, L'r');
+    EXPECT_EQ(app.environment.RemovableDrive, L'r');
     EXPECT_EQ(shell.simple.syncTarget, L"R" + shell.simple.syncSource.substr(1));
     // A drive defined meanwhile (a "?=" line) is the one offered; one not ready offers nothing.
-    app.run.RemovableDrive = L't';
+    app.environment.RemovableDrive = L't';
     OfferRemovableSyncTarget(app, shell);
     EXPECT_EQ(shell.simple.syncTarget, L"T" + shell.simple.syncSource.substr(1));
-    app.run.RemovableDrive = L'q';
+    app.environment.RemovableDrive = L'q';
     OfferRemovableSyncTarget(app, shell);
     EXPECT_TRUE(shell.simple.syncTarget.empty());
 }

@@ -11,8 +11,8 @@ namespace {
 class SimplePanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app.run.DataFolder = tree.Root();
-        app.run.TempFolder = tree.Path(L"temp");
+        app.environment.DataFolder = tree.Root();
+        app.environment.TempFolder = tree.Path(L"temp");
         tree.WriteFile(L"Docs\\a.txt", "a");
         tree.MakeDir(L"Backup");
         fields.backSource = L"  " + tree.Path(L"Docs") + L" ";
@@ -34,9 +34,9 @@ TEST_F(SimplePanelTest, BackupPreviewWritesTheLineWithTheSourcePath) {
     EXPECT_EQ(app.batch.lines[0], L"# - new -");
     EXPECT_EQ(app.batch.lines[1], L"# Simple back ");
     EXPECT_EQ(app.batch.lines[2], tree.Path(L"Docs\\*.* > ") + tree.Path(L"Backup\\===  /us"));
-    EXPECT_EQ(app.run.DefaultBatchFile, tree.Path(L"New.bal"));
+    EXPECT_EQ(app.environment.DefaultBatchFile, tree.Path(L"New.bal"));
     EXPECT_EQ(host.status[1], kSimpleDoneHint);
-    EXPECT_EQ(app.run.Colour, PanelColour::Listed);
+    EXPECT_EQ(app.display.Colour, PanelColour::Listed);
     EXPECT_GT(app.todo.Count(), 0);
 
     // Skipped (Cancel to making the target): nothing listed, nothing to execute.
@@ -44,7 +44,7 @@ TEST_F(SimplePanelTest, BackupPreviewWritesTheLineWithTheSourcePath) {
     host.answers = {kAnswerCancel};
     EXPECT_FALSE(RunSimplePanel(app, host, fields, L'u'));
     EXPECT_EQ(host.status[1], kSimpleNotListed);
-    EXPECT_EQ(app.run.Colour, PanelColour::Alert);
+    EXPECT_EQ(app.display.Colour, PanelColour::Alert);
 }
 
 TEST_F(SimplePanelTest, RootSourceTurnsIncludeSourcePathOff) {

@@ -44,20 +44,20 @@ TEST_F(ExecuteTest, EmptyListOrRunningJobChangesNothing) {
     EXPECT_FALSE(s.started);
     EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Info), std::vector<std::wstring>{kNothingToDo});
     EXPECT_EQ(app.todo.Count(), 0);
-    EXPECT_FALSE(app.run.BusyFlag);
+    EXPECT_FALSE(app.flags.BusyFlag);
 
     // A button start while another job runs leaves everything to that job.
     tree.WriteFile(L"L\\a.txt", "a");
     Add(Label(left, right));
     Add(L"+-a.txt\t >> ");
-    app.run.BusyFlag = true;
-    app.execTotals.CopiedFiles = 7;
+    app.flags.BusyFlag = true;
+    app.pass.execTotals.CopiedFiles = 7;
     host.answers = {kAnswerYes};  // let the running job finish
     s = Run();
     EXPECT_FALSE(s.started);
     EXPECT_FALSE(tree.Exists(L"R\\a.txt"));
-    EXPECT_EQ(app.execTotals.CopiedFiles, 7);
-    EXPECT_TRUE(app.run.BusyFlag);
+    EXPECT_EQ(app.pass.execTotals.CopiedFiles, 7);
+    EXPECT_TRUE(app.flags.BusyFlag);
 }
 
 TEST_F(ExecuteTest, CarriesOutEveryLineTypeAndMarksWhatItDid) {
@@ -94,8 +94,8 @@ TEST_F(ExecuteTest, CarriesOutEveryLineTypeAndMarksWhatItDid) {
         EXPECT_EQ(app.todo.GetState(i), LineState::Disabled) << i;
     }
     EXPECT_EQ(app.todo.Get(4), L"+-off.txt\t >> ");
-    EXPECT_EQ(app.execTotals.CopiedFiles, 3);
-    EXPECT_EQ(app.execTotals.CopiedBytes, 3.0 + 5 + 2);
+    EXPECT_EQ(app.pass.execTotals.CopiedFiles, 3);
+    EXPECT_EQ(app.pass.execTotals.CopiedBytes, 3.0 + 5 + 2);
     EXPECT_TRUE(Reported(L"  +copy: " + left + L"\\new.txt > " + right + L"\\new.txt"));
     EXPECT_TRUE(Reported(L"  *delete F: " + right + L"\\surplus.txt"));
     EXPECT_TRUE(Reported(L"  $delete D: " + right + L"\\gone"));
@@ -107,7 +107,7 @@ TEST_F(ExecuteTest, CarriesOutEveryLineTypeAndMarksWhatItDid) {
     EXPECT_EQ(host.LastColour(), PanelColour::Done);
     EXPECT_EQ(host.pages, std::vector<Page>{Page::Report});
     EXPECT_EQ(host.caption, L" Fendra - test.bal");
-    EXPECT_FALSE(app.run.BusyFlag);
+    EXPECT_FALSE(app.flags.BusyFlag);
     EXPECT_TRUE(s.retryScriptPath.empty());
 
     // A second run finds nothing left to do.
@@ -115,7 +115,7 @@ TEST_F(ExecuteTest, CarriesOutEveryLineTypeAndMarksWhatItDid) {
     int count = app.todo.Count();
     s = Run();
     EXPECT_EQ(s.deletedFiles + s.deletedDirs + s.errors, 0);
-    EXPECT_EQ(app.execTotals.CopiedFiles, 0);
+    EXPECT_EQ(app.pass.execTotals.CopiedFiles, 0);
     EXPECT_EQ(app.todo.Count(), count + 1);
     EXPECT_EQ(app.todo.Get(count), kExecDoneLine);
     EXPECT_EQ(app.report.lines.size(), reportSize + 1);  // only the summary line
@@ -157,7 +157,7 @@ TEST_F(ExecuteTest, ProtectedTargetQuestion) {
             PrepareState(app, t);
             app.todo.Clear();
             app.report.Clear();
-            app.run.QuietLevel = c.quietLevel;
+            app.flags.QuietLevel = c.quietLevel;
             host = ScriptedHost();
             host.answers.assign(c.answers.begin(), c.answers.end());
             std::wstring l = t.Path(L"L"), r = t.Path(L"R");
@@ -224,8 +224,8 @@ TEST_F(ExecuteTest, NewFileLinesMeetTargetsThatChangedSinceThePreview) {
     EXPECT_EQ(tree.ReadFile(L"R\\b.txt"), "new b");
     EXPECT_EQ(tree.ReadFile(L"R\\sub\\c.txt"), "new c");
     EXPECT_TRUE(FilesMatching(tree.Path(L"R"), L"~fendra*.tmp").empty());
-    EXPECT_EQ(app.execTotals.CopiedFiles, 3);
-    EXPECT_EQ(app.execTotals.CopiedBytes, 15.0);
+    EXPECT_EQ(app.pass.execTotals.CopiedFiles, 3);
+    EXPECT_EQ(app.pass.execTotals.CopiedBytes, 15.0);
 }
 
 // A source held by another program fails with status 6; the answers decide
@@ -257,7 +257,7 @@ TEST_F(ExecuteTest, CopyErrorAnswers) {
         ASSERT_EQ(Choices().size(), 1u);
         EXPECT_EQ(Choices()[0], message + L"\r\n\r\n(All = Ignore all but try to copy by console later)");
         EXPECT_EQ(host.prompts[0].buttons, kButtonAbort | kButtonRetry | kButtonIgnore | kButtonAll);
-        EXPECT_TRUE(app.run.BreakFlag);
+        EXPECT_TRUE(app.flags.BreakFlag);
         EXPECT_EQ(host.status[1], L" # Breaked #");
         EXPECT_EQ(app.todo.GetState(1), LineState::Enabled);   // the walk ended on it
         EXPECT_EQ(app.todo.GetState(2), LineState::Disabled);  // the move never deletes its source
@@ -277,7 +277,7 @@ TEST_F(ExecuteTest, CopyErrorAnswers) {
         EXPECT_TRUE(tree.Exists(L"R\\free.txt"));
         EXPECT_TRUE(PathExists(held));
         EXPECT_EQ(s.errors, 2);
-        EXPECT_FALSE(app.run.BreakFlag);
+        EXPECT_FALSE(app.flags.BreakFlag);
         EXPECT_TRUE(s.retryScriptPath.empty());
     }
     {
@@ -337,7 +337,7 @@ TEST_F(ExecuteTest, EscBetweenLinesAndDuringACopy) {
         if (call == 2) BreakRequest(app, host);
     };
     ExecutionSummary s = Run();
-    EXPECT_TRUE(app.run.BreakFlag);
+    EXPECT_TRUE(app.flags.BreakFlag);
     EXPECT_FALSE(tree.Exists(L"R\\big.bin"));
     EXPECT_FALSE(tree.Exists(L"R\\after.txt"));
     EXPECT_EQ(app.todo.GetState(1), LineState::Enabled);
@@ -363,8 +363,8 @@ TEST_F(ExecuteTest, ACopyBrokenOffIsNotCountedAndTheListSaysSo) {
     Run();
     EXPECT_EQ(tree.ReadFile(L"R\\first.txt"), "first");
     EXPECT_FALSE(tree.Exists(L"R\\big.bin"));
-    EXPECT_EQ(app.execTotals.CopiedFiles, 1);
-    EXPECT_EQ(app.execTotals.CopiedBytes, 5.0);
+    EXPECT_EQ(app.pass.execTotals.CopiedFiles, 1);
+    EXPECT_EQ(app.pass.execTotals.CopiedBytes, 5.0);
     EXPECT_EQ(host.status[0].rfind(L"66%, Copy: 1, Bytes: 5, ", 0), 0u) << host.status[0];
     ASSERT_GE(app.todo.Count(), 5);
     EXPECT_EQ(app.todo.Get(app.todo.Count() - 2), kExecDoneLine);
@@ -417,7 +417,7 @@ TEST_F(ExecuteTest, TargetDriveThatDisappearsEndsTheWalk) {
         TestTree stick(L"R:\\fendra-exec");
         app.todo.Clear();
         app.report.Clear();
-        app.run.BreakFlag = false;
+        app.flags.BreakFlag = false;
         Add(Label(left, c.longForm ? L"\\\\?\\" + stick.Root() : stick.Root()));
         for (int i = 1; i <= kFiles; ++i) {
             const std::wstring name = L"f" + std::to_wstring(i) + L".txt";
@@ -436,7 +436,7 @@ TEST_F(ExecuteTest, TargetDriveThatDisappearsEndsTheWalk) {
         for (const std::wstring& l : app.report.lines)
             if (l.starts_with(L"ERROR")) errorLines.push_back(l);
         EXPECT_EQ(errorLines, std::vector<std::wstring>{L"ERROR - Drive not ready now R:\\"});
-        EXPECT_FALSE(app.run.BreakFlag);
+        EXPECT_FALSE(app.flags.BreakFlag);
         EXPECT_NE(host.status[1], L" # Breaked #");
         EXPECT_EQ(s.errors, 1);
         EXPECT_TRUE(host.PromptTexts(ScriptedHost::Prompt::Choice).empty());
@@ -603,7 +603,7 @@ TEST_F(ExecuteTest, DeleteFileLines) {
     Add(L"* ## delete file\t >> ro.txt");
     host.answers = {kAnswerCancel};
     Run();
-    EXPECT_TRUE(app.run.BreakFlag);
+    EXPECT_TRUE(app.flags.BreakFlag);
     EXPECT_TRUE(tree.Exists(L"R\\ro.txt"));
     tree.SetAttributes(L"R\\ro.txt", FILE_ATTRIBUTE_NORMAL);
 }
@@ -661,7 +661,7 @@ TEST_F(ExecuteTest, AFolderThatCannotBeMadeCostsOnlyItsOwnLines) {
     ExecutionSummary s = Run();
     EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Error),
               std::vector<std::wstring>{L"ERROR create dir: " + right + L"\\file\\sub"});
-    EXPECT_FALSE(app.run.BreakFlag);
+    EXPECT_FALSE(app.flags.BreakFlag);
     EXPECT_EQ(tree.ReadFile(L"R\\file"), "a file where a folder should go");
     EXPECT_EQ(tree.ReadFile(L"L\\file\\sub\\in.txt"), "in") << "a move whose copy was not made keeps its source";
     EXPECT_EQ(tree.ReadFile(L"R\\x.txt"), "x");
@@ -681,7 +681,7 @@ TEST_F(ExecuteTest, BatchModeStartsAboveTheNewBlock) {
     Add(L"# == second - job two", LineState::Disabled);
     Add(Label(left, right));
     Add(L"+-b.txt\t >> ");
-    app.run.StartTime = TickMilliseconds();
+    app.flags.StartTime = TickMilliseconds();
     ExecutionSummary s = Run(ExecSender::Program);
     EXPECT_TRUE(s.started);
     EXPECT_FALSE(tree.Exists(L"R\\a.txt"));

@@ -285,7 +285,7 @@ TEST_F(AddToBatch, SpecialFolderCodes) {
     ASSERT_NE(profile, L"?");
     ASSERT_EQ(documents.rfind(profile + L"\\", 0), 0u) << "documents lie in the profile";
     TestTree backup(L"S:\\fendra backup");  // outside the profile, which is coded first
-    app.run.DefaultBackupDir = backup.Root();
+    app.environment.DefaultBackupDir = backup.Root();
     app.options.SubstSpecDirs = true;
     app.job.Subdirs = false;
 
@@ -304,7 +304,7 @@ TEST_F(AddToBatch, SpecialFolderCodes) {
 
 TEST_F(AddToBatch, ABackupFolderThatDoesNotExistIsNotCoded) {
     app.options.SubstSpecDirs = true;
-    app.run.DefaultBackupDir = L"T:\\no such backup folder";
+    app.environment.DefaultBackupDir = L"T:\\no such backup folder";
     EXPECT_EQ(Add(L"T:\\y", L"T:\\no such backup folder\\jobs"), L"T:\\y\\*.* > T:\\no such backup folder\\jobs  /us");
 }
 
@@ -312,7 +312,7 @@ TEST_F(AddToBatch, ADriveNameHidesThePathFromTheFolderCodes) {
     // The backup folder lies on T: (labelled FENDRA_T); once T: is written by
     // name the folder no longer matches its code.
     TestTree backup(L"T:\\fendra backup");
-    app.run.DefaultBackupDir = backup.Root();
+    app.environment.DefaultBackupDir = backup.Root();
     app.options.SubstSpecDirs = true;
     const std::wstring inBackup = backup.Root().substr(2) + L"\\jobs";
     app.options.DrivesByName = false;

@@ -136,9 +136,9 @@ protected:
             sentinelTrees.push_back(ReadTree(sentinels.back()));
         }
         app.options.MakeReport = true;
-        app.run.TempFolder = tree.Root();
-        app.run.DefaultBatchFile = L"test.bal";
-        app.run.QuietLevel = 2;
+        app.environment.TempFolder = tree.Root();
+        app.environment.DefaultBatchFile = L"test.bal";
+        app.flags.QuietLevel = 2;
         host.defaultAnswer = kAnswerOk;
     }
     ~SafeRunTest() override { ExpectSentinelsUnchanged(); }

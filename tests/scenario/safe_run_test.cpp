@@ -237,7 +237,7 @@ TEST_F(SafeRunTest, NestedFoldersAreRefused) {
         ExecutionSummary s = PreviewAndExecute();
         EXPECT_TRUE(ListHolds(L"#-ERROR - Job not run, one folder lies inside the other: "));
         EXPECT_EQ(ActionLines(), 0);
-        EXPECT_EQ(app.previewTotals.Errors, 1);
+        EXPECT_EQ(app.pass.previewTotals.Errors, 1);
         (void)s;
         EXPECT_EQ(ReadTree(source), before);
     }
@@ -305,7 +305,7 @@ TEST_F(SafeRunTest, FoldersUnderOtherNamesAreComparedByWhatTheyAre) {
         EXPECT_TRUE(std::any_of(app.report.lines.begin(), app.report.lines.end(),
                                 [&](const std::wstring& l) { return l.starts_with(c.line); }));
         EXPECT_EQ(ActionLines(), 0);
-        EXPECT_EQ(app.previewTotals.Errors, 1);
+        EXPECT_EQ(app.pass.previewTotals.Errors, 1);
         EXPECT_EQ(ReadTree(onT.Root()), before);
     }
 }
@@ -333,7 +333,7 @@ TEST_F(SafeRunTest, AJobWithoutSubfoldersMayHaveItsTargetInsideItsSource) {
         host.panes[1] = c.to;
         ExecutionSummary s = PreviewAndExecute();
         EXPECT_EQ(s.errors, 0);
-        EXPECT_EQ(app.previewTotals.Errors, 0);
+        EXPECT_EQ(app.pass.previewTotals.Errors, 0);
         EXPECT_FALSE(ListHolds(L"one folder lies inside the other")) << testing::PrintToString(ListLines());
         Tree now = ReadTree(source);
         if (!c.copied.empty()) {
@@ -527,7 +527,7 @@ TEST_F(SafeRunTest, LinksInsideTheTreesAreNeverFollowed) {
          },
          [&](const std::wstring& link) {
              EXPECT_TRUE(ListHolds(std::wstring(kListedInTheWay) + link)) << testing::PrintToString(ListLines());
-             EXPECT_EQ(app.previewTotals.Errors, 1);
+             EXPECT_EQ(app.pass.previewTotals.Errors, 1);
          }},
         {"a surplus folder link, in a mirror", CopyMode::Mirror,
          [&](MadeLinks& links, const std::wstring& s, const std::wstring& t) {
@@ -618,7 +618,7 @@ TEST_F(SafeRunTest, LinksInsideTheTreesAreNeverFollowed) {
         app.job.DeleteSource = c.deleteSource;
         app.job.KeepOldVersion = c.keepOld;
         ExecutionSummary s = PreviewAndExecute();
-        EXPECT_GE(s.errors + app.previewTotals.Errors, PathExists(link) ? 1 : 0) << testing::PrintToString(app.report.lines);
+        EXPECT_GE(s.errors + app.pass.previewTotals.Errors, PathExists(link) ? 1 : 0) << testing::PrintToString(app.report.lines);
         c.expect(link);
     }
 }

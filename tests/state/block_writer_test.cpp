@@ -27,7 +27,7 @@ constexpr auto D = LineState::Disabled;
 class BlockLines : public testing::Test {
 protected:
     AppState app;
-    DirectoryBlock block{L"C:\\Work", L"D:\\Backup\\Work", 1, app.previewTotals};
+    DirectoryBlock block{L"C:\\Work", L"D:\\Backup\\Work", 1, app.pass.previewTotals};
 };
 
 TEST_F(BlockLines, TheFirstLineOfABlockIsPrecededByExactlyOneLabel) {
@@ -42,8 +42,8 @@ TEST_F(BlockLines, TheFirstLineOfABlockIsPrecededByExactlyOneLabel) {
                                                           L"* ## delete file\t >> old.tmp"}));
     EXPECT_EQ(States(app.todo), (std::vector<LineState>{E, E, D, E}));
     // only Enabled copy lines count
-    EXPECT_EQ(app.previewTotals.CopyCount, 1);
-    EXPECT_EQ(app.previewTotals.ByteTotal, 1000.0);
+    EXPECT_EQ(app.pass.previewTotals.CopyCount, 1);
+    EXPECT_EQ(app.pass.previewTotals.ByteTotal, 1000.0);
     EXPECT_TRUE(app.report.lines.empty());  // Make Report is off
 }
 
@@ -63,13 +63,13 @@ TEST_F(BlockLines, NoStateAddsNothing) {
     EXPECT_EQ(AddBlockLine(app, block, L"+ a >> a", kNoLine), std::nullopt);
     EXPECT_EQ(app.todo.Count(), 0);
     EXPECT_FALSE(block.LabelWritten);
-    EXPECT_EQ(app.previewTotals.CopyCount, 0);
+    EXPECT_EQ(app.pass.previewTotals.CopyCount, 0);
     EXPECT_TRUE(app.report.lines.empty());
 }
 
 TEST_F(BlockLines, TheReversePassWritesItsOwnLabelAndSeparator) {
-    app.run.ReverseFlag = true;
-    DirectoryBlock reverse{L"D:\\Backup\\Work", L"C:\\Work", 1, app.previewTotals};
+    app.pass.ReverseFlag = true;
+    DirectoryBlock reverse{L"D:\\Backup\\Work", L"C:\\Work", 1, app.pass.previewTotals};
     AddBlockLine(app, reverse, L"+ back.txt >>>back.txt", E);
     EXPECT_EQ(Lines(app.todo),
               (std::vector<std::wstring>{L"=|D:\\Backup\\Work\t >> C:\\Work", L"+ back.txt\t >>>back.txt"}));
@@ -131,7 +131,7 @@ TEST(BlockLinePathLength, LongerTargetsGetAWarningLineAndStillTheirLine) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.what)));
         AppState app;
         app.options.SkipLongPaths = c.skip;
-        DirectoryBlock block{L"C:\\s", c.rightDir, 1, app.previewTotals};
+        DirectoryBlock block{L"C:\\s", c.rightDir, 1, app.pass.previewTotals};
         block.CurrentFileSize = 10;
         const auto index = AddBlockLine(app, block, c.line, E);
         ASSERT_TRUE(index);
@@ -149,7 +149,7 @@ TEST(BlockLinePathLength, LongerTargetsGetAWarningLineAndStillTheirLine) {
         const bool disabled = c.warned && c.skip;
         EXPECT_EQ(app.todo.GetState(*index), disabled ? D : E);
         if (c.line[0] == L'+') {
-            EXPECT_EQ(app.previewTotals.CopyCount, disabled ? 0 : 1);
+            EXPECT_EQ(app.pass.previewTotals.CopyCount, disabled ? 0 : 1);
         }
         EXPECT_TRUE(app.report.lines.empty());  // the warning is not reported
     }
@@ -175,7 +175,7 @@ protected:
 TEST_F(BlockReport, EnabledLinesAreReportedUnderTheBlockHeading) {
     const std::wstring left = tree.Path(L"src");
     const std::wstring right = tree.Path(L"dst");
-    DirectoryBlock block{left, right, 1, app.previewTotals};
+    DirectoryBlock block{left, right, 1, app.pass.previewTotals};
     AddBlockLine(app, block, L"+ a.txt >> a.txt", E);
     AddBlockLine(app, block, L"+-new.txt >> ", E);
     AddBlockLine(app, block, L"+*skipped.txt >> skipped.txt", D);
@@ -197,7 +197,7 @@ TEST_F(BlockReport, EnabledLinesAreReportedUnderTheBlockHeading) {
               }));
 
     // A second block of a further include mask: blank line, no heading.
-    DirectoryBlock second{left, right, 2, app.previewTotals};
+    DirectoryBlock second{left, right, 2, app.pass.previewTotals};
     app.report.lines.clear();
     AddBlockLine(app, second, L"* ## delete file >> x", D);
     EXPECT_EQ(app.report.lines, (std::vector<std::wstring>{L""}));
@@ -205,7 +205,7 @@ TEST_F(BlockReport, EnabledLinesAreReportedUnderTheBlockHeading) {
 
 TEST_F(BlockReport, AltLookWritesNamesUnpadded) {
     app.options.AltLook = Look::Plain;
-    DirectoryBlock block{tree.Path(L"src"), tree.Path(L"dst"), 1, app.previewTotals};
+    DirectoryBlock block{tree.Path(L"src"), tree.Path(L"dst"), 1, app.pass.previewTotals};
     AddBlockLine(app, block, L"* ## delete file >> old.tmp", E);
     ASSERT_EQ(app.report.lines.size(), 3u);
     EXPECT_EQ(app.report.lines[2], L"*  old.tmp");
@@ -218,7 +218,7 @@ TEST_F(BlockReport, ALineSkippedForItsLengthIsNotReported) {
     app.job.KeepOldVersion = true;
     const std::wstring left = tree.Path(L"src");
     const std::wstring right = L"D:\\" + std::wstring(250, L'r');
-    DirectoryBlock block{left, right, 1, app.previewTotals};
+    DirectoryBlock block{left, right, 1, app.pass.previewTotals};
     block.CurrentFileSize = 99;
     AddBlockLine(app, block, L"+ " + std::wstring(20, L'n') + L" >> " + std::wstring(20, L'n'), E);
     AddBlockLine(app, block, L"+ a.txt >> a.txt", E);
@@ -228,8 +228,8 @@ TEST_F(BlockReport, ALineSkippedForItsLengthIsNotReported) {
     EXPECT_EQ(app.todo.Get(0), L"#-VVV WARNING: Path too long: +@" + std::wstring(20, L'n') + L" >> " +
                                    std::wstring(20, L'n'));
     EXPECT_EQ(States(app.todo), (std::vector<LineState>{D, E, D, E}));
-    EXPECT_EQ(app.previewTotals.CopyCount, 1);
-    EXPECT_EQ(app.previewTotals.ByteTotal, 99.0);
+    EXPECT_EQ(app.pass.previewTotals.CopyCount, 1);
+    EXPECT_EQ(app.pass.previewTotals.ByteTotal, 99.0);
 }
 
 TEST(FileInfo, TimeAndSizeOfFilesAndFoldersOfAnyKind) {

@@ -22,7 +22,7 @@ TEST(BusyGuard, YesLetsTheJobFinishAndNoBreaksIt) {
         SCOPED_TRACE(c.answer);
         AppState app;
         ScriptedHost host;
-        app.run.BusyFlag = true;
+        app.flags.BusyFlag = true;
         host.answers = {c.answer};
         EXPECT_TRUE(BusyGuard(app, host));  // a refusal either way
         ASSERT_EQ(host.prompts.size(), 1u);
@@ -31,10 +31,10 @@ TEST(BusyGuard, YesLetsTheJobFinishAndNoBreaksIt) {
         EXPECT_EQ(host.prompts[0].text,
                   L"Fendra is busy !\r\n\r\ndo you want to let it finish job ?\r\n\r\nYes = continue (recommended), "
                   L"No = Break.");
-        EXPECT_EQ(app.run.BusyFlag, c.busyAfter);
-        EXPECT_EQ(app.run.BreakFlag, c.breakAfter);
-        EXPECT_EQ(app.run.CopyCancel, c.breakAfter ? -1 : 0);
-        EXPECT_EQ(app.run.ChecksumAbort, c.breakAfter ? 1 : 0);
+        EXPECT_EQ(app.flags.BusyFlag, c.busyAfter);
+        EXPECT_EQ(app.flags.BreakFlag, c.breakAfter);
+        EXPECT_EQ(app.flags.CopyCancel, c.breakAfter ? -1 : 0);
+        EXPECT_EQ(app.flags.ChecksumAbort, c.breakAfter ? 1 : 0);
         // After a No the program is idle: the next attempt goes through.
         EXPECT_EQ(BusyGuard(app, host), c.busyAfter);
     }
@@ -45,8 +45,8 @@ TEST(BreakRequest, StopsTheRunAndClosesTheWaitWindow) {
     ScriptedHost host;
     host.ShowWait(L"copying");
     BreakRequest(app, host);
-    EXPECT_TRUE(app.run.BreakFlag);
-    EXPECT_EQ(app.run.CopyCancel, -1);
-    EXPECT_EQ(app.run.ChecksumAbort, 1);
+    EXPECT_TRUE(app.flags.BreakFlag);
+    EXPECT_EQ(app.flags.CopyCancel, -1);
+    EXPECT_EQ(app.flags.ChecksumAbort, 1);
     EXPECT_EQ(host.waitOpen, 0);
 }

@@ -63,12 +63,12 @@ using Expected = std::vector<LineState>;
 }  // namespace
 
 TEST_F(CommandsTest, AClickExplainsTheLineInTheStatusBar) {
-    app.run.Colour = PanelColour::Listed;
+    app.display.Colour = PanelColour::Listed;
     app.todo.LineClick(2);
     HandleLineClick(app, host);
     EXPECT_EQ(host.status[0], L"3: Copy file (new)");
     EXPECT_EQ(host.status[1], L">> D:\\Backup\\Work\\new.doc");
-    EXPECT_EQ(app.run.Colour, PanelColour::Idle);
+    EXPECT_EQ(app.display.Colour, PanelColour::Idle);
     EXPECT_EQ(host.LastColour(), PanelColour::Idle);
     EXPECT_EQ(host.listHints, std::vector<bool>{false});
 

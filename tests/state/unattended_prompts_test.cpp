@@ -22,7 +22,7 @@ TEST(UnattendedNetworkTest, TheProbeWaitsAsLongAsABoxWould) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.quietLevel << " " << c.wait);
         AppState app;
-        app.run.QuietLevel = c.quietLevel;
+        app.flags.QuietLevel = c.quietLevel;
         app.options.UnattendedWait = c.wait;
         EXPECT_EQ(UnattendedNetworkTestLimitMs(app), c.limitMs);
     }

@@ -8,7 +8,7 @@
 void FillSampleList(AppState& app, int lineCount) {
     constexpr int kLinesPerBlock = 50;  // the label and 49 file lines
     app.todo.Reserve(static_cast<std::size_t>(app.todo.Count() + lineCount));
-    PreviewTotals& totals = app.previewTotals;
+    PreviewTotals& totals = app.pass.previewTotals;
     int added = 0;
     for (int block = 0; added < lineCount; ++block) {
         const std::wstring folder = L"\\Projects\\Client " + std::to_wstring(block / 40) + L"\\Reports " +

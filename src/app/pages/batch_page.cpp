@@ -139,13 +139,13 @@ void BatchPage::StateShown() {
     ShowFolder();
 }
 
-std::wstring BatchPage::ListFolder() const { return host_.State().run.DataFolder; }
+std::wstring BatchPage::ListFolder() const { return host_.State().environment.DataFolder; }
 
 void BatchPage::ShowFolder() {
     HWND list = Control(ControlId::BatchFileList);
     const std::wstring folder = ListFolder();
-    const std::wstring wanted = std::wstring(LastPathComponent(App().run.DefaultBatchFile));
-    if (folder != shownFolder_ || SelectedFile() != App().run.DefaultBatchFile) {
+    const std::wstring wanted = std::wstring(LastPathComponent(App().environment.DefaultBatchFile));
+    if (folder != shownFolder_ || SelectedFile() != App().environment.DefaultBatchFile) {
         shownFolder_ = folder;
         SendMessageW(list, LB_RESETCONTENT, 0, 0);
         if (IsDirectory(folder))
@@ -286,7 +286,7 @@ void BatchPage::Run() {
 
 void BatchPage::Save() {
     host_.RunOperation([this] {
-        const std::wstring proposed = JoinPath(ListFolder(), LastPathComponent(App().run.DefaultBatchFile));
+        const std::wstring proposed = JoinPath(ListFolder(), LastPathComponent(App().environment.DefaultBatchFile));
         const auto choice = ShowSaveDialog(host_.Frame(), proposed, 1, L"bal");
         if (!choice) return false;
         const int fileType = choice->fileType >= 1 && choice->fileType <= kSaveTypeAllFiles ? choice->fileType : 1;
@@ -302,7 +302,7 @@ void BatchPage::Load() {
         const std::vector<std::wstring> paths = ChooseFilesToLoad();
         if (!paths.empty() && LoadBatchFiles(App(), host_.EngineHost(), paths, ListFolder())) SetModified(false);
         // Confirmed or not, the current file is made current again.
-        SetCurrentBatchFile(App(), host_.EngineHost(), App().run.DefaultBatchFile);
+        SetCurrentBatchFile(App(), host_.EngineHost(), App().environment.DefaultBatchFile);
         return true;
     });
 }

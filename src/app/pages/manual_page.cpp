@@ -417,7 +417,7 @@ void ManualPage::DriveChanged(Side side, bool byUser) {
         return;
     }
     if (byUser) host_.EngineHost().ShowError(std::wstring(1, letter) + kDriveNotReady);
-    const std::wstring exe = App().run.ExeFolder + L"\\";
+    const std::wstring exe = App().environment.ExeFolder + L"\\";
     OpenFolder(side, exe.substr(0, 3));
 }
 

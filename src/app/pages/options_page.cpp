@@ -87,8 +87,8 @@ void OptionsPage::OnInit() {
 }
 
 void OptionsPage::Shown() {
-    host_.EngineHost().SetStatus(StatusPanel::First, App().run.DefaultBackupDir);
-    host_.EngineHost().SetStatus(StatusPanel::Second, App().run.SettingsFile);
+    host_.EngineHost().SetStatus(StatusPanel::First, App().environment.DefaultBackupDir);
+    host_.EngineHost().SetStatus(StatusPanel::Second, App().environment.SettingsFile);
 }
 
 void OptionsPage::OnCommand(CommandId id) {
@@ -130,7 +130,7 @@ bool OptionsPage::OnControl(WORD id, WORD code, HWND control) {
         case ControlId::QuietMode:
             if (code != BN_CLICKED) return true;
             app.options.QuietMode = IsChecked(control);
-            app.run.QuietLevel = app.options.QuietMode ? 1 : 0;
+            app.flags.QuietLevel = app.options.QuietMode ? 1 : 0;
             return true;
         case ControlId::CompareFileContent:
             if (code == BN_CLICKED && IsChecked(control)) host_.EngineHost().ShowInfo(kSlowerPreview);
