@@ -11,10 +11,18 @@ namespace {
 
 using W = MainWindow;
 
-// A command of the to-do list: it works on the list and asks through the window.
-template <void (*Run)(AppState&, Host&)>
+// A command of the to-do list: it changes line states and asks through the window.
+template <auto Run>
 void OnList(W& w) {
-    Run(w.State(), w);
+    Run(w.State().todo, w);
+}
+
+// A command of the to-do list that resolves its lines' paths; a path that
+// does not resolve is reported.
+template <auto Run>
+void OnListPaths(W& w) {
+    AppState& app = w.State();
+    Run(app.todo, app.report, app.options, w);
 }
 
 bool SleepWhenDoneChecked(const AppState&, const ShellState& shell) { return shell.sleepWhenDone; }
@@ -75,7 +83,7 @@ constexpr Command kCommands[] = {
     {CommandId::UserGuide, L"User's &Guide  [F1]", {VK_F1, false}, kHelp},
     {CommandId::HomePage, L"Fendra", kNoKey, kHelp},
     {CommandId::SendMail, L"", kNoKey, kHelp},
-    {CommandId::BreakRequest, L"Break", {VK_ESCAPE, false}, kFrame, [](W& w) { BreakRequest(w.State(), w); }},
+    {CommandId::BreakRequest, L"Break", {VK_ESCAPE, false}, kFrame, [](W& w) { BreakRequest(w.State().flags, w); }},
     {CommandId::DesignSize, L"Design size", {VK_F1, true}, kFrame, [](W& w) { w.DesignSize(); }},
 
     {CommandId::FillDriveList, L"&Fill drive List", kNoKey, kTest},
@@ -92,14 +100,14 @@ constexpr Command kCommands[] = {
      OnList<EnableLinesOfFocusedKind>},
     {CommandId::DisableLinesOfKind, L"Mark Disabled All Lines of type as one selected", kNoKey, kFrame,
      OnList<DisableLinesOfFocusedKind>},
-    {CommandId::DeleteLeftFiles, L"+ Delete Left Selected Files", kNoKey, kFrame, OnList<DeleteSelectedLeftFiles>},
-    {CommandId::DeleteRightFiles, L"+ Delete Right Selected Files", kNoKey, kFrame, OnList<DeleteSelectedRightFiles>},
+    {CommandId::DeleteLeftFiles, L"+ Delete Left Selected Files", kNoKey, kFrame, OnListPaths<DeleteSelectedLeftFiles>},
+    {CommandId::DeleteRightFiles, L"+ Delete Right Selected Files", kNoKey, kFrame, OnListPaths<DeleteSelectedRightFiles>},
     {CommandId::DeleteLeftFolders, L"[  Delete Left Selected Directories", kNoKey, kFrame,
-     OnList<DeleteSelectedLeftFolders>},
-    {CommandId::FileProperties, L"+ File Properties", kNoKey, kFrame, OnList<ShowFileProperties>},
-    {CommandId::OpenLeftFile, L"+ Open Left File", kNoKey, kFrame, OnList<OpenLeftFile>},
-    {CommandId::ExploreLeftFolder, L"[  Explore Left  Directory", kNoKey, kFrame, OnList<ExploreLeftFolder>},
-    {CommandId::ExploreRightFolder, L"[  Explore Right Directory", kNoKey, kFrame, OnList<ExploreRightFolder>},
+     OnListPaths<DeleteSelectedLeftFolders>},
+    {CommandId::FileProperties, L"+ File Properties", kNoKey, kFrame, OnListPaths<ShowFileProperties>},
+    {CommandId::OpenLeftFile, L"+ Open Left File", kNoKey, kFrame, [](W& w) { OpenLeftFile(w.State().todo, w.State().report, w.State().options); }},
+    {CommandId::ExploreLeftFolder, L"[  Explore Left  Directory", kNoKey, kFrame, OnListPaths<ExploreLeftFolder>},
+    {CommandId::ExploreRightFolder, L"[  Explore Right Directory", kNoKey, kFrame, OnListPaths<ExploreRightFolder>},
     {CommandId::SaveReport, L"Save Report", kNoKey, kFrame, [](W& w) { SaveReportAs(w.State(), w, w.Handle()); }},
 };
 

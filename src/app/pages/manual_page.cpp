@@ -506,7 +506,10 @@ void ManualPage::Swap() {
     OpenFolder(Side::Right, left);
 }
 
-void ManualPage::ClearList() { ClearTodoList(App(), host_.EngineHost(), Sender::Button); }
+void ManualPage::ClearList() {
+    AppState& app = App();
+    ClearTodoList(app.todo, app.report, app.flags, app.display, host_.EngineHost(), Sender::Button);
+}
 
 void ManualPage::MakeDir() {
     std::wstring name(LastPathComponent(panes_[0].Folder()));

@@ -127,7 +127,8 @@ void SimplePage::Choose(SimpleField field) {
         SetControlText(edit, chosen);
         host_.OpenPaneFolder(source ? Side::Left : Side::Right, chosen);
     }
-    ClearTodoList(App(), host_.EngineHost(), Sender::Button);
+    AppState& app = App();
+    ClearTodoList(app.todo, app.report, app.flags, app.display, host_.EngineHost(), Sender::Button);
 }
 
 void SimplePage::Run(wchar_t letter) {
