@@ -94,7 +94,7 @@ SettingsReading ReadSettingsFile(const std::wstring& path, const ProgramOptions&
 
 bool SaveOptions(AppState& app, ShellState& shell, Host& host, SaveOrigin origin, std::wstring_view backupDirAsChosen) {
     if (origin == SaveOrigin::BackupLocation &&
-        host.AskQuestion(kSaveOptionsQuestion, kStyleYesNoQuestion) != kAnswerYes)
+        host.Ask(QuestionBox(kSaveOptionsQuestion, kStyleYesNoQuestion)) != kAnswerYes)
         return false;
 
     const ProgramOptions& o = app.options;
@@ -126,7 +126,7 @@ bool SaveOptions(AppState& app, ShellState& shell, Host& host, SaveOrigin origin
 
     const FileStatus failure = IniFile(app.environment.SettingsFile).Write(changes);
     if (!failure.ok()) {
-        host.ShowError(kSaveFailedText + app.environment.SettingsFile + L"\r\n\r\n" + NumberedErrorText(failure.error));
+        host.Ask(ErrorBox(kSaveFailedText + app.environment.SettingsFile + L"\r\n\r\n" + NumberedErrorText(failure.error)));
         return false;
     }
     host.SetStatus(StatusPanel::Second, kSavedStatus + app.environment.SettingsFile);

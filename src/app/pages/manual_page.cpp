@@ -416,7 +416,7 @@ void ManualPage::DriveChanged(Side side, bool byUser) {
         OpenFolder(side, current.size() > 2 && IsDirectory(current) ? current : root);
         return;
     }
-    if (byUser) host_.EngineHost().ShowError(std::wstring(1, letter) + kDriveNotReady);
+    if (byUser) host_.EngineHost().Ask(ErrorBox(std::wstring(1, letter) + kDriveNotReady));
     const std::wstring exe = App().environment.ExeFolder + L"\\";
     OpenFolder(side, exe.substr(0, 3));
 }
@@ -436,7 +436,7 @@ void ManualPage::ShowModeText(bool toStatusBar) {
     const auto help = HelpText();
     const auto modes = std::find(help.begin(), help.end(), kBatchModeLine);
     if (modes == help.end()) {
-        if (toStatusBar) host_.EngineHost().ShowError(L"?");
+        if (toStatusBar) host_.EngineHost().Ask(ErrorBox(L"?"));
         return;
     }
     const auto at = static_cast<size_t>(modes - help.begin()) + static_cast<size_t>(mode) + 1;
@@ -515,13 +515,13 @@ void ManualPage::MakeDir() {
     std::wstring name(LastPathComponent(panes_[0].Folder()));
     if (name.empty() || name.find(L':') != std::wstring::npos) name = kNewDirName;
     const std::wstring right = panes_[1].Folder();
-    if (auto chosen = host_.EngineHost().InputQuery(kMakeDirCaption, right, name)) {
+    if (auto chosen = host_.EngineHost().AskInput(InputBox(kMakeDirCaption, right, name))) {
         const std::wstring made = AddTrailingBackslash(right) + *chosen;
         (void)CreateDirectoryPath(made);
         if (IsDirectory(made))
             OpenFolder(Side::Right, made);
         else
-            host_.EngineHost().ShowError(kUnableToCreateDirectory);
+            host_.EngineHost().Ask(ErrorBox(kUnableToCreateDirectory));
     }
     panes_[1].Refresh();
 }
@@ -534,7 +534,7 @@ void ManualPage::Browse(Side side) {
         if (IsDirectory(chosen))
             OpenFolder(side, chosen);
         else
-            host_.EngineHost().ShowInfo(kNotReadyPrefix + chosen);
+            host_.EngineHost().Ask(InfoBox(kNotReadyPrefix + chosen));
     }
     ClearList();
 }
