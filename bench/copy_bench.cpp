@@ -55,16 +55,16 @@ int main() {
     } else {
         AppState app;
         BenchHost host(source, target);
-        app.run.TempFolder = L"C:\\windows\\temp";
+        app.environment.TempFolder = L"C:\\windows\\temp";
         app.job.SourceDir = source;
         app.job.TargetDir = target;
         app.job.Mode = CopyMode::Update;
-        RunPreview(app, host, Sender::Button);
+        RunPreview(app, host, Origin::ManualPage);
         std::fwprintf(stderr, L"preview %llu ms, %d lines\n", GetTickCount64() - start, app.todo.Count());
         ULONGLONG e0 = GetTickCount64();
-        ExecutionSummary summary = ExecuteList(app, host, ExecSender::ManualExecuteButton);
+        ExecutionSummary summary = ExecuteList(app, host, Origin::ManualPage);
         std::fwprintf(stderr, L"exec %llu ms\n", GetTickCount64() - e0);
-        files = app.execTotals.CopiedFiles;
+        files = app.pass.execTotals.CopiedFiles;
         errors = summary.errors;
     }
     std::wprintf(L"%llu ms, %lld files, %d errors\n", GetTickCount64() - start, files, errors);

@@ -61,14 +61,14 @@ int RunPreview(const std::wstring& source, const std::wstring& target, wchar_t l
     std::size_t mode = letters.find(letter);
     app.job.Mode = static_cast<CopyMode>(mode == std::wstring_view::npos ? 0 : mode);
     app.job.Bidirectional = app.job.Mode == CopyMode::Synchronize;
-    app.run.QuietLevel = 2;
+    app.flags.QuietLevel = 2;
     LARGE_INTEGER a, b;
     QueryPerformanceCounter(&a);
-    RunPreview(app, host, Sender::Program);
+    RunPreview(app, host, Origin::Program);
     QueryPerformanceCounter(&b);
-    std::wprintf(L"lines %d  copy %d  in-process %.3f s\n", app.todo.Count(), app.previewTotals.CopyCount,
+    std::wprintf(L"lines %d  copy %d  in-process %.3f s\n", app.todo.Count(), app.pass.previewTotals.CopyCount,
                  Seconds(a, b));
-    return app.run.BreakFlag ? 1 : 0;
+    return app.flags.BreakFlag ? 1 : 0;
 }
 
 std::size_t WorkingSet() {
@@ -84,16 +84,17 @@ int RunMemory(long long lines) {
     const long long heapBefore = gLiveBytes;
     long long textChars = 0;
     long long made = 0;
+    const BlockWriter writer{app.todo, app.report, app.job, app.options, app.pass};
     for (long long block = 0; made < lines; ++block) {
         wchar_t left[96], right[96];
         std::swprintf(left, 96, L"C:\\Users\\someone\\Documents\\Projects\\d%03lld\\f%05lld", block / 100, block);
         std::swprintf(right, 96, L"E:\\Backup\\Documents\\Projects\\d%03lld\\f%05lld", block / 100, block);
-        DirectoryBlock dir(left, right, 1, app.previewTotals);
+        DirectoryBlock dir(left, right, 1, app.pass.previewTotals);
         for (int f = 0; f < 20 && made < lines; ++f) {
             wchar_t line[64];
             std::swprintf(line, 64, L"+-report-%06lld.docx >> ", block * 20 + f);
             dir.CurrentFileSize = 1000;
-            AddBlockLine(app, dir, line, LineState::Enabled);
+            AddBlockLine(writer, dir, line, LineState::Enabled);
             ++made;
         }
     }

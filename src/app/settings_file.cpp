@@ -40,8 +40,8 @@ int ClampBatchHeight(int stored, int clientHeight) {
 
 int ListPosition(int stored, int entries) { return stored >= 0 && stored < entries ? stored : -1; }
 
-bool IsProgramFolder(const RunState& run, std::wstring_view folder) {
-    return !folder.empty() && EqualsNoCase(WithoutTrailingBackslash(folder), WithoutTrailingBackslash(run.ExeFolder));
+bool IsProgramFolder(const Environment& environment, std::wstring_view folder) {
+    return !folder.empty() && EqualsNoCase(WithoutTrailingBackslash(folder), WithoutTrailingBackslash(environment.ExeFolder));
 }
 
 std::wstring ExpandProgramDrive(std::wstring_view stored, std::wstring_view exeFolder) {
@@ -94,14 +94,14 @@ SettingsReading ReadSettingsFile(const std::wstring& path, const ProgramOptions&
 
 bool SaveOptions(AppState& app, ShellState& shell, Host& host, SaveOrigin origin, std::wstring_view backupDirAsChosen) {
     if (origin == SaveOrigin::BackupLocation &&
-        host.AskQuestion(kSaveOptionsQuestion, kStyleYesNoQuestion) != kAnswerYes)
+        host.Ask(QuestionBox(kSaveOptionsQuestion, kStyleYesNoQuestion)) != kAnswerYes)
         return false;
 
-    IniFile ini(app.run.SettingsFile);
     const ProgramOptions& o = app.options;
-    FileStatus failure;
+    // One write for all keys: the file gets all of them or keeps what it had.
+    std::vector<IniChange> changes;
     auto put = [&](const wchar_t* key, std::wstring_view value) {
-        if (failure.ok()) failure = ini.WriteString(kSettingsSection, key, value);
+        changes.push_back({IniChange::Kind::SetKey, kSettingsSection, key, std::wstring(value)});
     };
     for (const OptionEntry& e : OptionSchema()) {
         switch (e.kind) {
@@ -118,16 +118,17 @@ bool SaveOptions(AppState& app, ShellState& shell, Host& host, SaveOrigin origin
             }
             case OptionKind::BackupFolder:
                 if (origin == SaveOrigin::BackupLocation)
-                    put(e.key, backupDirAsChosen.empty() ? std::wstring_view(app.run.DefaultBackupDir)
+                    put(e.key, backupDirAsChosen.empty() ? std::wstring_view(app.environment.DefaultBackupDir)
                                                          : backupDirAsChosen);
                 break;
         }
     }
 
+    const FileStatus failure = IniFile(app.environment.SettingsFile).Write(changes);
     if (!failure.ok()) {
-        host.ShowError(kSaveFailedText + app.run.SettingsFile + L"\r\n\r\n" + NumberedErrorText(failure.error));
+        host.Ask(ErrorBox(kSaveFailedText + app.environment.SettingsFile + L"\r\n\r\n" + NumberedErrorText(failure.error)));
         return false;
     }
-    host.SetStatus(StatusPanel::Second, kSavedStatus + app.run.SettingsFile);
+    host.SetStatus(StatusPanel::Second, kSavedStatus + app.environment.SettingsFile);
     return true;
 }

@@ -37,7 +37,7 @@ inline constexpr int kDirDateNameFormatEntries = 7;
 [[nodiscard]] int ListPosition(int stored, int entries);
 // A stored path beginning with "%:" stands for the program's drive.
 // The folder is the program's own, however it is written.
-[[nodiscard]] bool IsProgramFolder(const RunState& run, std::wstring_view folder);
+[[nodiscard]] bool IsProgramFolder(const Environment& environment, std::wstring_view folder);
 
 [[nodiscard]] std::wstring ExpandProgramDrive(std::wstring_view stored, std::wstring_view exeFolder);
 

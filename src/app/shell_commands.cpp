@@ -9,6 +9,7 @@
 #include "app/settings_file.h"
 #include "app/startup.h"
 #include "batch/batch_commands.h"
+#include "system/com_object.h"
 #include "system/drives.h"
 #include "system/error_text.h"
 #include "system/file_dialogs.h"
@@ -25,32 +26,6 @@
 
 namespace {
 
-// COM for the shell link, for the length of one command.
-class ComScope {
-public:
-    ComScope() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
-    ComScope(const ComScope&) = delete;
-    ComScope& operator=(const ComScope&) = delete;
-    ~ComScope() {
-        if (SUCCEEDED(result_)) CoUninitialize();
-    }
-
-private:
-    HRESULT result_;
-};
-
-// Releases a COM interface at the end of its scope.
-template <typename T>
-struct ComRelease {
-    T* p = nullptr;
-    ComRelease() = default;
-    ComRelease(const ComRelease&) = delete;
-    ComRelease& operator=(const ComRelease&) = delete;
-    ~ComRelease() {
-        if (p) p->Release();
-    }
-};
-
 std::wstring HresultText(HRESULT result) {
     return SystemErrorText(HRESULT_FACILITY(result) == FACILITY_WIN32 ? HRESULT_CODE(result)
                                                                       : static_cast<std::uint32_t>(result));
@@ -61,25 +36,24 @@ std::wstring HresultText(HRESULT result) {
 // ---- Desktop shortcut -----------------------------------------------------
 
 bool MakeDesktopShortcut(Host& host, const std::wstring& programPath, const std::wstring& desktopFolder) {
-    ComScope com;
-    ComRelease<IShellLinkW> link;
-    HRESULT result =
-        CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, reinterpret_cast<void**>(&link.p));
+    ComApartment com;
+    ComPtr<IShellLinkW> link;
+    HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.putVoid());
     if (FAILED(result)) {
-        host.ShowError(HresultText(result));
+        host.Ask(ErrorBox(HresultText(result)));
         return false;
     }
-    link.p->SetPath(programPath.c_str());
-    link.p->SetWorkingDirectory(AddTrailingBackslash(FolderOfPath(programPath)).c_str());
+    link->SetPath(programPath.c_str());
+    link->SetWorkingDirectory(AddTrailingBackslash(FolderOfPath(programPath)).c_str());
 
-    ComRelease<IPersistFile> file;
-    result = link.p->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file.p));
+    ComPtr<IPersistFile> file;
+    result = link->QueryInterface(IID_IPersistFile, file.putVoid());
     const std::wstring linkFile = desktopFolder + L"\\" + kShortcutName + L".lnk";
-    if (SUCCEEDED(result)) result = file.p->Save(linkFile.c_str(), TRUE);
+    if (SUCCEEDED(result)) result = file->Save(linkFile.c_str(), TRUE);
     // A shortcut that could not be written is told too: the person would
     // otherwise look for an icon that is not there.
     if (FAILED(result)) {
-        host.ShowError(linkFile + L"\r\n\r\n" + HresultText(result));
+        host.Ask(ErrorBox(linkFile + L"\r\n\r\n" + HresultText(result)));
         return false;
     }
     return true;
@@ -89,7 +63,7 @@ bool MakeProgramShortcutOnDesktop(Host& host) { return MakeDesktopShortcut(host,
 
 // ---- Guide and links ------------------------------------------------------
 
-std::wstring UserGuidePath(const AppState& app) { return app.run.ExeFolder + L"\\" + kUserGuideFile; }
+std::wstring UserGuidePath(const AppState& app) { return app.environment.ExeFolder + L"\\" + kUserGuideFile; }
 
 void OpenUserGuide(const AppState& app) { OpenWithShell(UserGuidePath(app)); }
 
@@ -100,15 +74,15 @@ void StartMailToContact() { OpenWithShell(std::wstring(kMailScheme) + kContactAd
 // ---- Save Report ----------------------------------------------------------
 
 std::wstring ReportFileName(const AppState& app, const DateTime& now) {
-    const std::wstring& batchFile = app.run.DefaultBatchFile;
+    const std::wstring& batchFile = app.environment.DefaultBatchFile;
     const std::wstring_view fileName = LastPathComponent(batchFile);
     const std::wstring name(fileName.substr(0, fileName.size() - FileExtension(fileName).size()));
-    return JoinPath(app.run.DataFolder, name + L"@" + FormatDateTime(L"yyyy-mm-dd_hh-nn-ss", now) + L".txt");
+    return JoinPath(app.environment.DataFolder, name + L"@" + FormatDateTime(L"yyyy-mm-dd_hh-nn-ss", now) + L".txt");
 }
 
 bool SaveReportToFile(const AppState& app, Host& host, const std::wstring& path) {
     if (const FileStatus status = SaveReportText(path, app.report.lines); !status.ok()) {
-        host.ShowError(path + L"\r\n\r\n" + SystemErrorText(status.error));
+        host.Ask(ErrorBox(path + L"\r\n\r\n" + SystemErrorText(status.error)));
         return false;
     }
     return true;
@@ -148,7 +122,7 @@ std::wstring ReadyDriveLine(wchar_t letter) {
 }
 
 void ListReadyDrives(AppState& app, Host& host) {
-    ClearTodoList(app, host, Sender::Program);
+    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Origin::Program);
     app.todo.Add(kReadyDrivesHeading);
     for (wchar_t letter = L'C'; letter <= L'Z'; ++letter) {
         const std::wstring root{letter, L':', L'\\'};
@@ -168,9 +142,9 @@ void ShowSystemFolders(AppState& app, Host& host) {
         MyDocumentsFolder(),
         UserProfileFolder(),
         std::to_wstring(WindowsVersionCode()),
-        app.run.ExeFolder,
-        app.run.DefaultBackupDir,
-        app.run.DataFolder,
+        app.environment.ExeFolder,
+        app.environment.DefaultBackupDir,
+        app.environment.DataFolder,
         std::to_wstring(static_cast<int>(app.options.AltLook)),
     };
     std::wstring entry;
@@ -191,7 +165,7 @@ void ShowSystemFolders(AppState& app, Host& host) {
 
 bool SetDefaultBackupLocation(AppState& app, ShellState& shell, Host& host, const ChooseFolderFunction& chooseFolder) {
     host.SetStatus(StatusPanel::First, L"");
-    const std::optional<std::wstring> chosen = chooseFolder(kBackupLocationPrompt, app.run.DefaultBackupDir);
+    const std::optional<std::wstring> chosen = chooseFolder(kBackupLocationPrompt, app.environment.DefaultBackupDir);
     if (!chosen) return false;
     const std::wstring path(TrimBlanksAndControls(*chosen));
     bool breakFlag = false;
@@ -199,15 +173,15 @@ bool SetDefaultBackupLocation(AppState& app, ShellState& shell, Host& host, cons
     if (network != NotNetwork && network != Reachable) return false;
     if (!IsAbsolutePath(path)) return false;
 
-    app.run.DefaultBackupDir = ExpandProgramDrive(path, app.run.ExeFolder);
-    (void)CreateDirectoryPath(app.run.DefaultBackupDir);
-    if (!IsDirectory(app.run.DefaultBackupDir)) {
-        host.ShowError(kUnableToCreateDirectory);
+    app.environment.DefaultBackupDir = ExpandProgramDrive(path, app.environment.ExeFolder);
+    (void)CreateDirectoryPath(app.environment.DefaultBackupDir);
+    if (!IsDirectory(app.environment.DefaultBackupDir)) {
+        host.Ask(ErrorBox(kUnableToCreateDirectory));
         return false;
     }
-    shell.rightPaneFolder = app.run.DefaultBackupDir;
-    app.job.TargetDir = app.run.DefaultBackupDir;
-    shell.simple.backTarget = app.run.DefaultBackupDir;
+    shell.rightPaneFolder = app.environment.DefaultBackupDir;
+    app.job.TargetDir = app.environment.DefaultBackupDir;
+    shell.simple.backTarget = app.environment.DefaultBackupDir;
     host.StateChanged();
     // Asks "Save options ?" itself, and stores the folder as chosen.
     (void)SaveOptions(app, shell, host, SaveOrigin::BackupLocation, path);

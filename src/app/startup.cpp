@@ -99,23 +99,23 @@ int UnattendedShowCommand(int showCommand) {
     }
 }
 
-void FormCreate(AppState& app, ShellState& shell, std::wstring_view exeFolder) {
+void PrepareStartState(AppState& app, ShellState& shell, std::wstring_view exeFolder) {
     // One trailing backslash goes, also from a drive root (E: for a program
     // at the root of E:), so that appending a backslash and a name is clean.
     auto withoutOneBackslash = [](std::wstring_view path) {
         return std::wstring(WithoutTrailingBackslash(path, RootBackslash::Drop));
     };
-    app.run.ExeFolder = withoutOneBackslash(exeFolder);
+    app.environment.ExeFolder = withoutOneBackslash(exeFolder);
     std::wstring temp = SystemTempPath();
-    if (!temp.empty()) app.run.TempFolder = withoutOneBackslash(temp);
+    if (!temp.empty()) app.environment.TempFolder = withoutOneBackslash(temp);
 
-    DataFolderChoice data = ChooseDataFolder(app.run.ExeFolder);
-    app.run.DataFolder = data.folder;
-    app.run.SettingsFile = app.run.DataFolder + L"\\" + kSettingsFileName;
+    DataFolderChoice data = ChooseDataFolder(app.environment.ExeFolder);
+    app.environment.DataFolder = data.folder;
+    app.environment.SettingsFile = app.environment.DataFolder + L"\\" + kSettingsFileName;
 
     app.job.DateTo = TodayShortDate();
     app.job.DateFrom = TodayShortDate(365);
-    app.run.DefaultBatchFile = app.run.DataFolder + L"\\" + kDefaultBatchFileName;
+    app.environment.DefaultBatchFile = app.environment.DataFolder + L"\\" + kDefaultBatchFileName;
 
     // A start from a shortcut or the Explorer has the program's folder as
     // its current folder: the person's documents are what they back up.
@@ -123,28 +123,28 @@ void FormCreate(AppState& app, ShellState& shell, std::wstring_view exeFolder) {
     shell.leftPaneFolder = documents != L"?" && IsDirectory(documents)
                                ? std::wstring(WithoutTrailingBackslash(documents))
                                : CurrentFolder();
-    // The target is chosen once the settings are read (FormShow).
+    // The target is chosen once the settings are read (ApplyStartSettings).
     shell.rightPaneFolder.clear();
 }
 
-std::wstring ProposedTarget(const RunState& run, std::wstring_view sourceFolder) {
+std::wstring ProposedTarget(const Environment& environment, std::wstring_view sourceFolder) {
     // The nearest folder that exists on the way to the backup folder (its
     // drive's root at least), so that "mkDir >" is one click away.
-    std::wstring folder = run.DefaultBackupDir;
+    std::wstring folder = environment.DefaultBackupDir;
     if (folder.rfind(L"\\\\", 0) != 0 && folder.size() >= 3 && folder[1] == L':' &&
         DriveReady(RootOfLetter(folder[0]))) {
         while (!IsDirectory(folder) && folder.size() > 3) folder = FolderOfPath(folder);
-        if (IsDirectory(folder) && !IsProgramFolder(run, folder)) return folder;
+        if (IsDirectory(folder) && !IsProgramFolder(environment, folder)) return folder;
     }
     if (sourceFolder.size() >= 2 && sourceFolder[1] == L':') {
         const std::wstring root = RootOfLetter(sourceFolder[0]);
-        if (!IsProgramFolder(run, root)) return root;
+        if (!IsProgramFolder(environment, root)) return root;
     }
     return std::wstring(sourceFolder);
 }
 
 void OfferRemovableSyncTarget(AppState& app, ShellState& shell) {
-    const wchar_t drive = app.run.KnownRemovableDrive();
+    const wchar_t drive = app.environment.KnownRemovableDrive();
     shell.simple.syncTarget.clear();
     if (DriveReady(RootOfLetter(drive)) && shell.simple.syncSource.size() >= 2)
         shell.simple.syncTarget = static_cast<wchar_t>(towupper(drive)) + shell.simple.syncSource.substr(1);
@@ -152,28 +152,28 @@ void OfferRemovableSyncTarget(AppState& app, ShellState& shell) {
 
 void ReportStartupError(AppState& app, const ShellState& shell, Host& host, std::wstring_view text) {
     if (!shell.unattendedStart) {
-        host.ShowError(text);
+        host.Ask(ErrorBox(text));
         return;
     }
     std::wstring line = WarningLine(L"WARNING: ", text);
     for (wchar_t& c : line)
         if (c == L'\r' || c == L'\n') c = L' ';
-    AddReportLine(app, line);
-    ++app.run.UnattendedWarnings;
+    AddReportLine(app.report, app.options, line);
+    ++app.outcome.UnattendedWarnings;
 }
 
 void ReadSettings(AppState& app, ShellState& shell, Host& host, const WindowMetrics& metrics) {
-    SettingsReading reading = ReadSettingsFile(app.run.SettingsFile, app.options, metrics);
+    SettingsReading reading = ReadSettingsFile(app.environment.SettingsFile, app.options, metrics);
     for (const std::wstring& warning : reading.warnings) ReportStartupError(app, shell, host, warning);
     if (!reading.options) return;
     ProgramOptions& o = app.options = std::move(*reading.options);
 
     std::wstring backupDir =
-        ExpandProgramDrive(reading.backupDir.value_or(app.run.DefaultBackupDir), app.run.ExeFolder);
+        ExpandProgramDrive(reading.backupDir.value_or(app.environment.DefaultBackupDir), app.environment.ExeFolder);
     if (!backupDir.empty() && IsDirectory(backupDir))
-        app.run.DefaultBackupDir = backupDir;
+        app.environment.DefaultBackupDir = backupDir;
     else if (!backupDir.empty())
-        app.run.MissingBackupDir = backupDir;  // e.g. the backup drive not plugged in
+        app.environment.MissingBackupDir = backupDir;  // e.g. the backup drive not plugged in
 
     // A stored folder opens its pane when its drive is ready and it exists.
     auto usable = [](const std::wstring& folder) {
@@ -182,45 +182,45 @@ void ReadSettings(AppState& app, ShellState& shell, Host& host, const WindowMetr
     if (!shell.folderFromCommandLine && usable(o.LastDir)) shell.leftPaneFolder = o.LastDir;
     // Never the program's own folder as a target (an older start put the
     // pane there).
-    if (usable(o.LastTarget) && !IsProgramFolder(app.run, o.LastTarget)) shell.rightPaneFolder = o.LastTarget;
+    if (usable(o.LastTarget) && !IsProgramFolder(app.environment, o.LastTarget)) shell.rightPaneFolder = o.LastTarget;
 
     // Options take effect as they are set.
     shell.simplePagesHidden = o.HideSimpleBackup;
     if (o.MakeReport) shell.reportPageVisible = true;
-    app.run.QuietLevel = o.QuietMode ? 1 : 0;
+    app.flags.QuietLevel = o.QuietMode ? 1 : 0;
 }
 
-void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics& metrics) {
+void ApplyStartSettings(AppState& app, ShellState& shell, Host& host, const WindowMetrics& metrics) {
     shell.testPageVisible = IsDebuggerPresent() != FALSE;
     shell.unattendedStart = UnattendedStart(shell.arguments);
-    if (!IsDirectory(app.run.DataFolder))
-        ReportStartupError(app, shell, host, kDataFolderFailedText + app.run.DataFolder);
+    if (!IsDirectory(app.environment.DataFolder))
+        ReportStartupError(app, shell, host, kDataFolderFailedText + app.environment.DataFolder);
 
     ApplyFirstArgument(app, shell, shell.arguments.empty() ? std::wstring_view() : shell.arguments[0]);
 
-    ClearTodoList(app, host, Sender::Program);
+    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Origin::Program);
     app.job.DeleteSource = DeleteSourceState::Off;
 
-    app.previewTotals = {};
-    app.execTotals = {};
-    app.run.CopyCancel = 0;
-    app.run.ChecksumAbort = 0;
+    app.pass.previewTotals = {};
+    app.pass.execTotals = {};
+    app.flags.CopyCancel = 0;
+    app.flags.ChecksumAbort = 0;
     app.options.AltLook = Look::Normal;
-    app.run.QuietLevel = 0;
+    app.flags.QuietLevel = 0;
     app.options.SaveLastExecDate = UsageLogging::Off;
     app.options.DirDateNameFormat = 0;
-    app.run.StartTime = TickMilliseconds();
-    app.run.BreakFlag = false;
-    app.run.BusyFlag = false;
+    app.flags.StartTime = TickMilliseconds();
+    app.flags.BreakFlag = false;
+    app.flags.BusyFlag = false;
     app.job.OldVersionStamp = kQualifierKeepOld;
 
     // Looked for when first needed: a "?:" line of the batch, or the simple
     // sync target (below, or when an unattended run's window is restored).
-    app.run.RemovableDrive = 0;
+    app.environment.RemovableDrive = 0;
 
-    const bool haveSettings = FileExists(app.run.SettingsFile);
+    const bool haveSettings = FileExists(app.environment.SettingsFile);
     if (haveSettings) ReadSettings(app, shell, host, metrics);
-    app.run.QuietLevel = app.options.QuietMode ? 1 : 0;
+    app.flags.QuietLevel = app.options.QuietMode ? 1 : 0;
 
     // Look variant 5 (a drive without a disk fails the call instead of
     // showing the system's box) holds in every run: the program switches
@@ -232,7 +232,7 @@ void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics&
 
     // The batch file, when present, replaces the editor's lines (also a batch
     // line from the command line) when the batch files module loads it.
-    if (FileExists(app.run.DefaultBatchFile) && ReadBatchFileIntoScript(app, app.run.DefaultBatchFile))
+    if (FileExists(app.environment.DefaultBatchFile) && ReadBatchFileIntoScript(app, app.environment.DefaultBatchFile))
         shell.shownPage = Page::Batch;
     else if (!app.batch.lines.empty())
         shell.shownPage = Page::Batch;
@@ -241,19 +241,19 @@ void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics&
     else
         shell.shownPage = Page::SimpleBack;
 
-    app.run.DefaultBackupDir = CheckedBackupDir(app.run.DefaultBackupDir, app.run.ExeFolder);
-    if (app.run.DefaultBackupDir.rfind(L"\\\\", 0) != 0 && IsDirectory(app.run.DefaultBackupDir))
-        shell.rightPaneFolder = app.run.DefaultBackupDir;
+    app.environment.DefaultBackupDir = CheckedBackupDir(app.environment.DefaultBackupDir, app.environment.ExeFolder);
+    if (app.environment.DefaultBackupDir.rfind(L"\\\\", 0) != 0 && IsDirectory(app.environment.DefaultBackupDir))
+        shell.rightPaneFolder = app.environment.DefaultBackupDir;
     // Without a backup folder or a remembered target, never the program's
     // own folder.
-    if (shell.rightPaneFolder.empty() || IsProgramFolder(app.run, shell.rightPaneFolder))
-        shell.rightPaneFolder = ProposedTarget(app.run, shell.leftPaneFolder);
+    if (shell.rightPaneFolder.empty() || IsProgramFolder(app.environment, shell.rightPaneFolder))
+        shell.rightPaneFolder = ProposedTarget(app.environment, shell.leftPaneFolder);
 
     app.job.SourceDir = shell.leftPaneFolder;
     app.job.TargetDir = shell.rightPaneFolder;
     shell.simple.backSource = shell.leftPaneFolder;
     shell.simple.syncSource = shell.leftPaneFolder;
-    shell.simple.backTarget = app.run.DefaultBackupDir;
+    shell.simple.backTarget = app.environment.DefaultBackupDir;
     shell.simple.syncTarget.clear();
     if (!shell.unattendedStart) OfferRemovableSyncTarget(app, shell);
 
@@ -261,10 +261,10 @@ void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics&
     host.StateChanged();
 }
 
-void FormActivate(AppState& app, ShellState& shell, Host& host) {
+void RunActivationJobs(AppState& app, ShellState& shell, Host& host) {
     // Not while a pass runs: at AltLook 1 making the file current lists the
     // usage, which would replace the pass's to-do list when a prompt closes.
-    if (!app.batch.lines.empty() && !app.run.BusyFlag) SetCurrentBatchFile(app, host, app.run.DefaultBatchFile);
+    if (!app.batch.lines.empty() && !app.flags.BusyFlag) SetCurrentBatchFile(app, host, app.environment.DefaultBatchFile);
     // With an empty editor only an unattended run acts: it ends the program.
     if (shell.arguments.size() >= 2) ApplySecondArgument(app, shell, host, shell.arguments[1]);
     // The usage list and the overdue jobs at start-up; once, not at every

@@ -26,10 +26,10 @@ constexpr int kSleepSeconds = 30;
 constexpr wchar_t kNothingToRun[] = L"ERROR - Nothing to run, no batch lines in ";
 
 void ReportFileError(Host& host, const std::wstring& path, std::uint32_t error) {
-    host.ShowError(path + L"\r\n\r\n" + SystemErrorText(error));
+    host.Ask(ErrorBox(path + L"\r\n\r\n" + SystemErrorText(error)));
 }
 
-bool LoadIntoEditor(AppState& app, Host& host, const std::wstring& path) {
+bool LoadBatchScriptReportingFailure(AppState& app, Host& host, const std::wstring& path) {
     BatchText text;
     if (FileStatus status = ReadBatchFile(path, text); !status.ok()) {
         ReportFileError(host, path, status.error);
@@ -69,11 +69,11 @@ void RefreshUsageCaption(AppState& app, Host& host) { host.SetCaption(BatchCapti
 void LogUse(AppState& app, Host& host) {
     if (!UsageLoggingOn(app.options)) return;
     PhaseClock::Scope timing(app.phases, Phase::Report);
-    if (!app.run.BreakFlag) {
-        IniFile settings(app.run.SettingsFile);
-        if (!WriteUsage(settings, app.run.DefaultBatchFile, kRecordUse, TodayLocal(), app.execTotals.CopiedBytes).ok()) {
-            AddReportLine(app, WarningLine(L"WARNING: usage not logged in ", app.run.SettingsFile));
-            ++app.run.UnattendedWarnings;
+    if (!app.flags.BreakFlag) {
+        IniFile settings(app.environment.SettingsFile);
+        if (!WriteUsage(settings, app.environment.DefaultBatchFile, kRecordUse, TodayLocal(), app.pass.execTotals.CopiedBytes).ok()) {
+            AddReportLine(app.report, app.options, WarningLine(L"WARNING: usage not logged in ", app.environment.SettingsFile));
+            ++app.outcome.UnattendedWarnings;
         }
     }
     RefreshUsageCaption(app, host);
@@ -82,40 +82,40 @@ void LogUse(AppState& app, Host& host) {
 }  // namespace
 
 std::wstring BatchCaption(const AppState& app) {
-    std::wstring caption = kCaptionPrefix + app.run.DefaultBatchFile;
+    std::wstring caption = kCaptionPrefix + app.environment.DefaultBatchFile;
     if (UsageLoggingOn(app.options)) {
-        IniFile settings(app.run.SettingsFile);
-        caption += L"  " + UsageText(settings, app.run.DefaultBatchFile, TodayLocal(), app.options.AltLook);
+        IniFile settings(app.environment.SettingsFile);
+        caption += L"  " + UsageText(settings, app.environment.DefaultBatchFile, TodayLocal(), app.options.AltLook);
     }
     return caption;
 }
 
 void SetCurrentBatchFile(AppState& app, Host& host, const std::wstring& path) {
-    app.run.DefaultBatchFile = path;
+    app.environment.DefaultBatchFile = path;
     std::wstring folder = FolderOfPath(path);
-    if (!folder.empty()) app.run.DataFolder = folder;
+    if (!folder.empty()) app.environment.DataFolder = folder;
     host.SetCaption(BatchCaption(app));
     host.StateChanged();  // the batch file list shows the DataFolder with the file selected
     if (UsageLoggingOn(app.options) && app.options.AltLook == Look::Plain) ListUsageDetails(app, host, TodayLocal());
 }
 
-bool StartNewBatch(AppState& app, Host& host, BatchSender sender) {
-    (void)sender;
-    if (BusyGuard(app, host)) return false;
+bool StartNewBatch(AppState& app, Host& host, Origin origin) {
+    (void)origin;
+    if (BusyGuard(app.flags, host)) return false;
     app.batch.lines = {kNewBatchLine};
-    app.run.DefaultBatchFile = app.run.DataFolder + L"\\" + kNewBatchFileName;
-    ClearTodoList(app, host, Sender::Program);
-    SetCurrentBatchFile(app, host, app.run.DefaultBatchFile);
+    app.environment.DefaultBatchFile = app.environment.DataFolder + L"\\" + kNewBatchFileName;
+    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Origin::Program);
+    SetCurrentBatchFile(app, host, app.environment.DefaultBatchFile);
     return true;
 }
 
 bool SaveBatchFile(AppState& app, Host& host, const std::wstring& path, BatchFileType type) {
-    app.run.DefaultBatchFile = path;
+    app.environment.DefaultBatchFile = path;
     if (FileStatus status = WriteBatchFile(path, app.batch.lines, app.batch.encoding, type); !status.ok()) {
         ReportFileError(host, path, status.error);
         return false;
     }
-    SetCurrentBatchFile(app, host, app.run.DefaultBatchFile);
+    SetCurrentBatchFile(app, host, app.environment.DefaultBatchFile);
     return true;
 }
 
@@ -124,8 +124,8 @@ bool LoadBatchFiles(AppState& app, Host& host, const std::vector<std::wstring>& 
     if (paths.size() == 1) {
         // A file that cannot be read leaves the editor and the current file
         // as they were.
-        if (!LoadIntoEditor(app, host, paths[0])) return false;
-        app.run.DefaultBatchFile = paths[0];
+        if (!LoadBatchScriptReportingFailure(app, host, paths[0])) return false;
+        app.environment.DefaultBatchFile = paths[0];
         loaded = true;
     } else if (paths.size() > 1) {
         std::vector<std::pair<std::wstring, BatchText>> files;
@@ -139,19 +139,19 @@ bool LoadBatchFiles(AppState& app, Host& host, const std::vector<std::wstring>& 
         }
         // The editor keeps its encoding: the merged text has no file of its own.
         app.batch.lines = MergeBatchFiles(files);
-        app.run.DefaultBatchFile = listFolder + L"\\" + kMergedBatchFileName;
+        app.environment.DefaultBatchFile = listFolder + L"\\" + kMergedBatchFileName;
         loaded = true;
     }
-    if (loaded) ClearTodoList(app, host, Sender::Program);
-    SetCurrentBatchFile(app, host, app.run.DefaultBatchFile);
+    if (loaded) ClearTodoList(app.todo, app.report, app.flags, app.display, host, Origin::Program);
+    SetCurrentBatchFile(app, host, app.environment.DefaultBatchFile);
     return loaded;
 }
 
 bool OpenListedBatchFile(AppState& app, Host& host, const std::wstring& path) {
-    if (BusyGuard(app, host) || path.empty()) return false;
-    if (!LoadIntoEditor(app, host, path)) return false;
-    app.run.DefaultBatchFile = path;
-    ClearTodoList(app, host, Sender::Program);
+    if (BusyGuard(app.flags, host) || path.empty()) return false;
+    if (!LoadBatchScriptReportingFailure(app, host, path)) return false;
+    app.environment.DefaultBatchFile = path;
+    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Origin::Program);
     SetCurrentBatchFile(app, host, path);
     host.SetStatus(StatusPanel::Second, EncodingName(app.batch.encoding));
     return true;
@@ -162,15 +162,15 @@ BatchPassResult PreviewBatchScript(AppState& app, Host& host) {
     host.ReportChanged();
     BatchPassResult result = RunBatch(app, host, BatchMode::List);
     if (result.started) {
-        app.run.Colour = app.run.BreakFlag ? PanelColour::Alert : PanelColour::Listed;
-        host.SetPanelColour(app.run.Colour);
+        app.display.Colour = app.flags.BreakFlag ? PanelColour::Alert : PanelColour::Listed;
+        host.SetPanelColour(app.display.Colour);
     }
     return result;
 }
 
 void ExecuteBatchList(AppState& app, Host& host, bool sleepWhenDone) {
-    if (BusyGuard(app, host)) return;
-    const ExecutionSummary summary = ExecuteList(app, host, ExecSender::BatchExecuteButton);
+    if (BusyGuard(app.flags, host)) return;
+    const ExecutionSummary summary = ExecuteList(app, host, Origin::BatchPage);
     // "Nothing to do" ran nothing: recording a use would clear an overdue
     // reminder without a backup having been made.
     if (summary.started)
@@ -180,8 +180,8 @@ void ExecuteBatchList(AppState& app, Host& host, bool sleepWhenDone) {
     if (sleepWhenDone) SleepWhenDone(app, host);
 }
 
-BatchPassResult RunBatchScript(AppState& app, Host& host, BatchSender sender, bool sleepWhenDone) {
-    if (sender == BatchSender::Button) {
+BatchPassResult RunBatchScript(AppState& app, Host& host, Origin origin, bool sleepWhenDone) {
+    if (StartsFreshReport(origin)) {
         app.report.Clear();
         host.ReportChanged();
     }
@@ -191,54 +191,54 @@ BatchPassResult RunBatchScript(AppState& app, Host& host, BatchSender sender, bo
     app.todo.Add(kRunDoneNote);
     // The note is the last line in view.
     host.ListChanged(app.todo.Count() - 1);
-    if (sender == BatchSender::Button && sleepWhenDone) SleepWhenDone(app, host);
+    if (MaySleepWhenDone(origin) && sleepWhenDone) SleepWhenDone(app, host);
     return result;
 }
 
 void SleepWhenDone(AppState& app, Host& host) {
-    app.run.BreakFlag = false;
+    app.flags.BreakFlag = false;
     for (int n = kSleepSeconds; n >= 1; --n) {
         host.ShowWait(kSleepCountdown + std::to_wstring(n));
         // One second in small steps, so that Esc is seen at once.
         const ULONGLONG end = TickMilliseconds() + 1000;
-        while (TickMilliseconds() < end && !app.run.BreakFlag) {
+        while (TickMilliseconds() < end && !app.flags.BreakFlag) {
             host.ProcessMessages();
             Sleep(50);  // the countdown waits; Esc is seen within 50 ms
         }
-        if (app.run.BreakFlag) break;
+        if (app.flags.BreakFlag) break;
     }
     host.CloseWait();
-    if (!app.run.BreakFlag) OpenWithShell(kSuspendProgram, kSuspendArguments);
+    if (!app.flags.BreakFlag) OpenWithShell(kSuspendProgram, kSuspendArguments);
 }
 
 void RunOverdueBatchJobs(AppState& app, Host& host) {
-    if (host.AskQuestion(kOverdueQuestion, kStyleYesNoQuestion) != kAnswerYes) return;
+    if (host.Ask(QuestionBox(kOverdueQuestion, kStyleYesNoQuestion)) != kAnswerYes) return;
     app.report.Clear();
     host.ReportChanged();
-    const std::wstring folder = app.run.DataFolder;
+    const std::wstring folder = app.environment.DataFolder;
     const std::vector<std::wstring> names = ListBatchFiles(folder);
-    IniFile settings(app.run.SettingsFile);
+    IniFile settings(app.environment.SettingsFile);
     for (const auto& name : names) {
         const std::wstring path = folder + L"\\" + name;
         if (!IsOverdueUsageText(UsageText(settings, path, TodayLocal(), app.options.AltLook))) continue;
-        if (!LoadIntoEditor(app, host, path)) continue;
-        ClearTodoList(app, host, Sender::Program);
-        AddReportLine(app, L"\r\n# **** FILE: " + path);
+        if (!LoadBatchScriptReportingFailure(app, host, path)) continue;
+        ClearTodoList(app.todo, app.report, app.flags, app.display, host, Origin::Program);
+        AddReportLine(app.report, app.options, L"\r\n# **** FILE: " + path);
         SetCurrentBatchFile(app, host, path);
-        RunBatchScript(app, host, BatchSender::Program, false);
-        if (app.run.BreakFlag) break;
+        RunBatchScript(app, host, Origin::Program, false);
+        if (app.flags.BreakFlag) break;
         // Half a second between two jobs, so that the finished job's list can
         // be seen before the next one clears it.
         Sleep(500);
     }
-    app.run.DataFolder = folder;
+    app.environment.DataFolder = folder;
     ListUsageDetails(app, host, TodayLocal());
 }
 
 std::wstring UnattendedReportPath(const AppState& app) {
-    const std::wstring_view fileName = LastPathComponent(app.run.DefaultBatchFile);
+    const std::wstring_view fileName = LastPathComponent(app.environment.DefaultBatchFile);
     const std::wstring name(fileName.substr(0, fileName.size() - FileExtension(fileName).size()));
-    return app.run.DataFolder + L"\\" + name + L".txt";
+    return app.environment.DataFolder + L"\\" + name + L".txt";
 }
 
 FileStatus SaveReportText(const std::wstring& path, const std::vector<std::wstring>& lines) {
@@ -267,10 +267,10 @@ bool RunSecondArgument(AppState& app, Host& host, std::wstring_view argument) {
     const bool savesReport = argument.size() >= 3 && argument.substr(0, 2) == L"/R" && argument[2] == L's';
     if (app.batch.lines.empty()) {
         if (argument.substr(0, 2) == L"/R") {
-            app.run.ExitCode = 2;
+            app.outcome.ExitCode = 2;
             // The saved report of an earlier run must not stand for this one.
             if (savesReport) {
-                AddReportLine(app, WarningLine(kNothingToRun, app.run.DefaultBatchFile));
+                AddReportLine(app.report, app.options, WarningLine(kNothingToRun, app.environment.DefaultBatchFile));
                 (void)SaveReportText(UnattendedReportPath(app), app.report.lines);
             }
             host.CloseMainWindow();
@@ -282,25 +282,25 @@ bool RunSecondArgument(AppState& app, Host& host, std::wstring_view argument) {
         return true;
     }
     if (argument == L"/r") {
-        RunBatchScript(app, host, BatchSender::Button, false);
+        RunBatchScript(app, host, Origin::CommandLine, false);
         return true;
     }
     if (argument.substr(0, 2) != L"/R") return false;
-    app.run.QuietLevel = 2;
+    app.flags.QuietLevel = 2;
     host.MinimizeApplication();
     // Start-up warnings (settings file unreadable, data folder missing) are
     // part of this run's record: the run's clearing of the report keeps them.
     const std::vector<std::wstring> startupLines = app.report.lines;
-    BatchPassResult result = RunBatchScript(app, host, BatchSender::Button, false);
+    BatchPassResult result = RunBatchScript(app, host, Origin::CommandLine, false);
     app.report.lines.insert(app.report.lines.begin(), startupLines.begin(), startupLines.end());
     host.ReportChanged();
-    app.run.ExitCode = UnattendedExitCode(result, app.run.UnattendedWarnings);
+    app.outcome.ExitCode = UnattendedExitCode(result, app.outcome.UnattendedWarnings);
     if (savesReport) {
         PhaseClock::Scope timing(app.phases, Phase::Report);
         const std::wstring reportPath = UnattendedReportPath(app);
         if (FileStatus status = SaveReportText(reportPath, app.report.lines); !status.ok()) {
             // Nobody is there to read a box; the exit code tells it.
-            app.run.ExitCode = std::max(app.run.ExitCode, 1);
+            app.outcome.ExitCode = std::max(app.outcome.ExitCode, 1);
         }
     }
     host.CloseMainWindow();

@@ -10,7 +10,7 @@
 #include "preview/compare.h"
 #include "preview/preview_run.h"
 #include "state/busy_guard.h"
-#include "state/unattended_prompts.h"
+#include "state/asking_policy.h"
 #include "system/date_time.h"
 #include "system/drives.h"
 #include "system/file_time.h"
@@ -18,6 +18,7 @@
 #include "system/path_text.h"
 #include "system/paths.h"
 #include "system/remembered_choice.h"
+#include "system/retry_choice.h"
 #include "system/special_folders.h"
 #include "system/text_helpers.h"
 #include "system/tick_clock.h"
@@ -52,9 +53,9 @@ constexpr wchar_t kBrokenOffNote[] = L"WARNING: BATCH BREAKED, no later line was
 
 BatchSyntaxEnvironment SyntaxEnvironment(const AppState& app) {
     BatchSyntaxEnvironment env;
-    env.ExeFolder = app.run.ExeFolder;
-    env.DefaultBackupDir = app.run.DefaultBackupDir;
-    env.TempFolder = app.run.TempFolder;
+    env.ExeFolder = app.environment.ExeFolder;
+    env.DefaultBackupDir = app.environment.DefaultBackupDir;
+    env.TempFolder = app.environment.TempFolder;
     env.driveNames = &app.driveNames;
     env.MyDocumentsFolder = [] { return MyDocumentsFolder(); };
     env.UserProfileFolder = [] { return UserProfileFolder(); };
@@ -102,14 +103,14 @@ private:
     // only record, so there every warning note reaches it too.
     void Note(const std::wstring& text, bool toReport = false) {
         app_.todo.Add(text);
-        if (toReport || (app_.run.QuietLevel == 2 && IsWarningLine(text))) AddReportLine(app_, text);
+        if (toReport || (app_.flags.QuietLevel == 2 && IsWarningLine(text))) AddReportLine(app_.report, app_.options, text);
     }
     Next Skip() {
         ++result_.skippedLines;
         return Next::Line;
     }
     Next Break() {
-        app_.run.BreakFlag = true;
+        app_.flags.BreakFlag = true;
         return Next::Stop;
     }
     // An unattended run's report is its only record: the preview's "#-"
@@ -119,6 +120,16 @@ private:
     // After the line's execution: its preview warnings whose subject was not
     // carried out count against a clean unattended run.
     void CountWarningsLeftUndone(int firstListed);
+    // Makes the folder with its parents; false when it is not there after all.
+    bool MakeFolder(const std::wstring& folder) {
+        return folderFailure_.Run(
+                   host_,
+                   [&] {
+                       (void)CreateDirectoryPath(folder);
+                       return IsDirectory(folder) ? AttemptResult::Done : AttemptResult::Failed;
+                   },
+                   [] { return std::optional<std::wstring>(); }) == RetryDecision::Done;
+    }
     // Drive-not-ready handling of the source and target checks.
     Next DriveNotReady(const std::wstring& note);
     void EndSteps();
@@ -129,6 +140,8 @@ private:
     BatchSyntaxEnvironment env_;
     BatchDirectives directives_;
     RememberedChoice sourceCreate_{kAnswerNoToAll};
+    // A folder that could not be made skips its line, with the line's note.
+    RetryChoice folderFailure_ = RetryChoice::PassOver();
     DateTime batchStartTime_;
     int savedDateFormat_ = 0;
     BatchPassResult result_;
@@ -136,15 +149,15 @@ private:
 };
 
 BatchPassResult BatchPass::Run() {
-    if (BusyGuard(app_, host_)) return result_;
+    if (BusyGuard(app_.flags, host_)) return result_;
     if (app_.batch.lines.empty()) {
-        host_.ShowInfo(kBatchEmpty);
+        host_.Ask(InfoBox(kBatchEmpty));
         return result_;
     }
     result_.started = true;
     batchStartTime_ = NowLocal();
-    app_.run.StartTime = TickMilliseconds();
-    ClearTodoList(app_, host_, Sender::Program);
+    app_.flags.StartTime = TickMilliseconds();
+    ClearTodoList(app_.todo, app_.report, app_.flags, app_.display, host_, Origin::Program);
     // The script may be edited while the pass pumps messages; the pass reads
     // the lines it started with.
     const std::vector<std::wstring> lines = app_.batch.lines;
@@ -153,9 +166,9 @@ BatchPassResult BatchPass::Run() {
     else
         app_.driveNames.Clear();
     app_.job.IncludeSourcePath = false;
-    app_.previewTotals = {};
-    app_.execTotals = {};
-    app_.run.BusyFlag = true;
+    app_.pass.previewTotals = {};
+    app_.pass.execTotals = {};
+    app_.flags.BusyFlag = true;
     savedDateFormat_ = app_.options.DirDateNameFormat;
     host_.SetBusyCursor(true);
     host_.ProcessMessages();
@@ -168,9 +181,9 @@ BatchPassResult BatchPass::Run() {
         // A line skipped on a person's answer (an invalid line taken as OK,
         // "Process line" answered No, a message read in time) counts against
         // a clean unattended run: its saved report must say which line.
-        if (app_.run.QuietLevel == 2 && result_.skippedLines > skippedBefore &&
+        if (app_.flags.QuietLevel == 2 && result_.skippedLines > skippedBefore &&
             app_.report.lines.size() == reportedBefore)
-            AddReportLine(app_, WarningLine(kNoteSkipped, TrimBlanks(line)));
+            AddReportLine(app_.report, app_.options, WarningLine(kNoteSkipped, TrimBlanks(line)));
         if (next == Next::Stop) break;
     }
     EndSteps();
@@ -180,16 +193,15 @@ BatchPassResult BatchPass::Run() {
 BatchPass::Next BatchPass::DriveNotReady(const std::wstring& note) {
     app_.todo.Add(note);
     ++result_.skippedLines;
-    if (app_.run.QuietLevel != 0) {
-        AddReportLine(app_, note);
-        return Next::Line;
-    }
-    if (UnattendedAsk(app_, host_, note, kStyleOkCancelExclamation, kAnswerCancel) == kAnswerOk) {
+    // A quiet run goes on without asking.
+    if (host_.Ask(QuestionBox(note, kStyleOkCancelExclamation)
+                      .ClosesUnattendedWith(kAnswerCancel)
+                      .NotAskedFromQuietLevel(1, kAnswerOk)) == kAnswerOk) {
         // The box has gone; the report keeps why the line did not run.
-        AddReportLine(app_, note);
+        AddReportLine(app_.report, app_.options, note);
         return Next::Line;
     }
-    app_.run.BreakFlag = true;
+    app_.flags.BreakFlag = true;
     return Next::Stop;
 }
 
@@ -240,17 +252,17 @@ BatchPass::Outcome BatchPass::ActOnNonCommand(const BatchLineStep& step) {
 }
 
 void BatchPass::WarnIfBackupFolderMissing(const BatchLineStep& step) {
-    if (!step.usesBackupFolder || app_.run.MissingBackupDir.empty() || app_.run.QuietLevel != 2) return;
+    if (!step.usesBackupFolder || app_.environment.MissingBackupDir.empty() || app_.flags.QuietLevel != 2) return;
     // The backup drive is not there: the line still runs, into the folder
     // start-up fell back to, but the run must not look clean.
-    Note(WarningLine(kBackupFolderMissing, app_.run.MissingBackupDir + kBackupFolderUsed + app_.run.DefaultBackupDir),
+    Note(WarningLine(kBackupFolderMissing, app_.environment.MissingBackupDir + kBackupFolderUsed + app_.environment.DefaultBackupDir),
          true);
-    ++app_.run.UnattendedWarnings;
+    ++app_.outcome.UnattendedWarnings;
 }
 
 BatchPass::Next BatchPass::AskAboutMalformed(const BatchLineStep& step) {
-    if (UnattendedAsk(app_, host_, kInvalidLineQuestion + step.text + kSkipAndContinue, kStyleOkCancelStop,
-                      kAnswerOk) == kAnswerOk)
+    if (host_.Ask(QuestionBox(kInvalidLineQuestion + step.text + kSkipAndContinue, kStyleOkCancelStop)
+                      .ClosesUnattendedWith(kAnswerOk)) == kAnswerOk)
         return Skip();
     ++result_.skippedLines;
     return Break();
@@ -260,17 +272,18 @@ BatchPass::Next BatchPass::AskAboutMalformed(const BatchLineStep& step) {
 // offered), unless a directive defined it; it must be ready.
 BatchPass::Outcome BatchPass::DefinePromptDrive() {
     if (directives_.DefinedDrive.empty()) {
-        directives_.DefinedDrive = std::wstring(1, app_.run.KnownRemovableDrive());
-        auto answer =
-            UnattendedInput(app_, host_, kDrivePromptCaption, directives_.DefinedDrive, directives_.DefinedDrive);
+        directives_.DefinedDrive = std::wstring(1, app_.environment.KnownRemovableDrive());
+        InputQuestion question = InputBox(kDrivePromptCaption, directives_.DefinedDrive, directives_.DefinedDrive);
+        question.closesUnattended = true;
+        auto answer = host_.AskInput(question);
         if (!answer) return Break();
         directives_.DefinedDrive = *answer;
     }
     if (directives_.DefinedDrive.empty() || !DriveReady(directives_.DefinedDrive + L":\\")) {
-        UnattendedShowError(app_, host_, kDriveNotReady + directives_.DefinedDrive + L":\\");
+        host_.Ask(ErrorBox(kDriveNotReady + directives_.DefinedDrive + L":\\").ClosesUnattendedWith(kAnswerOk));
         return Break();
     }
-    app_.run.RemovableDrive = directives_.DefinedDrive[0];
+    app_.environment.RemovableDrive = directives_.DefinedDrive[0];
     return std::nullopt;
 }
 
@@ -279,9 +292,10 @@ BatchPass::Outcome BatchPass::DefinePromptDrive() {
 BatchPass::Outcome BatchPass::ConfirmCommand(const BatchCommand& command) {
     if (command.written.HasOptions) host_.SetStatus(StatusPanel::Second, command.line);
     if (!command.asks) return std::nullopt;
-    int answer = UnattendedAsk(app_, host_,
-                               kProcessLine + command.written.CommandPart + L"   /" + command.written.OptionsPart,
-                               kStyleYesNoCancelQuestion, kAnswerNo);
+    int answer = host_.Ask(
+        QuestionBox(kProcessLine + command.written.CommandPart + L"   /" + command.written.OptionsPart,
+                    kStyleYesNoCancelQuestion)
+            .ClosesUnattendedWith(kAnswerNo));
     if (answer == kAnswerNo) return Skip();
     if (answer != kAnswerYes) return Break();
     return std::nullopt;
@@ -292,7 +306,7 @@ BatchPass::Outcome BatchPass::ConfirmCommand(const BatchCommand& command) {
 void BatchPass::DisableListForRun() {
     for (int i = 0; i < app_.todo.Count(); ++i)
         if (app_.todo.GetState(i) != LineState::Disabled) app_.todo.SetState(i, LineState::Disabled);
-    app_.run.Colour = PanelColour::Idle;
+    app_.display.Colour = PanelColour::Idle;
     host_.SetPanelColour(PanelColour::Idle);
 }
 
@@ -301,11 +315,11 @@ void BatchPass::DisableListForRun() {
 BatchPass::Outcome BatchPass::TakeJob(const BatchCommand& command) {
     app_.job = command.job;
     if (command.options.error) {
-        UnattendedShowError(app_, host_, *command.options.error);
+        host_.Ask(ErrorBox(*command.options.error).ClosesUnattendedWith(kAnswerOk));
         return Skip();
     }
     app_.options.DirDateNameFormat = command.options.DirDateNameFormat;
-    app_.run.DatedDirName = DatedDirName(app_, batchStartTime_);
+    app_.pass.DatedDirName = DatedDirName(app_, batchStartTime_);
     if (!command.filterNote.empty()) Note(command.filterNote);
     return std::nullopt;
 }
@@ -315,14 +329,14 @@ BatchPass::Outcome BatchPass::TakeJob(const BatchCommand& command) {
 BatchPass::Outcome BatchPass::CheckSplit(const BatchCommand& command) {
     const JobSplit& job = command.split;
     if (job.status == JobSplit::Status::SignTooEarly) {
-        UnattendedShowError(app_, host_, job.ErrorText);
+        host_.Ask(ErrorBox(job.ErrorText).ClosesUnattendedWith(kAnswerOk));
         return Skip();
     }
     if (const std::wstring root = DriveRootOf(job.SourcePath); !root.empty() && !DriveReady(root))
         return DriveNotReady(WarningLine(kSourceDriveNotReady, root));
     if (job.MaskWarning) Note(*job.MaskWarning);
     if (job.status == JobSplit::Status::BadPaths) {
-        UnattendedShowError(app_, host_, job.ErrorText);
+        host_.Ask(ErrorBox(job.ErrorText).ClosesUnattendedWith(kAnswerOk));
         Note(WarningLine(kNoteSkipped, job.ErrorText));
         return Skip();
     }
@@ -336,20 +350,19 @@ BatchPass::Outcome BatchPass::CheckLocations(const BatchCommand& command) {
     const unsigned limitMs = UnattendedNetworkTestLimitMs(app_);
     for (const std::wstring* location : {&command.split.SourceFolder, &command.split.Target}) {
         bool timedOut = false;
-        const auto state = WithUnattendedDeadline(app_, host_, kAnswerCancel, kNetworkQuestion + *location, [&] {
-            return TestNetworkLocation(*location, host_, app_.run.BreakFlag, limitMs, &timedOut);
-        });
+        const auto state =
+            TestNetworkLocation(*location, host_, app_.flags.BreakFlag, limitMs, &timedOut, kNetworkQuestion + *location);
         if (state == Unreachable) {
             if (timedOut)
                 Note(WarningLine(kNoteSkipped, kNetworkNoAnswer + std::to_wstring(limitMs / 1000) + L" s: " + *location),
                      true);
             ++result_.skippedLines;
-            return app_.run.BreakFlag ? Next::Stop : Next::Line;
+            return app_.flags.BreakFlag ? Next::Stop : Next::Line;
         }
     }
     if (app_.job.Mode == CopyMode::Restore && !IsDirectory(command.split.Target)) {
         std::wstring text = kRestoreMissing + command.split.Target;
-        UnattendedShowError(app_, host_, text);
+        host_.Ask(ErrorBox(text).ClosesUnattendedWith(kAnswerOk));
         Note(WarningLine(kNoteSkipped, text));
         return Skip();
     }
@@ -370,16 +383,13 @@ BatchPass::Outcome BatchPass::CheckLocations(const BatchCommand& command) {
 // allows it; otherwise the line is skipped.
 BatchPass::Outcome BatchPass::EnsureSourceFolder(const std::wstring& source) {
     if (IsDirectory(source)) return std::nullopt;
-    int createAnswer = kAnswerNo;
-    if (app_.run.QuietLevel == 2) {
-        // Nobody is asked; an empty new source would make a mirror line
-        // delete the whole target, so that one line is skipped instead.
-        createAnswer = app_.job.Mode == CopyMode::Mirror ? kAnswerNo : kAnswerYes;
-    } else {
-        createAnswer = sourceCreate_.Ask(host_, ChoiceKind::Warning, kButtonYes | kButtonNo | kButtonAbort | kButtonNoToAll,
-                                         kSourceNotFoundQuestion + source + kSourceNotFoundTail);
-    }
-    if (createAnswer == kAnswerYes) (void)CreateDirectoryPath(source);
+    // An unattended run asks nobody; an empty new source would make a mirror
+    // line delete the whole target, so that one line is skipped instead.
+    const int createAnswer = sourceCreate_.Ask(
+        host_, ChoiceBox(ChoiceKind::Warning, kButtonYes | kButtonNo | kButtonAbort | kButtonNoToAll,
+                         kSourceNotFoundQuestion + source + kSourceNotFoundTail)
+                   .NotAskedFromQuietLevel(2, app_.job.Mode == CopyMode::Mirror ? kAnswerNo : kAnswerYes));
+    if (createAnswer == kAnswerYes) (void)MakeFolder(source);
     if (!IsDirectory(source)) {
         Note(WarningLine(kSourceNotFoundNote, source));
         ++result_.skippedLines;
@@ -388,7 +398,7 @@ BatchPass::Outcome BatchPass::EnsureSourceFolder(const std::wstring& source) {
     }
     // The job ran, but on a folder that was not there: not a clean run, and
     // the report says why.
-    if (app_.run.QuietLevel == 2) {
+    if (app_.flags.QuietLevel == 2) {
         Note(WarningLine(kSourceCreatedNote, source));
         ++result_.createdSources;
     }
@@ -400,13 +410,12 @@ BatchPass::Outcome BatchPass::EnsureSourceFolder(const std::wstring& source) {
 // answer of a run without questions), or the line skipped.
 BatchPass::Outcome BatchPass::EnsureTargetFolder(const std::wstring& target) {
     if (IsDirectory(target)) return std::nullopt;
-    int answer = kAnswerNo;
-    if (app_.run.QuietLevel == 0)
-        answer = host_.AskChoice(ChoiceKind::Confirmation, kButtonYes | kButtonNo | kButtonCancel | kButtonAbort,
-                                 kCreateTargetQuestion + target);
+    const int answer =
+        host_.Ask(ChoiceBox(ChoiceKind::Confirmation, kButtonYes | kButtonNo | kButtonCancel | kButtonAbort,
+                            kCreateTargetQuestion + target)
+                      .NotAskedFromQuietLevel(1, kAnswerNo));
     if (answer == kAnswerYes) {
-        (void)CreateDirectoryPath(target);
-        if (!IsDirectory(target)) {
+        if (!MakeFolder(target)) {
             Note(WarningLine(kCannotCreateTarget, (target.starts_with(L"\\\\") ? kAccessDenied : L"") + target));
             return Skip();
         }
@@ -425,43 +434,43 @@ BatchPass::Outcome BatchPass::EnsureTargetFolder(const std::wstring& target) {
 BatchPass::Next BatchPass::PreviewAndExecute(const BatchCommand& command) {
     app_.job.SourceDir = WithRootBackslash(command.split.SourceFolder);
     app_.job.TargetDir = WithRootBackslash(command.target);
-    const int previewErrors = app_.previewTotals.Errors;
+    const int previewErrors = app_.pass.previewTotals.Errors;
     const int firstListed = app_.todo.Count();
     const std::size_t firstReported = app_.report.lines.size();
-    RunPreview(app_, host_, Sender::Program);
+    RunPreview(app_, host_, Origin::Program);
     // Folders that could not be listed, a refused job: the run did not do
     // all it was asked to.
-    result_.errors += app_.previewTotals.Errors - previewErrors;
+    result_.errors += app_.pass.previewTotals.Errors - previewErrors;
     ReportPreviewWarnings(firstListed, firstReported);
-    if (mode_ == BatchMode::Run && !app_.run.BreakFlag) {
+    if (mode_ == BatchMode::Run && !app_.flags.BreakFlag) {
         host_.SetStatus(StatusPanel::First, command.commandPart);
-        ExecutionSummary summary = ExecuteList(app_, host_, ExecSender::Program);
+        ExecutionSummary summary = ExecuteList(app_, host_, Origin::Program);
         result_.errors += summary.errors;
         host_.ListChanged();
     }
     CountWarningsLeftUndone(firstListed);
-    return app_.run.BreakFlag ? Next::Stop : Next::Line;
+    return app_.flags.BreakFlag ? Next::Stop : Next::Line;
 }
 
 void BatchPass::ReportPreviewWarnings(int firstListed, std::size_t firstReported) {
-    if (app_.run.QuietLevel != 2) return;
+    if (app_.flags.QuietLevel != 2) return;
     const std::vector<std::wstring> reported(app_.report.lines.begin() + static_cast<std::ptrdiff_t>(firstReported),
                                              app_.report.lines.end());
     for (int i = firstListed; i < app_.todo.Count(); ++i) {
         const std::wstring& text = app_.todo.Get(i);
         if (!IsWarningLine(text)) continue;
-        if (std::find(reported.begin(), reported.end(), text) == reported.end()) AddReportLine(app_, text);
+        if (std::find(reported.begin(), reported.end(), text) == reported.end()) AddReportLine(app_.report, app_.options, text);
     }
 }
 
 void BatchPass::CountWarningsLeftUndone(int firstListed) {
-    if (app_.run.QuietLevel != 2) return;
+    if (app_.flags.QuietLevel != 2) return;
     for (int i = firstListed; i < app_.todo.Count(); ++i) {
         // The preview's warnings of things left undone (a file not copied, a
         // folder not deleted) make an unattended run's exit code at least 1;
         // one whose line was then carried out in full does not.
         if (app_.todo.Get(i).starts_with(kPreviewWarningPrefix) && !WarningSettledByItsLine(app_, i))
-            ++app_.run.UnattendedWarnings;
+            ++app_.outcome.UnattendedWarnings;
     }
 }
 
@@ -469,7 +478,7 @@ void BatchPass::EndSteps() {
     host_.SetBusyCursor(false);
     ResetJobFilters(app_, host_);
     app_.options.DirDateNameFormat = savedDateFormat_;
-    app_.run.BusyFlag = false;
+    app_.flags.BusyFlag = false;
 
     // The pass's last notes end the view (a list of a few rows shows them
     // all the same).
@@ -495,18 +504,18 @@ void BatchPass::EndSteps() {
     }
     host_.ListChanged(app_.todo.Count() - 1);
 
-    result_.broken = app_.run.BreakFlag;
-    if (app_.run.BreakFlag) {
+    result_.broken = app_.flags.BreakFlag;
+    if (app_.flags.BreakFlag) {
         // The saved report of an unattended run says that, and where, the
         // run was broken off, whoever broke it.
-        if (app_.run.QuietLevel == 2)
-            AddReportLine(app_, WarningLine(kBrokenOffNote, currentLine_ ? TrimBlanks(*currentLine_) : std::wstring_view()));
+        if (app_.flags.QuietLevel == 2)
+            AddReportLine(app_.report, app_.options, WarningLine(kBrokenOffNote, currentLine_ ? TrimBlanks(*currentLine_) : std::wstring_view()));
         host_.SetStatus(StatusPanel::Second, kBatchBreaked);
     } else {
         host_.SetStatus(StatusPanel::Second, std::wstring(L"# BATCH ") + (mode_ == BatchMode::List ? L"LIST" : L"RUN") +
                                                  L" done! " + L" Time: " +
-                                                 ElapsedClockText(TickMilliseconds() - app_.run.StartTime));
-        AddReportLine(app_, L"#=" + host_.StatusText(StatusPanel::First));
+                                                 ElapsedClockText(TickMilliseconds() - app_.flags.StartTime));
+        AddReportLine(app_.report, app_.options, L"#=" + host_.StatusText(StatusPanel::First));
     }
     host_.ReportChanged();
     host_.StateChanged();

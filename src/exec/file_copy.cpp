@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "exec/delete.h"
-#include "state/unattended_prompts.h"
+#include "state/asking_policy.h"
 #include "system/copy_journal.h"
 #include "system/crc32.h"
 #include "system/date_time.h"
@@ -85,8 +85,8 @@ UniqueFileHandle CreateTemporaryBeside(CopyJournal& journal, const std::wstring&
 }
 
 std::wstring CopyProgressText(const AppState& app, std::uint64_t bytes, const std::wstring& target) {
-    return L"[" + ElapsedClockText(TickMilliseconds() - app.run.StartTime, true) + L"] - " +
-           RoundedNumberText(app.execTotals.CopiedBytes) + L" - \t" + std::to_wstring(bytes >> 20) + L" MB - " +
+    return L"[" + ElapsedClockText(TickMilliseconds() - app.flags.StartTime, true) + L"] - " +
+           RoundedNumberText(app.pass.execTotals.CopiedBytes) + L" - \t" + std::to_wstring(bytes >> 20) + L" MB - " +
            std::wstring(LastPathComponent(target));
 }
 
@@ -353,7 +353,7 @@ CopyResult FileCopy::Run() {
     host_.CloseWait();
     if (status != CopyStatus::Done) {
         Discard();
-        if (status == CopyStatus::Cancelled) UnattendedShowInfo(app_, host_, kCopyInterrupted + target_);
+        if (status == CopyStatus::Cancelled) host_.Ask(InfoBox(kCopyInterrupted + target_).ClosesUnattendedWith(kAnswerOk));
         if (status == CopyStatus::WriteFailed) NoteRoomForBoth();
         result_.status = status;
         return result_;
@@ -419,7 +419,7 @@ CopyStatus FileCopy::CreateTemporary() {
     // back through its own handle.
     const DWORD share = atEnd_ ? 0 : FILE_SHARE_WRITE;
     const DWORD access = GENERIC_WRITE | DELETE | (options_.verify ? GENERIC_READ : 0);
-    if (!ahead_) app_.copies.Journal().SetFolder(app_.run.TempFolder);
+    if (!ahead_) app_.copies.Journal().SetFolder(app_.environment.TempFolder);
     out_ = CreateTemporaryBeside(app_.copies.Journal(), target_, access, created_ != 0 ? created_ : FILE_ATTRIBUTE_NORMAL,
                                  share, temporary_, error);
     return out_ ? CopyStatus::Done : TargetStatusFor(error);
@@ -439,7 +439,7 @@ CopyStatus FileCopy::CopyBlocks() {
             wrote = WriteFile(out_.get(), buffer_.get(), filled_, &written, nullptr);
             if (!wrote) writeError_ = GetLastError();
         }
-        if (!ahead_) app_.execTotals.CopiedBytes += written;
+        if (!ahead_) app_.pass.execTotals.CopiedBytes += written;
         result_.bytes += written;
         sourceSize_ += filled_;
         if (breakSeen || (ahead_ && cancel_->load())) return CopyStatus::Cancelled;
@@ -452,7 +452,7 @@ CopyStatus FileCopy::CopyBlocks() {
             if (ahead_) return CopyStatus::NothingDone;
             writeBehind_.Nudge(out_.get());
             host_.ProcessMessages();
-            breakSeen = app_.run.BreakFlag;
+            breakSeen = app_.flags.BreakFlag;
             host_.ShowWait(CopyProgressText(app_, result_.bytes, target_));
         }
         if (atEnd_) return CopyStatus::Done;
@@ -533,13 +533,13 @@ CopyStatus FileCopy::TakeName() {
 // The copy's checksum against the source's, both read through the handles
 // the copy used. An Esc while they are read leaves the copy counted as good.
 bool FileCopy::CopyIsBad() {
-    app_.run.ChecksumAbort = 0;
+    app_.flags.ChecksumAbort = 0;
     host_.SetStatus(StatusPanel::Second, kVerifyWait + std::wstring(LastPathComponent(target_)));
     std::uint32_t sourceCrc = 0, copyCrc = 0;
     std::int64_t size = 0;
-    OpenFileCrc32(in_.get(), sourceCrc, size, app_.run.ChecksumAbort, host_);
-    if (app_.run.ChecksumAbort == 0) OpenFileCrc32(out_.get(), copyCrc, size, app_.run.ChecksumAbort, host_);
-    return (app_.run.ChecksumAbort != 0 || sourceCrc != copyCrc) && !app_.run.BreakFlag;
+    OpenFileCrc32(in_.get(), sourceCrc, size, app_.flags.ChecksumAbort, host_);
+    if (app_.flags.ChecksumAbort == 0) OpenFileCrc32(out_.get(), copyCrc, size, app_.flags.ChecksumAbort, host_);
+    return (app_.flags.ChecksumAbort != 0 || sourceCrc != copyCrc) && !app_.flags.BreakFlag;
 }
 
 // A new file: renamed through the open handle (a rename by name would open
@@ -551,7 +551,7 @@ CopyStatus FileCopy::RenameNew() {
         if (kind_ == TargetKind::MustBeNew &&
             (renamed.error == ERROR_ALREADY_EXISTS || renamed.error == ERROR_FILE_EXISTS)) {
             // Not copied after all: the caller copies again with full checks.
-            app_.execTotals.CopiedBytes -= static_cast<double>(result_.bytes);
+            app_.pass.execTotals.CopiedBytes -= static_cast<double>(result_.bytes);
             result_.bytes = 0;
             return CopyStatus::TargetExists;
         }
@@ -637,7 +637,7 @@ CopyStatus FileCopy::Prepare(const std::atomic<bool>& cancel) {
 CopyResult FileCopy::TakePreparedName() {
     // As after a copy of the line's own.
     host_.CloseWait();
-    app_.execTotals.CopiedBytes += static_cast<double>(result_.bytes);
+    app_.pass.execTotals.CopiedBytes += static_cast<double>(result_.bytes);
     PhaseClock::Scope closing(app_.phases, Phase::Close);
     result_.status = TakeName();
     return result_;
@@ -750,13 +750,13 @@ void FlushFile(const std::wstring& path) {
 
 bool VerifyCopiedFile(AppState& app, Host& host, const std::wstring& source, const std::wstring& target) {
     FlushFile(target);
-    app.run.ChecksumAbort = 0;
+    app.flags.ChecksumAbort = 0;
     host.SetStatus(StatusPanel::Second, kVerifyWait + std::wstring(LastPathComponent(target)));
     std::uint32_t sourceCrc = 0, targetCrc = 0;
     std::int64_t size = 0;
-    FileCrc32(source, sourceCrc, size, app.run.ChecksumAbort, host);
-    if (app.run.ChecksumAbort == 0) FileCrc32(target, targetCrc, size, app.run.ChecksumAbort, host);
-    return (app.run.ChecksumAbort != 0 || sourceCrc != targetCrc) && !app.run.BreakFlag;
+    FileCrc32(source, sourceCrc, size, app.flags.ChecksumAbort, host);
+    if (app.flags.ChecksumAbort == 0) FileCrc32(target, targetCrc, size, app.flags.ChecksumAbort, host);
+    return (app.flags.ChecksumAbort != 0 || sourceCrc != targetCrc) && !app.flags.BreakFlag;
 }
 
 std::wstring OldVersionName(const std::wstring& target, wchar_t marker, const DateTime& localTime) {
@@ -768,12 +768,12 @@ bool MoveOldVersion(AppState& app, const std::wstring& target, wchar_t marker) {
     PathFacts facts;
     if (FileStatus read = ReadPathFacts(target, facts); !read) {
         if (read.error == ERROR_FILE_NOT_FOUND || read.error == ERROR_PATH_NOT_FOUND) return true;  // nothing to keep
-        AddReportLine(app, kOldVersionFailed + target);
+        AddReportLine(app.report, app.options, kOldVersionFailed + target);
         return false;
     }
     std::optional<DateTime> stamp = LocalDateTime(FromTicks(static_cast<std::int64_t>(facts.lastWrite)));
     if (!stamp) {
-        AddReportLine(app, kOldVersionFailed + target);
+        AddReportLine(app.report, app.options, kOldVersionFailed + target);
         return false;
     }
     std::wstring newName = OldVersionName(target, marker, *stamp);
@@ -782,15 +782,15 @@ bool MoveOldVersion(AppState& app, const std::wstring& target, wchar_t marker) {
     if (PathExists(newName)) {
         (void)WriteAttributes(newName, FILE_ATTRIBUTE_NORMAL);
         if (!DeleteToRecycleBin(newName)) {
-            AddReportLine(app, kOldVersionFailed + target);
+            AddReportLine(app.report, app.options, kOldVersionFailed + target);
             return false;
         }
     }
     // Only a rename that happened is reported as one.
     if (!MovePath(target, newName, ReplaceExisting::No).ok()) {
-        AddReportLine(app, kOldVersionFailed + target);
+        AddReportLine(app.report, app.options, kOldVersionFailed + target);
         return false;
     }
-    AddReportLine(app, kOldVersionMove + target + L" > " + newName);
+    AddReportLine(app.report, app.options, kOldVersionMove + target + L" > " + newName);
     return true;
 }

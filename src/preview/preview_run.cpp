@@ -15,7 +15,7 @@
 #include "preview/walk.h"
 #include "preview/walk_filters.h"
 #include "state/busy_guard.h"
-#include "state/unattended_prompts.h"
+#include "state/asking_policy.h"
 #include "system/copy_journal.h"
 #include "system/date_time.h"
 #include "system/file_identity.h"
@@ -70,8 +70,8 @@ std::optional<std::pair<std::int64_t, std::int64_t>> ReadBounds(
 
 // A danger question: only OK goes ahead. Cancel, Esc, a box that could not
 // be shown (answer 0) and nobody answering in an unattended run do not.
-bool AskOkCancel(AppState& app, Host& host, std::wstring_view text, int style) {
-    return UnattendedAsk(app, host, text, style, kAnswerCancel) == kAnswerOk;
+bool AskOkCancel(Host& host, Question question) {
+    return host.Ask(question.ClosesUnattendedWith(kAnswerCancel)) == kAnswerOk;
 }
 
 // Warnings and notes of the run itself: list lines outside any block.
@@ -180,8 +180,8 @@ namespace {
 // the summary. A step that returns false ends the preview there.
 class PreviewRun {
 public:
-    PreviewRun(AppState& app, Host& host, Sender sender)
-        : app_(app), host_(host), job_(app.job), run_(app.run), manual_(sender == Sender::Button), ctx_(app, host) {}
+    PreviewRun(AppState& app, Host& host, Origin origin)
+        : app_(app), host_(host), job_(app.job), flags_(app.flags), pass_(app.pass), manual_(OwnsRun(origin)), ctx_(app, host) {}
 
     void Run() {
         if (manual_ && !StartManualPreview()) return;
@@ -200,24 +200,24 @@ private:
     // A manual preview starts afresh from the two panes. False when the
     // busy guard refuses the start.
     bool StartManualPreview() {
-        if (BusyGuard(app_, host_)) return false;
-        app_.previewTotals = {};
+        if (BusyGuard(app_.flags, host_)) return false;
+        app_.pass.previewTotals = {};
         job_.OldVersionStamp = kQualifierKeepOld;
         job_.SourceDir = host_.PaneFolder(Side::Left);
         job_.TargetDir = host_.PaneFolder(Side::Right);
-        run_.StartTime = TickMilliseconds();
-        ClearTodoList(app_, host_, Sender::Program);
+        flags_.StartTime = TickMilliseconds();
+        ClearTodoList(app_.todo, app_.report, app_.flags, app_.display, host_, Origin::Program);
         app_.report.Clear();
         host_.ReportChanged();
-        run_.DatedDirName = DatedDirName(app_, NowLocal());
+        pass_.DatedDirName = DatedDirName(app_, NowLocal());
         return true;
     }
 
     // The job header, which also tidies the job's texts. Excluding every
     // file would list nothing, so such an exclusion is dropped with a note.
     void WriteJobHeader() {
-        AddJobToBatch(app_, host_, Sender::Program);
-        run_.ReverseFlag = false;
+        AddJobToBatch(app_, host_, Origin::Program);
+        pass_.ReverseFlag = false;
         if (job_.ExcludeFileMasks.find(L"*.*") != std::wstring::npos) {
             job_.ExcludeFileMasks.clear();
             AddNote(app_, WarningLine(preview_text::kCanceledExcludeAll));
@@ -229,9 +229,9 @@ private:
     // cannot be read stops the preview and switches its filter off.
     bool ReadFilterBounds() {
         auto stopWithError = [&](std::wstring_view text, bool& filter) {
-            run_.BusyFlag = false;
-            run_.BreakFlag = true;
-            UnattendedShowError(app_, host_, text);
+            flags_.BusyFlag = false;
+            flags_.BreakFlag = true;
+            host_.Ask(ErrorBox(text).ClosesUnattendedWith(kAnswerOk));
             filter = false;
             host_.StateChanged();
             return false;
@@ -280,10 +280,10 @@ private:
                                                           std::wstring(ModeCaption(job_.Mode)) + L": " + source_ +
                                                           L" > " + target_);
             AddNote(app_, text);
-            AddReportLine(app_, text);
-            ++app_.previewTotals.Errors;
+            AddReportLine(app_.report, app_.options, text);
+            ++app_.pass.previewTotals.Errors;
         }
-        run_.Colour = PanelColour::Alert;
+        app_.display.Colour = PanelColour::Alert;
         host_.SetPanelColour(PanelColour::Alert);
         host_.ListChanged();
         return false;
@@ -294,8 +294,8 @@ private:
     // that nest, which refuse the job before anything is listed.
     bool CheckFolders() {
         if (manual_) {
-            if (TestNetworkLocation(source_, host_, run_.BreakFlag) == Unreachable) return false;
-            if (TestNetworkLocation(target_, host_, run_.BreakFlag) == Unreachable) return false;
+            if (TestNetworkLocation(source_, host_, flags_.BreakFlag) == Unreachable) return false;
+            if (TestNetworkLocation(target_, host_, flags_.BreakFlag) == Unreachable) return false;
         }
         if (!IsDirectory(source_)) AddNote(app_, WarningLine(preview_text::kSourceMissing, source_));
 
@@ -314,11 +314,11 @@ private:
                 ? WarningLine(preview_text::kCopyToThemselves, L" " + source_ + L" > " + target_)
                 : WarningLine(preview_text::kFoldersNested, source_ + L" > " + target_);
         AddNote(app_, text);
-        AddReportLine(app_, text);
-        ++app_.previewTotals.Errors;
-        run_.Colour = PanelColour::Alert;
+        AddReportLine(app_.report, app_.options, text);
+        ++app_.pass.previewTotals.Errors;
+        app_.display.Colour = PanelColour::Alert;
         host_.SetPanelColour(PanelColour::Alert);
-        if (run_.QuietLevel == 0) host_.ShowError(text);
+        host_.Ask(ErrorBox(text).NotAskedFromQuietLevel(1));
         host_.ListChanged();
         return false;
     }
@@ -327,9 +327,10 @@ private:
     // mirroring onto one: only OK goes ahead.
     bool AskBeforeDangerousJobs() {
         const std::wstring windows = UpperCase(WindowsFolder());
-        if (run_.QuietLevel == 0 &&
-            (UpperCase(target_).starts_with(windows) || UpperCase(source_).starts_with(windows))) {
-            if (!AskOkCancel(app_, host_, preview_text::kWindowsDanger, kStyleOkCancelStop)) return false;
+        // A quiet run is not asked about the Windows folder nor about a mirror onto a drive root.
+        if (UpperCase(target_).starts_with(windows) || UpperCase(source_).starts_with(windows)) {
+            if (!AskOkCancel(host_, QuestionBox(preview_text::kWindowsDanger, kStyleOkCancelStop).NotAskedFromQuietLevel(1)))
+                return false;
         }
         if (job_.DeleteSource != DeleteSourceState::Off || job_.Mode == CopyMode::EraseSource) {
             if (IsDirectoryEmpty(source_)) {
@@ -338,7 +339,7 @@ private:
                 return false;
             }
             std::wstring question = std::wstring(preview_text::kSourceDataLost) + std::wstring(kTwoLineBreaks) + source_;
-            if (!AskOkCancel(app_, host_, question, kStyleOkCancelExclamation)) {
+            if (!AskOkCancel(host_, QuestionBox(question, kStyleOkCancelExclamation))) {
                 job_.DeleteSource = DeleteSourceState::Off;
                 host_.StateChanged();
                 return false;
@@ -346,16 +347,17 @@ private:
         }
         if (job_.Mode == CopyMode::EraseSource && IsShortOrDriveRoot(source_)) {
             std::wstring question = std::wstring(preview_text::kEraseRoot) + std::wstring(kTwoLineBreaks) + source_;
-            if (!AskOkCancel(app_, host_, question, kStyleOkCancelExclamation)) return false;
+            if (!AskOkCancel(host_, QuestionBox(question, kStyleOkCancelExclamation))) return false;
         }
         if (job_.Mode == CopyMode::Mirror) {
             if (!SamePath(LastPathComponent(source_), LastPathComponent(target_))) {
                 AddNote(app_, WarningLine(preview_text::kMirrorWarningLine));
             }
-            if (IsShortOrDriveRoot(target_) && run_.QuietLevel == 0) {
+            if (IsShortOrDriveRoot(target_)) {
                 std::wstring question =
                     std::wstring(preview_text::kMirrorRootQuestion) + std::wstring(kTwoLineBreaks) + target_;
-                if (!AskOkCancel(app_, host_, question, kStyleOkCancelQuestion)) return false;
+                if (!AskOkCancel(host_, QuestionBox(question, kStyleOkCancelQuestion).NotAskedFromQuietLevel(1)))
+                    return false;
             }
         }
         return true;
@@ -367,8 +369,8 @@ private:
         if (job_.Mode == CopyMode::DatedBackup) {
             // A batch pass names the folder once for all its lines; a caller
             // that did not is given the time of this run rather than "[]".
-            if (run_.DatedDirName.empty()) run_.DatedDirName = DatedDirName(app_, NowLocal());
-            target_ = std::wstring(WithoutTrailingBackslash(target_, RootBackslash::Drop)) + L"\\[" + run_.DatedDirName + L"]";
+            if (pass_.DatedDirName.empty()) pass_.DatedDirName = DatedDirName(app_, NowLocal());
+            target_ = std::wstring(WithoutTrailingBackslash(target_, RootBackslash::Drop)) + L"\\[" + pass_.DatedDirName + L"]";
         }
         SwitchOffUnfitSwitches(app_);
         host_.StateChanged();
@@ -378,11 +380,11 @@ private:
     // under a header that stays only when the reverse pass listed something.
     // False when the mode cannot run both ways.
     bool Walk() {
-        if (manual_) run_.BusyFlag = true;
+        if (manual_) flags_.BusyFlag = true;
         // What a run that died left of its copies goes before the trees are
         // read, so that no comparison meets it; a file that only looks like
         // one is the user's and is compared like any other.
-        RemoveLeftoverTemporaries(run_.TempFolder);
+        RemoveLeftoverTemporaries(app_.environment.TempFolder);
         ctx_.IncludedRoot.clear();
         ctx_.WalkDepth = 0;
         if (!job_.Bidirectional) {
@@ -390,43 +392,43 @@ private:
             return true;
         }
         if (job_.Mode != CopyMode::Synchronize && job_.Mode != CopyMode::Update) {
-            UnattendedShowError(app_, host_, preview_text::kNotBidirectional);
-            run_.BusyFlag = false;
+            host_.Ask(ErrorBox(preview_text::kNotBidirectional).ClosesUnattendedWith(kAnswerOk));
+            flags_.BusyFlag = false;
             return false;
         }
         WalkDirectory(ctx_, source_, target_);
         const int header = app_.todo.Add(
             BlockEndLine(std::wstring(preview_text::kReverseHeader) + target_ + L" > " + source_), LineState::Disabled);
         ctx_.IncludedRoot.clear();
-        run_.ReverseFlag = true;
-        if (!run_.BreakFlag) WalkDirectory(ctx_, target_, source_);
-        run_.ReverseFlag = false;
+        pass_.ReverseFlag = true;
+        if (!flags_.BreakFlag) WalkDirectory(ctx_, target_, source_);
+        pass_.ReverseFlag = false;
         if (header == app_.todo.Count() - 1) app_.todo.Delete(header);
         return true;
     }
 
     // What the list will remove, so that it is seen before Execute.
     std::wstring DeletesText() const {
-        if (app_.previewTotals.DeleteCount == 0) return {};
-        return std::wstring(preview_text::kSummaryDeletes) + std::to_wstring(app_.previewTotals.DeleteCount);
+        if (app_.pass.previewTotals.DeleteCount == 0) return {};
+        return std::wstring(preview_text::kSummaryDeletes) + std::to_wstring(app_.pass.previewTotals.DeleteCount);
     }
 
     void ShowSummary() {
         if (manual_) {
-            run_.BusyFlag = false;
-            run_.Colour = PanelColour::Listed;
+            flags_.BusyFlag = false;
+            app_.display.Colour = PanelColour::Listed;
             host_.SetPanelColour(PanelColour::Listed);
             host_.SetStatus(StatusPanel::Second,
-                            std::wstring(preview_text::kListDone) + ElapsedClockText(TickMilliseconds() - run_.StartTime));
+                            std::wstring(preview_text::kListDone) + ElapsedClockText(TickMilliseconds() - flags_.StartTime));
         }
         host_.SetStatus(StatusPanel::First,
                         std::to_wstring(app_.todo.Count()) + std::wstring(preview_text::kSummaryLines) +
-                            std::to_wstring(app_.previewTotals.CopyCount) + DeletesText() +
+                            std::to_wstring(app_.pass.previewTotals.CopyCount) + DeletesText() +
                             std::wstring(preview_text::kSummaryBytes) +
-                            RoundedNumberText(app_.previewTotals.ByteTotal) +
+                            RoundedNumberText(app_.pass.previewTotals.ByteTotal) +
                             std::wstring(preview_text::kSummaryExecute));
-        if (run_.BreakFlag) {
-            run_.Colour = PanelColour::Alert;
+        if (flags_.BreakFlag) {
+            app_.display.Colour = PanelColour::Alert;
             host_.SetPanelColour(PanelColour::Alert);
             host_.SetStatus(StatusPanel::Second, preview_text::kBroken);
         }
@@ -436,7 +438,8 @@ private:
     AppState& app_;
     Host& host_;
     JobSettings& job_;
-    RunState& run_;
+    RunFlags& flags_;
+    PassState& pass_;
     const bool manual_;
     WalkContext ctx_;
     std::wstring source_;
@@ -445,8 +448,8 @@ private:
 
 }  // namespace
 
-void RunPreview(AppState& app, Host& host, Sender sender) {
+void RunPreview(AppState& app, Host& host, Origin origin) {
     app.phases.StartUpEnds();
     PhaseClock::Scope timing(app.phases, Phase::Preview);
-    PreviewRun(app, host, sender).Run();
+    PreviewRun(app, host, origin).Run();
 }

@@ -2,7 +2,7 @@
 
 #include "preview/compare.h"
 #include "preview/preview_texts.h"
-#include "state/unattended_prompts.h"
+#include "state/asking_policy.h"
 #include "system/file_identity.h"
 #include "system/file_links.h"
 #include "system/path_text.h"
@@ -18,7 +18,7 @@ namespace {
 constexpr DWORD kHiddenOrSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 void AddSkippedLine(AppState& app, std::wstring text) {
-    AddReportLine(app, text);
+    AddReportLine(app.report, app.options, text);
     app.todo.Add(std::move(text), LineState::Disabled);
 }
 
@@ -149,14 +149,149 @@ namespace {
 // deleted through it, and that counts as an error of the job.
 void AddLinkInTheWayLine(WalkContext& ctx, const std::wstring& path) {
     std::wstring text = PreviewWarningLine(preview_text::kLinkInTheWay, path);
-    AddReportLine(ctx.app, text);
+    AddReportLine(ctx.app.report, ctx.app.options, text);
     ctx.app.todo.Add(std::move(text), LineState::Disabled);
-    ++ctx.app.previewTotals.Errors;
+    ++ctx.app.pass.previewTotals.Errors;
 }
 
 // Whether a folder listed as `actual` is not what the walk expected to reach.
 bool ReachedElsewhere(const std::wstring& expected, const std::wstring& actual) {
     return !expected.empty() && !actual.empty() && !SameFinalPath(expected, actual);
+}
+
+// What the walk learnt on entering a folder pair, for the folders below.
+struct EnteredPair {
+    std::wstring leftFinal;   // the resolved paths the system gave, if any
+    std::wstring rightFinal;
+    std::vector<std::wstring> targetLinks;  // target subfolders that are links
+    bool identified = false;                // the source is on the ancestors
+};
+
+// The source folder, listed: false (with its line) when it is not walked, as
+// a link the listing did not mark or one of its own ancestors.
+bool EnterSourceFolder(WalkContext& ctx, const std::wstring& left, const ExpectedPaths& expected, EnteredPair& pair) {
+    // A folder that is one of its own ancestors (reached through a link the
+    // file system does not mark as one) would be walked without end. Its
+    // number comes with its listing; one that cannot be listed has none and
+    // yields nothing to walk into.
+    const DirectoryListing& listing = ctx.EnterSource(left);
+    if (!listing.Listed()) return true;
+    ctx.sourceFresh = true;
+    pair.leftFinal = listing.FinalPath();
+    // A source folder whose name leads elsewhere (a link the listing did
+    // not mark as one) is not followed.
+    if (ReachedElsewhere(expected.left, pair.leftFinal)) {
+        ctx.sourceAhead.Skip(left);
+        AddSkippedLine(ctx.app, PreviewWarningLine(preview_text::kSkippedLink, left));
+        return false;
+    }
+    const std::optional<std::uint64_t> number = listing.FolderNumber();
+    if (IsOwnAncestor(ctx, left, number)) {
+        ctx.sourceAhead.Skip(left);
+        AddSkippedLine(ctx.app, PreviewWarningLine(preview_text::kSkippedLoop, left));
+        return false;
+    }
+    ctx.ancestors.push_back(WalkedFolder{left, number});
+    pair.identified = true;
+    return true;
+}
+
+// The target folder, before anything of it is compared: one reached through
+// a link is neither listed nor written, nor is anything below it (false).
+bool EnterTargetFolder(WalkContext& ctx, const std::wstring& left, const std::wstring& right,
+                       const ExpectedPaths& expected, EnteredPair& pair) {
+    if (ctx.app.job.Mode == CopyMode::EraseSource) return true;
+    const DirectoryListing& target = ctx.TargetListing(right);
+    ctx.targetFresh = true;
+    if (!target.Listed()) return true;
+    pair.rightFinal = target.FinalPath();
+    if (ReachedElsewhere(expected.right, pair.rightFinal)) {
+        ctx.sourceAhead.Skip(left);
+        AddLinkInTheWayLine(ctx, right);
+        return false;
+    }
+    for (const FoundEntry& e : target.Entries())
+        if (e.IsDirectory() && (e.attributes & FILE_ATTRIBUTE_REPARSE_POINT)) pair.targetLinks.push_back(e.name);
+    return true;
+}
+
+// Whether the files of the folder are compared under the include-directories
+// list: the folder is named in it or lies below one that is.
+bool FolderIncluded(WalkContext& ctx, const std::wstring& left) {
+    const JobSettings& job = ctx.app.job;
+    bool found = false;
+    if (!job.IncludeDirs.empty()) {
+        found = NameInDirList(LastPathComponent(left), job.IncludeDirs);
+        if (ctx.IncludedRoot.empty() || !left.starts_with(ctx.IncludedRoot)) {
+            ctx.IncludedRoot = found ? left : std::wstring();
+        }
+    }
+    return job.IncludeDirs.empty() || found || (!ctx.IncludedRoot.empty() && left.starts_with(ctx.IncludedRoot));
+}
+
+// The pair's files, compared once per include mask.
+void CompareFolderFiles(WalkContext& ctx, const std::wstring& left, const std::wstring& right) {
+    const JobSettings& job = ctx.app.job;
+    if (ctx.WalkDepth == 1) ctx.host.SetBusyCursor(true);
+    std::vector<std::wstring> masks = SplitIncludeMasks(job.IncludeFileMasks);
+    std::wstring excludeList = UpperCase(TrimBlanks(job.ExcludeFileMasks));
+    for (std::size_t i = 0; i < masks.size(); ++i) {
+        CompareDirectoryPair(ctx, left, right, ctx.app.pass.previewTotals, static_cast<int>(i) + 1, excludeList, masks[i]);
+    }
+}
+
+// Whether the walk goes into the source subfolder `name`; a subfolder it
+// passes over gets its line where the person should learn of it.
+bool WalksInto(WalkContext& ctx, const std::wstring& name, DWORD attributes, const std::wstring& subLeft,
+               const std::wstring& subRight, const EnteredPair& pair) {
+    AppState& app = ctx.app;
+    const JobSettings& job = app.job;
+    // Junctions and symbolic links below the job's folder may lead
+    // anywhere, up to an ancestor: they are not followed.
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        AddSkippedLine(app, PreviewWarningLine(preview_text::kSkippedLink, subLeft));
+        return false;
+    }
+    if ((job.ExistDirsOnly || job.ExistFilesOnly) && !IsDirectory(subRight)) {
+        if (job.ExistDirsOnly) AddSkippedLine(app, CommentLine(preview_text::kSkippedTargetMissing, subRight));
+        return false;
+    }
+    if (!job.ExcludeDirs.empty() && NameInDirList(name, job.ExcludeDirs)) {
+        AddSkippedLine(app, CommentLine(preview_text::kSkippedExcludedDir, subLeft));
+        return false;
+    }
+    if (std::any_of(pair.targetLinks.begin(), pair.targetLinks.end(),
+                    [&](const std::wstring& link) { return EqualsNoCase(link, name); })) {
+        ctx.sourceAhead.Skip(subLeft);
+        AddLinkInTheWayLine(ctx, subRight);
+        return false;
+    }
+    return true;
+}
+
+void WalkSubfolders(WalkContext& ctx, const std::wstring& left, const std::wstring& right,
+                    const ExpectedPaths& expected, const EnteredPair& pair) {
+    // Names first: the nested walks reuse the listing cache.
+    std::vector<std::wstring> subdirs;
+    std::vector<DWORD> subdirAttributes;
+    for (const FoundEntry& e : ctx.SourceListing(left).Entries()) {
+        if (!DirectorySearchTakes(ctx.app, e.attributes)) continue;
+        subdirs.push_back(e.name);
+        subdirAttributes.push_back(e.attributes);
+    }
+    for (std::size_t i = 0; i < subdirs.size(); ++i) {
+        const std::wstring& d = subdirs[i];
+        std::wstring subLeft = left + L"\\" + d;
+        std::wstring subRight = right + L"\\" + d;
+        if (!WalksInto(ctx, d, subdirAttributes[i], subLeft, subRight, pair)) continue;
+        // Where the system gave no resolved path, the one expected of the
+        // folder above carries on.
+        const std::wstring& leftAbove = pair.leftFinal.empty() ? expected.left : pair.leftFinal;
+        const std::wstring& rightAbove = pair.rightFinal.empty() ? expected.right : pair.rightFinal;
+        ExpectedPaths below{leftAbove.empty() ? std::wstring() : FinalPathOfEntry(leftAbove, d),
+                            rightAbove.empty() ? std::wstring() : FinalPathOfEntry(rightAbove, d)};
+        WalkFolderPair(ctx, std::move(subLeft), std::move(subRight), below);
+    }
 }
 
 void WalkFolderPair(WalkContext& ctx, std::wstring left, std::wstring right, const ExpectedPaths& expected) {
@@ -168,10 +303,10 @@ void WalkFolderPair(WalkContext& ctx, std::wstring left, std::wstring right, con
     right = std::wstring(WithoutTrailingBackslash(right, RootBackslash::Drop));
 
     if (job.Mode != CopyMode::EraseSource && SamePath(left, right)) {
-        UnattendedShowError(app, ctx.host, preview_text::kCopyToThemselves);
-        app.run.BreakFlag = true;
+        ctx.host.Ask(ErrorBox(preview_text::kCopyToThemselves).ClosesUnattendedWith(kAnswerOk));
+        app.flags.BreakFlag = true;
     }
-    if (app.run.BreakFlag) {
+    if (app.flags.BreakFlag) {
         ctx.host.SetBusyCursor(false);
         return;
     }
@@ -182,117 +317,20 @@ void WalkFolderPair(WalkContext& ctx, std::wstring left, std::wstring right, con
         ctx.targetAhead.Start(right, DescentOf(app));
     }
 
-    // A folder that is one of its own ancestors (reached through a link the
-    // file system does not mark as one) would be walked without end. Its
-    // number comes with its listing; one that cannot be listed has none and
-    // yields nothing to walk into.
-    bool identified = false;
-    std::wstring leftFinal, rightFinal;
-    if (const DirectoryListing& listing = ctx.EnterSource(left); listing.Listed()) {
-        ctx.sourceFresh = true;
-        leftFinal = listing.FinalPath();
-        // A source folder whose name leads elsewhere (a link the listing did
-        // not mark as one) is not followed.
-        if (ReachedElsewhere(expected.left, leftFinal)) {
-            ctx.sourceAhead.Skip(left);
-            AddSkippedLine(app, PreviewWarningLine(preview_text::kSkippedLink, left));
-            --ctx.WalkDepth;
-            return;
-        }
-        const std::optional<std::uint64_t> number = listing.FolderNumber();
-        if (IsOwnAncestor(ctx, left, number)) {
-            ctx.sourceAhead.Skip(left);
-            AddSkippedLine(app, PreviewWarningLine(preview_text::kSkippedLoop, left));
-            --ctx.WalkDepth;
-            return;
-        }
-        ctx.ancestors.push_back(WalkedFolder{left, number});
-        identified = true;
+    EnteredPair pair;
+    if (!EnterSourceFolder(ctx, left, expected, pair)) {
+        --ctx.WalkDepth;
+        return;
     }
-    // The target folder, before anything of it is compared: one reached
-    // through a link is neither listed nor written, nor is anything below it.
-    std::vector<std::wstring> targetLinks;
-    if (job.Mode != CopyMode::EraseSource) {
-        const DirectoryListing& target = ctx.TargetListing(right);
-        ctx.targetFresh = true;
-        if (target.Listed()) {
-            rightFinal = target.FinalPath();
-            if (ReachedElsewhere(expected.right, rightFinal)) {
-                ctx.sourceAhead.Skip(left);
-                AddLinkInTheWayLine(ctx, right);
-                if (identified) ctx.ancestors.pop_back();
-                --ctx.WalkDepth;
-                return;
-            }
-            for (const FoundEntry& e : target.Entries())
-                if (e.IsDirectory() && (e.attributes & FILE_ATTRIBUTE_REPARSE_POINT)) targetLinks.push_back(e.name);
-        }
+    if (!EnterTargetFolder(ctx, left, right, expected, pair)) {
+        if (pair.identified) ctx.ancestors.pop_back();
+        --ctx.WalkDepth;
+        return;
     }
+    if (FolderIncluded(ctx, left) && !(job.NewDirsOnly && IsDirectory(right))) CompareFolderFiles(ctx, left, right);
+    if (job.Subdirs) WalkSubfolders(ctx, left, right, expected, pair);
 
-    bool found = false;
-    if (!job.IncludeDirs.empty()) {
-        found = NameInDirList(LastPathComponent(left), job.IncludeDirs);
-        if (ctx.IncludedRoot.empty() || !left.starts_with(ctx.IncludedRoot)) {
-            ctx.IncludedRoot = found ? left : std::wstring();
-        }
-    }
-
-    bool included = job.IncludeDirs.empty() || found ||
-                    (!ctx.IncludedRoot.empty() && left.starts_with(ctx.IncludedRoot));
-    if (included && !(job.NewDirsOnly && IsDirectory(right))) {
-        if (ctx.WalkDepth == 1) ctx.host.SetBusyCursor(true);
-        std::vector<std::wstring> masks = SplitIncludeMasks(job.IncludeFileMasks);
-        std::wstring excludeList = UpperCase(TrimBlanks(job.ExcludeFileMasks));
-        for (std::size_t i = 0; i < masks.size(); ++i) {
-            CompareDirectoryPair(ctx, left, right, app.previewTotals, static_cast<int>(i) + 1, excludeList,
-                                 masks[i]);
-        }
-    }
-
-    if (job.Subdirs) {
-        // Names first: the nested walks reuse the listing cache.
-        std::vector<std::wstring> subdirs;
-        std::vector<DWORD> subdirAttributes;
-        for (const FoundEntry& e : ctx.SourceListing(left).Entries()) {
-            if (!DirectorySearchTakes(app, e.attributes)) continue;
-            subdirs.push_back(e.name);
-            subdirAttributes.push_back(e.attributes);
-        }
-        for (std::size_t i = 0; i < subdirs.size(); ++i) {
-            const std::wstring& d = subdirs[i];
-            std::wstring subLeft = left + L"\\" + d;
-            std::wstring subRight = right + L"\\" + d;
-            // Junctions and symbolic links below the job's folder may lead
-            // anywhere, up to an ancestor: they are not followed.
-            if (subdirAttributes[i] & FILE_ATTRIBUTE_REPARSE_POINT) {
-                AddSkippedLine(app, PreviewWarningLine(preview_text::kSkippedLink, subLeft));
-                continue;
-            }
-            if ((job.ExistDirsOnly || job.ExistFilesOnly) && !IsDirectory(subRight)) {
-                if (job.ExistDirsOnly) AddSkippedLine(app, CommentLine(preview_text::kSkippedTargetMissing, subRight));
-                continue;
-            }
-            if (!job.ExcludeDirs.empty() && NameInDirList(d, job.ExcludeDirs)) {
-                AddSkippedLine(app, CommentLine(preview_text::kSkippedExcludedDir, subLeft));
-                continue;
-            }
-            if (std::any_of(targetLinks.begin(), targetLinks.end(),
-                            [&](const std::wstring& name) { return EqualsNoCase(name, d); })) {
-                ctx.sourceAhead.Skip(subLeft);
-                AddLinkInTheWayLine(ctx, subRight);
-                continue;
-            }
-            // Where the system gave no resolved path, the one expected of the
-            // folder above carries on.
-            const std::wstring& leftAbove = leftFinal.empty() ? expected.left : leftFinal;
-            const std::wstring& rightAbove = rightFinal.empty() ? expected.right : rightFinal;
-            ExpectedPaths below{leftAbove.empty() ? std::wstring() : FinalPathOfEntry(leftAbove, d),
-                                rightAbove.empty() ? std::wstring() : FinalPathOfEntry(rightAbove, d)};
-            WalkFolderPair(ctx, std::move(subLeft), std::move(subRight), below);
-        }
-    }
-
-    if (identified) ctx.ancestors.pop_back();
+    if (pair.identified) ctx.ancestors.pop_back();
     --ctx.WalkDepth;
     if (ctx.WalkDepth <= 0) ctx.host.SetBusyCursor(false);
 }

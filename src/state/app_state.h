@@ -104,43 +104,34 @@ struct ProgramOptions {
     bool operator==(const ProgramOptions&) const = default;
 };
 
-// Shell state and run flags.
-struct RunState {
+// Where the program lives and keeps its files: found at start-up and fixed
+// from then on (only the removable drive is looked for later, at first use).
+struct Environment {
     std::wstring ExeFolder;
     std::wstring DataFolder = L"\\Maintain";
     std::wstring SettingsFile;
     std::wstring DefaultBatchFile;
     std::wstring TempFolder = L"c:\\temp";
     std::wstring DefaultBackupDir = L"c:\\Backup";
+    // The backup folder of the settings file when it was missing at start-up
+    // and DefaultBackupDir fell back to another folder; empty otherwise.
+    std::wstring MissingBackupDir;
     wchar_t RemovableDrive = 0;  // 0: not looked for yet
     // The removable drive ('z' when there is none), looked for at its first use.
     wchar_t KnownRemovableDrive() {
         if (!RemovableDrive) RemovableDrive = FindRemovableDrive();
         return RemovableDrive;
     }
+};
+
+// The flags of the running operation: busy, broken off, how quietly it runs.
+struct RunFlags {
     bool BusyFlag = false;
     bool BreakFlag = false;
     int QuietLevel = 0;  // 0 normal, 1 quiet option, 2 unattended run
     int CopyCancel = 0;
     std::int16_t ChecksumAbort = 0;
     std::uint64_t StartTime = 0;  // TickMilliseconds() at the start of the last operation
-    PanelColour Colour = PanelColour::Idle;
-    // Set only while the reverse pass of a two-way synchronisation runs.
-    bool ReverseFlag = false;
-    // Name of the dated backup folder of the current preview or batch pass
-    // (e.g. "2010-05-04_13-22-10"); the target gets "\[" + name + "]".
-    std::wstring DatedDirName;
-    // Process exit code of an unattended run (0 clean, 1 errors or skipped
-    // lines, 2 broken off); 0 for an interactive run.
-    int ExitCode = 0;
-    // Warnings of an unattended run that happened outside a batch pass's own
-    // counts (start-up problems, prompts nobody answered, a usage log not
-    // written, a fallback backup folder, preview warnings): each makes the
-    // exit code at least 1.
-    int UnattendedWarnings = 0;
-    // The backup folder of the settings file when it was missing at start-up
-    // and DefaultBackupDir fell back to another folder; empty otherwise.
-    std::wstring MissingBackupDir;
 };
 
 // Text encoding of a batch file, remembered for writing it back.
@@ -166,6 +157,7 @@ struct ExecutionTotals {
 enum class FilterTab { Main, Files, Dirs };
 struct DisplayState {
     FilterTab shownFilterTab = FilterTab::Main;
+    PanelColour Colour = PanelColour::Idle;
 };
 
 // Copy count and byte total of the copy lines a preview added Enabled, and
@@ -180,19 +172,40 @@ struct PreviewTotals {
     int Errors = 0;
 };
 
-// Who started an operation: the user by a button, or the program itself.
-enum class Sender { Program, Button };
+// What the current preview, execution or batch pass keeps while it runs.
+struct PassState {
+    // Set only while the reverse pass of a two-way synchronisation runs.
+    bool ReverseFlag = false;
+    // Name of the dated backup folder of the current preview or batch pass
+    // (e.g. "2010-05-04_13-22-10"); the target gets "\\[" + name + "]".
+    std::wstring DatedDirName;
+    PreviewTotals previewTotals;
+    ExecutionTotals execTotals;
+};
+
+// What an unattended run tells the caller when the process ends.
+struct Outcome {
+    // Process exit code of an unattended run (0 clean, 1 errors or skipped
+    // lines, 2 broken off); 0 for an interactive run.
+    int ExitCode = 0;
+    // Warnings of an unattended run that happened outside a batch pass's own
+    // counts (start-up problems, prompts nobody answered, a usage log not
+    // written, a fallback backup folder, preview warnings): each makes the
+    // exit code at least 1.
+    int UnattendedWarnings = 0;
+};
 
 struct AppState {
     JobSettings job;
     ProgramOptions options;
-    RunState run;
+    Environment environment;
+    RunFlags flags;
+    PassState pass;
+    Outcome outcome;
     ToDoList todo;
-    PreviewTotals previewTotals;
     ReportLog report;
     BatchScript batch;
     DriveNameTable driveNames;
-    ExecutionTotals execTotals;
     PhaseClock phases;
     DisplayState display;
     // The temporary copies this process has made (see CopyJournal) and the

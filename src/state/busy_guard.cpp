@@ -1,19 +1,19 @@
 #include "state/busy_guard.h"
 
-bool BusyGuard(AppState& app, Host& host) {
-    if (!app.run.BusyFlag) return false;
-    if (host.AskQuestion(kBusyQuestion, kStyleYesNoExclamation) == kAnswerYes) return true;
-    app.run.BreakFlag = true;
-    app.run.BusyFlag = false;
-    app.run.CopyCancel = -1;
-    app.run.ChecksumAbort = 1;
+bool BusyGuard(RunFlags& flags, Host& host) {
+    if (!flags.BusyFlag) return false;
+    if (host.Ask(QuestionBox(kBusyQuestion, kStyleYesNoExclamation)) == kAnswerYes) return true;
+    flags.BreakFlag = true;
+    flags.BusyFlag = false;
+    flags.CopyCancel = -1;
+    flags.ChecksumAbort = 1;
     host.SetBusyCursor(false);
     return true;
 }
 
-void BreakRequest(AppState& app, Host& host) {
-    app.run.BreakFlag = true;
-    app.run.CopyCancel = -1;
-    app.run.ChecksumAbort = 1;
+void BreakRequest(RunFlags& flags, Host& host) {
+    flags.BreakFlag = true;
+    flags.CopyCancel = -1;
+    flags.ChecksumAbort = 1;
     host.CloseWait();
 }

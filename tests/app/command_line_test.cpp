@@ -60,6 +60,8 @@ TEST(CommandLine, ApplyingTheFirstArgument) {
         {L"sub\\w.bal", data + L"\\sub\\w.bal", data + L"\\sub", L"", false},
         {L"T:\\jobs\\w.bal", L"T:\\jobs\\w.bal", L"T:\\jobs", L"", false},
         {L"T:\\w.bal", L"T:\\w.bal", L"T:\\", L"", false},
+        // A batch file on a share (as a scheduled task names it) is a whole path too.
+        {L"\\\\localhost\\t$\\jobs\\w.bal", L"\\\\localhost\\t$\\jobs\\w.bal", L"\\\\localhost\\t$\\jobs", L"", false},
         {s.tree.Path(L"docs\\letter.txt"), L"", data, s.tree.Path(L"docs"), false},
         {s.tree.Path(L"docs"), L"", data, data, false},
         {s.tree.Path(L"missing\\letter.txt"), L"", data, L"", false},
@@ -67,11 +69,11 @@ TEST(CommandLine, ApplyingTheFirstArgument) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);
         s.Reset(L"Fendra.ini");
-        s.app.run.DefaultBatchFile = L"unchanged.bal";
+        s.app.environment.DefaultBatchFile = L"unchanged.bal";
         s.shell.leftPaneFolder = L"unchanged";
         ApplyFirstArgument(s.app, s.shell, c.argument);
-        EXPECT_EQ(s.app.run.DefaultBatchFile, c.batchFile.empty() ? L"unchanged.bal" : c.batchFile);
-        EXPECT_EQ(s.app.run.DataFolder, c.dataFolder);
+        EXPECT_EQ(s.app.environment.DefaultBatchFile, c.batchFile.empty() ? L"unchanged.bal" : c.batchFile);
+        EXPECT_EQ(s.app.environment.DataFolder, c.dataFolder);
         EXPECT_EQ(s.shell.leftPaneFolder, c.leftPane.empty() ? L"unchanged" : c.leftPane);
         EXPECT_EQ(s.shell.folderFromCommandLine, !c.leftPane.empty());
         if (c.batchLine) {

@@ -9,6 +9,7 @@
 
 #include "app/startup.h"
 #include "app_fixture.h"
+#include "support/small_drive.h"
 #include "system/ini_file.h"
 
 using namespace app_test;
@@ -59,11 +60,11 @@ TEST(SettingsFile, SaveAndReadRestoreEveryOptionWithAUnicodeLastDir) {
 
     ASSERT_TRUE(SaveOptions(s.app, s.shell, s.host, SaveOrigin::SaveOptionsButton));
     EXPECT_TRUE(s.host.prompts.empty());
-    EXPECT_EQ(s.host.status[1], L" * SAVED * " + s.app.run.SettingsFile);
+    EXPECT_EQ(s.host.status[1], L" * SAVED * " + s.app.environment.SettingsFile);
     // Created in a Unicode form, so the folder name survives.
-    EXPECT_EQ(ReadBytes(s.app.run.SettingsFile).substr(0, 2), std::string("\xFF\xFE"));
+    EXPECT_EQ(ReadBytes(s.app.environment.SettingsFile).substr(0, 2), std::string("\xFF\xFE"));
     // The button's save leaves BackupDir to the backup-location command.
-    EXPECT_FALSE(IniFile(s.app.run.SettingsFile).MaybeReadString(kSettingsSection, L"BackupDir").has_value());
+    EXPECT_FALSE(IniFile(s.app.environment.SettingsFile).MaybeReadString(kSettingsSection, L"BackupDir").has_value());
 
     s.Reset(L"Fendra.ini");
     ReadSettings(s.app, s.shell, s.host, kMetrics);
@@ -74,7 +75,7 @@ TEST(SettingsFile, SaveAndReadRestoreEveryOptionWithAUnicodeLastDir) {
     EXPECT_EQ(s.shell.leftPaneFolder, lastDir);
     EXPECT_EQ(s.shell.rightPaneFolder, s.tree.Path(L"target"));
     // Options take effect as they are read.
-    EXPECT_EQ(s.app.run.QuietLevel, 1);
+    EXPECT_EQ(s.app.flags.QuietLevel, 1);
     EXPECT_TRUE(s.shell.simplePagesHidden);
     EXPECT_TRUE(s.shell.reportPageVisible);
     EXPECT_TRUE(s.host.prompts.empty());
@@ -167,15 +168,15 @@ TEST(SettingsFile, BackupDirOnTheProgramDriveAndOnlyWhenItExists) {
     s.tree.WriteFile(L"Fendra.ini", "[Fendra]\r\nBackupDir=%:" + rel + "\\backup\r\n");
     s.Reset(L"Fendra.ini");
     ReadSettings(s.app, s.shell, s.host, kMetrics);
-    EXPECT_EQ(s.app.run.DefaultBackupDir, L"T:" + relative + L"\\backup");
-    EXPECT_TRUE(s.app.run.MissingBackupDir.empty());
+    EXPECT_EQ(s.app.environment.DefaultBackupDir, L"T:" + relative + L"\\backup");
+    EXPECT_TRUE(s.app.environment.MissingBackupDir.empty());
 
     s.tree.WriteFile(L"missing.ini", "[Fendra]\r\nBackupDir=%:" + rel + "\\nothing-here\r\n");
     s.Reset(L"missing.ini");
     ReadSettings(s.app, s.shell, s.host, kMetrics);
-    EXPECT_EQ(s.app.run.DefaultBackupDir, L"c:\\Backup");
+    EXPECT_EQ(s.app.environment.DefaultBackupDir, L"c:\\Backup");
     // Kept, so that an unattended run can say where its backups went instead.
-    EXPECT_EQ(s.app.run.MissingBackupDir, L"T:" + relative + L"\\nothing-here");
+    EXPECT_EQ(s.app.environment.MissingBackupDir, L"T:" + relative + L"\\nothing-here");
 }
 
 TEST(SettingsFile, LastDirIsIgnoredWhenMissingNotReadyOrAfterAFolderArgument) {
@@ -236,7 +237,7 @@ TEST(SettingsFile, GarbageAndBinaryContentGiveDefaultsAndLoseNoOtherKeyOnSave) {
 
     s.app.options.SkipLongPaths = true;
     ASSERT_TRUE(SaveOptions(s.app, s.shell, s.host, SaveOrigin::SaveOptionsButton));
-    IniFile ini(s.app.run.SettingsFile);
+    IniFile ini(s.app.environment.SettingsFile);
     EXPECT_EQ(ini.ReadString(L"C:\\jobs\\daily.bal", L"LastRun", L""), L"2025-03-03");
     EXPECT_EQ(ini.ReadString(L"c:\\JOBS\\daily.bal", L"kbytes", L""), L"1234");
     EXPECT_EQ(ini.ReadString(L"Other", L"Keep", L""), L"me");
@@ -260,44 +261,107 @@ TEST(SettingsFile, AnAnsiFileIsReadAndBecomesUnicodeOnSave) {
     s.tree.MakeDir(L"日本");
     s.shell.leftPaneFolder = s.tree.Path(L"日本");
     ASSERT_TRUE(SaveOptions(s.app, s.shell, s.host, SaveOrigin::SaveOptionsButton));
-    EXPECT_EQ(ReadBytes(s.app.run.SettingsFile).substr(0, 2), std::string("\xFF\xFE"));
+    EXPECT_EQ(ReadBytes(s.app.environment.SettingsFile).substr(0, 2), std::string("\xFF\xFE"));
     s.Reset(L"Fendra.ini");
     ReadSettings(s.app, s.shell, s.host, kMetrics);
     EXPECT_EQ(s.app.options.LastDir, s.tree.Path(L"日本"));
-    EXPECT_EQ(IniFile(s.app.run.SettingsFile).ReadString(L"Usage", L"X", L""), L"1");
+    EXPECT_EQ(IniFile(s.app.environment.SettingsFile).ReadString(L"Usage", L"X", L""), L"1");
 }
 
 TEST(SettingsFile, BackupLocationSaveAsksFirstAndWritesBackupDir) {
     StateInTree s;
-    s.app.run.DefaultBackupDir = L"T:\\backup";
+    s.app.environment.DefaultBackupDir = L"T:\\backup";
     s.host.answers = {kAnswerNo};
     EXPECT_FALSE(SaveOptions(s.app, s.shell, s.host, SaveOrigin::BackupLocation));
     ASSERT_EQ(s.host.prompts.size(), 1u);
     EXPECT_EQ(s.host.prompts[0].text, L"Save options ?");
     EXPECT_EQ(s.host.prompts[0].style, 36);
-    EXPECT_FALSE(IniFile(s.app.run.SettingsFile).Exists());
+    EXPECT_FALSE(IniFile(s.app.environment.SettingsFile).Exists());
 
     s.host.answers = {kAnswerYes};
     EXPECT_TRUE(SaveOptions(s.app, s.shell, s.host, SaveOrigin::BackupLocation, L"%:\\backup"));
-    EXPECT_EQ(IniFile(s.app.run.SettingsFile).ReadString(kSettingsSection, L"BackupDir", L""), L"%:\\backup");
+    EXPECT_EQ(IniFile(s.app.environment.SettingsFile).ReadString(kSettingsSection, L"BackupDir", L""), L"%:\\backup");
 }
 
 TEST(SettingsFile, ARefusedWriteIsReportedAndNotCalledSaved) {
     StateInTree s;
     ASSERT_TRUE(SaveOptions(s.app, s.shell, s.host, SaveOrigin::SaveOptionsButton));
-    const std::string before = ReadBytes(s.app.run.SettingsFile);
-    s.host = ScriptedHost{};
+    const std::string before = ReadBytes(s.app.environment.SettingsFile);
+    s.host.Reset();
     s.app.options.VerifyCopy = true;
     {
-        ImmutableFile locked(s.app.run.SettingsFile);
+        ImmutableFile locked(s.app.environment.SettingsFile);
         ASSERT_TRUE(locked.ok());
         EXPECT_FALSE(SaveOptions(s.app, s.shell, s.host, SaveOrigin::SaveOptionsButton));
     }
     auto errors = s.host.PromptTexts(ScriptedHost::Prompt::Error);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].rfind(std::wstring(kSaveFailedText) + s.app.run.SettingsFile, 0), 0u) << errors[0];
+    EXPECT_EQ(errors[0].rfind(std::wstring(kSaveFailedText) + s.app.environment.SettingsFile, 0), 0u) << errors[0];
     EXPECT_EQ(s.host.status[1], L"");
-    EXPECT_EQ(ReadBytes(s.app.run.SettingsFile), before);
+    EXPECT_EQ(ReadBytes(s.app.environment.SettingsFile), before);
+}
+
+namespace {
+
+// A settings file as UTF-16LE bytes with their mark, and back.
+std::string Utf16File(std::wstring_view text) {
+    std::string bytes = "\xFF\xFE";
+    bytes.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+    return bytes;
+}
+std::wstring Utf16Text(const std::string& bytes) {
+    return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
+}
+
+void ReplaceOnce(std::wstring& text, std::wstring_view from, std::wstring_view to) {
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::wstring::npos) << testing::PrintToString(std::wstring(from));
+    text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+TEST(SettingsFile, ASaveChangesOnlyTheLinesOfItsKeysAndKeepsEveryOtherByte) {
+    StateInTree s;
+    ASSERT_TRUE(SaveOptions(s.app, s.shell, s.host, SaveOrigin::SaveOptionsButton));
+    std::wstring fendra = Utf16Text(ReadBytes(s.app.environment.SettingsFile));
+    // The same keys among what a person and other programs put in the file.
+    ReplaceOnce(fendra, L"[Fendra]\r\n", L"[Fendra]\r\n; my comment\r\nMyOwnKey=mine\r\n");
+    ReplaceOnce(fendra, L"FontName=Courier New\r\n", L"  fontname = Courier New\r\n");
+    const std::wstring before = L"; Fendra settings, edited by hand\r\n\r\n[Other Program]\r\nKeep = me \r\n; its note\r\n\r\n" +
+                                fendra + L"\r\n[C:\\jobs\\daily.bal]\r\nLastRun=2025-03-03\r\n[Tail]\r\nLast=1";
+    s.tree.WriteFile(L"Fendra.ini", Utf16File(before));
+
+    s.app.options.FontName = L"Lucida Console";
+    s.app.options.VerifyCopy = true;
+    ASSERT_TRUE(SaveOptions(s.app, s.shell, s.host, SaveOrigin::SaveOptionsButton));
+    std::wstring expected = before;
+    ReplaceOnce(expected, L"  fontname = Courier New\r\n", L"fontname=Lucida Console\r\n");
+    ReplaceOnce(expected, L"VerifyCopy=0\r\n", L"VerifyCopy=1\r\n");
+    EXPECT_EQ(Utf16Text(ReadBytes(s.app.environment.SettingsFile)), expected);
+    EXPECT_EQ(ReadBytes(s.app.environment.SettingsFile), Utf16File(expected));
+    EXPECT_FALSE(s.tree.Exists(L"Fendra.ini.$$$"));
+}
+
+// A save that does not fit on the drive changes nothing: not one key of the
+// file is written unless all are.
+TEST(SettingsFile, ASaveThatCannotBeWrittenWholeLeavesTheOldFile) {
+    FENDRA_REQUIRE_SMALL_DRIVE();
+    StateInTree s(L"F:\\fendra-settings");
+    const std::string before =
+        Utf16File(L"[Other]\r\nKeep=me\r\n[Fendra]\r\nFormWidth=640\r\nFontName=Courier\r\n; " + std::wstring(4000, L'c'));
+    s.tree.WriteFile(L"Fendra.ini", before);
+    ULARGE_INTEGER free{};
+    ASSERT_TRUE(GetDiskFreeSpaceExW(L"F:\\", &free, nullptr, nullptr));
+    ASSERT_GT(free.QuadPart, 64u * 1024);
+    s.tree.WriteFileOfSize(L"filler.bin", free.QuadPart - 16 * 1024, 'f');
+
+    s.app.options.FormWidth = 900;
+    s.app.options.FontName = std::wstring(64 * 1024, L'x');
+    EXPECT_FALSE(SaveOptions(s.app, s.shell, s.host, SaveOrigin::SaveOptionsButton));
+    EXPECT_EQ(s.host.PromptTexts(ScriptedHost::Prompt::Error).size(), 1u);
+    EXPECT_EQ(ReadBytes(s.app.environment.SettingsFile), before);
+    EXPECT_FALSE(s.tree.Exists(L"Fendra.ini.$$$"));
 }
 
 TEST(SettingsFile, AnUnreadableSettingsFileOrMissingDataFolderIsReportedNotFatal) {
@@ -456,7 +520,7 @@ TEST(SettingsFile, SaveWritesEveryKeyInItsOrderWithTheLookKeyAsAltLook) {
     s.shell.rightPaneFolder = L"C:\\right";
     s.host.answers = {kAnswerYes};
     ASSERT_TRUE(SaveOptions(s.app, s.shell, s.host, SaveOrigin::BackupLocation, L"%:\\bk"));
-    const std::string bytes = ReadBytes(s.app.run.SettingsFile);
+    const std::string bytes = ReadBytes(s.app.environment.SettingsFile);
     std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
     EXPECT_EQ(text,
               L"[Fendra]\r\nFormWidth=900\r\nFormHeight=700\r\nBatchHeight=400\r\nFontName=Lucida Console\r\n"

@@ -109,12 +109,12 @@ TEST(DesktopShortcut, AFolderThatCannotHoldTheLinkIsTold) {
 
 TEST(SaveReport, ProposesTheBatchFileNameWithTheDateAndTime) {
     StateInTree s;
-    s.app.run.DataFolder = L"D:\\jobs";
-    s.app.run.DefaultBatchFile = L"D:\\jobs\\daily.bal";
+    s.app.environment.DataFolder = L"D:\\jobs";
+    s.app.environment.DefaultBatchFile = L"D:\\jobs\\daily.bal";
     const DateTime at{2025, 3, 3, 14, 5, 9};
     EXPECT_EQ(ReportFileName(s.app, at), L"D:\\jobs\\daily@2025-03-03_14-05-09.txt");
-    s.app.run.DataFolder = L"E:\\";
-    s.app.run.DefaultBatchFile = L"C:\\elsewhere\\week.end.bal";
+    s.app.environment.DataFolder = L"E:\\";
+    s.app.environment.DefaultBatchFile = L"C:\\elsewhere\\week.end.bal";
     EXPECT_EQ(ReportFileName(s.app, at), L"E:\\week.end@2025-03-03_14-05-09.txt");
 }
 
@@ -217,7 +217,7 @@ TEST(SystemFolders, ReplaceTheReportWithOneEntryWhateverMakeReportSays) {
     StateInTree s;
     s.app.options.MakeReport = false;
     s.app.options.AltLook = Look::SystemFont;
-    s.app.run.DefaultBackupDir = L"T:\\Backup";
+    s.app.environment.DefaultBackupDir = L"T:\\Backup";
     s.app.report.lines = {L"ERROR old"};
     ShowSystemFolders(s.app, s.host);
     ASSERT_EQ(s.app.report.lines.size(), 1u);
@@ -233,9 +233,9 @@ TEST(SystemFolders, ReplaceTheReportWithOneEntryWhateverMakeReportSays) {
     EXPECT_EQ(lines[0], ComputerName());
     EXPECT_EQ(lines[1], WindowsFolder());
     EXPECT_EQ(lines[4], MyDocumentsFolder());
-    EXPECT_EQ(lines[7], s.app.run.ExeFolder);
+    EXPECT_EQ(lines[7], s.app.environment.ExeFolder);
     EXPECT_EQ(lines[8], L"T:\\Backup");
-    EXPECT_EQ(lines[9], s.app.run.DataFolder);
+    EXPECT_EQ(lines[9], s.app.environment.DataFolder);
     EXPECT_EQ(lines[10], L"2");
 }
 
@@ -247,7 +247,7 @@ TEST(DefaultBackupLocation, MakesTheFolderShowsItAndSavesOnlyWhenAsked) {
     for (const Case c : {Case{kAnswerNo, false}, Case{kAnswerYes, true}}) {
         SCOPED_TRACE(c.answer);
         StateInTree s;
-        s.app.run.DefaultBackupDir = L"C:\\old";
+        s.app.environment.DefaultBackupDir = L"C:\\old";
         const std::wstring chosen = s.tree.Path(L"new\\backup");
         std::wstring askedPrompt, askedStart;
         s.host.answers = {c.answer};
@@ -260,12 +260,12 @@ TEST(DefaultBackupLocation, MakesTheFolderShowsItAndSavesOnlyWhenAsked) {
         EXPECT_EQ(askedPrompt, L"Set/ Create default Backup directory (x:\\BACKUP preferred)");
         EXPECT_EQ(askedStart, L"C:\\old");
         EXPECT_TRUE(IsDirectory(chosen));
-        EXPECT_EQ(s.app.run.DefaultBackupDir, chosen);
+        EXPECT_EQ(s.app.environment.DefaultBackupDir, chosen);
         EXPECT_EQ(s.shell.rightPaneFolder, chosen);
         EXPECT_EQ(s.shell.simple.backTarget, chosen);
         EXPECT_EQ(s.host.PromptTexts(ScriptedHost::Prompt::Question), std::vector<std::wstring>{L"Save options ?"});
         wchar_t stored[512] = {};
-        GetPrivateProfileStringW(L"Fendra", L"BackupDir", L"", stored, 512, s.app.run.SettingsFile.c_str());
+        GetPrivateProfileStringW(L"Fendra", L"BackupDir", L"", stored, 512, s.app.environment.SettingsFile.c_str());
         EXPECT_EQ(stored, c.saved ? chosen : L"");
     }
 }
@@ -284,12 +284,12 @@ TEST(DefaultBackupLocation, CancelRelativeAndUncreatableFoldersChangeNothingOnDi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen.value_or(L"(cancel)"));
         StateInTree s;
-        s.app.run.DefaultBackupDir = L"C:\\old";
+        s.app.environment.DefaultBackupDir = L"C:\\old";
         EXPECT_FALSE(SetDefaultBackupLocation(s.app, s.shell, s.host, [&](auto, auto) { return c.chosen; }));
         EXPECT_EQ(s.host.PromptTexts(ScriptedHost::Prompt::Error),
                   c.told ? std::vector<std::wstring>{L"Unable to create directory"} : std::vector<std::wstring>{});
         EXPECT_EQ(s.shell.rightPaneFolder, L"");
-        EXPECT_FALSE(FileExists(s.app.run.SettingsFile));
+        EXPECT_FALSE(FileExists(s.app.environment.SettingsFile));
     }
 }
 
@@ -327,7 +327,7 @@ void CALLBACK ReadAndCancelSaveDialog(HWND, UINT, UINT_PTR, DWORD) {
 
 TEST(SaveReport, TheSaveDialogProposesTheNameUnderAllFilesAndCancelWritesNothing) {
     StateInTree s;
-    s.app.run.DefaultBatchFile = s.tree.Path(L"daily.bal");
+    s.app.environment.DefaultBatchFile = s.tree.Path(L"daily.bal");
     s.app.report.lines = {L"ERROR one"};
     gSeenDialog = {};
     const UINT_PTR timer = SetTimer(nullptr, 0, 300, &ReadAndCancelSaveDialog);

@@ -51,20 +51,20 @@ TEST(DataFolder, InstalledMaintainedOrPortable) {
     if (!documentsDataExisted) RemoveTreeForTesting(documentsData);
 }
 
-TEST(FormCreate, DerivesThePathsFromTheDataFolder) {
+TEST(PrepareStartState, DerivesThePathsFromTheDataFolder) {
     TestTree exe;
     exe.WriteFile(L"Maintain\\daily.bal", "x");
     AppState app;
     ShellState shell;
-    FormCreate(app, shell, exe.Root() + L"\\");
+    PrepareStartState(app, shell, exe.Root() + L"\\");
 
-    EXPECT_EQ(app.run.ExeFolder, exe.Root());
-    EXPECT_EQ(app.run.DataFolder, exe.Root() + L"\\Maintain");
-    EXPECT_EQ(app.run.SettingsFile, exe.Root() + L"\\Maintain\\Fendra.ini");
-    EXPECT_EQ(app.run.DefaultBatchFile, exe.Root() + L"\\Maintain\\Fendra.bal");
-    EXPECT_FALSE(app.run.TempFolder.empty());
-    EXPECT_NE(app.run.TempFolder.back(), L'\\');
-    EXPECT_TRUE(IsDirectory(app.run.TempFolder));
+    EXPECT_EQ(app.environment.ExeFolder, exe.Root());
+    EXPECT_EQ(app.environment.DataFolder, exe.Root() + L"\\Maintain");
+    EXPECT_EQ(app.environment.SettingsFile, exe.Root() + L"\\Maintain\\Fendra.ini");
+    EXPECT_EQ(app.environment.DefaultBatchFile, exe.Root() + L"\\Maintain\\Fendra.bal");
+    EXPECT_FALSE(app.environment.TempFolder.empty());
+    EXPECT_NE(app.environment.TempFolder.back(), L'\\');
+    EXPECT_TRUE(IsDirectory(app.environment.TempFolder));
 
     // The date filter spans the last 365 days in the locale's short form.
     auto to = ParseDateInPattern(app.job.DateTo, L"M/d/yyyy");
@@ -74,12 +74,12 @@ TEST(FormCreate, DerivesThePathsFromTheDataFolder) {
 
     // A program at a drive root: the root's backslash goes too.
     AppState atRoot;
-    FormCreate(atRoot, shell, L"T:\\");
-    EXPECT_EQ(atRoot.run.ExeFolder, L"T:");
-    EXPECT_EQ(atRoot.run.SettingsFile, L"T:\\Fendra.ini");
+    PrepareStartState(atRoot, shell, L"T:\\");
+    EXPECT_EQ(atRoot.environment.ExeFolder, L"T:");
+    EXPECT_EQ(atRoot.environment.SettingsFile, L"T:\\Fendra.ini");
 }
 
-TEST(FormShow, ResetsTheRunAndChoosesTheStartPage) {
+TEST(ApplyStartSettings, ResetsTheRunAndChoosesTheStartPage) {
     struct Case {
         const char* name;
         bool settingsFile;
@@ -100,52 +100,52 @@ TEST(FormShow, ResetsTheRunAndChoosesTheStartPage) {
         if (c.batchFile) exe.WriteFile(L"Fendra.bal", "C:\\a > D:\\b /u\r\n");
         AppState app;
         ShellState shell;
-        ScriptedHost host;
-        FormCreate(app, shell, exe.Root());
+        ScriptedHost host{app};
+        PrepareStartState(app, shell, exe.Root());
         shell.arguments = c.arguments;
-        app.run.BusyFlag = true;
-        app.run.BreakFlag = true;
-        app.run.CopyCancel = -1;
-        app.run.ChecksumAbort = 1;
+        app.flags.BusyFlag = true;
+        app.flags.BreakFlag = true;
+        app.flags.CopyCancel = -1;
+        app.flags.ChecksumAbort = 1;
         app.job.DeleteSource = DeleteSourceState::Shred;
         app.job.CompareFileSize = false;
         app.job.OldVersionStamp = L'3';
-        FormShow(app, shell, host, kMetrics);
+        ApplyStartSettings(app, shell, host, kMetrics);
 
         EXPECT_EQ(shell.shownPage, c.expected);
         ASSERT_FALSE(host.pages.empty());
         EXPECT_EQ(host.pages.back(), c.expected);
-        EXPECT_FALSE(app.run.BusyFlag);
-        EXPECT_FALSE(app.run.BreakFlag);
-        EXPECT_EQ(app.run.CopyCancel, 0);
-        EXPECT_EQ(app.run.ChecksumAbort, 0);
+        EXPECT_FALSE(app.flags.BusyFlag);
+        EXPECT_FALSE(app.flags.BreakFlag);
+        EXPECT_EQ(app.flags.CopyCancel, 0);
+        EXPECT_EQ(app.flags.ChecksumAbort, 0);
         EXPECT_EQ(app.job.DeleteSource, DeleteSourceState::Off);
         EXPECT_TRUE(app.job.CompareFileSize);
         EXPECT_EQ(app.job.OldVersionStamp, L'@');
-        EXPECT_EQ(app.run.QuietLevel, c.settingsFile ? 1 : 0);
+        EXPECT_EQ(app.flags.QuietLevel, c.settingsFile ? 1 : 0);
         // "c:\Backup" does not exist here: the program drive's backup folder.
-        EXPECT_EQ(app.run.DefaultBackupDir, L"T:\\backup");
+        EXPECT_EQ(app.environment.DefaultBackupDir, L"T:\\backup");
         EXPECT_EQ(shell.simple.backTarget, L"T:\\backup");
         EXPECT_EQ(app.job.SourceDir, shell.leftPaneFolder);
         EXPECT_EQ(app.job.TargetDir, shell.rightPaneFolder);
         // The removable test drive R: is ready: the same path on it.
-        EXPECT_EQ(app.run.RemovableDrive, L'r');
+        EXPECT_EQ(app.environment.RemovableDrive, L'r');
         EXPECT_EQ(shell.simple.syncTarget, L"R" + shell.leftPaneFolder.substr(1));
         EXPECT_TRUE(host.PromptTexts(ScriptedHost::Prompt::Error).empty());
     }
 }
 
-TEST(FormShow, AMissingDataFolderIsReportedInABoxOrInTheUnattendedReport) {
+TEST(ApplyStartSettings, AMissingDataFolderIsReportedInABoxOrInTheUnattendedReport) {
     for (bool unattended : {false, true}) {
         SCOPED_TRACE(unattended);
         AppState app;
         ShellState shell;
-        ScriptedHost host;
+        ScriptedHost host{app};
         TestTree exe;
-        FormCreate(app, shell, exe.Root());
-        app.run.DataFolder = exe.Path(L"vanished");
+        PrepareStartState(app, shell, exe.Root());
+        app.environment.DataFolder = exe.Path(L"vanished");
         if (unattended) shell.arguments = {L"", L"/Rs"};
-        FormShow(app, shell, host, kMetrics);
+        ApplyStartSettings(app, shell, host, kMetrics);
         const std::wstring text = kDataFolderFailedText + exe.Path(L"vanished");
         auto errors = host.PromptTexts(ScriptedHost::Prompt::Error);
         if (unattended) {
@@ -181,26 +181,26 @@ TEST(UnattendedShowCommand, MinimisedAndActivatedOnlyWhenTheStartAskedForActivat
 // An unattended start asks no drive types for a page nobody sees: the
 // removable drive is looked for when the sync target is offered (the window
 // restored) or a "?:" line needs it.
-TEST(FormShow, AnUnattendedStartOffersTheSyncTargetOnlyLater) {
+TEST(ApplyStartSettings, AnUnattendedStartOffersTheSyncTargetOnlyLater) {
     TestTree exe(L"T:\\fendra-show-test");
     AppState app;
     ShellState shell;
-    ScriptedHost host;
-    FormCreate(app, shell, exe.Root());
+    ScriptedHost host{app};
+    PrepareStartState(app, shell, exe.Root());
     shell.arguments = {exe.Path(L"job.bal"), L"/Rs"};
-    app.run.RemovableDrive = L's';  // from an earlier run: forgotten
-    FormShow(app, shell, host, kMetrics);
-    EXPECT_EQ(app.run.RemovableDrive, 0);
+    app.environment.RemovableDrive = L's';  // from an earlier run: forgotten
+    ApplyStartSettings(app, shell, host, kMetrics);
+    EXPECT_EQ(app.environment.RemovableDrive, 0);
     EXPECT_TRUE(shell.simple.syncTarget.empty());
 
     OfferRemovableSyncTarget(app, shell);
-    EXPECT_EQ(app.run.RemovableDrive, L'r');
+    EXPECT_EQ(app.environment.RemovableDrive, L'r');
     EXPECT_EQ(shell.simple.syncTarget, L"R" + shell.simple.syncSource.substr(1));
     // A drive defined meanwhile (a "?=" line) is the one offered; one not ready offers nothing.
-    app.run.RemovableDrive = L't';
+    app.environment.RemovableDrive = L't';
     OfferRemovableSyncTarget(app, shell);
     EXPECT_EQ(shell.simple.syncTarget, L"T" + shell.simple.syncSource.substr(1));
-    app.run.RemovableDrive = L'q';
+    app.environment.RemovableDrive = L'q';
     OfferRemovableSyncTarget(app, shell);
     EXPECT_TRUE(shell.simple.syncTarget.empty());
 }
@@ -228,17 +228,17 @@ TEST(BackupDir, StaysOnlyOnASuitableDriveWhenItExists) {
     }
 }
 
-TEST(FormActivate, KeepsTheSecondArgumentOnlyWithBatchLines) {
+TEST(RunActivationJobs, KeepsTheSecondArgumentOnlyWithBatchLines) {
     // "/x" asks for no run, so only the keeping shows.
     AppState app;
     ShellState shell;
-    ScriptedHost host;
+    ScriptedHost host{app};
     shell.arguments = {L"daily.bal", L"/x"};
-    FormActivate(app, shell, host);
+    RunActivationJobs(app, shell, host);
     EXPECT_FALSE(shell.hasSecondArgument);
 
     app.batch.lines = {L"C:\\a > D:\\b /u"};
-    FormActivate(app, shell, host);
+    RunActivationJobs(app, shell, host);
     EXPECT_TRUE(shell.hasSecondArgument);
     EXPECT_EQ(shell.secondArgument, L"/x");
 }
@@ -255,7 +255,7 @@ TEST(PanelColour, PlainLookShowsEveryStateNeutral) {
 // program's own: the source proposed is the person's documents, and the
 // target is the backup folder, the last target saved, or the nearest folder
 // towards the backup folder, never the program's folder.
-TEST(FormShow, ProposesTheDocumentsAsSourceAndNeverTheProgramFolderAsTarget) {
+TEST(ApplyStartSettings, ProposesTheDocumentsAsSourceAndNeverTheProgramFolderAsTarget) {
     TestTree exe(L"T:\\fendra-defaults-test");
     exe.MakeDir(L"last source");
     exe.MakeDir(L"last target");
@@ -289,9 +289,9 @@ TEST(FormShow, ProposesTheDocumentsAsSourceAndNeverTheProgramFolderAsTarget) {
         SetCurrentDirectoryW(exe.Root().c_str());
         AppState app;
         ShellState shell;
-        ScriptedHost host;
-        FormCreate(app, shell, exe.Root());
-        FormShow(app, shell, host, kMetrics);
+        ScriptedHost host{app};
+        PrepareStartState(app, shell, exe.Root());
+        ApplyStartSettings(app, shell, host, kMetrics);
         SetCurrentDirectoryW(L"C:\\");
         EXPECT_EQ(shell.leftPaneFolder, c.left);
         EXPECT_EQ(shell.rightPaneFolder, c.right);

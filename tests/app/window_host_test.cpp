@@ -103,9 +103,9 @@ TEST_F(MainWindowTest, EscWhilePumpingBreaksTheRunAndClosesTheWaitWindow) {
     ASSERT_TRUE(FindWindowW(L"FendraWaitWindow", nullptr));
     PostMessageW(window.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
     window.ProcessMessages();
-    EXPECT_TRUE(app.run.BreakFlag);
-    EXPECT_EQ(app.run.CopyCancel, -1);
-    EXPECT_EQ(app.run.ChecksumAbort, 1);
+    EXPECT_TRUE(app.flags.BreakFlag);
+    EXPECT_EQ(app.flags.CopyCancel, -1);
+    EXPECT_EQ(app.flags.ChecksumAbort, 1);
     EXPECT_FALSE(FindWindowW(L"FendraWaitWindow", nullptr));
     EXPECT_FALSE(window.CloseWait());
 }
@@ -115,19 +115,19 @@ TEST_F(MainWindowTest, EscWhilePumpingBreaksTheRunAndClosesTheWaitWindow) {
 TEST_F(MainWindowTest, EscIsSeenSoonWhileARunOffersToPumpManyTimesASecond) {
     using std::chrono::milliseconds;
     AppState& app = window.State();
-    app.run.BusyFlag = true;
+    app.flags.BusyFlag = true;
     const auto start = DisplayPace::Clock::now();
     displayTime = start;
     window.ProcessMessages();
     PostMessageW(window.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
     // An offer every millisecond of the display's clock.
-    for (int offer = 0; !app.run.BreakFlag && offer < 2000; ++offer) {
+    for (int offer = 0; !app.flags.BreakFlag && offer < 2000; ++offer) {
         *displayTime += milliseconds(1);
         window.ProcessMessages();
     }
-    EXPECT_TRUE(app.run.BreakFlag);
+    EXPECT_TRUE(app.flags.BreakFlag);
     EXPECT_LT(*displayTime - start, milliseconds(500));
-    app.run.BusyFlag = false;
+    app.flags.BusyFlag = false;
 }
 
 // The pauses that let a person see the list are for a window in sight only.
@@ -144,7 +144,7 @@ TEST_F(MainWindowTest, PausesForAViewerOnlyWhileInSight) {
 }
 
 TEST_F(MainWindowTest, NoWaitWindowInAnUnattendedRun) {
-    window.State().run.QuietLevel = 2;
+    window.State().flags.QuietLevel = 2;
     window.ShowWait(L"caption\tlabel");
     EXPECT_FALSE(FindWindowW(L"FendraWaitWindow", nullptr));
     EXPECT_FALSE(window.CloseWait());
@@ -202,7 +202,7 @@ TEST_F(MainWindowTest, ThePanelFrameShowsTheListState) {
         SCOPED_TRACE(static_cast<int>(c.colour) * 10 + c.altLook);
         window.State().options.AltLook = static_cast<Look>(c.altLook);
         window.SetPanelColour(c.colour);
-        EXPECT_EQ(window.State().run.Colour, c.colour);
+        EXPECT_EQ(window.State().display.Colour, c.colour);
         EXPECT_EQ(frameColour(), c.expected);
     }
 }
@@ -225,14 +225,14 @@ TEST_F(MainWindowTest, StatusAndProgressAreShownAtAReadersPaceAndTheLastWordAlwa
     ASSERT_TRUE(SetWindowSubclass(status, CountStatusTexts, 1, reinterpret_cast<DWORD_PTR>(&texts)));
     // A running operation reporting per file: 2,000 changes in two seconds
     // of the display's clock.
-    window.State().run.BusyFlag = true;
+    window.State().flags.BusyFlag = true;
     displayTime = DisplayPace::Clock::now();
     for (int i = 1; i <= 2000; ++i) {
         window.SetStatus(StatusPanel::First, L"file " + std::to_wstring(i));
         window.SetProgress(i / 20);
         *displayTime += std::chrono::milliseconds(1);
     }
-    window.State().run.BusyFlag = false;
+    window.State().flags.BusyFlag = false;
     // The engine reads back what it last said at once, whatever is shown.
     EXPECT_EQ(window.StatusText(StatusPanel::First), L"file 2000");
     EXPECT_LT(texts, 200) << "the status bar is given every text";
@@ -430,7 +430,7 @@ TEST(MainWindowUnattended, StartsMinimisedWithoutControlsAndShowsTheStateWhenRes
 // The System folders picture lies beyond the Options page's design width: a
 // window of its design size shows none of it, a widened one shows it whole.
 TEST_F(MainWindowTest, TheSystemFoldersPictureShowsOnlyInAWidenedWindow) {
-    window.DesignSize();
+    window.ResizeToDesignSize();
     window.SelectPage(Page::Options);
     HWND page = window.Options().Handle();
     HWND picture = GetDlgItem(page, static_cast<int>(CommandId::SystemFolders));
@@ -476,8 +476,8 @@ TEST_F(MainWindowTest, StateOfPagesNotBuiltSurvivesTheRoundTripsAndTheSave) {
     ASSERT_TRUE(SaveOptions(app, window.Shell(), window, SaveOrigin::SaveOptionsButton));
     AppState next;
     ShellState shell;
-    ScriptedHost host;
-    next.run.SettingsFile = app.run.SettingsFile;
+    ScriptedHost host{next};
+    next.environment.SettingsFile = app.environment.SettingsFile;
     ReadSettings(next, shell, host, app_test::kMetrics);
     for (const auto& b : OptionChecks()) EXPECT_EQ(next.options.*(b.field), options.*(b.field)) << Id(b.control);
     for (const auto& e : OptionLists())

@@ -17,6 +17,7 @@ namespace {
 
 class CommandHost : public ScriptedHost {
 public:
+    using ScriptedHost::ScriptedHost;
     std::wstring StatusText(StatusPanel panel) override { return status[panel == StatusPanel::First ? 0 : 1]; }
     void MinimizeApplication() override { minimized = true; }
     void CloseMainWindow() override { closed = true; }
@@ -27,11 +28,11 @@ public:
 class BatchCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app.run.ExeFolder = tree.Path(L"prog");
-        app.run.TempFolder = tree.Path(L"temp");
-        app.run.DataFolder = tree.Path(L"data");
-        app.run.SettingsFile = tree.Path(L"data\\Fendra.ini");
-        app.run.DefaultBatchFile = tree.Path(L"data\\Fendra.bal");
+        app.environment.ExeFolder = tree.Path(L"prog");
+        app.environment.TempFolder = tree.Path(L"temp");
+        app.environment.DataFolder = tree.Path(L"data");
+        app.environment.SettingsFile = tree.Path(L"data\\Fendra.ini");
+        app.environment.DefaultBatchFile = tree.Path(L"data\\Fendra.bal");
         tree.MakeDir(L"data");
         tree.MakeDir(L"temp");
         tree.WriteFile(L"src\\a.txt", std::string(1536000, 'a'));
@@ -42,31 +43,31 @@ protected:
 
     TestTree tree;
     AppState app;
-    CommandHost host;
+    CommandHost host{app};
 };
 
 TEST_F(BatchCommandsTest, NewLoadSaveAndTheCurrentFile) {
     app.batch.lines = {L"old text"};
-    EXPECT_TRUE(StartNewBatch(app, host, BatchSender::Button));
+    EXPECT_TRUE(StartNewBatch(app, host, Origin::BatchPage));
     EXPECT_EQ(app.batch.lines, std::vector<std::wstring>{kNewBatchLine});
-    EXPECT_EQ(app.run.DefaultBatchFile, tree.Path(L"data\\New.bal"));
+    EXPECT_EQ(app.environment.DefaultBatchFile, tree.Path(L"data\\New.bal"));
     EXPECT_EQ(host.caption, L" Fendra - " + tree.Path(L"data\\New.bal"));
     EXPECT_FALSE(tree.Exists(L"data\\New.bal"));
 
     // A UTF-8 file comes back as UTF-8 and makes its folder the DataFolder.
     tree.WriteFile(L"jobs\\u.bal", "\xEF\xBB\xBF# \xC3\xA4\r\nline2");
-    ASSERT_TRUE(LoadBatchFiles(app, host, {tree.Path(L"jobs\\u.bal")}, app.run.DataFolder));
+    ASSERT_TRUE(LoadBatchFiles(app, host, {tree.Path(L"jobs\\u.bal")}, app.environment.DataFolder));
     EXPECT_EQ(app.batch.lines, (std::vector<std::wstring>{L"# \u00e4", L"line2"}));
-    EXPECT_EQ(app.run.DataFolder, tree.Path(L"jobs"));
+    EXPECT_EQ(app.environment.DataFolder, tree.Path(L"jobs"));
     ASSERT_TRUE(SaveBatchFile(app, host, tree.Path(L"jobs\\v.bal"), BatchFileType::Remembered));
     EXPECT_EQ(tree.ReadFile(L"jobs\\v.bal"), "\xEF\xBB\xBF# \xC3\xA4\r\nline2\r\n");
-    EXPECT_EQ(app.run.DefaultBatchFile, tree.Path(L"jobs\\v.bal"));
+    EXPECT_EQ(app.environment.DefaultBatchFile, tree.Path(L"jobs\\v.bal"));
 
     // A file that cannot be read changes nothing.
     host.prompts.clear();
-    EXPECT_FALSE(LoadBatchFiles(app, host, {tree.Path(L"jobs\\gone.bal")}, app.run.DataFolder));
+    EXPECT_FALSE(LoadBatchFiles(app, host, {tree.Path(L"jobs\\gone.bal")}, app.environment.DataFolder));
     EXPECT_EQ(app.batch.lines.size(), 2u);
-    EXPECT_EQ(app.run.DefaultBatchFile, tree.Path(L"jobs\\v.bal"));
+    EXPECT_EQ(app.environment.DefaultBatchFile, tree.Path(L"jobs\\v.bal"));
     EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Error).size(), 1u);
 
     // Several files merge into multi.bal, which is not written.
@@ -75,7 +76,7 @@ TEST_F(BatchCommandsTest, NewLoadSaveAndTheCurrentFile) {
     EXPECT_EQ(app.batch.lines, (std::vector<std::wstring>{L"", L"# **** FILE: " + tree.Path(L"jobs\\u.bal"), L"# \u00e4",
                                                          L"line2", L"", L"# **** FILE: " + tree.Path(L"jobs\\b.bal"), L"b1",
                                                          L"b2"}));
-    EXPECT_EQ(app.run.DefaultBatchFile, tree.Path(L"jobs\\multi.bal"));
+    EXPECT_EQ(app.environment.DefaultBatchFile, tree.Path(L"jobs\\multi.bal"));
     EXPECT_FALSE(tree.Exists(L"jobs\\multi.bal"));
 
     // Opening from the list tells the encoding.
@@ -85,10 +86,10 @@ TEST_F(BatchCommandsTest, NewLoadSaveAndTheCurrentFile) {
 }
 
 TEST_F(BatchCommandsTest, NewWhileBusyKeepsTheEditor) {
-    app.run.BusyFlag = true;
+    app.flags.BusyFlag = true;
     app.batch.lines = {L"keep"};
     host.answers = {kAnswerYes};
-    EXPECT_FALSE(StartNewBatch(app, host, BatchSender::Button));
+    EXPECT_FALSE(StartNewBatch(app, host, Origin::BatchPage));
     EXPECT_EQ(app.batch.lines, std::vector<std::wstring>{L"keep"});
     EXPECT_EQ(host.prompts.size(), 1u);
 }
@@ -97,11 +98,11 @@ TEST_F(BatchCommandsTest, BatchRunLogsTheUseUnlessBroken) {
     app.options.SaveLastExecDate = UsageLogging::On;
     app.batch.lines = {Job(L"/u")};
     host.answers = {kAnswerYes};  // create the target now
-    BatchPassResult r = RunBatchScript(app, host, BatchSender::Button, false);
+    BatchPassResult r = RunBatchScript(app, host, Origin::BatchPage, false);
     EXPECT_FALSE(r.broken);
     EXPECT_TRUE(tree.Exists(L"dst\\a.txt"));
-    IniFile settings(app.run.SettingsFile);
-    const std::wstring section = UsageSection(app.run.DefaultBatchFile);
+    IniFile settings(app.environment.SettingsFile);
+    const std::wstring section = UsageSection(app.environment.DefaultBatchFile);
     EXPECT_EQ(settings.ReadString(section, kKeyTotCopykByte, L""), L"1,500");
     EXPECT_EQ(app.todo.Get(app.todo.Count() - 1), kRunDoneNote);
     EXPECT_NE(host.caption.find(L" days ago)/int.0  kB: 1,500"), std::wstring::npos) << host.caption;
@@ -109,8 +110,8 @@ TEST_F(BatchCommandsTest, BatchRunLogsTheUseUnlessBroken) {
     // Esc during the next run: the log keeps the old values.
     ASSERT_TRUE(settings.WriteString(section, kKeyTotCopykByte, L"7").ok());
     tree.WriteFile(L"src\\b.txt", "b");
-    host.onProcessMessages = [this](int) { app.run.BreakFlag = true; };
-    r = RunBatchScript(app, host, BatchSender::Button, false);
+    host.onProcessMessages = [this](int) { app.flags.BreakFlag = true; };
+    r = RunBatchScript(app, host, Origin::BatchPage, false);
     EXPECT_TRUE(r.broken);
     EXPECT_EQ(settings.ReadString(section, kKeyTotCopykByte, L""), L"7");
     EXPECT_NE(host.caption.find(L"kB: 7"), std::wstring::npos);
@@ -121,22 +122,22 @@ TEST_F(BatchCommandsTest, PreviewThenExecuteLogsTheUse) {
     app.options.SaveLastExecDate = UsageLogging::On;
     tree.MakeDir(L"dst");
     app.batch.lines = {Job(L"/u")};
-    IniFile settings(app.run.SettingsFile);
+    IniFile settings(app.environment.SettingsFile);
     // Execute B on an empty list does nothing, so no use is recorded.
     ExecuteBatchList(app, host, false);
     EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Info).size(), 1u);  // "Nothing to do"
-    EXPECT_FALSE(settings.MaybeReadString(UsageSection(app.run.DefaultBatchFile), kKeyLastExecDate));
+    EXPECT_FALSE(settings.MaybeReadString(UsageSection(app.environment.DefaultBatchFile), kKeyLastExecDate));
     EXPECT_EQ(host.caption.rfind(kCaptionPrefix, 0), 0u);
 
     BatchPassResult r = PreviewBatchScript(app, host);
     EXPECT_TRUE(r.started);
-    EXPECT_EQ(app.run.Colour, PanelColour::Listed);
+    EXPECT_EQ(app.display.Colour, PanelColour::Listed);
     EXPECT_FALSE(tree.Exists(L"dst\\a.txt"));
-    EXPECT_FALSE(settings.MaybeReadString(UsageSection(app.run.DefaultBatchFile), kKeyLastExecDate));
+    EXPECT_FALSE(settings.MaybeReadString(UsageSection(app.environment.DefaultBatchFile), kKeyLastExecDate));
 
     ExecuteBatchList(app, host, false);
     EXPECT_TRUE(tree.Exists(L"dst\\a.txt"));
-    EXPECT_EQ(settings.ReadString(UsageSection(app.run.DefaultBatchFile), kKeyTotCopykByte, L""), L"1,500");
+    EXPECT_EQ(settings.ReadString(UsageSection(app.environment.DefaultBatchFile), kKeyTotCopykByte, L""), L"1,500");
 }
 
 // A line whose switch its mode cannot carry out would do more than it says:
@@ -155,7 +156,7 @@ TEST_F(BatchCommandsTest, NoBatchPassRunsALineWhoseSwitchItsModeCannotCarryOut) 
         app.report.Clear();
         BatchPassResult r;
         if (pass == Pass::BatchRun) {
-            r = RunBatchScript(app, host, BatchSender::Button, false);
+            r = RunBatchScript(app, host, Origin::BatchPage, false);
         } else {
             r = PreviewBatchScript(app, host);
             ExecuteBatchList(app, host, false);
@@ -175,7 +176,7 @@ TEST_F(BatchCommandsTest, NoBatchPassRunsALineWhoseSwitchItsModeCannotCarryOut) 
 
 TEST_F(BatchCommandsTest, SleepCountdownEndsOnEsc) {
     host.onProcessMessages = [this](int call) {
-        if (call == 3) app.run.BreakFlag = true;
+        if (call == 3) app.flags.BreakFlag = true;
     };
     SleepWhenDone(app, host);
     // Esc at the third look ends the countdown there: one second shown, no
@@ -183,7 +184,7 @@ TEST_F(BatchCommandsTest, SleepCountdownEndsOnEsc) {
     EXPECT_EQ(host.waitTexts, std::vector<std::wstring>{L"Going to Sleep (Esc to abort) ... 30"});
     EXPECT_EQ(host.processMessagesCalls, 3);
     EXPECT_EQ(host.waitOpen, 0);
-    EXPECT_TRUE(app.run.BreakFlag);
+    EXPECT_TRUE(app.flags.BreakFlag);
 }
 
 TEST_F(BatchCommandsTest, UnattendedRunSavesTheReportAndSetsTheExitCode) {
@@ -193,9 +194,9 @@ TEST_F(BatchCommandsTest, UnattendedRunSavesTheReportAndSetsTheExitCode) {
     EXPECT_TRUE(host.minimized);
     EXPECT_TRUE(host.closed);
     EXPECT_TRUE(host.prompts.empty());
-    EXPECT_EQ(app.run.QuietLevel, 2);
+    EXPECT_EQ(app.flags.QuietLevel, 2);
     EXPECT_TRUE(tree.Exists(L"dst\\a.txt"));
-    EXPECT_EQ(app.run.ExitCode, 1);  // the second line was skipped
+    EXPECT_EQ(app.outcome.ExitCode, 1);  // the second line was skipped
     std::string report = tree.ReadFile(L"data\\Fendra.txt");
     EXPECT_NE(report.find("#-SKIPPED: Target drive not ready :  q:\\\r\n"), std::string::npos) << report;
     EXPECT_NE(report.find("#="), std::string::npos);
@@ -248,16 +249,16 @@ TEST_F(BatchCommandsTest, UnattendedExitCodeOfEachWayARunEnds) {
         SCOPED_TRACE(c.what);
         RemoveTreeForTesting(tree.Path(L"dst"));
         RemoveTreeForTesting(tree.Path(L"nosrc"));
-        app.run.QuietLevel = 0;
-        app.run.ExitCode = 0;
+        app.flags.QuietLevel = 0;
+        app.outcome.ExitCode = 0;
         app.batch.lines = {c.line};
         host.prompts.clear();
         host.answers.clear();
         if (c.answer) host.answers = {c.answer};
         host.onProcessMessages = [&](int n) {
             if (c.esc && n >= 2) {
-                app.run.BreakFlag = true;
-                app.run.CopyCancel = -1;
+                app.flags.BreakFlag = true;
+                app.flags.CopyCancel = -1;
             }
         };
         HANDLE lock = c.lockSource ? CreateFileW(tree.Path(L"src\\a.txt").c_str(), GENERIC_READ, 0, nullptr,
@@ -265,7 +266,7 @@ TEST_F(BatchCommandsTest, UnattendedExitCodeOfEachWayARunEnds) {
                                    : INVALID_HANDLE_VALUE;
         ASSERT_TRUE(RunSecondArgument(app, host, L"/R"));
         if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
-        EXPECT_EQ(app.run.ExitCode, c.exitCode);
+        EXPECT_EQ(app.outcome.ExitCode, c.exitCode);
         EXPECT_EQ(host.prompts.size(), c.answer ? 1u : 0u);
     }
     host.onProcessMessages = nullptr;
@@ -290,17 +291,17 @@ TEST_F(BatchCommandsTest, UnattendedRunKeepsStartUpWarningsAndCountsAnUnwrittenU
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RemoveTreeForTesting(tree.Path(L"dst"));
-        app.run.UnattendedWarnings = 0;
-        app.run.QuietLevel = 0;
+        app.outcome.UnattendedWarnings = 0;
+        app.flags.QuietLevel = 0;
         app.report.Clear();
         if (c.startupWarning) {
             app.report.lines.push_back(L"#-WARNING: Unable to read the settings file x");
-            ++app.run.UnattendedWarnings;
+            ++app.outcome.UnattendedWarnings;
         }
-        app.run.SettingsFile = c.settingsWritable ? tree.Path(L"data\\Fendra.ini") : tree.Path(L"gone\\Fendra.ini");
+        app.environment.SettingsFile = c.settingsWritable ? tree.Path(L"data\\Fendra.ini") : tree.Path(L"gone\\Fendra.ini");
         app.batch.lines = {Job(L"/u")};
         ASSERT_TRUE(RunSecondArgument(app, host, L"/Rs"));
-        EXPECT_EQ(app.run.ExitCode, c.exitCode);
+        EXPECT_EQ(app.outcome.ExitCode, c.exitCode);
         EXPECT_TRUE(tree.Exists(L"dst\\a.txt"));
         ASSERT_FALSE(app.report.lines.empty());
         EXPECT_EQ(app.report.lines.front() == L"#-WARNING: Unable to read the settings file x", c.startupWarning);
@@ -320,11 +321,11 @@ TEST_F(BatchCommandsTest, ReportKeepsNamesOutsideTheCodePage) {
 
 TEST_F(BatchCommandsTest, OverdueJobsRunAfterTheQuestion) {
     app.options.SaveLastExecDate = UsageLogging::RunOverdue;
-    app.run.DataFolder = tree.Path(L"data");
+    app.environment.DataFolder = tree.Path(L"data");
     auto narrow = [](const std::wstring& w) { return std::string(w.begin(), w.end()); };  // ASCII paths
     tree.WriteFile(L"data\\due.bal", narrow(tree.Path(L"src\\*.* > ") + tree.Path(L"due") + L" /u"));
     tree.WriteFile(L"data\\fresh.bal", narrow(tree.Path(L"src\\*.* > ") + tree.Path(L"fresh") + L" /u"));
-    IniFile settings(app.run.SettingsFile);
+    IniFile settings(app.environment.SettingsFile);
     ASSERT_TRUE(settings.WriteString(UsageSection(tree.Path(L"data\\due.bal")), kKeyLastExecDate, L"2000-01-01").ok());
     ASSERT_TRUE(settings.WriteString(UsageSection(tree.Path(L"data\\due.bal")), kKeyWarnDaysAgo, L"7").ok());
     ASSERT_TRUE(settings.WriteString(UsageSection(tree.Path(L"data\\fresh.bal")), kKeyWarnDaysAgo, L"7").ok());

@@ -8,7 +8,7 @@
 
 #include "support/scripted_host.h"
 #include "support/test_tree.h"
-#include "state/unattended_prompts.h"
+#include "state/asking_policy.h"
 #include "system/network_location.h"
 #include "system/paths.h"
 #include "system/special_folders.h"
@@ -17,6 +17,7 @@ namespace {
 
 class PassHost : public ScriptedHost {
 public:
+    using ScriptedHost::ScriptedHost;
     std::wstring StatusText(StatusPanel panel) override { return status[panel == StatusPanel::First ? 0 : 1]; }
     void ShowReportTab() override { reportTabShown = true; }
     bool reportTabShown = false;
@@ -25,11 +26,11 @@ public:
 class BatchPassTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app.run.ExeFolder = tree.Path(L"prog");
-        app.run.TempFolder = tree.Path(L"temp");
-        app.run.DefaultBackupDir = tree.Path(L"backup");
-        app.run.DataFolder = tree.Root();
-        app.run.SettingsFile = tree.Path(L"Fendra.ini");
+        app.environment.ExeFolder = tree.Path(L"prog");
+        app.environment.TempFolder = tree.Path(L"temp");
+        app.environment.DefaultBackupDir = tree.Path(L"backup");
+        app.environment.DataFolder = tree.Root();
+        app.environment.SettingsFile = tree.Path(L"Fendra.ini");
         app.options.DirDateNameFormat = 4;
         tree.WriteFile(L"src\\a.txt", "alpha");
         tree.WriteFile(L"src\\sub\\b.txt", "beta");
@@ -64,7 +65,7 @@ protected:
 
     TestTree tree;
     AppState app;
-    PassHost host;
+    PassHost host{app};
 };
 
 TEST_F(BatchPassTest, EmptyScriptAndCommentsOnly) {
@@ -78,7 +79,7 @@ TEST_F(BatchPassTest, EmptyScriptAndCommentsOnly) {
     EXPECT_EQ(host.status[1].rfind(L"# BATCH LIST done!  Time: 0:00:", 0), 0u) << host.status[1];
     ASSERT_FALSE(app.report.lines.empty());
     EXPECT_EQ(app.report.lines.back().rfind(L"#=", 0), 0u);
-    EXPECT_FALSE(app.run.BusyFlag);
+    EXPECT_FALSE(app.flags.BusyFlag);
 }
 
 TEST_F(BatchPassTest, RunCopiesLineByLineAndListOnlyPreviews) {
@@ -105,7 +106,7 @@ TEST_F(BatchPassTest, RunCopiesLineByLineAndListOnlyPreviews) {
         return at;
     }();
     for (int i = 0; i < lastHeader; ++i) EXPECT_EQ(app.todo.GetState(i), LineState::Disabled) << i;
-    EXPECT_EQ(app.execTotals.CopiedFiles, 3);
+    EXPECT_EQ(app.pass.execTotals.CopiedFiles, 3);
 }
 
 TEST_F(BatchPassTest, EndLineStopsThePassWithoutABreak) {
@@ -123,9 +124,10 @@ TEST_F(BatchPassTest, EndLineStopsThePassWithoutABreak) {
 TEST_F(BatchPassTest, DrivePromptLooksForTheRemovableDriveWhenNoneIsKnown) {
     TestTree onT(L"T:\\fendra-batch-test");
     onT.WriteFile(L"in\\x.txt", "x");
-    app.run.RemovableDrive = 0;
+    app.environment.RemovableDrive = 0;
     Script({L"?:\\fendra-batch-test\\in\\*.* > ?:\\fendra-batch-test\\out /u"});
     host.inputs = {std::wstring(L"t")};
+    host.answers = {kAnswerCancel};  // the missing target is not made
     RunBatch(app, host, BatchMode::List);
     EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Input), std::vector<std::wstring>{L"Specify drive letter for ?:|r|r"});
 }
@@ -136,7 +138,7 @@ TEST_F(BatchPassTest, DrivePromptOncePerPassAndDefinedDrive) {
     onT.WriteFile(L"in\\x.txt", "x");
     onT.MakeDir(L"out1");
     onT.MakeDir(L"out2");
-    app.run.RemovableDrive = L'r';
+    app.environment.RemovableDrive = L'r';
     Script({L"?:\\fendra-batch-test\\in\\*.* > ?:\\fendra-batch-test\\out1 /u",
             L"?:\\fendra-batch-test\\in\\*.* > ?:\\fendra-batch-test\\out2 /u"});
     host.inputs = {std::wstring(L"t")};
@@ -144,7 +146,7 @@ TEST_F(BatchPassTest, DrivePromptOncePerPassAndDefinedDrive) {
     ASSERT_EQ(host.PromptTexts(ScriptedHost::Prompt::Input), std::vector<std::wstring>{L"Specify drive letter for ?:|r|r"});
     EXPECT_TRUE(onT.Exists(L"out1\\x.txt"));
     EXPECT_TRUE(onT.Exists(L"out2\\x.txt"));
-    EXPECT_EQ(app.run.RemovableDrive, L't');
+    EXPECT_EQ(app.environment.RemovableDrive, L't');
 
     host.prompts.clear();
     Script({L"?=T", L"?:\\fendra-batch-test\\in\\*.* > ?:\\fendra-batch-test\\out1 /u"});
@@ -169,7 +171,7 @@ TEST_F(BatchPassTest, DrivePromptOncePerPassAndDefinedDrive) {
 }
 
 TEST_F(BatchPassTest, UnattendedCreatesSourcesAndLeavesTargetsToTheExecution) {
-    app.run.QuietLevel = 2;
+    app.flags.QuietLevel = 2;
     // A source on the missing drive also in the long form: the same drive,
     // the same skip, no source folder made for it.
     Script({L"{root}\\newsrc\\*.* > {root}\\out /u", L"{root}\\src\\*.* > {root}\\out2 /us",
@@ -190,7 +192,7 @@ TEST_F(BatchPassTest, UnattendedCreatesSourcesAndLeavesTargetsToTheExecution) {
 }
 
 TEST_F(BatchPassTest, QuietOptionStillAsksForSourcesButNotForTargets) {
-    app.run.QuietLevel = 1;
+    app.flags.QuietLevel = 1;
     Script({L"{root}\\gone\\*.* > {root}\\out /u", L"{root}\\gone2\\*.* > {root}\\out /u",
             L"{root}\\src2\\*.* > {root}\\out /u"});
     host.answers = {kAnswerNoToAll};
@@ -221,6 +223,25 @@ TEST_F(BatchPassTest, SourceAndTargetAnswersAbortCancelAndYes) {
               L"Create Target directory now: \r\n\r\n(No=Create later, Cancel=Skip)\r\n\r\n" + tree.Path(L"made\\deep"));
 }
 
+// A folder the person agreed to make that cannot be made (a file of that
+// name stands in the way) skips its line with the line's note; the next
+// line runs.
+TEST_F(BatchPassTest, AFolderThatCannotBeMadeSkipsItsLine) {
+    tree.WriteFile(L"blocked", "a file where a folder should go");
+    tree.MakeDir(L"out");
+    Script({L"{root}\\blocked\\src\\*.* > {root}\\out /u", L"{root}\\src2\\*.* > {root}\\blocked\\deep /u",
+            L"{root}\\src2\\*.* > {root}\\out /u"});
+    host.answers = {kAnswerYes, kAnswerYes};
+    BatchPassResult r = RunBatch(app, host, BatchMode::Run);
+    EXPECT_EQ(host.prompts.size(), 2u);
+    EXPECT_TRUE(TodoHas(L"#-# WARNING: Source Directory not found: " + tree.Path(L"blocked\\src")));
+    EXPECT_TRUE(TodoHas(L"#-# ERROR: Unable to create Target Dir: " + tree.Path(L"blocked\\deep")));
+    EXPECT_EQ(tree.ReadFile(L"blocked"), "a file where a folder should go");
+    EXPECT_EQ(tree.ReadFile(L"out\\c.txt"), "gamma");
+    EXPECT_EQ(r.skippedLines, 2);
+    EXPECT_FALSE(r.broken);
+}
+
 TEST_F(BatchPassTest, AskLetterNoSkipsTheLineAndCancelBreaks) {
     tree.MakeDir(L"o1");
     tree.MakeDir(L"o2");
@@ -236,7 +257,7 @@ TEST_F(BatchPassTest, AskLetterNoSkipsTheLineAndCancelBreaks) {
     // Cancel breaks the run off; an unattended run's report says so, and
     // where, whoever answered.
     host.answers = {kAnswerCancel};
-    app.run.QuietLevel = 2;
+    app.flags.QuietLevel = 2;
     app.report.Clear();
     EXPECT_TRUE(RunBatch(app, host, BatchMode::Run).broken);
     EXPECT_FALSE(tree.Exists(L"o1\\a.txt"));
@@ -328,11 +349,11 @@ TEST_F(BatchPassTest, ReverseAndReplacementDirectivesApplyToLaterLines) {
 }
 
 TEST_F(BatchPassTest, BusyPassIsRefused) {
-    app.run.BusyFlag = true;
+    app.flags.BusyFlag = true;
     Script({L"{root}\\src\\*.* > {root}\\o /u"});
     host.answers = {kAnswerYes};
     EXPECT_FALSE(RunBatch(app, host, BatchMode::Run).started);
-    EXPECT_TRUE(app.run.BusyFlag);
+    EXPECT_TRUE(app.flags.BusyFlag);
     EXPECT_FALSE(tree.Exists(L"o"));
 }
 
@@ -362,7 +383,7 @@ TEST_F(BatchPassTest, NulTargetLineNeitherAsksForNorCreatesItsSource) {
     Script({L"{root}\\ghost\\*.* > (nul) /u"});
     for (int quiet : {0, 2}) {
         SCOPED_TRACE(quiet);
-        app.run.QuietLevel = quiet;
+        app.flags.QuietLevel = quiet;
         host.prompts.clear();
         BatchPassResult r = RunBatch(app, host, BatchMode::Run);
         EXPECT_TRUE(host.prompts.empty());
@@ -373,7 +394,7 @@ TEST_F(BatchPassTest, NulTargetLineNeitherAsksForNorCreatesItsSource) {
 }
 
 TEST_F(BatchPassTest, UnattendedMirrorWithAMissingSourceKeepsItsTarget) {
-    app.run.QuietLevel = 2;
+    app.flags.QuietLevel = 2;
     tree.WriteFile(L"mirror\\keep.txt", "precious");
     Script({L"{root}\\gone\\*.* > {root}\\mirror /ms", L"{root}\\made\\*.* > {root}\\out /us"});
     BatchPassResult r = RunBatch(app, host, BatchMode::Run);
@@ -393,7 +414,7 @@ TEST_F(BatchPassTest, UnattendedMirrorWithAMissingSourceKeepsItsTarget) {
 // a path too long for some programs) counts against a clean unattended run
 // only when that line was then not carried out.
 TEST_F(BatchPassTest, UnattendedWarningsCountOnlyWhatWasLeftUndone) {
-    app.run.QuietLevel = 2;
+    app.flags.QuietLevel = 2;
     const std::wstring longName(150, L'n');
     const std::wstring deepTarget = L"out\\" + std::wstring(100, L'd');
     tree.WriteFile(L"long\\" + longName + L".txt", "long");
@@ -415,12 +436,12 @@ TEST_F(BatchPassTest, UnattendedWarningsCountOnlyWhatWasLeftUndone) {
         tree.WriteFile(L"mirror\\surplus\\s.txt", "surplus");
         app.options.DelNonEmptyDirsMirror = c.deleteNonEmpty;
         app.options.SkipLongPaths = c.skipLongPaths;
-        app.run.UnattendedWarnings = 0;
+        app.outcome.UnattendedWarnings = 0;
         app.report.Clear();
         Script({c.line});
         BatchPassResult r = RunBatch(app, host, BatchMode::Run);
         EXPECT_EQ(r.errors, 0) << testing::PrintToString(app.report.lines);
-        EXPECT_EQ(app.run.UnattendedWarnings, c.warnings) << testing::PrintToString(app.report.lines);
+        EXPECT_EQ(app.outcome.UnattendedWarnings, c.warnings) << testing::PrintToString(app.report.lines);
         EXPECT_TRUE(ReportHas(L"#-VVV WARNING: ")) << "the report still shows the warning";
         if (c.line.find(L"/ms") != std::wstring::npos) {
             EXPECT_EQ(IsDirectory(tree.Path(L"mirror\\surplus")), !c.deleteNonEmpty);
@@ -437,7 +458,7 @@ namespace {
 // answer at the deadline, leaves a note naming itself in the report, and the
 // lines before and after still run.
 TEST_F(BatchPassTest, UnattendedPromptsNobodyAnswersTakeTheSafeAnswerAndAreReported) {
-    app.run.QuietLevel = 2;
+    app.flags.QuietLevel = 2;
     app.options.UnattendedWait = 2;
     host.nobodyAnswers = true;
     tree.WriteFile(L"erase\\e.txt", "keep me");
@@ -453,7 +474,7 @@ TEST_F(BatchPassTest, UnattendedPromptsNobodyAnswersTakeTheSafeAnswerAndAreRepor
     EXPECT_FALSE(tree.Exists(L"o3"));
     EXPECT_EQ(tree.ReadFile(L"erase\\e.txt"), "keep me");
     EXPECT_EQ(r.skippedLines, 4);
-    EXPECT_EQ(app.run.UnattendedWarnings, 5);
+    EXPECT_EQ(app.outcome.UnattendedWarnings, 5);
     for (const ScriptedHost::Prompt& p : host.prompts) EXPECT_EQ(p.deadline.seconds, 2);
 
     const std::wstring notes[] = {
@@ -475,7 +496,7 @@ TEST_F(BatchPassTest, UnattendedPromptsNobodyAnswersTakeTheSafeAnswerAndAreRepor
 // line skipped on such an answer makes the exit code 1, so the saved report
 // names each one (once; a box that closed itself names its line already).
 TEST_F(BatchPassTest, UnattendedLinesSkippedOnAPersonsAnswerAreInTheReport) {
-    app.run.QuietLevel = 2;
+    app.flags.QuietLevel = 2;
     app.options.UnattendedWait = 60;
     Script({L"garbage line", L"{root}\\src2\\*.* > {root}\\o1 /uy", L"{root}\\src\\*.* > {root}\\o2 /u t=[_1/1/2020] x",
             L"{root}\\src\\*.* > {root}\\restoregone /o", L"{root}\\src2\\*.* > {root}\\o3 /u"});
@@ -483,7 +504,7 @@ TEST_F(BatchPassTest, UnattendedLinesSkippedOnAPersonsAnswerAreInTheReport) {
     BatchPassResult r = RunBatch(app, host, BatchMode::Run);
 
     EXPECT_EQ(r.skippedLines, 4);
-    EXPECT_EQ(app.run.UnattendedWarnings, 0) << "nobody failed to answer";
+    EXPECT_EQ(app.outcome.UnattendedWarnings, 0) << "nobody failed to answer";
     EXPECT_EQ(tree.ReadFile(L"o3\\c.txt"), "gamma");
     EXPECT_FALSE(tree.Exists(L"o1"));
     for (const std::wstring& note :
@@ -501,7 +522,7 @@ TEST_F(BatchPassTest, UnattendedLinesSkippedOnAPersonsAnswerAreInTheReport) {
 // location on this computer. A target folder that cannot be made is only an
 // error of its own line.
 TEST_F(BatchPassTest, UnattendedPromptsThatBreakThePassOff) {
-    app.run.QuietLevel = 2;
+    app.flags.QuietLevel = 2;
     app.options.UnattendedWait = 2;
     host.nobodyAnswers = true;
     tree.WriteFile(L"afile", "a file where a folder should be");
@@ -517,7 +538,7 @@ TEST_F(BatchPassTest, UnattendedPromptsThatBreakThePassOff) {
         for (const auto& line : lines) app.batch.lines.push_back(L_(line));
         app.batch.lines.push_back(L_(L"{root}\\src2\\*.* > {root}\\after /u"));
         app.report.Clear();
-        app.run.BreakFlag = false;
+        app.flags.BreakFlag = false;
         BatchPassResult r = RunBatch(app, host, BatchMode::Run);
         EXPECT_TRUE(r.broken);
         EXPECT_FALSE(tree.Exists(L"after"));
@@ -536,13 +557,13 @@ TEST_F(BatchPassTest, UnattendedPromptsThatBreakThePassOff) {
 }
 
 TEST_F(BatchPassTest, UnattendedReportHoldsPreviewWarningsAndTheFallbackBackupFolder) {
-    app.run.QuietLevel = 2;
+    app.flags.QuietLevel = 2;
     // A size difference on the same date leaves the file uncopied.
     tree.WriteFile(L"same\\a.txt", "alpha, longer");
     tree.SetLocalWriteTime(L"src\\a.txt", 2020, 5, 4, 10, 0, 0);
     tree.SetLocalWriteTime(L"same\\a.txt", 2020, 5, 4, 10, 0, 0);
     tree.MakeDir(L"backup");
-    app.run.MissingBackupDir = L"R:\\Backups";
+    app.environment.MissingBackupDir = L"R:\\Backups";
     Script({L"{root}\\src\\*.txt > {root}\\same /u", L"{root}\\src2\\*.* > %backup%\\job /u",
             L"{root}\\src2\\*.* > {root}\\src2\\inner /us"});
     BatchPassResult r = RunBatch(app, host, BatchMode::Run);
@@ -555,16 +576,17 @@ TEST_F(BatchPassTest, UnattendedReportHoldsPreviewWarningsAndTheFallbackBackupFo
               1);
     EXPECT_TRUE(ReportHas(L"#-WARNING: backup folder missing: R:\\Backups, %backup% is: " + tree.Path(L"backup")));
     EXPECT_EQ(tree.ReadFile(L"backup\\job\\c.txt"), "gamma");
-    EXPECT_EQ(app.run.UnattendedWarnings, 2);
+    EXPECT_EQ(app.outcome.UnattendedWarnings, 2);
 
     // In a run with somebody at the screen the report stays as it was.
-    app.run.QuietLevel = 0;
-    app.run.UnattendedWarnings = 0;
+    app.flags.QuietLevel = 0;
+    app.outcome.UnattendedWarnings = 0;
     app.report.Clear();
+    host.answers = {kAnswerCancel};  // the person skips the line whose target is missing
     RunBatch(app, host, BatchMode::Run);
     EXPECT_FALSE(ReportHas(L"#-VVV WARNING: size difference"));
     EXPECT_FALSE(ReportHas(L"#-WARNING: backup folder missing"));
-    EXPECT_EQ(app.run.UnattendedWarnings, 0);
+    EXPECT_EQ(app.outcome.UnattendedWarnings, 0);
 }
 
 }  // namespace

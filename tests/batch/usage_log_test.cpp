@@ -76,15 +76,15 @@ TEST(UsageLog, RecordedUseSharesTheSectionAcrossDriveLetters) {
 TEST(UsageLog, UsageListShowsEveryBatchFileOfTheDataFolder) {
     TestTree tree;
     AppState app;
-    ScriptedHost host;
-    app.run.DataFolder = tree.Root();
-    app.run.SettingsFile = tree.Path(L"Fendra.ini");
+    ScriptedHost host{app};
+    app.environment.DataFolder = tree.Root();
+    app.environment.SettingsFile = tree.Path(L"Fendra.ini");
     tree.WriteFile(L"b.bal", "x");
     tree.WriteFile(L"A.bal", "x");
     tree.WriteFile(L"a_very_long_name_indeed.bal", "x");
     tree.WriteFile(L"notes.txt", "x");
     tree.MakeDir(L"dir.bal");
-    IniFile settings(app.run.SettingsFile);
+    IniFile settings(app.environment.SettingsFile);
     ASSERT_TRUE(settings.WriteString(L"\\x", L"y", L"z").ok());
     ASSERT_TRUE(WriteUsage(settings, tree.Path(L"b.bal"), L"@", {2024, 3, 1}, 2048).ok());
     ASSERT_TRUE(WriteUsage(settings, tree.Path(L"b.bal"), L"3", kToday, 0).ok());
@@ -105,26 +105,26 @@ TEST(UsageLog, UsageListShowsEveryBatchFileOfTheDataFolder) {
 TEST(UsageLog, IntervalPromptAndDeleteAskFirst) {
     TestTree tree;
     AppState app;
-    ScriptedHost host;
-    app.run.SettingsFile = tree.Path(L"Fendra.ini");
+    ScriptedHost host{app};
+    app.environment.SettingsFile = tree.Path(L"Fendra.ini");
     const std::wstring file = tree.WriteFile(L"job.bal", "x");
 
     host.inputs = {std::nullopt, std::wstring(L" 14 ")};
     SetJobDueInterval(app, host, file);
-    EXPECT_FALSE(IniFile(app.run.SettingsFile).Exists());
+    EXPECT_FALSE(IniFile(app.environment.SettingsFile).Exists());
     SetJobDueInterval(app, host, file);
-    EXPECT_EQ(IniFile(app.run.SettingsFile).ReadInt(UsageSection(file), kKeyWarnDaysAgo, -1), 14);
+    EXPECT_EQ(IniFile(app.environment.SettingsFile).ReadInt(UsageSection(file), kKeyWarnDaysAgo, -1), 14);
     ASSERT_EQ(host.prompts.size(), 2u);
     EXPECT_EQ(host.prompts[0].text, L"SET: job.bal|Interval between backups in days (0=disable)|0");
 
     host.answers = {kAnswerNo, kAnswerYes};
     EXPECT_FALSE(DeleteBatchJobFile(app, host, file));
     EXPECT_TRUE(tree.Exists(L"job.bal"));
-    app.run.DefaultBatchFile = file;
+    app.environment.DefaultBatchFile = file;
     app.batch.lines = {L"still here"};
     EXPECT_TRUE(DeleteBatchJobFile(app, host, file));
     EXPECT_FALSE(tree.Exists(L"job.bal"));
-    EXPECT_EQ(app.run.DefaultBatchFile, file);
+    EXPECT_EQ(app.environment.DefaultBatchFile, file);
     EXPECT_EQ(app.batch.lines, std::vector<std::wstring>{L"still here"});
     EXPECT_EQ(host.prompts.back().text, L"Delete\r\n\r\n" + file);
 }

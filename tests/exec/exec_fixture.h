@@ -159,8 +159,8 @@ inline std::vector<std::wstring> FilesMatching(const std::wstring& folder, const
 // An engine state for one test: report everything, temp folder inside the tree.
 inline void PrepareState(AppState& app, const TestTree& tree) {
     app.options.MakeReport = true;
-    app.run.TempFolder = tree.Root();
-    app.run.DefaultBatchFile = L"test.bal";
+    app.environment.TempFolder = tree.Root();
+    app.environment.DefaultBatchFile = L"test.bal";
 }
 
 // Ends the command processors this test process started (a generated retry

@@ -27,15 +27,15 @@ protected:
     }
 
     int Add(const std::wstring& line, LineState state = LineState::Enabled) { return app.todo.Add(line, state); }
-    ExecutionSummary Run(ExecSender sender = ExecSender::ManualExecuteButton) {
-        return ExecuteList(app, host, sender);
+    ExecutionSummary Run(Origin origin = Origin::ManualPage) {
+        return ExecuteList(app, host, origin);
     }
     bool Reported(const std::wstring& line) const { return Contains(app.report.lines, line); }
     std::vector<std::wstring> Choices() const { return host.PromptTexts(ScriptedHost::Prompt::Choice); }
 
     TestTree tree;
     AppState app;
-    ScriptedHost host;
+    ScriptedHost host{app};
     std::wstring left, right;
 };
 
@@ -44,20 +44,20 @@ TEST_F(ExecuteTest, EmptyListOrRunningJobChangesNothing) {
     EXPECT_FALSE(s.started);
     EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Info), std::vector<std::wstring>{kNothingToDo});
     EXPECT_EQ(app.todo.Count(), 0);
-    EXPECT_FALSE(app.run.BusyFlag);
+    EXPECT_FALSE(app.flags.BusyFlag);
 
     // A button start while another job runs leaves everything to that job.
     tree.WriteFile(L"L\\a.txt", "a");
     Add(Label(left, right));
     Add(L"+-a.txt\t >> ");
-    app.run.BusyFlag = true;
-    app.execTotals.CopiedFiles = 7;
+    app.flags.BusyFlag = true;
+    app.pass.execTotals.CopiedFiles = 7;
     host.answers = {kAnswerYes};  // let the running job finish
     s = Run();
     EXPECT_FALSE(s.started);
     EXPECT_FALSE(tree.Exists(L"R\\a.txt"));
-    EXPECT_EQ(app.execTotals.CopiedFiles, 7);
-    EXPECT_TRUE(app.run.BusyFlag);
+    EXPECT_EQ(app.pass.execTotals.CopiedFiles, 7);
+    EXPECT_TRUE(app.flags.BusyFlag);
 }
 
 TEST_F(ExecuteTest, CarriesOutEveryLineTypeAndMarksWhatItDid) {
@@ -94,8 +94,8 @@ TEST_F(ExecuteTest, CarriesOutEveryLineTypeAndMarksWhatItDid) {
         EXPECT_EQ(app.todo.GetState(i), LineState::Disabled) << i;
     }
     EXPECT_EQ(app.todo.Get(4), L"+-off.txt\t >> ");
-    EXPECT_EQ(app.execTotals.CopiedFiles, 3);
-    EXPECT_EQ(app.execTotals.CopiedBytes, 3.0 + 5 + 2);
+    EXPECT_EQ(app.pass.execTotals.CopiedFiles, 3);
+    EXPECT_EQ(app.pass.execTotals.CopiedBytes, 3.0 + 5 + 2);
     EXPECT_TRUE(Reported(L"  +copy: " + left + L"\\new.txt > " + right + L"\\new.txt"));
     EXPECT_TRUE(Reported(L"  *delete F: " + right + L"\\surplus.txt"));
     EXPECT_TRUE(Reported(L"  $delete D: " + right + L"\\gone"));
@@ -107,7 +107,7 @@ TEST_F(ExecuteTest, CarriesOutEveryLineTypeAndMarksWhatItDid) {
     EXPECT_EQ(host.LastColour(), PanelColour::Done);
     EXPECT_EQ(host.pages, std::vector<Page>{Page::Report});
     EXPECT_EQ(host.caption, L" Fendra - test.bal");
-    EXPECT_FALSE(app.run.BusyFlag);
+    EXPECT_FALSE(app.flags.BusyFlag);
     EXPECT_TRUE(s.retryScriptPath.empty());
 
     // A second run finds nothing left to do.
@@ -115,7 +115,7 @@ TEST_F(ExecuteTest, CarriesOutEveryLineTypeAndMarksWhatItDid) {
     int count = app.todo.Count();
     s = Run();
     EXPECT_EQ(s.deletedFiles + s.deletedDirs + s.errors, 0);
-    EXPECT_EQ(app.execTotals.CopiedFiles, 0);
+    EXPECT_EQ(app.pass.execTotals.CopiedFiles, 0);
     EXPECT_EQ(app.todo.Count(), count + 1);
     EXPECT_EQ(app.todo.Get(count), kExecDoneLine);
     EXPECT_EQ(app.report.lines.size(), reportSize + 1);  // only the summary line
@@ -157,8 +157,8 @@ TEST_F(ExecuteTest, ProtectedTargetQuestion) {
             PrepareState(app, t);
             app.todo.Clear();
             app.report.Clear();
-            app.run.QuietLevel = c.quietLevel;
-            host = ScriptedHost();
+            app.flags.QuietLevel = c.quietLevel;
+            host.Reset();
             host.answers.assign(c.answers.begin(), c.answers.end());
             std::wstring l = t.Path(L"L"), r = t.Path(L"R");
             t.WriteFile(L"L\\ro.txt", "new1");
@@ -224,8 +224,8 @@ TEST_F(ExecuteTest, NewFileLinesMeetTargetsThatChangedSinceThePreview) {
     EXPECT_EQ(tree.ReadFile(L"R\\b.txt"), "new b");
     EXPECT_EQ(tree.ReadFile(L"R\\sub\\c.txt"), "new c");
     EXPECT_TRUE(FilesMatching(tree.Path(L"R"), L"~fendra*.tmp").empty());
-    EXPECT_EQ(app.execTotals.CopiedFiles, 3);
-    EXPECT_EQ(app.execTotals.CopiedBytes, 15.0);
+    EXPECT_EQ(app.pass.execTotals.CopiedFiles, 3);
+    EXPECT_EQ(app.pass.execTotals.CopiedBytes, 15.0);
 }
 
 // New files copied several at once on other threads end as one at a time
@@ -263,7 +263,7 @@ TEST_F(ExecuteTest, SeveralCopiesAtOnceEndAsOneAtATime) {
         app.todo.Clear();
         app.report.Clear();
         app.options.CopyThreads = threads;
-        host = ScriptedHost();
+        host.Reset();
         host.answers = {kAnswerIgnore, kAnswerAll};
         Add(Label(left, target));
         for (int i = 0; i < kFiles; ++i) Add(L"+-" + name(i) + L"\t >> ", i == 45 ? LineState::Disabled : LineState::Enabled);
@@ -328,13 +328,13 @@ TEST_F(ExecuteTest, CopyErrorAnswers) {
     {
         SCOPED_TRACE("Abort");
         build();
-        host = ScriptedHost();
+        host.Reset();
         host.answers = {kAnswerAbort};
         ExecutionSummary s = Run();
         ASSERT_EQ(Choices().size(), 1u);
         EXPECT_EQ(Choices()[0], message + L"\r\n\r\n(All = Ignore all but try to copy by console later)");
         EXPECT_EQ(host.prompts[0].buttons, kButtonAbort | kButtonRetry | kButtonIgnore | kButtonAll);
-        EXPECT_TRUE(app.run.BreakFlag);
+        EXPECT_TRUE(app.flags.BreakFlag);
         EXPECT_EQ(host.status[1], L" # Breaked #");
         EXPECT_EQ(app.todo.GetState(1), LineState::Enabled);   // the walk ended on it
         EXPECT_EQ(app.todo.GetState(2), LineState::Disabled);  // the move never deletes its source
@@ -346,7 +346,7 @@ TEST_F(ExecuteTest, CopyErrorAnswers) {
     {
         SCOPED_TRACE("Ignore");
         build();
-        host = ScriptedHost();
+        host.Reset();
         host.answers = {kAnswerIgnore, kAnswerIgnore};
         ExecutionSummary s = Run();
         EXPECT_EQ(Choices().size(), 2u);
@@ -354,13 +354,13 @@ TEST_F(ExecuteTest, CopyErrorAnswers) {
         EXPECT_TRUE(tree.Exists(L"R\\free.txt"));
         EXPECT_TRUE(PathExists(held));
         EXPECT_EQ(s.errors, 2);
-        EXPECT_FALSE(app.run.BreakFlag);
+        EXPECT_FALSE(app.flags.BreakFlag);
         EXPECT_TRUE(s.retryScriptPath.empty());
     }
     {
         SCOPED_TRACE("All");
         build();
-        host = ScriptedHost();
+        host.Reset();
         host.answers = {kAnswerAll};
         ExecutionSummary s = Run();
         // The script was started and waits at its first PAUSE.
@@ -386,15 +386,16 @@ TEST_F(ExecuteTest, CopyErrorAnswers) {
         SCOPED_TRACE("Retry carries out the same line again");
         build();
         struct ReleasingHost : ScriptedHost {
+            using ScriptedHost::ScriptedHost;
             HeldFile* lock = nullptr;
-            int AskChoice(ChoiceKind kind, unsigned buttons, std::wstring_view text) override {
-                if (lock) lock->Release();
-                return ScriptedHost::AskChoice(kind, buttons, text);
+            int Ask(const Question& question) override {
+                if (lock && question.kind == PromptKind::Choice) lock->Release();
+                return ScriptedHost::Ask(question);
             }
-        } releasing;
+        } releasing{app};
         releasing.lock = &hold;
         releasing.answers = {kAnswerRetry, kAnswerIgnore};
-        ExecutionSummary s = ExecuteList(app, releasing, ExecSender::ManualExecuteButton);
+        ExecutionSummary s = ExecuteList(app, releasing, Origin::ManualPage);
         EXPECT_EQ(tree.ReadFile(L"R\\held.txt"), "held");
         EXPECT_EQ(app.todo.Get(1)[1], L'>');
         // The copy succeeded on Retry, so the move's deletion went ahead.
@@ -411,10 +412,10 @@ TEST_F(ExecuteTest, EscBetweenLinesAndDuringACopy) {
     Add(L"+-after.txt\t >> ");
     // First call: the walk's pump at line 0; second: the copy at 10 MiB.
     host.onProcessMessages = [&](int call) {
-        if (call == 2) BreakRequest(app, host);
+        if (call == 2) BreakRequest(app.flags, host);
     };
     ExecutionSummary s = Run();
-    EXPECT_TRUE(app.run.BreakFlag);
+    EXPECT_TRUE(app.flags.BreakFlag);
     EXPECT_FALSE(tree.Exists(L"R\\big.bin"));
     EXPECT_FALSE(tree.Exists(L"R\\after.txt"));
     EXPECT_EQ(app.todo.GetState(1), LineState::Enabled);
@@ -435,13 +436,13 @@ TEST_F(ExecuteTest, ACopyBrokenOffIsNotCountedAndTheListSaysSo) {
     Add(L"+-big.bin\t >> ");
     // First call: the walk's pump at line 0; second: the copy at 10 MiB.
     host.onProcessMessages = [&](int call) {
-        if (call == 2) BreakRequest(app, host);
+        if (call == 2) BreakRequest(app.flags, host);
     };
     Run();
     EXPECT_EQ(tree.ReadFile(L"R\\first.txt"), "first");
     EXPECT_FALSE(tree.Exists(L"R\\big.bin"));
-    EXPECT_EQ(app.execTotals.CopiedFiles, 1);
-    EXPECT_EQ(app.execTotals.CopiedBytes, 5.0);
+    EXPECT_EQ(app.pass.execTotals.CopiedFiles, 1);
+    EXPECT_EQ(app.pass.execTotals.CopiedBytes, 5.0);
     EXPECT_EQ(host.status[0].rfind(L"66%, Copy: 1, Bytes: 5, ", 0), 0u) << host.status[0];
     ASSERT_GE(app.todo.Count(), 5);
     EXPECT_EQ(app.todo.Get(app.todo.Count() - 2), kExecDoneLine);
@@ -494,7 +495,7 @@ TEST_F(ExecuteTest, TargetDriveThatDisappearsEndsTheWalk) {
         TestTree stick(L"R:\\fendra-exec");
         app.todo.Clear();
         app.report.Clear();
-        app.run.BreakFlag = false;
+        app.flags.BreakFlag = false;
         Add(Label(left, c.longForm ? L"\\\\?\\" + stick.Root() : stick.Root()));
         for (int i = 1; i <= kFiles; ++i) {
             const std::wstring name = L"f" + std::to_wstring(i) + L".txt";
@@ -513,7 +514,7 @@ TEST_F(ExecuteTest, TargetDriveThatDisappearsEndsTheWalk) {
         for (const std::wstring& l : app.report.lines)
             if (l.starts_with(L"ERROR")) errorLines.push_back(l);
         EXPECT_EQ(errorLines, std::vector<std::wstring>{L"ERROR - Drive not ready now R:\\"});
-        EXPECT_FALSE(app.run.BreakFlag);
+        EXPECT_FALSE(app.flags.BreakFlag);
         EXPECT_NE(host.status[1], L" # Breaked #");
         EXPECT_EQ(s.errors, 1);
         EXPECT_TRUE(host.PromptTexts(ScriptedHost::Prompt::Choice).empty());
@@ -680,7 +681,7 @@ TEST_F(ExecuteTest, DeleteFileLines) {
     Add(L"* ## delete file\t >> ro.txt");
     host.answers = {kAnswerCancel};
     Run();
-    EXPECT_TRUE(app.run.BreakFlag);
+    EXPECT_TRUE(app.flags.BreakFlag);
     EXPECT_TRUE(tree.Exists(L"R\\ro.txt"));
     tree.SetAttributes(L"R\\ro.txt", FILE_ATTRIBUTE_NORMAL);
 }
@@ -700,6 +701,69 @@ TEST_F(ExecuteTest, UnfinishedShredIsAFailure) {
     auto leftOver = FilesMatching(left, L"$*.tmp");
     ASSERT_EQ(leftOver.size(), 1u);
     EXPECT_TRUE(Reported(L"ERROR - Unable to delete file: " + path + L" (left as " + left + L"\\" + leftOver[0] + L")"));
+}
+
+// A deletion or a folder that fails is reported, counted and passed over
+// without a question: the item stays as it was, the line goes Disabled
+// without its mark, and the rest of the list is carried out.
+TEST_F(ExecuteTest, FailedDeletionsAndFoldersArePassedOver) {
+    struct Case {
+        const char* what;
+        const wchar_t* stuck;  // made to refuse renaming and deleting
+        bool folder;
+        std::wstring line;
+        std::wstring reported;
+    } cases[] = {
+        {"recycling a file", L"R\\stuck.txt", false, L"* ## delete file\t >> stuck.txt",
+         L"ERROR - Unable to delete file: " + right + L"\\stuck.txt"},
+        // The move's copy is already on the right: the source may go.
+        {"shredding a file", L"L\\stuck.txt", false, L"*!## SHREAD SRC (move)\t >> " + left + L"\\stuck.txt",
+         L"ERROR - Unable to delete file: " + left + L"\\stuck.txt"},
+        {"recycling a folder", L"R\\stuck", true, L"$ ## delete DIRECTORY\t >> " + right + L"\\stuck",
+         L"ERROR - unable to del. Dir: " + right + L"\\stuck"},
+        {"making a folder", L"R\\stuck", false, L"[-" + left + L"\\stuck\\sub\t >> " + right + L"\\stuck\\sub",
+         L"ERROR create dir: " + right + L"\\stuck\\sub"},
+    };
+    app.options.DelNonEmptyDirsMirror = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.folder) {
+            tree.MakeDir(c.stuck);
+        } else {
+            tree.WriteFile(c.stuck, "kept");
+            tree.WriteFile(L"R\\stuck.txt", "kept");
+            tree.SetWriteTimeUtc(L"R\\stuck.txt", tree.WriteTimeUtc(c.stuck));
+        }
+        tree.WriteFile(L"L\\next.txt", "next");
+        DeleteFileW(tree.Path(L"R\\next.txt").c_str());
+        app.todo.Clear();
+        app.report.Clear();
+        host.Reset();
+        Add(Label(left, right));
+        const int line = Add(c.line);
+        Add(L"+-next.txt\t >> ");
+        ExecutionSummary s;
+        {
+            ImmutableFile immutable(tree.Path(c.stuck));
+            ASSERT_TRUE(immutable.ok());
+            s = Run();
+            EXPECT_TRUE(tree.Exists(c.stuck));
+        }
+        EXPECT_TRUE(Reported(c.reported)) << testing::PrintToString(app.report.lines);
+        EXPECT_EQ(s.errors, 1);
+        EXPECT_EQ(s.deletedFiles + s.deletedDirs, 0);
+        EXPECT_TRUE(Choices().empty());
+        EXPECT_FALSE(app.flags.BreakFlag);
+        EXPECT_EQ(app.todo.GetState(line), LineState::Disabled);
+        EXPECT_EQ(app.todo.Get(line), c.line) << "no mark";
+        EXPECT_EQ(tree.ReadFile(L"R\\next.txt"), "next");
+        if (c.folder) {
+            RemoveDirectoryW(tree.Path(c.stuck).c_str());
+        } else {
+            DeleteFileW(tree.Path(c.stuck).c_str());
+            DeleteFileW(tree.Path(L"R\\stuck.txt").c_str());
+        }
+    }
 }
 
 TEST_F(ExecuteTest, DeleteDirectoryLines) {
@@ -738,7 +802,7 @@ TEST_F(ExecuteTest, AFolderThatCannotBeMadeCostsOnlyItsOwnLines) {
     ExecutionSummary s = Run();
     EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Error),
               std::vector<std::wstring>{L"ERROR create dir: " + right + L"\\file\\sub"});
-    EXPECT_FALSE(app.run.BreakFlag);
+    EXPECT_FALSE(app.flags.BreakFlag);
     EXPECT_EQ(tree.ReadFile(L"R\\file"), "a file where a folder should go");
     EXPECT_EQ(tree.ReadFile(L"L\\file\\sub\\in.txt"), "in") << "a move whose copy was not made keeps its source";
     EXPECT_EQ(tree.ReadFile(L"R\\x.txt"), "x");
@@ -758,8 +822,8 @@ TEST_F(ExecuteTest, BatchModeStartsAboveTheNewBlock) {
     Add(L"# == second - job two", LineState::Disabled);
     Add(Label(left, right));
     Add(L"+-b.txt\t >> ");
-    app.run.StartTime = TickMilliseconds();
-    ExecutionSummary s = Run(ExecSender::Program);
+    app.flags.StartTime = TickMilliseconds();
+    ExecutionSummary s = Run(Origin::Program);
     EXPECT_TRUE(s.started);
     EXPECT_FALSE(tree.Exists(L"R\\a.txt"));
     EXPECT_TRUE(tree.Exists(L"R\\b.txt"));
@@ -772,12 +836,13 @@ TEST_F(ExecuteTest, BatchModeStartsAboveTheNewBlock) {
 
 TEST_F(ExecuteTest, JobHeaderSetsTheCaption) {
     struct CaptionHost : ScriptedHost {
+        using ScriptedHost::ScriptedHost;
         std::vector<std::wstring> captions;
         void SetCaption(std::wstring_view text) override { captions.emplace_back(text); }
-    } h;
+    } h{app};
     Add(L"# == D:\\x > E:\\y - /u job", LineState::Disabled);
     Add(L"# == no dash here", LineState::Disabled);
-    ExecuteList(app, h, ExecSender::ManualExecuteButton);
+    ExecuteList(app, h, Origin::ManualPage);
     EXPECT_EQ(h.pauses, std::vector<unsigned>{128});
     ASSERT_GE(h.captions.size(), 3u);
     EXPECT_EQ(h.captions[0], L" Fendra - - /u job");

@@ -24,7 +24,7 @@ protected:
 
     TestTree tree;
     AppState app;
-    ScriptedHost host;
+    ScriptedHost host{app};
     CopyResult last;  // of the latest Copy
 };
 
@@ -33,7 +33,7 @@ TEST_F(FileCopyTest, CopyReplacesTheTargetAndCountsBytes) {
     std::wstring target = tree.WriteFile(L"dst\\a.txt", "old");
     EXPECT_EQ(Copy(source, target), CopyStatus::Done);
     EXPECT_EQ(tree.ReadFile(L"dst\\a.txt"), std::string(70000, 'n'));
-    EXPECT_EQ(app.execTotals.CopiedBytes, 70000.0);
+    EXPECT_EQ(app.pass.execTotals.CopiedBytes, 70000.0);
     EXPECT_TRUE(Leftovers(tree.Path(L"dst")).empty());
     EXPECT_EQ(host.processMessagesCalls, 0);  // small files cost no window updates
 
@@ -120,7 +120,7 @@ TEST_F(FileCopyTest, AFailedReplaceLeavesNoTemporaryFile) {
     EXPECT_TRUE(Leftovers(tree.Path(L"dst")).empty());
 
     // Esc in the middle of a new file: nothing under the target's name.
-    host.onProcessMessages = [&](int) { BreakRequest(app, host); };
+    host.onProcessMessages = [&](int) { BreakRequest(app.flags, host); };
     Copy(source, tree.Path(L"dst\\new.bin"));
     EXPECT_TRUE(last.cancelled());
     EXPECT_FALSE(tree.Exists(L"dst\\new.bin"));
@@ -177,13 +177,13 @@ TEST_F(FileCopyTest, ANewFileThatCannotBeWrittenLeavesNothing) {
 TEST_F(FileCopyTest, ANewTargetThatTurnedUpIsLeftAlone) {
     for (std::uint64_t size : {5u, 12u << 20}) {
         SCOPED_TRACE(size);
-        app.execTotals = {};
+        app.pass.execTotals = {};
         std::wstring source = tree.WriteFileOfSize(L"src\\n.bin", size, 'n');
         std::wstring target = tree.WriteFile(L"dst\\n.bin", "there already");
         EXPECT_EQ(Copy(source, target, TargetKind::MustBeNew), CopyStatus::TargetExists);
         EXPECT_EQ(tree.ReadFile(L"dst\\n.bin"), "there already");
         EXPECT_EQ(last.bytes, 0u);
-        EXPECT_EQ(app.execTotals.CopiedBytes, 0.0);
+        EXPECT_EQ(app.pass.execTotals.CopiedBytes, 0.0);
         EXPECT_TRUE(Leftovers(tree.Path(L"dst")).empty());
     }
 }
@@ -197,8 +197,8 @@ TEST_F(FileCopyTest, WaitWindowEveryTenMebibytes) {
     EXPECT_EQ(host.processMessagesCalls, 0);
 
     std::wstring large = tree.WriteFileOfSize(L"big.bin", 25 * 1024 * 1024);
-    app.execTotals = {};
-    app.run.StartTime = TickMilliseconds();
+    app.pass.execTotals = {};
+    app.flags.StartTime = TickMilliseconds();
     EXPECT_EQ(Copy(large, tree.Path(L"out\\big.bin")), CopyStatus::Done);
     EXPECT_EQ(host.processMessagesCalls, 2);
     ASSERT_EQ(host.waitTexts.size(), 2u);
@@ -206,14 +206,14 @@ TEST_F(FileCopyTest, WaitWindowEveryTenMebibytes) {
     EXPECT_EQ(host.waitTexts[0].rfind(L"[0:00:", 0), 0u) << host.waitTexts[0];
     EXPECT_NE(host.waitTexts[1].find(L"20 MB - big.bin"), std::wstring::npos);
     EXPECT_EQ(host.waitOpen, 0);
-    EXPECT_EQ(app.execTotals.CopiedBytes, 25.0 * 1024 * 1024);
+    EXPECT_EQ(app.pass.execTotals.CopiedBytes, 25.0 * 1024 * 1024);
 }
 
 TEST_F(FileCopyTest, EscAtTenMebibytesStopsAndRemovesThePartialCopy) {
     std::wstring source = tree.WriteFileOfSize(L"big.bin", 25 * 1024 * 1024);
     std::wstring target = tree.WriteFile(L"out\\big.bin", "old");
     std::wstring fresh = tree.Path(L"out\\fresh.bin");
-    host.onProcessMessages = [&](int) { BreakRequest(app, host); };
+    host.onProcessMessages = [&](int) { BreakRequest(app.flags, host); };
     EXPECT_EQ(Copy(source, target), CopyStatus::Cancelled);
     EXPECT_EQ(tree.ReadFile(L"out\\big.bin"), "old");
     EXPECT_EQ(Copy(source, fresh), CopyStatus::Cancelled);
@@ -222,7 +222,7 @@ TEST_F(FileCopyTest, EscAtTenMebibytesStopsAndRemovesThePartialCopy) {
     ASSERT_EQ(host.PromptTexts(ScriptedHost::Prompt::Info).size(), 2u);
     EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Info)[1], L"Copy interrupted: \r\n\r\n" + fresh);
     // Stopped after the block that follows the 10 MiB mark.
-    EXPECT_EQ(app.execTotals.CopiedBytes, 2 * (10.0 * 1024 * 1024 + 65536));
+    EXPECT_EQ(app.pass.execTotals.CopiedBytes, 2 * (10.0 * 1024 * 1024 + 65536));
 }
 
 // A large copy has its source's bytes, whatever its length, and ends where

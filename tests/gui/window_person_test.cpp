@@ -264,7 +264,7 @@ TEST_F(WindowTest, AnExecutionWithErrorsEndsOnTheReportPage) {
             Click(c.execute);
         }
         EXPECT_EQ(files.ReadFile(L"dst\\b.txt"), "beta");
-        EXPECT_EQ(App().run.Colour, PanelColour::Alert);
+        EXPECT_EQ(App().display.Colour, PanelColour::Alert);
         EXPECT_EQ(window->ShownPage(), Page::Report);
         EXPECT_EQ(TabCount(window->PageArea()), tabsBefore + 1);
         ASSERT_TRUE(window->BuiltPage(Page::Report));
@@ -349,6 +349,6 @@ TEST_F(WindowTest, AFailedSimplePreviewLeavesExecuteOff) {
     ASSERT_EQ(DialogAnswerer::Seen().size(), 1u);
     EXPECT_NE(DialogAnswerer::Seen()[0].find(L"not ready"), std::wstring::npos) << DialogAnswerer::Seen()[0];
     EXPECT_FALSE(IsWindowEnabled(Button(CommandId::SimpleBackExecute)));
-    EXPECT_EQ(App().run.Colour, PanelColour::Alert);
+    EXPECT_EQ(App().display.Colour, PanelColour::Alert);
     EXPECT_EQ(Status(1), kSimpleNotListed);
 }

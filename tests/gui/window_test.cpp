@@ -55,12 +55,12 @@ TEST_F(WindowTest, PageChangesFollowTheirRules) {
     // Help empties the list and the report and takes the window's height.
     App().todo.Add(L"# a line");
     App().report.lines = {L"#-a warning"};
-    App().run.BusyFlag = true;
+    App().flags.BusyFlag = true;
     ClickTab(Page::Help);
     EXPECT_EQ(window->ShownPage(), Page::Help);
     EXPECT_EQ(App().todo.Count(), 0);
     EXPECT_TRUE(App().report.lines.empty());
-    EXPECT_FALSE(App().run.BusyFlag);
+    EXPECT_FALSE(App().flags.BusyFlag);
     RECT client{}, area{};
     GetClientRect(window->Handle(), &client);
     GetWindowRect(window->PageArea(), &area);
@@ -95,7 +95,7 @@ TEST_F(WindowTest, OptionBoxesShowAndHidePagesAndSwitchFields) {
     Click(ControlId::MakeReport);
     EXPECT_EQ(SendMessageW(window->PageArea(), TCM_GETITEMCOUNT, 0, 0), 6);
     Click(ControlId::QuietMode);
-    EXPECT_EQ(App().run.QuietLevel, 1);
+    EXPECT_EQ(App().flags.QuietLevel, 1);
 
     // The content comparison warns that previews get slower.
     {
@@ -134,7 +134,7 @@ TEST_F(WindowTest, PanesOpenClickedFoldersSwapAndMakeFolders) {
     EXPECT_EQ(App().job.SourceDir, data.Path(L"src\\alpha"));
     EXPECT_EQ(Status(0), data.Path(L"src\\alpha"));
     EXPECT_EQ(App().todo.Count(), 0);
-    EXPECT_EQ(App().run.Colour, PanelColour::Idle);
+    EXPECT_EQ(App().display.Colour, PanelColour::Idle);
 
     Click(CommandId::Swap);
     EXPECT_EQ(window->PaneFolder(Side::Left), data.Path(L"dst"));
@@ -166,10 +166,10 @@ TEST_F(WindowTest, DroppedFilesGoWhereTheyAreDroppedAndNotWhileBusy) {
     Drop({data.Path(L"three")}, CentreOf(Control(ControlId::ModeGroup)));
     EXPECT_EQ(window->PaneFolder(Side::Left), data.Path(L"one"));
     EXPECT_EQ(window->PaneFolder(Side::Right), data.Path(L"two"));
-    App().run.BusyFlag = true;
+    App().flags.BusyFlag = true;
     Drop({data.Path(L"three")}, CentreOf(Control(ControlId::PaneLeft)));
     EXPECT_EQ(window->PaneFolder(Side::Left), data.Path(L"one"));
-    App().run.BusyFlag = false;
+    App().flags.BusyFlag = false;
 
     // The simple pages: above 130 pixels the source, from 130 on the target.
     ClickTab(Page::SimpleSync);
@@ -276,12 +276,12 @@ TEST_F(WindowTest, PreviewAndExecuteByTheButtonsCopyATree) {
     Drop({data.Path(L"dst")}, CentreOf(Control(ControlId::PaneRight)));
     Click(CommandId::Preview);
     EXPECT_GT(App().todo.Count(), 2);
-    EXPECT_EQ(App().run.Colour, PanelColour::Listed);
+    EXPECT_EQ(App().display.Colour, PanelColour::Listed);
     EXPECT_EQ(SendMessageW(window->TodoList(), LB_GETCOUNT, 0, 0), App().todo.Count());
     Click(CommandId::Execute);
     EXPECT_EQ(data.ReadFile(L"dst\\a.txt"), "alpha");
     EXPECT_EQ(data.ReadFile(L"dst\\sub\\b.txt"), "beta");
-    EXPECT_EQ(App().run.Colour, PanelColour::Done);
+    EXPECT_EQ(App().display.Colour, PanelColour::Done);
 }
 
 TEST_F(WindowTest, ABatchIsWrittenSavedLoadedPreviewedAndRun) {
@@ -302,7 +302,7 @@ TEST_F(WindowTest, ABatchIsWrittenSavedLoadedPreviewedAndRun) {
     }
     EXPECT_TRUE(program.Exists(L"copy.bal"));
     EXPECT_FALSE(window->Batch().Modified());
-    EXPECT_EQ(App().run.DefaultBatchFile, saved);
+    EXPECT_EQ(App().environment.DefaultBatchFile, saved);
 
     Click(CommandId::NewBatch);
     {
@@ -392,8 +392,8 @@ TEST_F(WindowTest, MirrorPreviewFollowsTheLook) {
 TEST_F(WindowTest, KeysBreakAndResize) {
     Start();
     PressKey(VK_ESCAPE);
-    EXPECT_TRUE(App().run.BreakFlag);
-    EXPECT_EQ(App().run.CopyCancel, -1);
+    EXPECT_TRUE(App().flags.BreakFlag);
+    EXPECT_EQ(App().flags.CopyCancel, -1);
     PressKey(VK_F1, true);
     RECT r{};
     GetWindowRect(window->Handle(), &r);

@@ -102,7 +102,7 @@ public:
 
     std::vector<std::wstring> Compare(const std::wstring& dir, const std::wstring& mask = L"*.*", int maskIndex = 1) {
         app.todo.Clear();
-        CompareDirectoryPair(ctx, src.Path(dir), dst.Path(dir), app.previewTotals, maskIndex, L"", mask);
+        CompareDirectoryPair(ctx, src.Path(dir), dst.Path(dir), app.pass.previewTotals, maskIndex, L"", mask);
         return LinesWithoutLabels();
     }
 };
@@ -302,7 +302,7 @@ TEST_F(CompareTest, ProtectedTargetGetsAWarningOnlyWhenOverwritten) {
     MakePair(L"c", Pair::SourceNewer);
     dst.SetAttributes(L"c\\f.txt", FILE_ATTRIBUTE_READONLY);
     app.todo.Clear();
-    CompareDirectoryPair(ctx, src.Path(L"c"), dst.Path(L"c"), app.previewTotals, 1, L"*.TXT", L"*.*");
+    CompareDirectoryPair(ctx, src.Path(L"c"), dst.Path(L"c"), app.pass.previewTotals, 1, L"*.TXT", L"*.*");
     EXPECT_EQ(app.todo.Count(), 0);
 }
 
@@ -349,9 +349,9 @@ TEST_F(CompareTest, ContentComparisonErrorsAndWaitWindow) {
     dst.SetLocalWriteTime(L"empty\\e.txt", 2020, 1, 1, 8, 0, 0);
     EXPECT_EQ(Compare(L"empty"), std::vector<std::wstring>{});
     MakePair(L"rev", Pair::OtherContent);
-    app.run.ReverseFlag = true;
+    app.pass.ReverseFlag = true;
     EXPECT_EQ(Compare(L"rev"), std::vector<std::wstring>{});
-    app.run.ReverseFlag = false;
+    app.pass.ReverseFlag = false;
 }
 
 TEST_F(CompareTest, RestoreSkipsKeptVersions) {
@@ -364,10 +364,10 @@ TEST_F(CompareTest, RestoreSkipsKeptVersions) {
 
 TEST_F(CompareTest, ReversePassUsesItsSeparatorAndLabel) {
     app.job.Mode = CopyMode::Update;
-    app.run.ReverseFlag = true;
+    app.pass.ReverseFlag = true;
     src.WriteFile(L"x\\n.txt", "x");
     app.todo.Clear();
-    CompareDirectoryPair(ctx, src.Path(L"x"), dst.Path(L"x"), app.previewTotals, 1, L"", L"*.*");
+    CompareDirectoryPair(ctx, src.Path(L"x"), dst.Path(L"x"), app.pass.previewTotals, 1, L"", L"*.*");
     EXPECT_EQ(Lines(), (std::vector<std::wstring>{
                            L"E =|" + src.Path(L"x") + L"\t >> " + dst.Path(L"x"),
                            L"E [-" + src.Path(L"x") + L"\t >>>" + dst.Path(L"x"),
@@ -392,7 +392,7 @@ TEST_F(CompareTest, MirrorDeletesSurplusFilesPerMaskAndDirectoriesOnceOnly) {
 
     std::wstring excl = L"*.TMP";
     app.todo.Clear();
-    CompareDirectoryPair(ctx, src.Path(L"m"), dst.Path(L"m"), app.previewTotals, 1, excl, L"*.doc");
+    CompareDirectoryPair(ctx, src.Path(L"m"), dst.Path(L"m"), app.pass.previewTotals, 1, excl, L"*.doc");
     std::vector<std::wstring> first = LinesWithoutLabels();
     std::sort(first.begin(), first.end());
     std::wstring full = dst.Path(L"m\\Full"), empty = dst.Path(L"m\\EmptyDir");
@@ -404,7 +404,7 @@ TEST_F(CompareTest, MirrorDeletesSurplusFilesPerMaskAndDirectoriesOnceOnly) {
                      }));
 
     app.todo.Clear();
-    CompareDirectoryPair(ctx, src.Path(L"m"), dst.Path(L"m"), app.previewTotals, 2, excl, L"*.txt");
+    CompareDirectoryPair(ctx, src.Path(L"m"), dst.Path(L"m"), app.pass.previewTotals, 2, excl, L"*.txt");
     EXPECT_EQ(LinesWithoutLabels(), std::vector<std::wstring>{L"E * ## delete file\t >> old.txt"});
 
     // Mask *.* with the option on: the non-empty directory's line is enabled;
@@ -413,7 +413,7 @@ TEST_F(CompareTest, MirrorDeletesSurplusFilesPerMaskAndDirectoriesOnceOnly) {
         SCOPED_TRACE(option);
         app.options.DelNonEmptyDirsMirror = option;
         app.todo.Clear();
-        CompareDirectoryPair(ctx, src.Path(L"m"), dst.Path(L"m"), app.previewTotals, 1, excl, L"*.*");
+        CompareDirectoryPair(ctx, src.Path(L"m"), dst.Path(L"m"), app.pass.previewTotals, 1, excl, L"*.*");
         EXPECT_TRUE(HasLine(std::wstring(option ? L"E" : L"D") + L" $ ## delete DIRECTORY\t >> " + full));
         EXPECT_FALSE(HasLine(L"E * ## delete file\t >> old.tmp"));
     }
@@ -472,7 +472,7 @@ TEST_F(CompareTest, EmptyMissingDirectoryFollowsTheOption) {
         app.job.Mode = c.mode;
         app.options.MakeEmptyDirs = c.makeEmptyDirs;
         app.todo.Clear();
-        CompareDirectoryPair(ctx, src.Path(L"e"), dst.Path(L"e"), app.previewTotals, c.maskIndex, L"", L"*.*");
+        CompareDirectoryPair(ctx, src.Path(L"e"), dst.Path(L"e"), app.pass.previewTotals, c.maskIndex, L"", L"*.*");
         std::vector<std::wstring> expected;
         for (const std::wstring& e : c.expected) {
             if (e == L"LABEL") expected.push_back(label);
@@ -485,7 +485,7 @@ TEST_F(CompareTest, EmptyMissingDirectoryFollowsTheOption) {
     app.job.Mode = CopyMode::Update;
     app.options.MakeEmptyDirs = EmptyDirs::NotListed;
     app.todo.Clear();
-    CompareDirectoryPair(ctx, src.Path(L"e"), dst.Path(L"e"), app.previewTotals, 1, L"", L"*.*");
+    CompareDirectoryPair(ctx, src.Path(L"e"), dst.Path(L"e"), app.pass.previewTotals, 1, L"", L"*.*");
     EXPECT_EQ(Lines(), (std::vector<std::wstring>{label, L"E " + dir, L"E " + CopyLine(L"+-", L"f.txt", false)}));
 }
 
@@ -494,7 +494,7 @@ TEST_F(CompareTest, BreakStopsBeforeTheNextSourceFile) {
     src.WriteFile(L"b\\1.txt", "x");
     src.WriteFile(L"b\\2.txt", "x");
     dst.MakeDir(L"b");
-    app.run.BreakFlag = true;
+    app.flags.BreakFlag = true;
     EXPECT_EQ(Compare(L"b"), std::vector<std::wstring>{});
 }
 

@@ -22,8 +22,8 @@ public:
         app.job.DateTo = L"12/31/2020";
     }
 
-    void Manual() { RunPreview(app, host, Sender::Button); }
-    void Batch() { RunPreview(app, host, Sender::Program); }
+    void Manual() { RunPreview(app, host, Origin::ManualPage); }
+    void Batch() { RunPreview(app, host, Origin::Program); }
 
     std::vector<std::wstring> Questions() const { return host.PromptTexts(ScriptedHost::Prompt::Question); }
     std::vector<std::wstring> Errors() const { return host.PromptTexts(ScriptedHost::Prompt::Error); }
@@ -34,8 +34,8 @@ TEST_F(PreviewRunTest, ManualPreviewListsAndSummarises) {
     src.WriteFileOfSize(L"Sub\\b.txt", 2000);
     app.todo.Add(L"left over from before");
     app.report.lines.push_back(L"old report");
-    app.run.BreakFlag = true;  // a break of the previous job is forgotten
-    app.previewTotals.CopyCount = 7;
+    app.flags.BreakFlag = true;  // a break of the previous job is forgotten
+    app.pass.previewTotals.CopyCount = 7;
 
     const ULONGLONG started = GetTickCount64();
     Manual();
@@ -47,15 +47,15 @@ TEST_F(PreviewRunTest, ManualPreviewListsAndSummarises) {
     EXPECT_TRUE(HasLine(L"E " + CopyLine(L"+-", L"a.txt", false)));
     EXPECT_TRUE(HasLine(L"E " + CopyLine(L"+-", L"b.txt", false)));
     EXPECT_FALSE(HasLine(L"D left over from before"));
-    EXPECT_EQ(app.previewTotals.CopyCount, 2);
+    EXPECT_EQ(app.pass.previewTotals.CopyCount, 2);
     EXPECT_EQ(host.status[0], std::to_wstring(app.todo.Count()) + L"  Lines, Copy: 2,  Bytes: 3,500, Now [Execute]");
     // The time the preview took, in whole seconds: at most what the test saw.
     std::vector<std::wstring> possible;
     for (ULONGLONG ms = 0; ms <= took; ms += 1000) possible.push_back(L"# LIST done!  Time: " + ElapsedClockText(ms));
     EXPECT_NE(std::find(possible.begin(), possible.end(), host.status[1]), possible.end()) << host.status[1];
     EXPECT_EQ(host.LastColour(), PanelColour::Listed);
-    EXPECT_FALSE(app.run.BusyFlag);
-    EXPECT_FALSE(app.run.BreakFlag);
+    EXPECT_FALSE(app.flags.BusyFlag);
+    EXPECT_FALSE(app.flags.BreakFlag);
     EXPECT_EQ(app.job.OldVersionStamp, L'@');
 }
 
@@ -68,8 +68,8 @@ TEST_F(PreviewRunTest, ABusyProgramAsksAndRefusesASecondManualPreview) {
         SCOPED_TRACE(c.answer);
         src.WriteFile(L"a.txt", "x");
         app.todo.Clear();
-        app.run.BusyFlag = true;
-        app.run.BreakFlag = false;
+        app.flags.BusyFlag = true;
+        app.flags.BreakFlag = false;
         app.todo.Add(L"list of the running job");
         host.prompts.clear();
         host.answers = {c.answer};
@@ -78,21 +78,21 @@ TEST_F(PreviewRunTest, ABusyProgramAsksAndRefusesASecondManualPreview) {
         ASSERT_EQ(host.prompts.size(), 1u);
         EXPECT_EQ(host.prompts[0].style, kStyleYesNoExclamation);
         EXPECT_TRUE(host.prompts[0].text.starts_with(L"Fendra is busy !"));
-        EXPECT_EQ(app.run.BreakFlag, c.breaks);
-        EXPECT_EQ(app.run.BusyFlag, !c.breaks);
+        EXPECT_EQ(app.flags.BreakFlag, c.breaks);
+        EXPECT_EQ(app.flags.BusyFlag, !c.breaks);
     }
 }
 
 TEST_F(PreviewRunTest, BatchPreviewAppendsAndKeepsTheRunningTotals) {
     src.WriteFileOfSize(L"a.txt", 10);
     app.todo.Add(L"# earlier line of the pass");
-    app.previewTotals = {3, 300};
+    app.pass.previewTotals = {3, 300};
     host.status[1] = L"untouched";
     Batch();
     EXPECT_EQ(app.todo.Get(0), L"# earlier line of the pass");
     EXPECT_TRUE(app.todo.Get(1).starts_with(L"# == Update - "));
-    EXPECT_EQ(app.previewTotals.CopyCount, 4);
-    EXPECT_EQ(app.previewTotals.ByteTotal, 310);
+    EXPECT_EQ(app.pass.previewTotals.CopyCount, 4);
+    EXPECT_EQ(app.pass.previewTotals.ByteTotal, 310);
     EXPECT_EQ(host.status[1], L"untouched");
     EXPECT_EQ(host.status[0], std::to_wstring(app.todo.Count()) + L"  Lines, Copy: 4,  Bytes: 310, Now [Execute]");
 }
@@ -128,7 +128,7 @@ TEST_F(PreviewRunTest, BadDatesAndSizesStopWithTheirMessage) {
         SCOPED_TRACE(c.what);
         host.prompts.clear();
         app.todo.Clear();
-        app.run.BreakFlag = false;
+        app.flags.BreakFlag = false;
         app.job.DateFilter = c.dateFilter;
         app.job.DateFrom = c.dateFrom;
         app.job.DateTo = c.dateTo;
@@ -138,8 +138,8 @@ TEST_F(PreviewRunTest, BadDatesAndSizesStopWithTheirMessage) {
         Manual();
         EXPECT_EQ(Errors(), std::vector<std::wstring>{c.message});
         EXPECT_EQ(app.todo.Count(), 1);  // the header only
-        EXPECT_TRUE(app.run.BreakFlag);
-        EXPECT_FALSE(app.run.BusyFlag);
+        EXPECT_TRUE(app.flags.BreakFlag);
+        EXPECT_FALSE(app.flags.BusyFlag);
         EXPECT_FALSE(app.job.DateFilter);
         EXPECT_FALSE(app.job.SizeFilter);
     }
@@ -214,7 +214,7 @@ TEST_F(PreviewRunTest, MirrorOntoADriveRootAsksUnlessQuiet) {
     EXPECT_FALSE(HasLine(L"E " + CopyLine(L"+-", L"a.txt", false)));  // cancelled: no walk
 
     host.prompts.clear();
-    app.run.QuietLevel = 1;
+    app.flags.QuietLevel = 1;
     Manual();
     EXPECT_TRUE(Questions().empty());
     EXPECT_TRUE(HasLine(L"E " + CopyLine(L"+-", L"a.txt", false)));
@@ -222,7 +222,7 @@ TEST_F(PreviewRunTest, MirrorOntoADriveRootAsksUnlessQuiet) {
 
 TEST_F(PreviewRunTest, SourceDataLossIsAskedWhateverTheQuietLevel) {
     src.WriteFile(L"a.txt", "x");
-    app.run.QuietLevel = 2;
+    app.flags.QuietLevel = 2;
     app.job.DeleteSource = DeleteSourceState::Delete;
     host.answers = {kAnswerCancel};
     Batch();
@@ -290,7 +290,7 @@ TEST_F(PreviewRunTest, DangerQuestionsGoAheadOnlyOnOk) {
         for (int answer : {static_cast<int>(kAnswerNone), static_cast<int>(kAnswerAbort), static_cast<int>(kAnswerNo)}) {
             SCOPED_TRACE(testing::Message() << c.question << ", answer " << answer);
             app.todo.Clear();
-            app.run.BreakFlag = false;
+            app.flags.BreakFlag = false;
             app.job.Mode = c.mode;
             app.job.SourceDir = c.source;
             app.job.TargetDir = c.target;
@@ -314,7 +314,7 @@ TEST_F(PreviewRunTest, WindowsFolderIsDangerousUnlessQuiet) {
     EXPECT_EQ(app.todo.Count(), 1);
 
     host.prompts.clear();
-    app.run.QuietLevel = 1;
+    app.flags.QuietLevel = 1;
     app.job.SourceDir = src.Root();
     app.job.TargetDir = WindowsFolder() + L"\\fendra-never-written";
     app.job.Mode = CopyMode::Update;
@@ -364,7 +364,7 @@ TEST_F(PreviewRunTest, SwitchesThatDoNotFitTheModeAreOffAtTheWindowAndRefuseABat
             app.job.*c.field = true;
             app.todo.Clear();
             app.report.Clear();
-            app.previewTotals = {};
+            app.pass.previewTotals = {};
             host.panes[0] = src.Root();
             host.panes[1] = dst.Root();
             manual ? Manual() : Batch();
@@ -377,15 +377,15 @@ TEST_F(PreviewRunTest, SwitchesThatDoNotFitTheModeAreOffAtTheWindowAndRefuseABat
                                               : L"";
             if (!c.name) {
                 EXPECT_TRUE(app.job.*c.field);
-                EXPECT_EQ(app.previewTotals.Errors, 0);
+                EXPECT_EQ(app.pass.previewTotals.Errors, 0);
             } else if (manual) {
                 EXPECT_FALSE(app.job.*c.field);
                 EXPECT_TRUE(HasLine(L"D " + warning));
-                EXPECT_EQ(app.previewTotals.Errors, 0);
+                EXPECT_EQ(app.pass.previewTotals.Errors, 0);
             } else {
                 EXPECT_TRUE(HasLine(L"D " + error)) << testing::PrintToString(Lines());
                 EXPECT_FALSE(HasLine(L"D " + warning));
-                EXPECT_EQ(app.previewTotals.Errors, 1);
+                EXPECT_EQ(app.pass.previewTotals.Errors, 1);
                 EXPECT_EQ(app.report.lines, std::vector<std::wstring>{error});
                 for (int i = 0; i < app.todo.Count(); ++i)
                     EXPECT_EQ(app.todo.GetState(i), LineState::Disabled) << "nothing of the job may run";
@@ -403,7 +403,7 @@ TEST_F(PreviewRunTest, SynchronizeRunsBothWaysAndDropsAnUnusedSeparator) {
     Batch();
     const std::wstring separator = L"D # == <<<<<<<<<<< - " + dst.Root() + L" > " + src.Root();
     EXPECT_FALSE(HasLine(separator));
-    EXPECT_FALSE(app.run.ReverseFlag);
+    EXPECT_FALSE(app.pass.ReverseFlag);
 
     dst.WriteFile(L"b.txt", "y");
     app.todo.Clear();
@@ -423,7 +423,7 @@ TEST_F(PreviewRunTest, OnlyUpdateAndSynchronizeGoBothWays) {
     app.job.Bidirectional = true;
     Manual();
     EXPECT_EQ(Errors(), std::vector<std::wstring>{L"This Mode is not <> Bidirectional !"});
-    EXPECT_FALSE(app.run.BusyFlag);
+    EXPECT_FALSE(app.flags.BusyFlag);
     EXPECT_FALSE(HasLine(L"E " + CopyLine(L"+-", L"a.txt", false)));
 }
 
@@ -440,19 +440,19 @@ TEST_F(PreviewRunTest, DatedBackupWritesBelowTheDatedFolder) {
 
     src.WriteFile(L"a.txt", "x");
     app.job.Mode = CopyMode::DatedBackup;
-    app.run.DatedDirName = L"2010-05-04_13-22-10";
+    app.pass.DatedDirName = L"2010-05-04_13-22-10";
     Batch();
     std::wstring dated = dst.Root() + L"\\[2010-05-04_13-22-10]";
     EXPECT_TRUE(HasLine(L"E =[" + src.Root() + L"\t >> " + dated));
     EXPECT_TRUE(HasLine(L"E [-" + src.Root() + L"\t >> " + dated));
 
     // Without a name from the batch pass the run names the folder itself.
-    app.run.DatedDirName.clear();
+    app.pass.DatedDirName.clear();
     app.options.DirDateNameFormat = 1;
     app.todo.Clear();
     Batch();
-    EXPECT_EQ(app.run.DatedDirName.size(), 19u);
-    EXPECT_TRUE(HasLine(L"E [-" + src.Root() + L"\t >> " + dst.Root() + L"\\[" + app.run.DatedDirName + L"]"));
+    EXPECT_EQ(app.pass.DatedDirName.size(), 19u);
+    EXPECT_TRUE(HasLine(L"E [-" + src.Root() + L"\t >> " + dst.Root() + L"\\[" + app.pass.DatedDirName + L"]"));
 }
 
 TEST_F(PreviewRunTest, IncludeSourcePathPutsTheSourceBelowTheTarget) {
@@ -499,7 +499,7 @@ TEST_F(PreviewRunTest, SelfCopyBreaksAndShowsTheAlert) {
     EXPECT_EQ(Errors(), std::vector<std::wstring>{L"File(s) cannot be copied to themselves!"});
     EXPECT_EQ(host.LastColour(), PanelColour::Alert);
     EXPECT_EQ(host.status[1], L" # Breaked #");
-    EXPECT_FALSE(app.run.BusyFlag);
+    EXPECT_FALSE(app.flags.BusyFlag);
 }
 
 }  // namespace

@@ -384,14 +384,14 @@ TEST_F(WalkTest, SourceEqualToTargetIsRefusedExceptWhenErasing) {
     WalkDirectory(ctx, src.Root(), other + L"\\");
     EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Error),
               std::vector<std::wstring>{L"File(s) cannot be copied to themselves!"});
-    EXPECT_TRUE(app.run.BreakFlag);
+    EXPECT_TRUE(app.flags.BreakFlag);
     EXPECT_EQ(app.todo.Count(), 0);
 
-    app.run.BreakFlag = false;
+    app.flags.BreakFlag = false;
     app.job.Mode = CopyMode::EraseSource;
     ctx.WalkDepth = 0;
     WalkDirectory(ctx, src.Root(), other);
-    EXPECT_FALSE(app.run.BreakFlag);
+    EXPECT_FALSE(app.flags.BreakFlag);
     EXPECT_TRUE(HasLine(L"E *!##-erase SOURCE file\t >> " + src.Path(L"a.txt")));
 }
 
@@ -408,7 +408,7 @@ TEST_F(WalkTest, BreakUnwindsButKeepsWrittenBlocks) {
     for (const wchar_t* f : {L"S1\\b.txt", L"S2\\c.txt", L"S3\\d.txt"}) src.WriteFile(f, "x");
     // Esc while the walk enters its second directory.
     host.onProcessMessages = [&](int call) {
-        if (call == 2) app.run.BreakFlag = true;
+        if (call == 2) app.flags.BreakFlag = true;
     };
     Walk();
     EXPECT_EQ(LabelledFolders(), std::vector<std::wstring>{src.Root()});

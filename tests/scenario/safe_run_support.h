@@ -136,9 +136,9 @@ protected:
             sentinelTrees.push_back(ReadTree(sentinels.back()));
         }
         app.options.MakeReport = true;
-        app.run.TempFolder = tree.Root();
-        app.run.DefaultBatchFile = L"test.bal";
-        app.run.QuietLevel = 2;
+        app.environment.TempFolder = tree.Root();
+        app.environment.DefaultBatchFile = L"test.bal";
+        app.flags.QuietLevel = 2;
         host.defaultAnswer = kAnswerOk;
     }
     ~SafeRunTest() override { ExpectSentinelsUnchanged(); }
@@ -202,10 +202,10 @@ protected:
 
     // A manual preview, the check above, then the execution of the list.
     ExecutionSummary PreviewAndExecute() {
-        RunPreview(app, host, Sender::Button);
+        RunPreview(app, host, Origin::ManualPage);
         ExpectDeletionsInsideTheTest();
         if (HasFatalFailure()) return {};
-        ExecutionSummary s = ExecuteList(app, host, ExecSender::ManualExecuteButton);
+        ExecutionSummary s = ExecuteList(app, host, Origin::ManualPage);
         ExpectSentinelsUnchanged();
         return s;
     }
@@ -236,7 +236,7 @@ protected:
     std::vector<std::wstring> sentinels;
     std::vector<Tree> sentinelTrees;
     AppState app;
-    ScriptedHost host;
+    ScriptedHost host{app};
 };
 
 }  // namespace safe_run

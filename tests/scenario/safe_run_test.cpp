@@ -45,7 +45,7 @@ TEST_F(SafeRunTest, TwoWayJobCarriesTheNewerVersionEachWay) {
     EXPECT_EQ(right[L"only source\\s.txt"].content, "s");
 
     // A second run finds nothing to do.
-    RunPreview(app, host, Sender::Button);
+    RunPreview(app, host, Origin::ManualPage);
     EXPECT_EQ(ActionLines(), 0) << testing::PrintToString(ListLines());
 }
 
@@ -169,14 +169,14 @@ TEST_F(SafeRunTest, NamesEndingInABlankNeverStandForTheirNeighbours) {
     PutFile(source, L"z ", "z with a blank", At(0));
     PutFile(source, L"z", "z", At(0));
     SetJob(CopyMode::EraseSource);
-    RunPreview(app, host, Sender::Button);
+    RunPreview(app, host, Origin::ManualPage);
     // Remove the plain "z" line: only "z " is to go.
     for (int i = 0; i < app.todo.Count(); ++i) {
         if (app.todo.Get(i).ends_with(L"\\z")) app.todo.SetState(i, LineState::Disabled);
     }
     ExpectDeletionsInsideTheTest();
     ASSERT_FALSE(HasFatalFailure());
-    ExecuteList(app, host, ExecSender::ManualExecuteButton);
+    ExecuteList(app, host, Origin::ManualPage);
     Tree left = ReadTree(source);
     EXPECT_FALSE(left.contains(L"z "));
     EXPECT_EQ(left[L"z"].content, "z");
@@ -237,7 +237,7 @@ TEST_F(SafeRunTest, NestedFoldersAreRefused) {
         ExecutionSummary s = PreviewAndExecute();
         EXPECT_TRUE(ListHolds(L"#-ERROR - Job not run, one folder lies inside the other: "));
         EXPECT_EQ(ActionLines(), 0);
-        EXPECT_EQ(app.previewTotals.Errors, 1);
+        EXPECT_EQ(app.pass.previewTotals.Errors, 1);
         (void)s;
         EXPECT_EQ(ReadTree(source), before);
     }
@@ -305,7 +305,7 @@ TEST_F(SafeRunTest, FoldersUnderOtherNamesAreComparedByWhatTheyAre) {
         EXPECT_TRUE(std::any_of(app.report.lines.begin(), app.report.lines.end(),
                                 [&](const std::wstring& l) { return l.starts_with(c.line); }));
         EXPECT_EQ(ActionLines(), 0);
-        EXPECT_EQ(app.previewTotals.Errors, 1);
+        EXPECT_EQ(app.pass.previewTotals.Errors, 1);
         EXPECT_EQ(ReadTree(onT.Root()), before);
     }
 }
@@ -333,7 +333,7 @@ TEST_F(SafeRunTest, AJobWithoutSubfoldersMayHaveItsTargetInsideItsSource) {
         host.panes[1] = c.to;
         ExecutionSummary s = PreviewAndExecute();
         EXPECT_EQ(s.errors, 0);
-        EXPECT_EQ(app.previewTotals.Errors, 0);
+        EXPECT_EQ(app.pass.previewTotals.Errors, 0);
         EXPECT_FALSE(ListHolds(L"one folder lies inside the other")) << testing::PrintToString(ListLines());
         Tree now = ReadTree(source);
         if (!c.copied.empty()) {
@@ -399,7 +399,7 @@ TEST_F(SafeRunTest, LongFormDriveRootIsMirroredAsTheRoot) {
     EXPECT_FALSE(right.contains(L"surplus.txt"));
 
     // The target now holds what the root holds: nothing more to do.
-    RunPreview(app, host, Sender::Button);
+    RunPreview(app, host, Origin::ManualPage);
     EXPECT_EQ(ActionLines(), 0) << testing::PrintToString(ListLines());
 }
 
@@ -412,7 +412,7 @@ TEST_F(SafeRunTest, DatesOutsideThePackedRangeSettleAfterOneCopy) {
     ExecutionSummary s = PreviewAndExecute();
     EXPECT_EQ(s.errors, 0);
     EXPECT_EQ(ReadTree(target), ReadTree(source));
-    RunPreview(app, host, Sender::Button);
+    RunPreview(app, host, Origin::ManualPage);
     EXPECT_EQ(ActionLines(), 0) << testing::PrintToString(ListLines());
 }
 
@@ -430,7 +430,7 @@ TEST_F(SafeRunTest, FilesFromBefore1980AreToldApart) {
         EXPECT_EQ(s.errors, 0);
         EXPECT_EQ(ReadTree(target)[L"old.txt"].content, "changed");
         EXPECT_EQ(ReadTree(target)[L"old.txt"].writeTime, newer);
-        RunPreview(app, host, Sender::Button);
+        RunPreview(app, host, Origin::ManualPage);
         EXPECT_EQ(ActionLines(), 0) << testing::PrintToString(ListLines());
     }
 }
@@ -527,7 +527,7 @@ TEST_F(SafeRunTest, LinksInsideTheTreesAreNeverFollowed) {
          },
          [&](const std::wstring& link) {
              EXPECT_TRUE(ListHolds(std::wstring(kListedInTheWay) + link)) << testing::PrintToString(ListLines());
-             EXPECT_EQ(app.previewTotals.Errors, 1);
+             EXPECT_EQ(app.pass.previewTotals.Errors, 1);
          }},
         {"a surplus folder link, in a mirror", CopyMode::Mirror,
          [&](MadeLinks& links, const std::wstring& s, const std::wstring& t) {
@@ -618,7 +618,7 @@ TEST_F(SafeRunTest, LinksInsideTheTreesAreNeverFollowed) {
         app.job.DeleteSource = c.deleteSource;
         app.job.KeepOldVersion = c.keepOld;
         ExecutionSummary s = PreviewAndExecute();
-        EXPECT_GE(s.errors + app.previewTotals.Errors, PathExists(link) ? 1 : 0) << testing::PrintToString(app.report.lines);
+        EXPECT_GE(s.errors + app.pass.previewTotals.Errors, PathExists(link) ? 1 : 0) << testing::PrintToString(app.report.lines);
         c.expect(link);
     }
 }

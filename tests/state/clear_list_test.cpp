@@ -15,8 +15,8 @@ protected:
         app.todo.Add(L"=[C:\\A\t >> D:\\A", LineState::Enabled);
         app.todo.Add(L"+-a\t >> ", LineState::Enabled);
         app.report.lines = {L"ERROR x"};
-        app.run.BreakFlag = true;
-        app.run.Colour = PanelColour::Alert;
+        app.flags.BreakFlag = true;
+        app.display.Colour = PanelColour::Alert;
         host.status[0] = L"old";
         host.status[1] = L"old";
     }
@@ -26,8 +26,8 @@ protected:
         ASSERT_FALSE(host.progress.empty());
         EXPECT_EQ(host.progress.back(), 0);
         EXPECT_EQ(host.LastColour(), PanelColour::Idle);
-        EXPECT_EQ(app.run.Colour, PanelColour::Idle);
-        EXPECT_FALSE(app.run.BreakFlag);
+        EXPECT_EQ(app.display.Colour, PanelColour::Idle);
+        EXPECT_FALSE(app.flags.BreakFlag);
         EXPECT_EQ(host.processMessagesCalls, 1);
         EXPECT_EQ(host.reportAlerts, std::vector<bool>{false});
         EXPECT_EQ(host.listHints, std::vector<bool>{true});
@@ -35,34 +35,34 @@ protected:
         EXPECT_EQ(host.pauses, std::vector<unsigned>{64});
     }
     AppState app;
-    ScriptedHost host;
+    ScriptedHost host{app};
 };
 
 TEST_F(ClearList, TheButtonClearsListAndReport) {
-    ClearTodoList(app, host, Sender::Button);
+    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Origin::ManualPage);
     EXPECT_EQ(app.todo.Count(), 0);
     EXPECT_TRUE(app.report.lines.empty());
     ExpectDisplayReset();
 }
 
 TEST_F(ClearList, TheProgramKeepsTheReport) {
-    ClearTodoList(app, host, Sender::Program);
+    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Origin::Program);
     EXPECT_EQ(app.todo.Count(), 0);
     EXPECT_EQ(app.report.lines.size(), 1u);
     ExpectDisplayReset();
 }
 
 TEST_F(ClearList, TheButtonDuringARunningJobKeepsTheListButClearsReportAndBreak) {
-    app.run.BusyFlag = true;
-    ClearTodoList(app, host, Sender::Button);
+    app.flags.BusyFlag = true;
+    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Origin::ManualPage);
     EXPECT_EQ(app.todo.Count(), 2);
     EXPECT_TRUE(app.report.lines.empty());
     ExpectDisplayReset();
 }
 
 TEST_F(ClearList, TheProgramClearsTheListEvenWhileBusy) {
-    app.run.BusyFlag = true;  // a batch pass clears before each of its previews
-    ClearTodoList(app, host, Sender::Program);
+    app.flags.BusyFlag = true;  // a batch pass clears before each of its previews
+    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Origin::Program);
     EXPECT_EQ(app.todo.Count(), 0);
 }
 

@@ -8,7 +8,7 @@
 void FillSampleList(AppState& app, int lineCount) {
     constexpr int kLinesPerBlock = 50;  // the label and 49 file lines
     app.todo.Reserve(static_cast<std::size_t>(app.todo.Count() + lineCount));
-    PreviewTotals& totals = app.previewTotals;
+    PreviewTotals& totals = app.pass.previewTotals;
     int added = 0;
     for (int block = 0; added < lineCount; ++block) {
         const std::wstring folder = L"\\Projects\\Client " + std::to_wstring(block / 40) + L"\\Reports " +
@@ -24,7 +24,7 @@ void FillSampleList(AppState& app, int lineCount) {
             directory.CurrentFileSize = 40000 + static_cast<unsigned>(file) * 517;
             std::wstring line = CopyLine(file % 3 == 0 ? kQualifierNew : kQualifierRefresh, name, kSeparator);
             const bool first = !directory.LabelWritten;
-            (void)AddBlockLine(app, directory, std::move(line), LineState::Enabled);
+            (void)AddBlockLine(BlockWriter{app.todo, app.report, app.job, app.options, app.pass}, directory, std::move(line), LineState::Enabled);
             added += first ? 2 : 1;
         }
     }
