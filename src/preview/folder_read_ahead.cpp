@@ -137,10 +137,16 @@ void FolderReadAhead::Run() {
                 }
             }
             if (failed) {
-                // The walk reads for itself from here on.
+                // What was read still goes to the walk; it reads the rest itself.
                 --inFlight_;
                 slots_.erase(slot);
-                EndReading();
+                stopping_ = true;
+                for (auto other = slots_.begin(); other != slots_.end();) {
+                    const auto next = std::next(other);
+                    if (other->state == State::Reading) other->dropped = true;
+                    else if (other->state == State::Pending) slots_.erase(other);
+                    other = next;
+                }
             } else {
                 readyEntries_ += listing.Entries().size();
                 slot->listing = std::move(listing);

@@ -181,12 +181,13 @@ TEST_F(FolderReadAheadTest, ReadsNoFurtherAheadThanItsLimits) {
 // Out of memory on the second thread: what was read still comes, the walk
 // reads the rest itself, and the next walk reads ahead again.
 TEST_F(FolderReadAheadTest, AFailureOnTheSecondThreadLeavesTheWalkToItself) {
-    int calls = 0;
+    std::atomic<int> calls = 0;
     auto failing = [&](const DirectoryListing& listing) -> std::vector<std::wstring> {
         if (++calls == 2) throw std::bad_alloc();
         return AllSubfolders(listing);
     };
-    FolderReadAhead ahead(16);
+    // One thread: the second folder read is the first one below the root.
+    FolderReadAhead ahead(16, 100'000, 1);
     ASSERT_TRUE(ahead.Start(tree.Root(), failing));
     DirectoryListing listing;
     ASSERT_TRUE(ahead.Take(tree.Root(), listing));
