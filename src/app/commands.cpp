@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/pages/batch_page.h"
+#include "app/schedule_dialog.h"
 #include "app/pages/manual_page.h"
 #include "app/pages/options_page.h"
 #include "app/pages/simple_pages.h"
@@ -64,6 +65,7 @@ constexpr Command kCommands[] = {
     {CommandId::SetDueInterval, L"Set job due Interval", kNoKey, kBatch, [](W& w) { w.Batch().SetDueInterval(); }},
     {CommandId::RunOverdueJobs, L"RUN Overdue Jobs", kNoKey, kBatch, [](W& w) { w.Batch().RunOverdueJobs(); }},
     {CommandId::DeleteBatchFile, L"Delete Batch job file", kNoKey, kBatch, [](W& w) { w.Batch().DeleteFile(); }},
+    {CommandId::ScheduleBatchFile, kScheduleCommandText, kNoKey, kBatch, [](W& w) { w.Batch().Schedule(); }},
     {CommandId::DrivesProperties, L"Drives Properties", kNoKey, kBatch, OnList<ListReadyDrives>},
     // Not saved: each start begins unchecked.
     {CommandId::SleepWhenDone, L"Sleep PC when done", kNoKey, kBatch,

@@ -42,6 +42,7 @@ enum class CommandId : WORD {
     DeleteBatchFile,
     DrivesProperties,
     SleepWhenDone,
+    ScheduleBatchFile,
     // Options page
     SetDefaultBackupDir = 140,
     SaveOptions,

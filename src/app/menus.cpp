@@ -34,6 +34,7 @@ constexpr CommandId kBatchFileMenuItems[] = {
     CommandId::RunOverdueJobs,
     kMenuSeparator,
     CommandId::DeleteBatchFile,
+    CommandId::ScheduleBatchFile,
     kMenuSeparator,
     CommandId::DrivesProperties,
     CommandId::SleepWhenDone,

@@ -6,6 +6,9 @@
 #include "app/pages/page_dialog.h"
 #include "system/unique_handle.h"
 
+#include <string>
+#include <vector>
+
 inline constexpr wchar_t kBatchCaption[] = L"Batch    ";
 inline constexpr wchar_t kBatchEditorHint[] = L"Batch commands list";
 
@@ -42,6 +45,8 @@ public:
     void SetDueInterval();
     void RunOverdueJobs();
     void DeleteFile();
+    // The Schedule dialog for the selected saved batch file.
+    void Schedule();
 
 private:
     void Build(DialogBuilder& builder) override;
@@ -53,6 +58,9 @@ private:
     [[nodiscard]] std::wstring SelectedFile() const;
     [[nodiscard]] std::wstring ListFolder() const;
 
+    // The file list's entries, by their place in the list (an entry shows
+    // its file's next scheduled run after its name).
+    std::vector<std::wstring> listedNames_;
     bool modified_ = false;
     bool settingText_ = false;
     std::wstring shownFolder_;
