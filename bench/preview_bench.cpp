@@ -84,6 +84,7 @@ int RunMemory(long long lines) {
     const long long heapBefore = gLiveBytes;
     long long textChars = 0;
     long long made = 0;
+    const BlockWriter writer{app.todo, app.report, app.job, app.options, app.pass};
     for (long long block = 0; made < lines; ++block) {
         wchar_t left[96], right[96];
         std::swprintf(left, 96, L"C:\\Users\\someone\\Documents\\Projects\\d%03lld\\f%05lld", block / 100, block);
@@ -93,7 +94,7 @@ int RunMemory(long long lines) {
             wchar_t line[64];
             std::swprintf(line, 64, L"+-report-%06lld.docx >> ", block * 20 + f);
             dir.CurrentFileSize = 1000;
-            AddBlockLine(app, dir, line, LineState::Enabled);
+            AddBlockLine(writer, dir, line, LineState::Enabled);
             ++made;
         }
     }

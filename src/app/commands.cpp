@@ -26,10 +26,24 @@ void ExecuteBatchListFromWindow(W& w) {
     w.StateToControls();
 }
 
-// A command of the to-do list: it works on the list and asks through the window.
+// A command that works on the state and asks through the window.
 template <void (*Run)(AppState&, Host&)>
-void OnList(W& w) {
+void OnState(W& w) {
     Run(w.State(), w);
+}
+
+// A command of the to-do list: it changes line states and asks through the window.
+template <auto Run>
+void OnList(W& w) {
+    Run(w.State().todo, w);
+}
+
+// A command of the to-do list that resolves its lines' paths; a path that
+// does not resolve is reported.
+template <auto Run>
+void OnListPaths(W& w) {
+    AppState& app = w.State();
+    Run(app.todo, app.report, app.options, w);
 }
 
 bool SleepWhenDoneChecked(const AppState&, const ShellState& shell) { return shell.sleepWhenDone; }
@@ -66,7 +80,7 @@ constexpr Command kCommands[] = {
     {CommandId::RunOverdueJobs, L"RUN Overdue Jobs", kNoKey, kBatch, [](W& w) { w.Batch().RunOverdueJobs(); }},
     {CommandId::DeleteBatchFile, L"Delete Batch job file", kNoKey, kBatch, [](W& w) { w.Batch().DeleteFile(); }},
     {CommandId::ScheduleBatchFile, kScheduleCommandText, kNoKey, kBatch, [](W& w) { w.Batch().Schedule(); }},
-    {CommandId::DrivesProperties, L"Drives Properties", kNoKey, kBatch, OnList<ListReadyDrives>},
+    {CommandId::DrivesProperties, L"Drives Properties", kNoKey, kBatch, OnState<ListReadyDrives>},
     // Not saved: each start begins unchecked.
     {CommandId::SleepWhenDone, L"Sleep PC when done", kNoKey, kBatch,
      [](W& w) { w.Shell().sleepWhenDone = !w.Shell().sleepWhenDone; }, nullptr, SleepWhenDoneChecked},
@@ -82,7 +96,7 @@ constexpr Command kCommands[] = {
          w.ControlsToState();
          StartVersionCheckNow(w.State());
      }},
-    {CommandId::SystemFolders, L"System folders", kNoKey, kOptions, OnList<ShowSystemFolders>},
+    {CommandId::SystemFolders, L"System folders", kNoKey, kOptions, OnState<ShowSystemFolders>},
 
     {CommandId::SimpleBackSourceChoose, L"&Choose directory", kNoKey, kSimpleBack,
      [](W& w) { w.SimpleBack().Choose(SimpleField::Source); }},
@@ -102,7 +116,7 @@ constexpr Command kCommands[] = {
     {CommandId::UserGuide, L"User's &Guide  [F1]", {VK_F1, false}, kHelp, [](W& w) { OpenUserGuide(w.State()); }},
     {CommandId::HomePage, L"Fendra", kNoKey, kHelp, [](W&) { OpenHomePage(); }},
     {CommandId::SendMail, L"", kNoKey, kHelp, [](W&) { StartMailToContact(); }},
-    {CommandId::BreakRequest, L"Break", {VK_ESCAPE, false}, kFrame, [](W& w) { BreakRequest(w.State(), w); }},
+    {CommandId::BreakRequest, L"Break", {VK_ESCAPE, false}, kFrame, [](W& w) { BreakRequest(w.State().flags, w); }},
     {CommandId::DesignSize, L"Design size", {VK_F1, true}, kFrame, [](W& w) { w.DesignSize(); }},
 
     {CommandId::FillDriveList, L"&Fill drive List", kNoKey, kTest, [](W& w) { w.Test().FillDriveList(); }},
@@ -119,14 +133,14 @@ constexpr Command kCommands[] = {
      OnList<EnableLinesOfFocusedKind>},
     {CommandId::DisableLinesOfKind, L"Mark Disabled All Lines of type as one selected", kNoKey, kFrame,
      OnList<DisableLinesOfFocusedKind>},
-    {CommandId::DeleteLeftFiles, L"+ Delete Left Selected Files", kNoKey, kFrame, OnList<DeleteSelectedLeftFiles>},
-    {CommandId::DeleteRightFiles, L"+ Delete Right Selected Files", kNoKey, kFrame, OnList<DeleteSelectedRightFiles>},
+    {CommandId::DeleteLeftFiles, L"+ Delete Left Selected Files", kNoKey, kFrame, OnListPaths<DeleteSelectedLeftFiles>},
+    {CommandId::DeleteRightFiles, L"+ Delete Right Selected Files", kNoKey, kFrame, OnListPaths<DeleteSelectedRightFiles>},
     {CommandId::DeleteLeftFolders, L"[  Delete Left Selected Directories", kNoKey, kFrame,
-     OnList<DeleteSelectedLeftFolders>},
-    {CommandId::FileProperties, L"+ File Properties", kNoKey, kFrame, OnList<ShowFileProperties>},
-    {CommandId::OpenLeftFile, L"+ Open Left File", kNoKey, kFrame, OnList<OpenLeftFile>},
-    {CommandId::ExploreLeftFolder, L"[  Explore Left  Directory", kNoKey, kFrame, OnList<ExploreLeftFolder>},
-    {CommandId::ExploreRightFolder, L"[  Explore Right Directory", kNoKey, kFrame, OnList<ExploreRightFolder>},
+     OnListPaths<DeleteSelectedLeftFolders>},
+    {CommandId::FileProperties, L"+ File Properties", kNoKey, kFrame, OnListPaths<ShowFileProperties>},
+    {CommandId::OpenLeftFile, L"+ Open Left File", kNoKey, kFrame, [](W& w) { OpenLeftFile(w.State().todo, w.State().report, w.State().options); }},
+    {CommandId::ExploreLeftFolder, L"[  Explore Left  Directory", kNoKey, kFrame, OnListPaths<ExploreLeftFolder>},
+    {CommandId::ExploreRightFolder, L"[  Explore Right Directory", kNoKey, kFrame, OnListPaths<ExploreRightFolder>},
     {CommandId::SaveReport, L"Save Report", kNoKey, kFrame, [](W& w) { SaveReportAs(w.State(), w, w.Handle()); }},
 };
 

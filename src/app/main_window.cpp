@@ -541,7 +541,7 @@ void MainWindow::BuildControls() {
                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | TCS_FIXEDWIDTH | TCS_FOCUSNEVER, 0,
                             0, 0, 0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTabsId)), instance, nullptr);
     TodoView::Events events;
-    events.click = [this] { HandleLineClick(app_, *this); };
+    events.click = [this] { HandleLineClick(app_.todo, app_.report, app_.options, app_.display, *this); };
     events.contextMenu = [this](POINT at) { ShowTodoMenuAt(at); };
     todoView_.Create(hwnd_, kListId, std::move(events));
     // The oldest Windows draws plain check boxes instead of the state pictures.
@@ -880,7 +880,7 @@ void MainWindow::OnPageChanged() {
     splitterPageHeight_ = 0;
     ShowOnlyShownPage();
     Layout();
-    if (shell_.shownPage == Page::Help) ClearTodoList(app_, *this, Sender::Button);
+    if (shell_.shownPage == Page::Help) ClearTodoList(app_.todo, app_.report, app_.flags, app_.display, *this, Sender::Button);
     PageOf(shell_.shownPage).Shown();
     FocusShownPage();
 }

@@ -4,7 +4,7 @@
 
 CloseDecision FormCloseQuery(AppState& app, Host& host, int dice) {
     CloseDecision decision;
-    if (BusyGuard(app, host)) return decision;
+    if (BusyGuard(app.flags, host)) return decision;
     decision.allowed = true;
     // Never at the end of an unattended run: its box would wait on a screen
     // that nobody watches.

@@ -158,7 +158,7 @@ void ReportStartupError(AppState& app, const ShellState& shell, Host& host, std:
     std::wstring line = WarningLine(L"WARNING: ", text);
     for (wchar_t& c : line)
         if (c == L'\r' || c == L'\n') c = L' ';
-    AddReportLine(app, line);
+    AddReportLine(app.report, app.options, line);
     ++app.outcome.UnattendedWarnings;
 }
 
@@ -198,7 +198,7 @@ void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics&
 
     ApplyFirstArgument(app, shell, shell.arguments.empty() ? std::wstring_view() : shell.arguments[0]);
 
-    ClearTodoList(app, host, Sender::Program);
+    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Sender::Program);
     app.job.DeleteSource = DeleteSourceState::Off;
 
     app.pass.previewTotals = {};

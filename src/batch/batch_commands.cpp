@@ -72,7 +72,7 @@ void LogUse(AppState& app, Host& host) {
     if (!app.flags.BreakFlag) {
         IniFile settings(app.environment.SettingsFile);
         if (!WriteUsage(settings, app.environment.DefaultBatchFile, kRecordUse, TodayLocal(), app.pass.execTotals.CopiedBytes).ok()) {
-            AddReportLine(app, WarningLine(L"WARNING: usage not logged in ", app.environment.SettingsFile));
+            AddReportLine(app.report, app.options, WarningLine(L"WARNING: usage not logged in ", app.environment.SettingsFile));
             ++app.outcome.UnattendedWarnings;
         }
     }
@@ -101,10 +101,10 @@ void SetCurrentBatchFile(AppState& app, Host& host, const std::wstring& path) {
 
 bool StartNewBatch(AppState& app, Host& host, BatchSender sender) {
     (void)sender;
-    if (BusyGuard(app, host)) return false;
+    if (BusyGuard(app.flags, host)) return false;
     app.batch.lines = {kNewBatchLine};
     app.environment.DefaultBatchFile = app.environment.DataFolder + L"\\" + kNewBatchFileName;
-    ClearTodoList(app, host, Sender::Program);
+    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Sender::Program);
     SetCurrentBatchFile(app, host, app.environment.DefaultBatchFile);
     return true;
 }
@@ -142,16 +142,16 @@ bool LoadBatchFiles(AppState& app, Host& host, const std::vector<std::wstring>& 
         app.environment.DefaultBatchFile = listFolder + L"\\" + kMergedBatchFileName;
         loaded = true;
     }
-    if (loaded) ClearTodoList(app, host, Sender::Program);
+    if (loaded) ClearTodoList(app.todo, app.report, app.flags, app.display, host, Sender::Program);
     SetCurrentBatchFile(app, host, app.environment.DefaultBatchFile);
     return loaded;
 }
 
 bool OpenListedBatchFile(AppState& app, Host& host, const std::wstring& path) {
-    if (BusyGuard(app, host) || path.empty()) return false;
+    if (BusyGuard(app.flags, host) || path.empty()) return false;
     if (!LoadIntoEditor(app, host, path)) return false;
     app.environment.DefaultBatchFile = path;
-    ClearTodoList(app, host, Sender::Program);
+    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Sender::Program);
     SetCurrentBatchFile(app, host, path);
     host.SetStatus(StatusPanel::Second, EncodingName(app.batch.encoding));
     return true;
@@ -169,7 +169,7 @@ BatchPassResult PreviewBatchScript(AppState& app, Host& host) {
 }
 
 void ExecuteBatchList(AppState& app, Host& host, bool sleepWhenDone) {
-    if (BusyGuard(app, host)) return;
+    if (BusyGuard(app.flags, host)) return;
     const ExecutionSummary summary = ExecuteList(app, host, ExecSender::BatchExecuteButton);
     // "Nothing to do" ran nothing: recording a use would clear an overdue
     // reminder without a backup having been made.
@@ -222,8 +222,8 @@ void RunOverdueBatchJobs(AppState& app, Host& host) {
         const std::wstring path = folder + L"\\" + name;
         if (!IsOverdueUsageText(UsageText(settings, path, TodayLocal(), app.options.AltLook))) continue;
         if (!LoadIntoEditor(app, host, path)) continue;
-        ClearTodoList(app, host, Sender::Program);
-        AddReportLine(app, L"\r\n# **** FILE: " + path);
+        ClearTodoList(app.todo, app.report, app.flags, app.display, host, Sender::Program);
+        AddReportLine(app.report, app.options, L"\r\n# **** FILE: " + path);
         SetCurrentBatchFile(app, host, path);
         RunBatchScript(app, host, BatchSender::Program, false);
         if (app.flags.BreakFlag) break;
@@ -270,7 +270,7 @@ bool RunSecondArgument(AppState& app, Host& host, std::wstring_view argument) {
             app.outcome.ExitCode = 2;
             // The saved report of an earlier run must not stand for this one.
             if (savesReport) {
-                AddReportLine(app, WarningLine(kNothingToRun, app.environment.DefaultBatchFile));
+                AddReportLine(app.report, app.options, WarningLine(kNothingToRun, app.environment.DefaultBatchFile));
                 (void)SaveReportText(UnattendedReportPath(app), app.report.lines);
             }
             host.CloseMainWindow();

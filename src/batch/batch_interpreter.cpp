@@ -102,7 +102,7 @@ private:
     // only record, so there every warning note reaches it too.
     void Note(const std::wstring& text, bool toReport = false) {
         app_.todo.Add(text);
-        if (toReport || (app_.flags.QuietLevel == 2 && IsWarningLine(text))) AddReportLine(app_, text);
+        if (toReport || (app_.flags.QuietLevel == 2 && IsWarningLine(text))) AddReportLine(app_.report, app_.options, text);
     }
     Next Skip() {
         ++result_.skippedLines;
@@ -136,7 +136,7 @@ private:
 };
 
 BatchPassResult BatchPass::Run() {
-    if (BusyGuard(app_, host_)) return result_;
+    if (BusyGuard(app_.flags, host_)) return result_;
     if (app_.batch.lines.empty()) {
         host_.ShowInfo(kBatchEmpty);
         return result_;
@@ -144,7 +144,7 @@ BatchPassResult BatchPass::Run() {
     result_.started = true;
     batchStartTime_ = NowLocal();
     app_.flags.StartTime = TickMilliseconds();
-    ClearTodoList(app_, host_, Sender::Program);
+    ClearTodoList(app_.todo, app_.report, app_.flags, app_.display, host_, Sender::Program);
     // The script may be edited while the pass pumps messages; the pass reads
     // the lines it started with.
     const std::vector<std::wstring> lines = app_.batch.lines;
@@ -170,7 +170,7 @@ BatchPassResult BatchPass::Run() {
         // a clean unattended run: its saved report must say which line.
         if (app_.flags.QuietLevel == 2 && result_.skippedLines > skippedBefore &&
             app_.report.lines.size() == reportedBefore)
-            AddReportLine(app_, WarningLine(kNoteSkipped, TrimBlanks(line)));
+            AddReportLine(app_.report, app_.options, WarningLine(kNoteSkipped, TrimBlanks(line)));
         if (next == Next::Stop) break;
     }
     EndSteps();
@@ -181,12 +181,12 @@ BatchPass::Next BatchPass::DriveNotReady(const std::wstring& note) {
     app_.todo.Add(note);
     ++result_.skippedLines;
     if (app_.flags.QuietLevel != 0) {
-        AddReportLine(app_, note);
+        AddReportLine(app_.report, app_.options, note);
         return Next::Line;
     }
     if (UnattendedAsk(app_, host_, note, kStyleOkCancelExclamation, kAnswerCancel) == kAnswerOk) {
         // The box has gone; the report keeps why the line did not run.
-        AddReportLine(app_, note);
+        AddReportLine(app_.report, app_.options, note);
         return Next::Line;
     }
     app_.flags.BreakFlag = true;
@@ -450,7 +450,7 @@ void BatchPass::ReportPreviewWarnings(int firstListed, std::size_t firstReported
     for (int i = firstListed; i < app_.todo.Count(); ++i) {
         const std::wstring& text = app_.todo.Get(i);
         if (!IsWarningLine(text)) continue;
-        if (std::find(reported.begin(), reported.end(), text) == reported.end()) AddReportLine(app_, text);
+        if (std::find(reported.begin(), reported.end(), text) == reported.end()) AddReportLine(app_.report, app_.options, text);
     }
 }
 
@@ -500,13 +500,13 @@ void BatchPass::EndSteps() {
         // The saved report of an unattended run says that, and where, the
         // run was broken off, whoever broke it.
         if (app_.flags.QuietLevel == 2)
-            AddReportLine(app_, WarningLine(kBrokenOffNote, currentLine_ ? TrimBlanks(*currentLine_) : std::wstring_view()));
+            AddReportLine(app_.report, app_.options, WarningLine(kBrokenOffNote, currentLine_ ? TrimBlanks(*currentLine_) : std::wstring_view()));
         host_.SetStatus(StatusPanel::Second, kBatchBreaked);
     } else {
         host_.SetStatus(StatusPanel::Second, std::wstring(L"# BATCH ") + (mode_ == BatchMode::List ? L"LIST" : L"RUN") +
                                                  L" done! " + L" Time: " +
                                                  ElapsedClockText(TickMilliseconds() - app_.flags.StartTime));
-        AddReportLine(app_, L"#=" + host_.StatusText(StatusPanel::First));
+        AddReportLine(app_.report, app_.options, L"#=" + host_.StatusText(StatusPanel::First));
     }
     host_.ReportChanged();
     host_.StateChanged();

@@ -16,7 +16,7 @@ std::wstring_view FolderName(std::wstring_view path) { return LastPathComponent(
 }  // namespace
 
 bool RunSimplePanel(AppState& app, Host& host, SimplePanelFields& fields, wchar_t letter) {
-    ClearTodoList(app, host, Sender::Program);
+    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Sender::Program);
     for (std::wstring* field : {&fields.backSource, &fields.backTarget, &fields.syncSource, &fields.syncTarget})
         *field = std::wstring(TrimBlanksAndControls(*field));
     host.StateChanged();

@@ -195,7 +195,7 @@ ExecutionSummary Execution::Run() {
 // A button start owns the run: it asks the busy guard, resets the totals and
 // refuses an empty list. False when the execution does not start.
 bool Execution::StartFromButton() {
-    if (BusyGuard(app_, host_)) return false;
+    if (BusyGuard(app_.flags, host_)) return false;
     app_.pass.execTotals = {};
     app_.flags.StartTime = TickMilliseconds();
     if (app_.todo.Empty()) {
@@ -321,7 +321,7 @@ void Execution::WriteSummary(int undone) {
                         std::to_wstring(summary_.deletedDirs) + L",  Time: " +
                         ElapsedClockText(TickMilliseconds() - app_.flags.StartTime, true) +
                         (summary_.skipped > 0 ? kSkippedStatus + std::to_wstring(summary_.skipped) : L""));
-    AddReportLine(app_, L"#=" + progressText_);
+    AddReportLine(app_.report, app_.options, L"#=" + progressText_);
 }
 
 // The copies deferred with "All" go to a console script, started at once.
@@ -332,7 +332,7 @@ void Execution::StartRetryScript() {
         // Quoted, so that a folder with blanks names the script and nothing else.
         (void)RunProgram(host_, L"\"" + path + L"\"", L"");
     } else {
-        AddReportLine(app_, L"ERROR - Unable to write file: " + path);
+        AddReportLine(app_.report, app_.options, L"ERROR - Unable to write file: " + path);
         ++summary_.errors;
     }
 }
@@ -380,7 +380,7 @@ void Execution::ShowProgress(int q) {
 // current folder.
 bool Execution::RefusedAsRelative(const std::wstring& path) {
     if (IsAbsolutePath(path)) return false;
-    AddReportLine(app_, kNotAbsolute + path);
+    AddReportLine(app_.report, app_.options, kNotAbsolute + path);
     ++summary_.errors;
     return true;
 }
@@ -388,7 +388,7 @@ bool Execution::RefusedAsRelative(const std::wstring& path) {
 bool Execution::InFolderNotMade(int q, const std::wstring& line) {
     if (foldersNotMade_.empty()) return false;
     const std::wstring target =
-        app_.todo.GetState(q) == LineState::Reverse ? ResolveLinePathReportingFailure(app_, line, q, Side::Left) : ResolveLinePathReportingFailure(app_, line, q, Side::Right);
+        app_.todo.GetState(q) == LineState::Reverse ? ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, q, Side::Left) : ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, q, Side::Right);
     for (const std::wstring& folder : foldersNotMade_)
         if (StartsWithNoCase(target, folder)) return true;
     return false;
@@ -398,7 +398,7 @@ bool Execution::InFolderNotMade(int q, const std::wstring& line) {
 // carried out: that would write or delete what the link leads to.
 bool Execution::RefusedBehindLink(const std::wstring& path) {
     if (!links_.BehindLink(path)) return false;
-    AddReportLine(app_, kLinkInTheWay + path);
+    AddReportLine(app_.report, app_.options, kLinkInTheWay + path);
     ++summary_.errors;
     return true;
 }
@@ -408,48 +408,48 @@ bool Execution::RefusedBehindLink(const std::wstring& path) {
 // error.
 bool Execution::RemoveLink(int q, const std::wstring& path, bool folder) {
     if (RemoveLinkItself(path) != 0) {
-        AddReportLine(app_, kLinkNotRemoved + path);
+        AddReportLine(app_.report, app_.options, kLinkNotRemoved + path);
         ++summary_.errors;
         return false;
     }
     links_.Forget();
     if (folder) {
         ++summary_.deletedDirs;
-        AddReportLine(app_, L"  $delete D: " + path + kOnlyTheLink);
+        AddReportLine(app_.report, app_.options, L"  $delete D: " + path + kOnlyTheLink);
     } else {
         ++summary_.deletedFiles;
-        AddReportLine(app_, L"  *delete F: " + path + kOnlyTheLink);
+        AddReportLine(app_.report, app_.options, L"  *delete F: " + path + kOnlyTheLink);
     }
     app_.todo.SetQualifier(q, kQualifierExecuted);
     return true;
 }
 
 void Execution::CreateDirectory(int q, const std::wstring& line) {
-    std::wstring path = ResolveLinePathReportingFailure(app_, line, q, Side::Right);
-    if (RefusedAsRelative(path) || RefusedAsRelative(ResolveLinePathReportingFailure(app_, line, q, Side::Left))) return;
+    std::wstring path = ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, q, Side::Right);
+    if (RefusedAsRelative(path) || RefusedAsRelative(ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, q, Side::Left))) return;
     if (links_.IsLink(path)) {
         // Nothing is made through it, and the lines inside pass over.
-        AddReportLine(app_, kLinkInTheWay + path);
+        AddReportLine(app_.report, app_.options, kLinkInTheWay + path);
         foldersNotMade_.push_back(AddTrailingBackslash(path));
         ++summary_.errors;
         return;
     }
     (void)CreateDirectoryPath(path);
     if (IsDirectory(path)) {
-        std::wstring source = ResolveLinePathReportingFailure(app_, line, q, Side::Left);
+        std::wstring source = ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, q, Side::Left);
         std::uint32_t attributes = 0;
         if (app_.options.CopyFileAttrib && ReadAttributes(source, attributes).ok())
             (void)WriteAttributes(path, attributes & kSettableAttributes);
         LocalFileTimes times;
         if (app_.options.SetNTCreationDate && GetFileTimes(source, times)) (void)SetFileTimes(path, times);
-        AddReportLine(app_, L"  [create D: " + path);
+        AddReportLine(app_.report, app_.options, L"  [create D: " + path);
         app_.todo.SetQualifier(q, kQualifierExecuted);
     } else {
         // One folder that cannot be made (a file of that name stands there,
         // no right to make it) costs its own lines, not the rest of the job.
         std::wstring message = L"ERROR create dir: " + path + (path.starts_with(L"\\\\") ? L" (access denied?)" : L"");
         if (app_.flags.QuietLevel == 0) host_.ShowError(message);
-        AddReportLine(app_, message);
+        AddReportLine(app_.report, app_.options, message);
         foldersNotMade_.push_back(AddTrailingBackslash(path));
         ++summary_.errors;
     }
@@ -457,7 +457,7 @@ void Execution::CreateDirectory(int q, const std::wstring& line) {
 }
 
 void Execution::DeleteDirectory(int q, const std::wstring& line) {
-    std::wstring path = ResolveLinePathReportingFailure(app_, line, q, Side::Right);
+    std::wstring path = ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, q, Side::Right);
     if (RefusedAsRelative(path) || RefusedBehindLink(path)) return;
     if (links_.IsLink(path)) {
         (void)RemoveLink(q, path, true);
@@ -466,35 +466,35 @@ void Execution::DeleteDirectory(int q, const std::wstring& line) {
     if (!IsDirectory(path)) return;
     bool allowed = IsFolderEmpty(path) || (app_.options.DelNonEmptyDirsMirror && path.size() > 3);
     if (!allowed) {
-        AddReportLine(app_, L"ERROR - option not set to allow del.Dir: " + path);
+        AddReportLine(app_.report, app_.options, L"ERROR - option not set to allow del.Dir: " + path);
         return;
     }
     std::wstring leftAt;
     (void)DeleteToRecycleBin(path, &leftAt);
     if (PathExists(path) || !leftAt.empty()) {
-        AddReportLine(app_, L"ERROR - unable to del. Dir: " + path + LeftAtText(leftAt));
+        AddReportLine(app_.report, app_.options, L"ERROR - unable to del. Dir: " + path + LeftAtText(leftAt));
         ++summary_.errors;
     } else {
         ++summary_.deletedDirs;
         app_.todo.SetQualifier(q, kQualifierExecuted);
-        AddReportLine(app_, L"  $delete D: " + path);
+        AddReportLine(app_.report, app_.options, L"  $delete D: " + path);
     }
 }
 
 void Execution::DeleteFile(int q, const std::wstring& line) {
-    std::wstring path = ResolveLinePathReportingFailure(app_, line, label_, Side::Right);
+    std::wstring path = ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, label_, Side::Right);
     if (RefusedAsRelative(path) || RefusedBehindLink(path)) return;
     const bool link = links_.IsLink(path);
     if (!link && !FileExists(path)) return;
     if (IsMoveLine(line) && !MoveSourceMayGo(q, path)) {
-        AddReportLine(app_, kMoveSourceKept + path);
+        AddReportLine(app_.report, app_.options, kMoveSourceKept + path);
         ++summary_.errors;
         return;
     }
     if (link) {
         // Only the name goes; the file it leads to is not deleted, nor shredded.
         if (RemoveLink(q, path, false) && IsMoveShredLine(line)) {
-            AddReportLine(app_, kShreddedLinkNot + path);
+            AddReportLine(app_.report, app_.options, kShreddedLinkNot + path);
             ++summary_.errors;
         }
         return;
@@ -511,29 +511,29 @@ void Execution::DeleteFile(int q, const std::wstring& line) {
         if (IsMoveShredLine(line) && NameCountOf(path).value_or(1) > 1) {
             // Overwriting would destroy the file under its other names too.
             if (DeleteToRecycleBin(path, &leftAs)) {
-                AddReportLine(app_, kShreddedNamesNot + path);
+                AddReportLine(app_.report, app_.options, kShreddedNamesNot + path);
                 ++summary_.errors;
             }
         } else if (IsMoveShredLine(line)) {
             host_.SetStatus(StatusPanel::Second, kShredWait + std::wstring(LastPathComponent(path)));
-            (void)ShredFile(app_, host_, path, &leftAs);
+            (void)ShredFile(app_.flags, host_, path, &leftAs);
         } else {
             (void)DeleteToRecycleBin(path, &leftAs);
         }
     }
     if (PathExists(path)) {
-        AddReportLine(app_, L"ERROR - Unable to delete file: " + path);
+        AddReportLine(app_.report, app_.options, L"ERROR - Unable to delete file: " + path);
         host_.ListChanged();
         ++summary_.errors;
     } else if (!leftAs.empty() && PathExists(leftAs)) {
         // The shred or the recycling moved the file but could not finish: it
         // is not deleted.
-        AddReportLine(app_, L"ERROR - Unable to delete file: " + path + LeftAtText(leftAs));
+        AddReportLine(app_.report, app_.options, L"ERROR - Unable to delete file: " + path + LeftAtText(leftAs));
         host_.ListChanged();
         ++summary_.errors;
     } else {
         ++summary_.deletedFiles;
-        AddReportLine(app_, L"  *delete F: " + path);
+        AddReportLine(app_.report, app_.options, L"  *delete F: " + path);
         app_.todo.SetQualifier(q, kQualifierExecuted);
     }
 }
@@ -552,11 +552,11 @@ void Execution::DisableMoveSourceDeletion(int q) {
 bool Execution::MoveSourceMayGo(int q, const std::wstring& path) {
     const std::wstring above = app_.todo.Get(q - 1);
     if (LineType(above) == kTypeCopy) {
-        std::wstring source = ResolveLinePathReportingFailure(app_, above, label_, Side::Left);
+        std::wstring source = ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, above, label_, Side::Left);
         if (SamePath(source, path)) {
             if (copiedLine_ == q - 1 && LineQualifier(above) == kQualifierExecuted) return true;
             return LineQualifier(above) == kQualifierExecuted &&
-                   TargetHoldsSource(path, ResolveLinePathReportingFailure(app_, above, label_, Side::Right), false);
+                   TargetHoldsSource(path, ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, above, label_, Side::Right), false);
         }
     }
     const std::wstring label = app_.todo.Get(label_);
@@ -594,7 +594,7 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
     // touches nothing and the full checks run after all.
     bool quick = LineQualifier(line) == kQualifierNew && !reverse;
     for (;;) {
-        std::wstring left = ResolveLinePathReportingFailure(app_, line, label_, Side::Left), right = ResolveLinePathReportingFailure(app_, line, label_, Side::Right);
+        std::wstring left = ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, label_, Side::Left), right = ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, label_, Side::Right);
         if (RefusedAsRelative(left) || RefusedAsRelative(right)) {
             DisableMoveSourceDeletion(q);
             return CopyOutcome::Next;
@@ -608,7 +608,7 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         // written through. A new file's own name was not there at the
         // preview; should one stand there now, the copy finds it.
         if (quick ? links_.BehindLink(target) : links_.IsLink(target)) {
-            AddReportLine(app_, kLinkInTheWay + target);
+            AddReportLine(app_.report, app_.options, kLinkInTheWay + target);
             ++summary_.errors;
             DisableMoveSourceDeletion(q);
             return CopyOutcome::Next;
@@ -617,7 +617,7 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         const std::wstring note = ProtectionNote(quick ? INVALID_FILE_ATTRIBUTES : AttributesOf(target));
         if (!note.empty() && app_.flags.QuietLevel == 0 && !MayOverwriteProtected(note, target)) {
             DisableMoveSourceDeletion(q);
-            AddReportLine(app_, kNotOverwrittenReport + target);
+            AddReportLine(app_.report, app_.options, kNotOverwrittenReport + target);
             ++summary_.skipped;
             return CopyOutcome::Untouched;
         }
@@ -684,7 +684,7 @@ bool Execution::PrepareTarget(int q, const std::wstring& line, const std::wstrin
 bool Execution::TargetDriveGone(const std::wstring& target) {
     const std::wstring root = DriveRootOf(target);
     if (root.empty() || TargetDriveReady(root)) return false;
-    AddReportLine(app_, L"ERROR - Drive not ready now " + root);
+    AddReportLine(app_.report, app_.options, L"ERROR - Drive not ready now " + root);
     ++summary_.errors;
     summary_.driveNotReady = true;
     stop_ = 1;
@@ -694,7 +694,7 @@ bool Execution::TargetDriveGone(const std::wstring& target) {
 void Execution::RecordCopy(int q, bool reverse, const std::wstring& source, const std::wstring& target) {
     app_.todo.SetQualifier(q, reverse ? kQualifierExecutedReverse : kQualifierExecuted);
     copiedLine_ = q;
-    AddReportLine(app_, L"  +copy: " + source + L" > " + target);
+    AddReportLine(app_.report, app_.options, L"  +copy: " + source + L" > " + target);
     ++app_.pass.execTotals.CopiedFiles;
 }
 
@@ -708,7 +708,7 @@ void Execution::SettleCopies() {
 
 void Execution::ReportUnsettled(const std::vector<UnsettledCopies::Failure>& failures) {
     for (const UnsettledCopies::Failure& failure : failures) {
-        AddReportLine(app_, L"ERROR - Unable to write file: " + failure.path);
+        AddReportLine(app_.report, app_.options, L"ERROR - Unable to write file: " + failure.path);
         ++summary_.errors;
         if (app_.pass.execTotals.CopiedFiles > 0) --app_.pass.execTotals.CopiedFiles;
     }
@@ -720,13 +720,13 @@ void Execution::ReportUnsettled(const std::vector<UnsettledCopies::Failure>& fai
 int Execution::ReportFailedCopy(CopyStatus status, const std::wstring& source, const std::wstring& target,
                                 const std::wstring& note, std::uint64_t noRoomBesideOld) {
     std::wstring message = CopyErrorText(status, source, target, note);
-    AddReportLine(app_, message);
+    AddReportLine(app_.report, app_.options, message);
     if (noRoomBesideOld != 0) {
         // The old version stays until the new one is complete: say why a
         // file that would fit in its place could not be written.
         std::wstring room = kNoRoomBesideOld + RoundedNumberText(static_cast<double>(noRoomBesideOld)) +
                             kNoRoomBytes + target;
-        AddReportLine(app_, room);
+        AddReportLine(app_.report, app_.options, room);
         message += L"\r\n" + room;
     }
     host_.ListChanged();

@@ -158,5 +158,5 @@ void AddJobToBatch(AppState& app, Host& host, Sender sender) {
     }
     const std::wstring header = JobHeaderText(app);
     app.todo.Add(header);
-    AddReportLine(app, header);
+    AddReportLine(app.report, app.options, header);
 }

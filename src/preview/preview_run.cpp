@@ -200,13 +200,13 @@ private:
     // A manual preview starts afresh from the two panes. False when the
     // busy guard refuses the start.
     bool StartManualPreview() {
-        if (BusyGuard(app_, host_)) return false;
+        if (BusyGuard(app_.flags, host_)) return false;
         app_.pass.previewTotals = {};
         job_.OldVersionStamp = kQualifierKeepOld;
         job_.SourceDir = host_.PaneFolder(Side::Left);
         job_.TargetDir = host_.PaneFolder(Side::Right);
         flags_.StartTime = TickMilliseconds();
-        ClearTodoList(app_, host_, Sender::Program);
+        ClearTodoList(app_.todo, app_.report, app_.flags, app_.display, host_, Sender::Program);
         app_.report.Clear();
         host_.ReportChanged();
         pass_.DatedDirName = DatedDirName(app_, NowLocal());
@@ -280,7 +280,7 @@ private:
                                                           std::wstring(ModeCaption(job_.Mode)) + L": " + source_ +
                                                           L" > " + target_);
             AddNote(app_, text);
-            AddReportLine(app_, text);
+            AddReportLine(app_.report, app_.options, text);
             ++app_.pass.previewTotals.Errors;
         }
         app_.display.Colour = PanelColour::Alert;
@@ -314,7 +314,7 @@ private:
                 ? WarningLine(preview_text::kCopyToThemselves, L" " + source_ + L" > " + target_)
                 : WarningLine(preview_text::kFoldersNested, source_ + L" > " + target_);
         AddNote(app_, text);
-        AddReportLine(app_, text);
+        AddReportLine(app_.report, app_.options, text);
         ++app_.pass.previewTotals.Errors;
         app_.display.Colour = PanelColour::Alert;
         host_.SetPanelColour(PanelColour::Alert);

@@ -18,7 +18,7 @@ namespace {
 constexpr DWORD kHiddenOrSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 void AddSkippedLine(AppState& app, std::wstring text) {
-    AddReportLine(app, text);
+    AddReportLine(app.report, app.options, text);
     app.todo.Add(std::move(text), LineState::Disabled);
 }
 
@@ -146,7 +146,7 @@ namespace {
 // deleted through it, and that counts as an error of the job.
 void AddLinkInTheWayLine(WalkContext& ctx, const std::wstring& path) {
     std::wstring text = PreviewWarningLine(preview_text::kLinkInTheWay, path);
-    AddReportLine(ctx.app, text);
+    AddReportLine(ctx.app.report, ctx.app.options, text);
     ctx.app.todo.Add(std::move(text), LineState::Disabled);
     ++ctx.app.pass.previewTotals.Errors;
 }

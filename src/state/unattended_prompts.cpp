@@ -53,7 +53,7 @@ void NoteUnanswered(AppState& app, Host& host, PromptDeadline deadline, int clos
     if (deadline.seconds <= 0 || host.PromptsClosedAtDeadline() == closedBefore) return;
     const std::wstring note = UnansweredNote(deadline.seconds, deadline.answer, question);
     app.todo.Add(note, LineState::Disabled);
-    AddReportLine(app, note);
+    AddReportLine(app.report, app.options, note);
     ++app.outcome.UnattendedWarnings;
     host.ListChanged();
 }

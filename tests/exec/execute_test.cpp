@@ -334,7 +334,7 @@ TEST_F(ExecuteTest, EscBetweenLinesAndDuringACopy) {
     Add(L"+-after.txt\t >> ");
     // First call: the walk's pump at line 0; second: the copy at 10 MiB.
     host.onProcessMessages = [&](int call) {
-        if (call == 2) BreakRequest(app, host);
+        if (call == 2) BreakRequest(app.flags, host);
     };
     ExecutionSummary s = Run();
     EXPECT_TRUE(app.flags.BreakFlag);
@@ -358,7 +358,7 @@ TEST_F(ExecuteTest, ACopyBrokenOffIsNotCountedAndTheListSaysSo) {
     Add(L"+-big.bin\t >> ");
     // First call: the walk's pump at line 0; second: the copy at 10 MiB.
     host.onProcessMessages = [&](int call) {
-        if (call == 2) BreakRequest(app, host);
+        if (call == 2) BreakRequest(app.flags, host);
     };
     Run();
     EXPECT_EQ(tree.ReadFile(L"R\\first.txt"), "first");

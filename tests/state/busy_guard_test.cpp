@@ -8,7 +8,7 @@
 TEST(BusyGuard, IdleLetsTheOperationStart) {
     AppState app;
     ScriptedHost host;
-    EXPECT_FALSE(BusyGuard(app, host));
+    EXPECT_FALSE(BusyGuard(app.flags, host));
     EXPECT_TRUE(host.prompts.empty());
 }
 
@@ -24,7 +24,7 @@ TEST(BusyGuard, YesLetsTheJobFinishAndNoBreaksIt) {
         ScriptedHost host;
         app.flags.BusyFlag = true;
         host.answers = {c.answer};
-        EXPECT_TRUE(BusyGuard(app, host));  // a refusal either way
+        EXPECT_TRUE(BusyGuard(app.flags, host));  // a refusal either way
         ASSERT_EQ(host.prompts.size(), 1u);
         EXPECT_EQ(host.prompts[0].kind, ScriptedHost::Prompt::Question);
         EXPECT_EQ(host.prompts[0].style, 52);
@@ -36,7 +36,7 @@ TEST(BusyGuard, YesLetsTheJobFinishAndNoBreaksIt) {
         EXPECT_EQ(app.flags.CopyCancel, c.breakAfter ? -1 : 0);
         EXPECT_EQ(app.flags.ChecksumAbort, c.breakAfter ? 1 : 0);
         // After a No the program is idle: the next attempt goes through.
-        EXPECT_EQ(BusyGuard(app, host), c.busyAfter);
+        EXPECT_EQ(BusyGuard(app.flags, host), c.busyAfter);
     }
 }
 
@@ -44,7 +44,7 @@ TEST(BreakRequest, StopsTheRunAndClosesTheWaitWindow) {
     AppState app;
     ScriptedHost host;
     host.ShowWait(L"copying");
-    BreakRequest(app, host);
+    BreakRequest(app.flags, host);
     EXPECT_TRUE(app.flags.BreakFlag);
     EXPECT_EQ(app.flags.CopyCancel, -1);
     EXPECT_EQ(app.flags.ChecksumAbort, 1);

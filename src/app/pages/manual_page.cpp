@@ -453,7 +453,7 @@ void ManualPage::ShowModeText(bool toStatusBar) {
 void ManualPage::Preview() {
     window_.ControlsToState();
     AppState& app = App();
-    if (BusyGuard(app, window_)) return;
+    if (BusyGuard(app.flags, window_)) return;
     RunPreview(app, window_, Sender::Button);
     window_.StateToControls();
 }
@@ -477,7 +477,7 @@ void ManualPage::Swap() {
     OpenFolder(Side::Right, left);
 }
 
-void ManualPage::ClearList() { ClearTodoList(App(), window_, Sender::Button); }
+void ManualPage::ClearList() { ClearTodoList(App().todo, App().report, App().flags, App().display, window_, Sender::Button); }
 
 void ManualPage::MakeDir() {
     std::wstring name(LastPathComponent(panes_[0].Folder()));

@@ -111,7 +111,7 @@ void SimplePage::Choose(SimpleField field) {
         SetControlText(edit, chosen);
         window_.OpenPaneFolder(source ? Side::Left : Side::Right, chosen);
     }
-    ClearTodoList(App(), window_, Sender::Button);
+    ClearTodoList(App().todo, App().report, App().flags, App().display, window_, Sender::Button);
 }
 
 void SimplePage::Run(wchar_t letter) {
