@@ -204,7 +204,8 @@ ScheduleDialogResult ShowScheduleDialog(HWND owner, const std::wstring& batchFil
     b.AddItem(Item::Button, L"At &log-on", kScheduleAtLogOn, WS_TABSTOP | WS_GROUP | BS_RADIOBUTTON, kMargin, y,
               80, 10);
     y += 16;
-    b.AddStatic(L"&Time (hh:mm):", kScheduleTimeLabel, kMargin, static_cast<short>(y + 2), 60, 8);
+    // A label with a mnemonic: the key moves to the time field after it.
+    b.AddItem(Item::Static, L"&Time (hh:mm):", kScheduleTimeLabel, SS_LEFT, kMargin, static_cast<short>(y + 2), 60, 8);
     b.AddItem(Item::Edit, L"", kScheduleTime, WS_TABSTOP | WS_GROUP | WS_BORDER | ES_AUTOHSCROLL,
               static_cast<short>(kMargin + 62), y, 34, 12);
     y += 18;
@@ -215,10 +216,10 @@ ScheduleDialogResult ShowScheduleDialog(HWND owner, const std::wstring& batchFil
     y += 22;
     b.AddStatic(L"The task runs while you are logged on. To run it also when you are not, change the task in the "
                 L"task scheduler (\"Run whether user is logged on or not\").",
-                kScheduleLogOnNote, kMargin, y, inner - 84, 26);
-    b.AddButton(L"Task &Scheduler...", kScheduleOpenScheduler, static_cast<short>(kWidth - kMargin - 78), y, 78,
+                kScheduleLogOnNote, kMargin, y, inner - 80, 34);
+    b.AddButton(L"Task &Scheduler...", kScheduleOpenScheduler, static_cast<short>(kWidth - kMargin - 72), y, 72,
                 kButtonHeight, false);
-    y += 32;
+    y += 40;
     b.AddButton(L"&Remove task", kScheduleRemove, kMargin, y, 60, kButtonHeight, false);
     b.AddButton(L"OK", IDOK, static_cast<short>(kWidth - kMargin - 2 * kButtonWidth - 4), y, kButtonWidth,
                 kButtonHeight, true);

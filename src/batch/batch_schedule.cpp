@@ -66,7 +66,7 @@ std::wstring TaskListNote(const BatchFileTask& task) {
         return std::wstring(WeekdayName(WeekdayOf(t.date()))) + L" " + FormatDateTime(L"hh:nn", t);
     }
     if (def.plan && def.plan->schedule == TaskSchedule::AtLogOn) return L"at log-on";
-    return L"task";
+    return L"scheduled";
 }
 
 std::wstring TaskDescription(const BatchFileTask& task) {

@@ -39,7 +39,7 @@ using BatchFileTasks = std::map<std::wstring, BatchFileTask, NameLess>;
                                                              const std::wstring& batchFile, const DateTime& now);
 
 // What the batch file list shows beside a file with a task: its next start
-// ("Tue 20:00"), "at log-on", "off" for a disabled task, or "task" when the
+// ("Tue 20:00"), "at log-on", "off" for a disabled task, or "scheduled" when the
 // scheduler does not say.
 [[nodiscard]] std::wstring TaskListNote(const BatchFileTask& task);
 // What the dialog shows of a task: its plan and next start in words.

@@ -73,7 +73,7 @@ TEST_F(BatchScheduleTest, RegisteredTasksShowInTheListAndGoWithTheirFolder) {
     EXPECT_TRUE(found.task.definition.alsoOnBattery);
     if (RunsUnderWine()) {
         // Wine keeps no trigger: the list can only say that there is a task.
-        EXPECT_EQ(TaskListNote(found), L"task");
+        EXPECT_EQ(TaskListNote(found), L"scheduled");
         EXPECT_EQ(TaskDescription(found), L"Scheduled: as set in the task scheduler");
     } else {
         EXPECT_EQ(TaskListNote(found), L"Thu 07:30");
