@@ -152,7 +152,7 @@ void OfferRemovableSyncTarget(AppState& app, ShellState& shell) {
 
 void ReportStartupError(AppState& app, const ShellState& shell, Host& host, std::wstring_view text) {
     if (!shell.unattendedStart) {
-        host.ShowError(text);
+        host.Ask(ErrorBox(text));
         return;
     }
     std::wstring line = WarningLine(L"WARNING: ", text);
