@@ -4,6 +4,10 @@
 
 namespace {
 
+// Questions and messages of the window's commands (no unattended run asks them).
+void TellError(Host& host, std::wstring_view text) { host.Ask(ErrorBox(text)); }
+int AskQuestion(Host& host, std::wstring_view text, int style) { return host.Ask(QuestionBox(text, style)); }
+
 std::wstring TaskNameOf(const std::wstring& batchFile) { return TaskNameOfBatchFile(batchFile); }
 
 // The task of this name runs a file of another path. Unknown when the
@@ -45,12 +49,12 @@ std::optional<BatchFileTask> ReadBatchFileTask(Host& host, std::wstring_view tas
     const TaskStatus opened = scheduler.Open(taskFolder, false);
     if (opened.code == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)) return std::nullopt;
     if (!opened) {
-        host.ShowError(SchedulerUnreachable(opened));
+        TellError(host, SchedulerUnreachable(opened));
         return std::nullopt;
     }
     std::optional<ScheduledTask> task;
     if (const TaskStatus read = scheduler.Read(TaskNameOf(batchFile), now, task); !read) {
-        host.ShowError(SchedulerUnreachable(read));
+        TellError(host, SchedulerUnreachable(read));
         return std::nullopt;
     }
     if (!task) return std::nullopt;
@@ -80,7 +84,7 @@ std::wstring TaskDescription(const BatchFileTask& task) {
 
 std::optional<TaskAction> ScheduledRunActionOrTell(Host& host, std::wstring_view program, const std::wstring& batchFile) {
     UnattendedActionResult result = UnattendedRunAction(program, batchFile);
-    if (!result.action) host.ShowError(result.refusal);
+    if (!result.action) TellError(host, result.refusal);
     return result.action;
 }
 
@@ -89,12 +93,12 @@ bool ScheduleBatchFile(Host& host, std::wstring_view taskFolder, std::wstring_vi
     const auto action = ScheduledRunActionOrTell(host, program, batchFile);
     if (!action) return false;
     if (!PlanIsComplete(plan)) {
-        host.ShowError(L"Choose at least one day of the week for a weekly run.");
+        TellError(host, L"Choose at least one day of the week for a weekly run.");
         return false;
     }
     TaskFolder scheduler;
     if (const TaskStatus opened = scheduler.Open(taskFolder, true); !opened) {
-        host.ShowError(SchedulerUnreachable(opened));
+        TellError(host, SchedulerUnreachable(opened));
         return false;
     }
     const std::wstring name = TaskNameOf(batchFile);
@@ -104,11 +108,11 @@ bool ScheduleBatchFile(Host& host, std::wstring_view taskFolder, std::wstring_vi
         const std::wstring question = L"The task \"" + name + L"\" already runs another batch file:\r\n\r\n" +
                                       (other ? *other : existing->definition.action->program) +
                                       L"\r\n\r\nReplace it with a task for\r\n\r\n" + batchFile + L" ?";
-        if (host.AskQuestion(question, kStyleYesNoExclamation) != kAnswerYes) return false;
+        if (AskQuestion(host, question, kStyleYesNoExclamation) != kAnswerYes) return false;
     }
     const DateTime today{now.year, now.month, now.day, 0, 0, 0, 0};
     if (const TaskStatus registered = scheduler.Register(name, plan, *action, today); !registered) {
-        host.ShowError(L"The task for\r\n\r\n" + batchFile + L"\r\n\r\ncould not be registered:\r\n\r\n" +
+        TellError(host, L"The task for\r\n\r\n" + batchFile + L"\r\n\r\ncould not be registered:\r\n\r\n" +
                        TaskStatusText(registered));
         return false;
     }
@@ -120,19 +124,19 @@ bool RemoveBatchFileTask(Host& host, std::wstring_view taskFolder, const std::ws
     const TaskStatus opened = scheduler.Open(taskFolder, false);
     if (opened.code == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)) return true;
     if (!opened) {
-        host.ShowError(SchedulerUnreachable(opened));
+        TellError(host, SchedulerUnreachable(opened));
         return false;
     }
     const std::wstring name = TaskNameOf(batchFile);
     std::optional<ScheduledTask> existing;
     if (const TaskStatus read = scheduler.Read(name, DateTime{}, existing); !read) {
-        host.ShowError(SchedulerUnreachable(read));
+        TellError(host, SchedulerUnreachable(read));
         return false;
     }
     if (!existing) return true;
     if (RunsAnotherFile(*existing, batchFile)) return true;
     if (const TaskStatus removed = scheduler.Remove(name); !removed) {
-        host.ShowError(L"The task \"" + name + L"\" could not be removed:\r\n\r\n" + TaskStatusText(removed));
+        TellError(host, L"The task \"" + name + L"\" could not be removed:\r\n\r\n" + TaskStatusText(removed));
         return false;
     }
     // The folder came with the first task; it goes with the last.
@@ -145,7 +149,7 @@ void OfferToRemoveTaskOfDeletedFile(Host& host, std::wstring_view taskFolder, co
     if (!task || task->runsAnotherFile) return;
     const std::wstring question = L"The deleted batch file had a scheduled run (task \"" + task->task.name +
                                   L"\" in the task scheduler's Fendra folder).\r\n\r\nRemove the task too?";
-    if (host.AskQuestion(question, kStyleYesNoQuestion) == kAnswerYes) RemoveBatchFileTask(host, taskFolder, batchFile);
+    if (AskQuestion(host, question, kStyleYesNoQuestion) == kAnswerYes) RemoveBatchFileTask(host, taskFolder, batchFile);
 }
 
 void OfferToMoveTaskOfRenamedFile(Host& host, std::wstring_view taskFolder, std::wstring_view program,
@@ -155,11 +159,11 @@ void OfferToMoveTaskOfRenamedFile(Host& host, std::wstring_view taskFolder, std:
     const std::wstring question = L"The batch file had a scheduled run (task \"" + task->task.name +
                                   L"\").\r\n\r\nShould the task run it under its new name\r\n\r\n" + newFile +
                                   L" ?\r\n\r\nNo removes the task, which would find no file to run.";
-    const int answer = host.AskQuestion(question, kStyleYesNoCancelQuestion);
+    const int answer = AskQuestion(host, question, kStyleYesNoCancelQuestion);
     if (answer == kAnswerCancel) return;
     if (answer == kAnswerYes) {
         if (!task->task.definition.plan) {
-            host.ShowError(L"The task was changed in the task scheduler and cannot be moved here. Schedule the "
+            TellError(host, L"The task was changed in the task scheduler and cannot be moved here. Schedule the "
                            L"renamed file again.");
             return;
         }

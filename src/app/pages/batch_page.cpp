@@ -344,14 +344,14 @@ void BatchPage::DeleteFile() {
 void BatchPage::Schedule() {
     const std::wstring file = SelectedFile();
     if (file.empty() || !FileExists(file)) {
-        window_.ShowInfo(L"Choose a saved batch file in the list first.");
+        window_.Ask(InfoBox(L"Choose a saved batch file in the list first."));
         return;
     }
     if (!ScheduledRunActionOrTell(window_, RunningProgramPath(), file)) return;
     if (modified_ && SamePath(file, App().environment.DefaultBatchFile) &&
-        window_.AskQuestion(L"The batch file has changes that are not saved. A scheduled run uses the file as it is "
-                            L"saved.\r\n\r\nGo on without them?",
-                            kStyleOkCancelQuestion) != kAnswerOk)
+        window_.Ask(QuestionBox(L"The batch file has changes that are not saved. A scheduled run uses the file as it is "
+                                L"saved.\r\n\r\nGo on without them?",
+                                kStyleOkCancelQuestion)) != kAnswerOk)
         return;
     const DateTime now = NowLocal();
     const std::optional<BatchFileTask> task = ReadBatchFileTask(window_, window_.Shell().taskFolder, file, now);
