@@ -79,6 +79,7 @@ constexpr Command kCommands[] = {
     {CommandId::SetDueInterval, L"Set job due Interval", kNoKey, kBatch, [](W& w) { w.Batch().SetDueInterval(); }},
     {CommandId::RunOverdueJobs, L"RUN Overdue Jobs", kNoKey, kBatch, [](W& w) { w.Batch().RunOverdueJobs(); }},
     {CommandId::DeleteBatchFile, L"Delete Batch job file", kNoKey, kBatch, [](W& w) { w.Batch().DeleteFile(); }},
+    {CommandId::RenameBatchFile, L"Rename Batch job file", kNoKey, kBatch, [](W& w) { w.Batch().RenameFile(); }},
     {CommandId::ScheduleBatchFile, kScheduleCommandText, kNoKey, kBatch, [](W& w) { w.Batch().Schedule(); }},
     {CommandId::DrivesProperties, L"Drives Properties", kNoKey, kBatch, OnState<ListReadyDrives>},
     // Not saved: each start begins unchecked.

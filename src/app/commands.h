@@ -43,6 +43,7 @@ enum class CommandId : WORD {
     DrivesProperties,
     SleepWhenDone,
     ScheduleBatchFile,
+    RenameBatchFile,
     // Options page
     SetDefaultBackupDir = 140,
     SaveOptions,

@@ -34,6 +34,7 @@ constexpr CommandId kBatchFileMenuItems[] = {
     CommandId::RunOverdueJobs,
     kMenuSeparator,
     CommandId::DeleteBatchFile,
+    CommandId::RenameBatchFile,
     CommandId::ScheduleBatchFile,
     kMenuSeparator,
     CommandId::DrivesProperties,

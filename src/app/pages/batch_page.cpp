@@ -341,6 +341,18 @@ void BatchPage::DeleteFile() {
     }
 }
 
+void BatchPage::RenameFile() {
+    const std::wstring file = SelectedFile();
+    if (file.empty()) return;
+    window_.ControlsToState();
+    const auto renamed = RenameBatchJobFile(App(), window_, file);
+    if (!renamed) return;
+    OfferToMoveTaskOfRenamedFile(window_, window_.Shell().taskFolder, RunningProgramPath(), file, *renamed, NowLocal());
+    window_.StateToControls();
+    shownFolder_.clear();
+    ShowFolder();
+}
+
 void BatchPage::Schedule() {
     const std::wstring file = SelectedFile();
     if (file.empty() || !FileExists(file)) {

@@ -45,6 +45,7 @@ public:
     void SetDueInterval();
     void RunOverdueJobs();
     void DeleteFile();
+    void RenameFile();
     // The Schedule dialog for the selected saved batch file.
     void Schedule();
 
