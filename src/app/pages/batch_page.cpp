@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "app/main_window.h"
 #include "app/menus.h"
+#include "app/shell_commands.h"
 #include "batch/batch_commands.h"
 #include "app/schedule_dialog.h"
 #include "batch/batch_file.h"
@@ -93,7 +93,7 @@ void BatchPage::Build(DialogBuilder& b) {
 void BatchPage::OnInit() {
     SendMessageW(Control(ControlId::BatchEditor), EM_SETLIMITTEXT, 0, 0);
     SetWindowSubclass(Control(ControlId::BatchEditor), &EditorProc, 1, 0);
-    SetEditorFont(window_.ListFont());
+    SetEditorFont(host_.ListFont());
     const int tab = kTaskNoteTab;
     SendMessageW(Control(ControlId::BatchFileList), LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tab));
     modifiedBrush_.reset(CreateSolidBrush(GetSysColor(COLOR_INFOBK)));
@@ -107,9 +107,9 @@ void BatchPage::Resize(const RECT& area) {
     MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&list), 2);
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
-    const int left = list.right + window_.Scale(6);
-    MoveWindow(Control(ControlId::BatchEditor), left, list.top, width - left - window_.Scale(4),
-               height - window_.Scale(7), TRUE);
+    const int left = list.right + host_.Scale(6);
+    MoveWindow(Control(ControlId::BatchEditor), left, list.top, width - left - host_.Scale(4),
+               height - host_.Scale(7), TRUE);
 }
 
 void BatchPage::SetEditorFont(HFONT font) {
@@ -151,7 +151,7 @@ void BatchPage::StateShown() {
     ShowFolder();
 }
 
-std::wstring BatchPage::ListFolder() const { return window_.State().environment.DataFolder; }
+std::wstring BatchPage::ListFolder() const { return host_.State().environment.DataFolder; }
 
 void BatchPage::ShowFolder() {
     HWND list = Control(ControlId::BatchFileList);
@@ -162,7 +162,7 @@ void BatchPage::ShowFolder() {
         SendMessageW(list, LB_RESETCONTENT, 0, 0);
         listedNames_.clear();
         if (IsDirectory(folder)) listedNames_ = ListBatchFiles(folder);
-        const BatchFileTasks tasks = ReadBatchFileTasks(window_.Shell().taskFolder, folder, listedNames_, NowLocal());
+        const BatchFileTasks tasks = ReadBatchFileTasks(host_.Shell().taskFolder, folder, listedNames_, NowLocal());
         for (const std::wstring& name : listedNames_) {
             const auto task = tasks.find(name);
             const std::wstring entry =
@@ -187,12 +187,34 @@ std::wstring BatchPage::SelectedFile() const {
 void BatchPage::Shown() {
     shownFolder_.clear();
     ShowFolder();
-    window_.SetStatus(StatusPanel::First, ListFolder());
+    host_.EngineHost().SetStatus(StatusPanel::First, ListFolder());
+}
+
+void BatchPage::OnCommand(CommandId id) {
+    switch (id) {
+        case CommandId::NewBatch: New(); break;
+        case CommandId::BatchMenu: OpenMenu(); break;
+        case CommandId::PreviewBatch: PreviewBatch(); break;
+        case CommandId::SaveBatch: Save(); break;
+        case CommandId::ExecuteBatch: ExecuteTodoList(); break;
+        case CommandId::LoadBatch: Load(); break;
+        case CommandId::BatchRun: Run(); break;
+        case CommandId::UsageList: ListUsage(); break;
+        case CommandId::SetDueInterval: SetDueInterval(); break;
+        case CommandId::RunOverdueJobs: RunOverdueJobs(); break;
+        case CommandId::DeleteBatchFile: DeleteFile(); break;
+        case CommandId::RenameBatchFile: RenameFile(); break;
+        case CommandId::ScheduleBatchFile: Schedule(); break;
+        case CommandId::DrivesProperties: ListReadyDrives(App(), host_.EngineHost()); break;
+        // Not saved: each start begins unchecked.
+        case CommandId::SleepWhenDone: host_.Shell().sleepWhenDone = !host_.Shell().sleepWhenDone; break;
+        default: break;
+    }
 }
 
 void BatchPage::SetModified(bool modified) {
     modified_ = modified;
-    window_.SetHint(Control(ControlId::BatchEditor), modified ? L"" : kBatchEditorHint);
+    host_.SetHint(Control(ControlId::BatchEditor), modified ? L"" : kBatchEditorHint);
     InvalidateRect(Control(ControlId::BatchEditor), nullptr, TRUE);
 }
 
@@ -202,15 +224,7 @@ bool BatchPage::OnControl(WORD id, WORD code, HWND) {
             if (code == EN_CHANGE && !settingText_ && !modified_) SetModified(true);
             return true;
         case ControlId::BatchFileList:
-            if (code == LBN_SELCHANGE) {
-                window_.ControlsToState();
-                if (OpenListedBatchFile(App(), window_, SelectedFile())) {
-                    window_.StateToControls();
-                    SetModified(false);
-                } else {
-                    ShowFolder();
-                }
-            }
+            if (code == LBN_SELCHANGE) OpenSelectedFile();
             return true;
         default: return false;
     }
@@ -236,61 +250,88 @@ INT_PTR BatchPage::OnPageMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return FALSE;
 }
 
-void BatchPage::FolderDropped(const std::wstring& folder, POINT point) {
+void BatchPage::OpenSelectedFile() {
+    bool opened = false;
+    host_.RunOperation([&] {
+        opened = OpenListedBatchFile(App(), host_.EngineHost(), SelectedFile());
+        return opened;
+    });
+    if (opened)
+        SetModified(false);
+    else
+        ShowFolder();
+}
+
+void BatchPage::OnFolderDropped(const std::wstring& folder, POINT point) {
     HWND editor = Control(ControlId::BatchEditor);
     RECT r{};
     GetWindowRect(editor, &r);
-    MapWindowPoints(nullptr, window_.Handle(), reinterpret_cast<POINT*>(&r), 2);
+    MapWindowPoints(nullptr, host_.Frame(), reinterpret_cast<POINT*>(&r), 2);
     if (point.x <= r.left) return;
     const std::wstring text = AddTrailingBackslash(folder);
     SendMessageW(editor, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 void BatchPage::New() {
-    window_.ControlsToState();
-    if (!StartNewBatch(App(), window_, BatchSender::Button)) return;
-    window_.StateToControls();
-    SetFocus(Control(ControlId::BatchEditor));
+    bool started = false;
+    host_.RunOperation([&] {
+        started = StartNewBatch(App(), host_.EngineHost(), BatchSender::Button);
+        return started;
+    });
+    if (started) SetFocus(Control(ControlId::BatchEditor));
 }
 
-void BatchPage::ShowMenuAt(POINT screen) { ShowMenu(window_, BatchFileMenu(), screen); }
+void BatchPage::ShowMenuAt(POINT screen) { host_.ShowMenuAt(BatchFileMenu(), screen); }
 
 void BatchPage::OpenMenu() {
     SetFocus(Control(ControlId::BatchFileList));
     RECT r{};
-    GetWindowRect(window_.Handle(), &r);
-    ShowMenuAt(POINT{r.left + window_.Scale(kMenuOffset.x), r.top + window_.Scale(kMenuOffset.y)});
+    GetWindowRect(host_.Frame(), &r);
+    ShowMenuAt(POINT{r.left + host_.Scale(kMenuOffset.x), r.top + host_.Scale(kMenuOffset.y)});
 }
 
 void BatchPage::PreviewBatch() {
-    window_.ControlsToState();
-    PreviewBatchScript(App(), window_);
-    window_.StateToControls();
+    host_.RunOperation([this] {
+        PreviewBatchScript(App(), host_.EngineHost());
+        return true;
+    });
 }
 
 void BatchPage::Run() {
-    window_.ControlsToState();
-    RunBatchScript(App(), window_, BatchSender::Button, window_.Shell().sleepWhenDone);
-    window_.StateToControls();
+    host_.RunOperation([this] {
+        RunBatchScript(App(), host_.EngineHost(), BatchSender::Button, host_.Shell().sleepWhenDone);
+        return true;
+    });
 }
 
 void BatchPage::Save() {
-    window_.ControlsToState();
-    const std::wstring proposed = JoinPath(ListFolder(), LastPathComponent(App().environment.DefaultBatchFile));
-    const auto choice = ShowSaveDialog(window_.Handle(), proposed, 1, L"bal");
-    if (!choice) return;
-    const int fileType = choice->fileType >= 1 && choice->fileType <= kSaveTypeAllFiles ? choice->fileType : 1;
-    if (!SaveBatchFile(App(), window_, choice->path, static_cast<BatchFileType>(fileType))) return;
-    SetModified(false);
-    window_.StateToControls();
+    host_.RunOperation([this] {
+        const std::wstring proposed = JoinPath(ListFolder(), LastPathComponent(App().environment.DefaultBatchFile));
+        const auto choice = ShowSaveDialog(host_.Frame(), proposed, 1, L"bal");
+        if (!choice) return false;
+        const int fileType = choice->fileType >= 1 && choice->fileType <= kSaveTypeAllFiles ? choice->fileType : 1;
+        if (!SaveBatchFile(App(), host_.EngineHost(), choice->path, static_cast<BatchFileType>(fileType)))
+            return false;
+        SetModified(false);
+        return true;
+    });
 }
 
 void BatchPage::Load() {
-    window_.ControlsToState();
+    host_.RunOperation([this] {
+        const std::vector<std::wstring> paths = ChooseFilesToLoad();
+        if (!paths.empty() && LoadBatchFiles(App(), host_.EngineHost(), paths, ListFolder())) SetModified(false);
+        // Confirmed or not, the current file is made current again.
+        SetCurrentBatchFile(App(), host_.EngineHost(), App().environment.DefaultBatchFile);
+        return true;
+    });
+}
+
+std::vector<std::wstring> BatchPage::ChooseFilesToLoad() const {
     const std::wstring folder = ListFolder();
     std::wstring buffer(kOpenBufferChars, L'\0');
     OPENFILENAMEW ofn{sizeof(ofn)};
-    ofn.hwndOwner = window_.Handle();
+    ofn.hwndOwner = host_.Frame();
     ofn.lpstrFilter = kOpenFilter;
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = buffer.data();
@@ -310,32 +351,29 @@ void BatchPage::Load() {
             for (size_t i = 1; i < parts.size(); ++i) paths.push_back(base + parts[i]);
         }
     }
-    if (!paths.empty() && LoadBatchFiles(App(), window_, paths, folder)) SetModified(false);
-    // Confirmed or not, the current file is made current again.
-    SetCurrentBatchFile(App(), window_, App().environment.DefaultBatchFile);
-    window_.StateToControls();
+    return paths;
 }
 
-void BatchPage::ListUsage() {
-    ListUsageDetails(App(), window_, TodayLocal());
-}
+void BatchPage::ListUsage() { ListUsageDetails(App(), host_.EngineHost(), TodayLocal()); }
 
 void BatchPage::SetDueInterval() {
     const std::wstring file = SelectedFile();
-    if (!file.empty()) SetJobDueInterval(App(), window_, file);
+    if (!file.empty()) SetJobDueInterval(App(), host_.EngineHost(), file);
 }
 
 void BatchPage::RunOverdueJobs() {
-    window_.ControlsToState();
-    RunOverdueBatchJobs(App(), window_);
-    window_.StateToControls();
+    host_.RunOperation([this] {
+        RunOverdueBatchJobs(App(), host_.EngineHost());
+        return true;
+    });
 }
 
 void BatchPage::DeleteFile() {
     const std::wstring file = SelectedFile();
     if (file.empty()) return;
-    if (DeleteBatchJobFile(App(), window_, file)) {
-        OfferToRemoveTaskOfDeletedFile(window_, window_.Shell().taskFolder, file);
+    Host& host = host_.EngineHost();
+    if (DeleteBatchJobFile(App(), host, file)) {
+        OfferToRemoveTaskOfDeletedFile(host, host_.Shell().taskFolder, file);
         shownFolder_.clear();
         ShowFolder();
     }
@@ -344,11 +382,13 @@ void BatchPage::DeleteFile() {
 void BatchPage::RenameFile() {
     const std::wstring file = SelectedFile();
     if (file.empty()) return;
-    window_.ControlsToState();
-    const auto renamed = RenameBatchJobFile(App(), window_, file);
-    if (!renamed) return;
-    OfferToMoveTaskOfRenamedFile(window_, window_.Shell().taskFolder, RunningProgramPath(), file, *renamed, NowLocal());
-    window_.StateToControls();
+    host_.RunOperation([&] {
+        Host& host = host_.EngineHost();
+        const auto renamed = RenameBatchJobFile(App(), host, file);
+        if (!renamed) return false;
+        OfferToMoveTaskOfRenamedFile(host, host_.Shell().taskFolder, RunningProgramPath(), file, *renamed, NowLocal());
+        return true;
+    });
     shownFolder_.clear();
     ShowFolder();
 }
@@ -356,24 +396,24 @@ void BatchPage::RenameFile() {
 void BatchPage::Schedule() {
     const std::wstring file = SelectedFile();
     if (file.empty() || !FileExists(file)) {
-        window_.Ask(InfoBox(L"Choose a saved batch file in the list first."));
+        host_.EngineHost().Ask(InfoBox(L"Choose a saved batch file in the list first."));
         return;
     }
-    if (!ScheduledRunActionOrTell(window_, RunningProgramPath(), file)) return;
+    if (!ScheduledRunActionOrTell(host_.EngineHost(), RunningProgramPath(), file)) return;
     if (modified_ && SamePath(file, App().environment.DefaultBatchFile) &&
-        window_.Ask(QuestionBox(L"The batch file has changes that are not saved. A scheduled run uses the file as it is "
+        host_.EngineHost().Ask(QuestionBox(L"The batch file has changes that are not saved. A scheduled run uses the file as it is "
                                 L"saved.\r\n\r\nGo on without them?",
                                 kStyleOkCancelQuestion)) != kAnswerOk)
         return;
     const DateTime now = NowLocal();
-    const std::optional<BatchFileTask> task = ReadBatchFileTask(window_, window_.Shell().taskFolder, file, now);
-    const ScheduleDialogResult result = ShowScheduleDialog(window_.Handle(), file, task);
+    const std::optional<BatchFileTask> task = ReadBatchFileTask(host_.EngineHost(), host_.Shell().taskFolder, file, now);
+    const ScheduleDialogResult result = ShowScheduleDialog(host_.Frame(), file, task);
     switch (result.choice) {
         case ScheduleChoice::Cancel: return;
         case ScheduleChoice::Schedule:
-            ScheduleBatchFile(window_, window_.Shell().taskFolder, RunningProgramPath(), file, result.plan, now);
+            ScheduleBatchFile(host_.EngineHost(), host_.Shell().taskFolder, RunningProgramPath(), file, result.plan, now);
             break;
-        case ScheduleChoice::Remove: RemoveBatchFileTask(window_, window_.Shell().taskFolder, file); break;
+        case ScheduleChoice::Remove: RemoveBatchFileTask(host_.EngineHost(), host_.Shell().taskFolder, file); break;
     }
     shownFolder_.clear();
     ShowFolder();
