@@ -25,8 +25,8 @@ public:
     void Resize(const RECT& area) override;
 
     // The editor is the batch script's view.
-    void EditorToScript();
-    void ScriptToEditor();
+    void ReadScriptFromEditor();
+    void ShowScriptInEditor();
     // The file list shows the DataFolder with the current batch file chosen.
     void ShowFolder();
     // The editor shows the script, the file list the DataFolder.
@@ -38,19 +38,19 @@ public:
     [[nodiscard]] bool Modified() const { return modified_; }
 
     // Commands of the page and its menu.
-    void New();
-    void OpenMenu();
+    void BeginNewBatch();
+    void OpenFileMenu();
     void PreviewBatch();
-    void Save();
-    void Load();
-    void Run();
-    void ListUsage();
-    void SetDueInterval();
+    void SaveBatchAs();
+    void LoadBatchFromFiles();
+    void RunBatch();
+    void ShowUsageDetails();
+    void SetSelectedJobDueInterval();
     void RunOverdueJobs();
-    void DeleteFile();
-    void RenameFile();
+    void DeleteSelectedFile();
+    void RenameSelectedFile();
     // The Schedule dialog for the selected saved batch file.
-    void Schedule();
+    void ScheduleSelectedFile();
 
 private:
     void Build(DialogBuilder& builder) override;
@@ -58,7 +58,7 @@ private:
     bool OnControl(WORD id, WORD code, HWND control) override;
     INT_PTR OnPageMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void SetModified(bool modified);
-    void ShowMenuAt(POINT screen);
+    void OpenFileMenuAt(POINT screen);
     // The selected file of the list opened in the editor.
     void OpenSelectedFile();
     // The open dialog of Load: the chosen files' paths, none when cancelled.
