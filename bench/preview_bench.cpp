@@ -64,7 +64,7 @@ int RunPreview(const std::wstring& source, const std::wstring& target, wchar_t l
     app.flags.QuietLevel = 2;
     LARGE_INTEGER a, b;
     QueryPerformanceCounter(&a);
-    RunPreview(app, host, Sender::Program);
+    RunPreview(app, host, Origin::Program);
     QueryPerformanceCounter(&b);
     std::wprintf(L"lines %d  copy %d  in-process %.3f s\n", app.todo.Count(), app.pass.previewTotals.CopyCount,
                  Seconds(a, b));
@@ -84,6 +84,7 @@ int RunMemory(long long lines) {
     const long long heapBefore = gLiveBytes;
     long long textChars = 0;
     long long made = 0;
+    const BlockWriter writer{app.todo, app.report, app.job, app.options, app.pass};
     for (long long block = 0; made < lines; ++block) {
         wchar_t left[96], right[96];
         std::swprintf(left, 96, L"C:\\Users\\someone\\Documents\\Projects\\d%03lld\\f%05lld", block / 100, block);
@@ -93,7 +94,7 @@ int RunMemory(long long lines) {
             wchar_t line[64];
             std::swprintf(line, 64, L"+-report-%06lld.docx >> ", block * 20 + f);
             dir.CurrentFileSize = 1000;
-            AddBlockLine(app, dir, line, LineState::Enabled);
+            AddBlockLine(writer, dir, line, LineState::Enabled);
             ++made;
         }
     }

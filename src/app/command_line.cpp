@@ -43,7 +43,10 @@ void ApplyFirstArgument(AppState& app, ShellState& shell, std::wstring_view argu
             return;
         case FirstArgumentForm::BatchFile: {
             std::wstring file(argument);
-            if (file.find(L':') == std::wstring::npos) file = app.environment.DataFolder + L"\\" + file;
+            // A share's path ("\\server\share\a.bal") names its place as a
+            // drive's does.
+            if (file.find(L':') == std::wstring::npos && file.rfind(L"\\\\", 0) != 0)
+                file = app.environment.DataFolder + L"\\" + file;
             app.environment.DefaultBatchFile = file;
             app.environment.DataFolder = FolderOfPath(file);
             return;

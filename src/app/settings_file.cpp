@@ -94,14 +94,14 @@ SettingsReading ReadSettingsFile(const std::wstring& path, const ProgramOptions&
 
 bool SaveOptions(AppState& app, ShellState& shell, Host& host, SaveOrigin origin, std::wstring_view backupDirAsChosen) {
     if (origin == SaveOrigin::BackupLocation &&
-        host.AskQuestion(kSaveOptionsQuestion, kStyleYesNoQuestion) != kAnswerYes)
+        host.Ask(QuestionBox(kSaveOptionsQuestion, kStyleYesNoQuestion)) != kAnswerYes)
         return false;
 
-    IniFile ini(app.environment.SettingsFile);
     const ProgramOptions& o = app.options;
-    FileStatus failure;
+    // One write for all keys: the file gets all of them or keeps what it had.
+    std::vector<IniChange> changes;
     auto put = [&](const wchar_t* key, std::wstring_view value) {
-        if (failure.ok()) failure = ini.WriteString(kSettingsSection, key, value);
+        changes.push_back({IniChange::Kind::SetKey, kSettingsSection, key, std::wstring(value)});
     };
     for (const OptionEntry& e : OptionSchema()) {
         switch (e.kind) {
@@ -124,8 +124,9 @@ bool SaveOptions(AppState& app, ShellState& shell, Host& host, SaveOrigin origin
         }
     }
 
+    const FileStatus failure = IniFile(app.environment.SettingsFile).Write(changes);
     if (!failure.ok()) {
-        host.ShowError(kSaveFailedText + app.environment.SettingsFile + L"\r\n\r\n" + NumberedErrorText(failure.error));
+        host.Ask(ErrorBox(kSaveFailedText + app.environment.SettingsFile + L"\r\n\r\n" + NumberedErrorText(failure.error)));
         return false;
     }
     host.SetStatus(StatusPanel::Second, kSavedStatus + app.environment.SettingsFile);

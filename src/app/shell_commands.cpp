@@ -9,6 +9,7 @@
 #include "app/settings_file.h"
 #include "app/startup.h"
 #include "batch/batch_commands.h"
+#include "system/com_object.h"
 #include "system/drives.h"
 #include "system/error_text.h"
 #include "system/file_dialogs.h"
@@ -25,32 +26,6 @@
 
 namespace {
 
-// COM for the shell link, for the length of one command.
-class ComScope {
-public:
-    ComScope() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
-    ComScope(const ComScope&) = delete;
-    ComScope& operator=(const ComScope&) = delete;
-    ~ComScope() {
-        if (SUCCEEDED(result_)) CoUninitialize();
-    }
-
-private:
-    HRESULT result_;
-};
-
-// Releases a COM interface at the end of its scope.
-template <typename T>
-struct ComRelease {
-    T* p = nullptr;
-    ComRelease() = default;
-    ComRelease(const ComRelease&) = delete;
-    ComRelease& operator=(const ComRelease&) = delete;
-    ~ComRelease() {
-        if (p) p->Release();
-    }
-};
-
 std::wstring HresultText(HRESULT result) {
     return SystemErrorText(HRESULT_FACILITY(result) == FACILITY_WIN32 ? HRESULT_CODE(result)
                                                                       : static_cast<std::uint32_t>(result));
@@ -61,25 +36,24 @@ std::wstring HresultText(HRESULT result) {
 // ---- Desktop shortcut -----------------------------------------------------
 
 bool MakeDesktopShortcut(Host& host, const std::wstring& programPath, const std::wstring& desktopFolder) {
-    ComScope com;
-    ComRelease<IShellLinkW> link;
-    HRESULT result =
-        CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, reinterpret_cast<void**>(&link.p));
+    ComApartment com;
+    ComPtr<IShellLinkW> link;
+    HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.putVoid());
     if (FAILED(result)) {
-        host.ShowError(HresultText(result));
+        host.Ask(ErrorBox(HresultText(result)));
         return false;
     }
-    link.p->SetPath(programPath.c_str());
-    link.p->SetWorkingDirectory(AddTrailingBackslash(FolderOfPath(programPath)).c_str());
+    link->SetPath(programPath.c_str());
+    link->SetWorkingDirectory(AddTrailingBackslash(FolderOfPath(programPath)).c_str());
 
-    ComRelease<IPersistFile> file;
-    result = link.p->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file.p));
+    ComPtr<IPersistFile> file;
+    result = link->QueryInterface(IID_IPersistFile, file.putVoid());
     const std::wstring linkFile = desktopFolder + L"\\" + kShortcutName + L".lnk";
-    if (SUCCEEDED(result)) result = file.p->Save(linkFile.c_str(), TRUE);
+    if (SUCCEEDED(result)) result = file->Save(linkFile.c_str(), TRUE);
     // A shortcut that could not be written is told too: the person would
     // otherwise look for an icon that is not there.
     if (FAILED(result)) {
-        host.ShowError(linkFile + L"\r\n\r\n" + HresultText(result));
+        host.Ask(ErrorBox(linkFile + L"\r\n\r\n" + HresultText(result)));
         return false;
     }
     return true;
@@ -108,7 +82,7 @@ std::wstring ReportFileName(const AppState& app, const DateTime& now) {
 
 bool SaveReportToFile(const AppState& app, Host& host, const std::wstring& path) {
     if (const FileStatus status = SaveReportText(path, app.report.lines); !status.ok()) {
-        host.ShowError(path + L"\r\n\r\n" + SystemErrorText(status.error));
+        host.Ask(ErrorBox(path + L"\r\n\r\n" + SystemErrorText(status.error)));
         return false;
     }
     return true;
@@ -148,7 +122,7 @@ std::wstring ReadyDriveLine(wchar_t letter) {
 }
 
 void ListReadyDrives(AppState& app, Host& host) {
-    ClearTodoList(app, host, Sender::Program);
+    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Origin::Program);
     app.todo.Add(kReadyDrivesHeading);
     for (wchar_t letter = L'C'; letter <= L'Z'; ++letter) {
         const std::wstring root{letter, L':', L'\\'};
@@ -202,7 +176,7 @@ bool SetDefaultBackupLocation(AppState& app, ShellState& shell, Host& host, cons
     app.environment.DefaultBackupDir = ExpandProgramDrive(path, app.environment.ExeFolder);
     (void)CreateDirectoryPath(app.environment.DefaultBackupDir);
     if (!IsDirectory(app.environment.DefaultBackupDir)) {
-        host.ShowError(kUnableToCreateDirectory);
+        host.Ask(ErrorBox(kUnableToCreateDirectory));
         return false;
     }
     shell.rightPaneFolder = app.environment.DefaultBackupDir;

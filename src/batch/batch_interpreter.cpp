@@ -10,7 +10,7 @@
 #include "preview/compare.h"
 #include "preview/preview_run.h"
 #include "state/busy_guard.h"
-#include "state/unattended_prompts.h"
+#include "state/asking_policy.h"
 #include "system/date_time.h"
 #include "system/drives.h"
 #include "system/file_time.h"
@@ -18,6 +18,7 @@
 #include "system/path_text.h"
 #include "system/paths.h"
 #include "system/remembered_choice.h"
+#include "system/retry_choice.h"
 #include "system/special_folders.h"
 #include "system/text_helpers.h"
 #include "system/tick_clock.h"
@@ -102,7 +103,7 @@ private:
     // only record, so there every warning note reaches it too.
     void Note(const std::wstring& text, bool toReport = false) {
         app_.todo.Add(text);
-        if (toReport || (app_.flags.QuietLevel == 2 && IsWarningLine(text))) AddReportLine(app_, text);
+        if (toReport || (app_.flags.QuietLevel == 2 && IsWarningLine(text))) AddReportLine(app_.report, app_.options, text);
     }
     Next Skip() {
         ++result_.skippedLines;
@@ -119,6 +120,16 @@ private:
     // After the line's execution: its preview warnings whose subject was not
     // carried out count against a clean unattended run.
     void CountWarningsLeftUndone(int firstListed);
+    // Makes the folder with its parents; false when it is not there after all.
+    bool MakeFolder(const std::wstring& folder) {
+        return folderFailure_.Run(
+                   host_,
+                   [&] {
+                       (void)CreateDirectoryPath(folder);
+                       return IsDirectory(folder) ? AttemptResult::Done : AttemptResult::Failed;
+                   },
+                   [] { return std::optional<std::wstring>(); }) == RetryDecision::Done;
+    }
     // Drive-not-ready handling of the source and target checks.
     Next DriveNotReady(const std::wstring& note);
     void EndSteps();
@@ -129,6 +140,8 @@ private:
     BatchSyntaxEnvironment env_;
     BatchDirectives directives_;
     RememberedChoice sourceCreate_{kAnswerNoToAll};
+    // A folder that could not be made skips its line, with the line's note.
+    RetryChoice folderFailure_ = RetryChoice::PassOver();
     DateTime batchStartTime_;
     int savedDateFormat_ = 0;
     BatchPassResult result_;
@@ -136,15 +149,15 @@ private:
 };
 
 BatchPassResult BatchPass::Run() {
-    if (BusyGuard(app_, host_)) return result_;
+    if (BusyGuard(app_.flags, host_)) return result_;
     if (app_.batch.lines.empty()) {
-        host_.ShowInfo(kBatchEmpty);
+        host_.Ask(InfoBox(kBatchEmpty));
         return result_;
     }
     result_.started = true;
     batchStartTime_ = NowLocal();
     app_.flags.StartTime = TickMilliseconds();
-    ClearTodoList(app_, host_, Sender::Program);
+    ClearTodoList(app_.todo, app_.report, app_.flags, app_.display, host_, Origin::Program);
     // The script may be edited while the pass pumps messages; the pass reads
     // the lines it started with.
     const std::vector<std::wstring> lines = app_.batch.lines;
@@ -170,7 +183,7 @@ BatchPassResult BatchPass::Run() {
         // a clean unattended run: its saved report must say which line.
         if (app_.flags.QuietLevel == 2 && result_.skippedLines > skippedBefore &&
             app_.report.lines.size() == reportedBefore)
-            AddReportLine(app_, WarningLine(kNoteSkipped, TrimBlanks(line)));
+            AddReportLine(app_.report, app_.options, WarningLine(kNoteSkipped, TrimBlanks(line)));
         if (next == Next::Stop) break;
     }
     EndSteps();
@@ -180,13 +193,12 @@ BatchPassResult BatchPass::Run() {
 BatchPass::Next BatchPass::DriveNotReady(const std::wstring& note) {
     app_.todo.Add(note);
     ++result_.skippedLines;
-    if (app_.flags.QuietLevel != 0) {
-        AddReportLine(app_, note);
-        return Next::Line;
-    }
-    if (UnattendedAsk(app_, host_, note, kStyleOkCancelExclamation, kAnswerCancel) == kAnswerOk) {
+    // A quiet run goes on without asking.
+    if (host_.Ask(QuestionBox(note, kStyleOkCancelExclamation)
+                      .ClosesUnattendedWith(kAnswerCancel)
+                      .NotAskedFromQuietLevel(1, kAnswerOk)) == kAnswerOk) {
         // The box has gone; the report keeps why the line did not run.
-        AddReportLine(app_, note);
+        AddReportLine(app_.report, app_.options, note);
         return Next::Line;
     }
     app_.flags.BreakFlag = true;
@@ -249,8 +261,8 @@ void BatchPass::WarnIfBackupFolderMissing(const BatchLineStep& step) {
 }
 
 BatchPass::Next BatchPass::AskAboutMalformed(const BatchLineStep& step) {
-    if (UnattendedAsk(app_, host_, kInvalidLineQuestion + step.text + kSkipAndContinue, kStyleOkCancelStop,
-                      kAnswerOk) == kAnswerOk)
+    if (host_.Ask(QuestionBox(kInvalidLineQuestion + step.text + kSkipAndContinue, kStyleOkCancelStop)
+                      .ClosesUnattendedWith(kAnswerOk)) == kAnswerOk)
         return Skip();
     ++result_.skippedLines;
     return Break();
@@ -261,13 +273,14 @@ BatchPass::Next BatchPass::AskAboutMalformed(const BatchLineStep& step) {
 BatchPass::Outcome BatchPass::DefinePromptDrive() {
     if (directives_.DefinedDrive.empty()) {
         directives_.DefinedDrive = std::wstring(1, app_.environment.KnownRemovableDrive());
-        auto answer =
-            UnattendedInput(app_, host_, kDrivePromptCaption, directives_.DefinedDrive, directives_.DefinedDrive);
+        InputQuestion question = InputBox(kDrivePromptCaption, directives_.DefinedDrive, directives_.DefinedDrive);
+        question.closesUnattended = true;
+        auto answer = host_.AskInput(question);
         if (!answer) return Break();
         directives_.DefinedDrive = *answer;
     }
     if (directives_.DefinedDrive.empty() || !DriveReady(directives_.DefinedDrive + L":\\")) {
-        UnattendedShowError(app_, host_, kDriveNotReady + directives_.DefinedDrive + L":\\");
+        host_.Ask(ErrorBox(kDriveNotReady + directives_.DefinedDrive + L":\\").ClosesUnattendedWith(kAnswerOk));
         return Break();
     }
     app_.environment.RemovableDrive = directives_.DefinedDrive[0];
@@ -279,9 +292,10 @@ BatchPass::Outcome BatchPass::DefinePromptDrive() {
 BatchPass::Outcome BatchPass::ConfirmCommand(const BatchCommand& command) {
     if (command.written.HasOptions) host_.SetStatus(StatusPanel::Second, command.line);
     if (!command.asks) return std::nullopt;
-    int answer = UnattendedAsk(app_, host_,
-                               kProcessLine + command.written.CommandPart + L"   /" + command.written.OptionsPart,
-                               kStyleYesNoCancelQuestion, kAnswerNo);
+    int answer = host_.Ask(
+        QuestionBox(kProcessLine + command.written.CommandPart + L"   /" + command.written.OptionsPart,
+                    kStyleYesNoCancelQuestion)
+            .ClosesUnattendedWith(kAnswerNo));
     if (answer == kAnswerNo) return Skip();
     if (answer != kAnswerYes) return Break();
     return std::nullopt;
@@ -301,7 +315,7 @@ void BatchPass::DisableListForRun() {
 BatchPass::Outcome BatchPass::TakeJob(const BatchCommand& command) {
     app_.job = command.job;
     if (command.options.error) {
-        UnattendedShowError(app_, host_, *command.options.error);
+        host_.Ask(ErrorBox(*command.options.error).ClosesUnattendedWith(kAnswerOk));
         return Skip();
     }
     app_.options.DirDateNameFormat = command.options.DirDateNameFormat;
@@ -315,14 +329,14 @@ BatchPass::Outcome BatchPass::TakeJob(const BatchCommand& command) {
 BatchPass::Outcome BatchPass::CheckSplit(const BatchCommand& command) {
     const JobSplit& job = command.split;
     if (job.status == JobSplit::Status::SignTooEarly) {
-        UnattendedShowError(app_, host_, job.ErrorText);
+        host_.Ask(ErrorBox(job.ErrorText).ClosesUnattendedWith(kAnswerOk));
         return Skip();
     }
     if (const std::wstring root = DriveRootOf(job.SourcePath); !root.empty() && !DriveReady(root))
         return DriveNotReady(WarningLine(kSourceDriveNotReady, root));
     if (job.MaskWarning) Note(*job.MaskWarning);
     if (job.status == JobSplit::Status::BadPaths) {
-        UnattendedShowError(app_, host_, job.ErrorText);
+        host_.Ask(ErrorBox(job.ErrorText).ClosesUnattendedWith(kAnswerOk));
         Note(WarningLine(kNoteSkipped, job.ErrorText));
         return Skip();
     }
@@ -336,9 +350,8 @@ BatchPass::Outcome BatchPass::CheckLocations(const BatchCommand& command) {
     const unsigned limitMs = UnattendedNetworkTestLimitMs(app_);
     for (const std::wstring* location : {&command.split.SourceFolder, &command.split.Target}) {
         bool timedOut = false;
-        const auto state = WithUnattendedDeadline(app_, host_, kAnswerCancel, kNetworkQuestion + *location, [&] {
-            return TestNetworkLocation(*location, host_, app_.flags.BreakFlag, limitMs, &timedOut);
-        });
+        const auto state =
+            TestNetworkLocation(*location, host_, app_.flags.BreakFlag, limitMs, &timedOut, kNetworkQuestion + *location);
         if (state == Unreachable) {
             if (timedOut)
                 Note(WarningLine(kNoteSkipped, kNetworkNoAnswer + std::to_wstring(limitMs / 1000) + L" s: " + *location),
@@ -349,7 +362,7 @@ BatchPass::Outcome BatchPass::CheckLocations(const BatchCommand& command) {
     }
     if (app_.job.Mode == CopyMode::Restore && !IsDirectory(command.split.Target)) {
         std::wstring text = kRestoreMissing + command.split.Target;
-        UnattendedShowError(app_, host_, text);
+        host_.Ask(ErrorBox(text).ClosesUnattendedWith(kAnswerOk));
         Note(WarningLine(kNoteSkipped, text));
         return Skip();
     }
@@ -370,16 +383,13 @@ BatchPass::Outcome BatchPass::CheckLocations(const BatchCommand& command) {
 // allows it; otherwise the line is skipped.
 BatchPass::Outcome BatchPass::EnsureSourceFolder(const std::wstring& source) {
     if (IsDirectory(source)) return std::nullopt;
-    int createAnswer = kAnswerNo;
-    if (app_.flags.QuietLevel == 2) {
-        // Nobody is asked; an empty new source would make a mirror line
-        // delete the whole target, so that one line is skipped instead.
-        createAnswer = app_.job.Mode == CopyMode::Mirror ? kAnswerNo : kAnswerYes;
-    } else {
-        createAnswer = sourceCreate_.Ask(host_, ChoiceKind::Warning, kButtonYes | kButtonNo | kButtonAbort | kButtonNoToAll,
-                                         kSourceNotFoundQuestion + source + kSourceNotFoundTail);
-    }
-    if (createAnswer == kAnswerYes) (void)CreateDirectoryPath(source);
+    // An unattended run asks nobody; an empty new source would make a mirror
+    // line delete the whole target, so that one line is skipped instead.
+    const int createAnswer = sourceCreate_.Ask(
+        host_, ChoiceBox(ChoiceKind::Warning, kButtonYes | kButtonNo | kButtonAbort | kButtonNoToAll,
+                         kSourceNotFoundQuestion + source + kSourceNotFoundTail)
+                   .NotAskedFromQuietLevel(2, app_.job.Mode == CopyMode::Mirror ? kAnswerNo : kAnswerYes));
+    if (createAnswer == kAnswerYes) (void)MakeFolder(source);
     if (!IsDirectory(source)) {
         Note(WarningLine(kSourceNotFoundNote, source));
         ++result_.skippedLines;
@@ -400,13 +410,12 @@ BatchPass::Outcome BatchPass::EnsureSourceFolder(const std::wstring& source) {
 // answer of a run without questions), or the line skipped.
 BatchPass::Outcome BatchPass::EnsureTargetFolder(const std::wstring& target) {
     if (IsDirectory(target)) return std::nullopt;
-    int answer = kAnswerNo;
-    if (app_.flags.QuietLevel == 0)
-        answer = host_.AskChoice(ChoiceKind::Confirmation, kButtonYes | kButtonNo | kButtonCancel | kButtonAbort,
-                                 kCreateTargetQuestion + target);
+    const int answer =
+        host_.Ask(ChoiceBox(ChoiceKind::Confirmation, kButtonYes | kButtonNo | kButtonCancel | kButtonAbort,
+                            kCreateTargetQuestion + target)
+                      .NotAskedFromQuietLevel(1, kAnswerNo));
     if (answer == kAnswerYes) {
-        (void)CreateDirectoryPath(target);
-        if (!IsDirectory(target)) {
+        if (!MakeFolder(target)) {
             Note(WarningLine(kCannotCreateTarget, (target.starts_with(L"\\\\") ? kAccessDenied : L"") + target));
             return Skip();
         }
@@ -428,14 +437,14 @@ BatchPass::Next BatchPass::PreviewAndExecute(const BatchCommand& command) {
     const int previewErrors = app_.pass.previewTotals.Errors;
     const int firstListed = app_.todo.Count();
     const std::size_t firstReported = app_.report.lines.size();
-    RunPreview(app_, host_, Sender::Program);
+    RunPreview(app_, host_, Origin::Program);
     // Folders that could not be listed, a refused job: the run did not do
     // all it was asked to.
     result_.errors += app_.pass.previewTotals.Errors - previewErrors;
     ReportPreviewWarnings(firstListed, firstReported);
     if (mode_ == BatchMode::Run && !app_.flags.BreakFlag) {
         host_.SetStatus(StatusPanel::First, command.commandPart);
-        ExecutionSummary summary = ExecuteList(app_, host_, ExecSender::Program);
+        ExecutionSummary summary = ExecuteList(app_, host_, Origin::Program);
         result_.errors += summary.errors;
         host_.ListChanged();
     }
@@ -450,7 +459,7 @@ void BatchPass::ReportPreviewWarnings(int firstListed, std::size_t firstReported
     for (int i = firstListed; i < app_.todo.Count(); ++i) {
         const std::wstring& text = app_.todo.Get(i);
         if (!IsWarningLine(text)) continue;
-        if (std::find(reported.begin(), reported.end(), text) == reported.end()) AddReportLine(app_, text);
+        if (std::find(reported.begin(), reported.end(), text) == reported.end()) AddReportLine(app_.report, app_.options, text);
     }
 }
 
@@ -500,13 +509,13 @@ void BatchPass::EndSteps() {
         // The saved report of an unattended run says that, and where, the
         // run was broken off, whoever broke it.
         if (app_.flags.QuietLevel == 2)
-            AddReportLine(app_, WarningLine(kBrokenOffNote, currentLine_ ? TrimBlanks(*currentLine_) : std::wstring_view()));
+            AddReportLine(app_.report, app_.options, WarningLine(kBrokenOffNote, currentLine_ ? TrimBlanks(*currentLine_) : std::wstring_view()));
         host_.SetStatus(StatusPanel::Second, kBatchBreaked);
     } else {
         host_.SetStatus(StatusPanel::Second, std::wstring(L"# BATCH ") + (mode_ == BatchMode::List ? L"LIST" : L"RUN") +
                                                  L" done! " + L" Time: " +
                                                  ElapsedClockText(TickMilliseconds() - app_.flags.StartTime));
-        AddReportLine(app_, L"#=" + host_.StatusText(StatusPanel::First));
+        AddReportLine(app_.report, app_.options, L"#=" + host_.StatusText(StatusPanel::First));
     }
     host_.ReportChanged();
     host_.StateChanged();

@@ -47,17 +47,17 @@ int SelectedCount(const ToDoList& list) {
     return n;
 }
 
-void DeleteSelectedFiles(AppState& app, Host& host, Side side) {
+void DeleteSelectedFiles(ToDoList& list, ReportLog& report, const ProgramOptions& options, Host& host, Side side) {
     const wchar_t* what = side == Side::Left ? L" LEFT file(s) to delete to Recycle bin." : L" RIGHT file(s) to delete to Recycle bin.";
-    if (host.AskChoice(ChoiceKind::Confirmation, kButtonYes | kButtonCancel,
-                       std::to_wstring(SelectedCount(app.todo)) + what + L"\r\n\r\nAre you sure ?") != kAnswerYes)
+    if (host.Ask(ChoiceBox(ChoiceKind::Confirmation, kButtonYes | kButtonCancel,
+                       std::to_wstring(SelectedCount(list)) + what + L"\r\n\r\nAre you sure ?")) != kAnswerYes)
         return;
-    for (int i = 0; i < app.todo.Count(); ++i) {
-        if (!app.todo.IsSelected(i) || LineType(app.todo.Get(i)) != kTypeCopy) continue;
-        std::wstring line = app.todo.Get(i);
-        std::wstring path = side == Side::Left ? ResolveLinePathReportingFailure(app, line, i, Side::Left) : ResolveLinePathReportingFailure(app, line, i, Side::Right);
-        if (FileExists(path) && !DeleteToRecycleBin(path)) host.ShowError(L"Unable to delete:\r\n\r\n" + path);
-        app.todo.SetState(i, LineState::Disabled);
+    for (int i = 0; i < list.Count(); ++i) {
+        if (!list.IsSelected(i) || LineType(list.Get(i)) != kTypeCopy) continue;
+        std::wstring line = list.Get(i);
+        std::wstring path = ResolveLinePathReportingFailure(list, report, options, line, i, side);
+        if (FileExists(path) && !DeleteToRecycleBin(path)) host.Ask(ErrorBox(L"Unable to delete:\r\n\r\n" + path));
+        list.SetState(i, LineState::Disabled);
     }
     host.ListChanged();
 }
@@ -122,7 +122,7 @@ bool DeleteToRecycleBin(const std::wstring& path, std::wstring* leftAt) {
     return ShellDelete(path);
 }
 
-CopyStatus ShredFile(AppState& app, Host& host, const std::wstring& path, std::wstring* leftAs) {
+CopyStatus ShredFile(const RunFlags& flags, Host& host, const std::wstring& path, std::wstring* leftAs) {
     CopyStatus status = CopyStatus::NothingDone;
     // Overwriting a link or a file with other names would destroy the file
     // outside this name.
@@ -163,7 +163,7 @@ CopyStatus ShredFile(AppState& app, Host& host, const std::wstring& path, std::w
         ++chunks;
         if (chunks % kChunksPerPump == 1) {
             host.ProcessMessages();
-            if (app.flags.BreakFlag) status = CopyStatus::Cancelled;
+            if (flags.BreakFlag) status = CopyStatus::Cancelled;
         }
         if (status == CopyStatus::Cancelled) break;
     }
@@ -179,28 +179,28 @@ CopyStatus ShredFile(AppState& app, Host& host, const std::wstring& path, std::w
     return status;
 }
 
-void DeleteSelectedLeftFiles(AppState& app, Host& host) { DeleteSelectedFiles(app, host, Side::Left); }
-void DeleteSelectedRightFiles(AppState& app, Host& host) { DeleteSelectedFiles(app, host, Side::Right); }
+void DeleteSelectedLeftFiles(ToDoList& list, ReportLog& report, const ProgramOptions& options, Host& host) { DeleteSelectedFiles(list, report, options, host, Side::Left); }
+void DeleteSelectedRightFiles(ToDoList& list, ReportLog& report, const ProgramOptions& options, Host& host) { DeleteSelectedFiles(list, report, options, host, Side::Right); }
 
-void DeleteSelectedLeftFolders(AppState& app, Host& host) {
-    if (host.AskChoice(ChoiceKind::Confirmation, kButtonYes | kButtonCancel,
-                       std::to_wstring(SelectedCount(app.todo)) +
-                           L" DIRECTORIES to delete to Recycle bin.\r\n\r\nAre you sure ?") != kAnswerYes)
+void DeleteSelectedLeftFolders(ToDoList& list, ReportLog& report, const ProgramOptions& options, Host& host) {
+    if (host.Ask(ChoiceBox(ChoiceKind::Confirmation, kButtonYes | kButtonCancel,
+                       std::to_wstring(SelectedCount(list)) +
+                           L" DIRECTORIES to delete to Recycle bin.\r\n\r\nAre you sure ?")) != kAnswerYes)
         return;
     RememberedChoice nonEmpty(kAnswerAll);
-    for (int i = 0; i < app.todo.Count(); ++i) {
-        if (!app.todo.IsSelected(i) || LineType(app.todo.Get(i)) != kTypeCreateDir) continue;
-        std::wstring path = ResolveLinePathReportingFailure(app, app.todo.Get(i), i, Side::Left);
+    for (int i = 0; i < list.Count(); ++i) {
+        if (!list.IsSelected(i) || LineType(list.Get(i)) != kTypeCreateDir) continue;
+        std::wstring path = ResolveLinePathReportingFailure(list, report, options, list.Get(i), i, Side::Left);
         if (!IsDirectory(path) || path.size() < 4) continue;
         if (!IsFolderEmpty(path)) {
-            const int answer = nonEmpty.Ask(host, ChoiceKind::Confirmation,
-                                            kButtonYes | kButtonNo | kButtonCancel | kButtonAll,
-                                            L"Delete non empty directory:\r\n\r\n" + path);
+            const int answer = nonEmpty.Ask(host, ChoiceBox(ChoiceKind::Confirmation,
+                                                            kButtonYes | kButtonNo | kButtonCancel | kButtonAll,
+                                                            L"Delete non empty directory:\r\n\r\n" + path));
             if (answer == kAnswerNo) continue;
             if (answer != kAnswerYes && answer != kAnswerAll) break;
         }
-        if (!DeleteToRecycleBin(path)) host.ShowError(L"Unable to delete directory:\r\n\r\n" + path);
-        app.todo.SetState(i, LineState::Disabled);
+        if (!DeleteToRecycleBin(path)) host.Ask(ErrorBox(L"Unable to delete directory:\r\n\r\n" + path));
+        list.SetState(i, LineState::Disabled);
     }
     host.ListChanged();
 }

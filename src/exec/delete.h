@@ -23,11 +23,11 @@
 // receives the name it is left under. A link or a file with other names is
 // left alone (CopyStatus::NothingDone): overwriting it would destroy the file under
 // its other names or where the link leads.
-CopyStatus ShredFile(AppState& app, Host& host, const std::wstring& path, std::wstring* leftAs = nullptr);
+CopyStatus ShredFile(const RunFlags& flags, Host& host, const std::wstring& path, std::wstring* leftAs = nullptr);
 
 // The to-do list's context-menu commands: delete the left or right files of
 // the selected copy lines, or the left folders of the selected
 // create-directory lines, to the recycle bin.
-void DeleteSelectedLeftFiles(AppState& app, Host& host);
-void DeleteSelectedRightFiles(AppState& app, Host& host);
-void DeleteSelectedLeftFolders(AppState& app, Host& host);
+void DeleteSelectedLeftFiles(ToDoList& list, ReportLog& report, const ProgramOptions& options, Host& host);
+void DeleteSelectedRightFiles(ToDoList& list, ReportLog& report, const ProgramOptions& options, Host& host);
+void DeleteSelectedLeftFolders(ToDoList& list, ReportLog& report, const ProgramOptions& options, Host& host);

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "exec/delete.h"
-#include "state/unattended_prompts.h"
+#include "state/asking_policy.h"
 #include "system/copy_journal.h"
 #include "system/crc32.h"
 #include "system/date_time.h"
@@ -306,7 +306,7 @@ CopyResult FileCopy::Run() {
     host_.CloseWait();
     if (status != CopyStatus::Done) {
         Discard();
-        if (status == CopyStatus::Cancelled) UnattendedShowInfo(app_, host_, kCopyInterrupted + target_);
+        if (status == CopyStatus::Cancelled) host_.Ask(InfoBox(kCopyInterrupted + target_).ClosesUnattendedWith(kAnswerOk));
         if (status == CopyStatus::WriteFailed) NoteRoomForBoth();
         result_.status = status;
         return result_;
@@ -648,12 +648,12 @@ bool MoveOldVersion(AppState& app, const std::wstring& target, wchar_t marker) {
     PathFacts facts;
     if (FileStatus read = ReadPathFacts(target, facts); !read) {
         if (read.error == ERROR_FILE_NOT_FOUND || read.error == ERROR_PATH_NOT_FOUND) return true;  // nothing to keep
-        AddReportLine(app, kOldVersionFailed + target);
+        AddReportLine(app.report, app.options, kOldVersionFailed + target);
         return false;
     }
     std::optional<DateTime> stamp = LocalDateTime(FromTicks(static_cast<std::int64_t>(facts.lastWrite)));
     if (!stamp) {
-        AddReportLine(app, kOldVersionFailed + target);
+        AddReportLine(app.report, app.options, kOldVersionFailed + target);
         return false;
     }
     std::wstring newName = OldVersionName(target, marker, *stamp);
@@ -662,15 +662,15 @@ bool MoveOldVersion(AppState& app, const std::wstring& target, wchar_t marker) {
     if (PathExists(newName)) {
         (void)WriteAttributes(newName, FILE_ATTRIBUTE_NORMAL);
         if (!DeleteToRecycleBin(newName)) {
-            AddReportLine(app, kOldVersionFailed + target);
+            AddReportLine(app.report, app.options, kOldVersionFailed + target);
             return false;
         }
     }
     // Only a rename that happened is reported as one.
     if (!MovePath(target, newName, ReplaceExisting::No).ok()) {
-        AddReportLine(app, kOldVersionFailed + target);
+        AddReportLine(app.report, app.options, kOldVersionFailed + target);
         return false;
     }
-    AddReportLine(app, kOldVersionMove + target + L" > " + newName);
+    AddReportLine(app.report, app.options, kOldVersionMove + target + L" > " + newName);
     return true;
 }

@@ -57,6 +57,8 @@ std::wstring Concat(std::wstring_view a, std::wstring_view b, std::wstring_view 
     return s;
 }
 
+BlockWriter WriterOf(AppState& app) { return {app.todo, app.report, app.job, app.options, app.pass}; }
+
 // Content comparison of two files that agree by time and size. Returns the
 // result to use; a failed or broken comparison leaves it Same.
 CompareResult CompareContents(WalkContext& ctx, DirectoryBlock& block, const std::wstring& sourcePath,
@@ -75,7 +77,7 @@ CompareResult CompareContents(WalkContext& ctx, DirectoryBlock& block, const std
     if (app.flags.ChecksumAbort == 0) FileCrc32(targetPath, targetCrc, readSize, app.flags.ChecksumAbort, ctx.host);
     if (app.flags.ChecksumAbort == 0 && sourceCrc != targetCrc) result = CompareResult::SameTimeOtherContent;
     if (app.flags.ChecksumAbort != 0 && !app.flags.BreakFlag) {
-        AddBlockLine(app, block, PreviewWarningLine(preview_text::kCompareContentError, targetPath), LineState::Disabled);
+        AddBlockLine(WriterOf(app), block, PreviewWarningLine(preview_text::kCompareContentError, targetPath), LineState::Disabled);
     }
     ctx.host.CloseWait();
     return result;
@@ -84,11 +86,11 @@ CompareResult CompareContents(WalkContext& ctx, DirectoryBlock& block, const std
 // A folder that is there but could not be listed in full (a network or USB
 // hiccup, no right to read it): nothing of the pair may be decided from such
 // a listing, since missing names would pass for surplus or new files.
-void AddListingError(AppState& app, DirectoryBlock& block, PreviewTotals& totals, const std::wstring& folder,
-                     DWORD error) {
+void AddListingError(const BlockWriter& writer, DirectoryBlock& block, PreviewTotals& totals,
+                     const std::wstring& folder, DWORD error) {
     std::wstring text = PreviewWarningLine(preview_text::kListingError, folder) + L"  (error " + std::to_wstring(error) + L")";
-    AddBlockLine(app, block, text, LineState::Disabled);
-    AddReportLine(app, text);
+    AddBlockLine(writer, block, text, LineState::Disabled);
+    AddReportLine(writer.report, writer.options, text);
     ++totals.Errors;
 }
 
@@ -139,7 +141,7 @@ bool WarningSettledByItsLine(AppState& app, int index) {
                std::wstring_view(line).substr(2) == subject.substr(2);
     }
     return LineType(line) == kind->lineType &&
-           (EqualsNoCase(ResolveLinePathReportingFailure(app, line, at, Side::Right), subject) || EqualsNoCase(ResolveLinePathReportingFailure(app, line, at, Side::Left), subject));
+           (EqualsNoCase(ResolveLinePathReportingFailure(app.todo, app.report, app.options, line, at, Side::Right), subject) || EqualsNoCase(ResolveLinePathReportingFailure(app.todo, app.report, app.options, line, at, Side::Left), subject));
 }
 
 namespace {
@@ -200,7 +202,7 @@ int CompareFileTimes(std::uint32_t sourcePacked, std::uint32_t targetPacked, boo
     return d > 0 ? 1 : -1;
 }
 
-CompareResult CompareFile(AppState& app, const FILETIME& sourceTime, std::uint64_t sourceSize,
+CompareResult CompareFile(const BlockWriter& writer, const FILETIME& sourceTime, std::uint64_t sourceSize,
                           const std::wstring& targetFolder, const std::wstring& name, const FoundEntry* target,
                           bool ignoreDaylight, DirectoryBlock& block) {
     if (!target || target->IsDirectory()) return CompareResult::TargetMissing;
@@ -208,7 +210,7 @@ CompareResult CompareFile(AppState& app, const FILETIME& sourceTime, std::uint64
     if (order == 0) return sourceSize == target->size ? CompareResult::Same : CompareResult::SameTimeOtherSize;
     if (order > 0) {
         if (target->attributes & kProtectedAttributes) {
-            AddBlockLine(app, block, PreviewWarningLine(preview_text::kOverwriteProtected, Concat(targetFolder, L"\\", name)),
+            AddBlockLine(writer, block, PreviewWarningLine(preview_text::kOverwriteProtected, Concat(targetFolder, L"\\", name)),
                          LineState::Disabled);
         }
         return CompareResult::SourceNewer;
@@ -226,6 +228,7 @@ public:
                    const std::wstring& excludeList, const std::wstring& mask)
         : ctx_(ctx),
           app_(ctx.app),
+          writer_(WriterOf(ctx.app)),
           job_(ctx.app.job),
           options_(ctx.app.options),
           left_(WithoutTrailingBackslash(left, RootBackslash::Drop)),
@@ -260,7 +263,7 @@ private:
         if (maskIndex_ == 1) ctx_.RefreshListingsForPair();
         const DirectoryListing& source = ctx_.SourceListing(left_);
         if (source.Listed()) return true;
-        if (maskIndex_ == 1 && IsDirectory(left_)) AddListingError(app_, block_, totals_, left_, source.Error());
+        if (maskIndex_ == 1 && IsDirectory(left_)) AddListingError(writer_, block_, totals_, left_, source.Error());
         return false;
     }
 
@@ -273,12 +276,12 @@ private:
         targetExists_ = target_->Listed();
         if (!targetExists_ && IsDirectory(right_)) {
             // Its files would count as missing and be overwritten unchecked.
-            if (maskIndex_ == 1) AddListingError(app_, block_, totals_, right_, target_->Error());
+            if (maskIndex_ == 1) AddListingError(writer_, block_, totals_, right_, target_->Error());
             return false;
         }
         if (!targetExists_) {
             std::optional<int> line =
-                AddBlockLine(app_, block_, CreateDirLine(left_, right_, separator_), LineState::Enabled);
+                AddBlockLine(writer_, block_, CreateDirLine(left_, right_, separator_), LineState::Enabled);
             if (line) block_.PendingCreateDirLine = *line;
         }
         return true;
@@ -290,7 +293,7 @@ private:
         auto considerSurplus = [&](std::wstring_view name, DWORD attributes) {
             if (!FileSearchTakes(app_, attributes)) return;
             if (source.HasFile(name) || FileExcluded(name, excludeList_)) return;
-            AddBlockLine(app_, block_, DeleteFileLine(name), LineState::Enabled);
+            AddBlockLine(writer_, block_, DeleteFileLine(name), LineState::Enabled);
         };
         if (allFiles_) {
             for (const FoundEntry& e : target_->Entries()) considerSurplus(e.name, e.attributes);
@@ -301,7 +304,7 @@ private:
             if (!SearchPattern(right_, mask_,
                                [&](const WIN32_FIND_DATAW& d) { considerSurplus(d.cFileName, d.dwFileAttributes); },
                                &error))
-                AddListingError(app_, block_, totals_, right_, error);
+                AddListingError(writer_, block_, totals_, right_, error);
         }
         ctx_.host.ListChanged();
     }
@@ -317,19 +320,19 @@ private:
             // looked into nor deleted.
             if ((e.attributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
                 LinkStateOfEntry(target_->FinalPath(), path) == LinkState::Link) {
-                AddBlockLine(app_, block_, PreviewWarningLine(preview_text::kSurplusLink, path), LineState::Disabled);
-                AddBlockLine(app_, block_, DeleteDirLine(path), LineState::Enabled);
+                AddBlockLine(writer_, block_, PreviewWarningLine(preview_text::kSurplusLink, path), LineState::Disabled);
+                AddBlockLine(writer_, block_, DeleteDirLine(path), LineState::Enabled);
                 continue;
             }
             const bool empty = IsDirectoryEmpty(path);
             if (!empty) {
-                AddBlockLine(app_, block_, PreviewWarningLine(preview_text::kSurplusDirNotEmpty, path), LineState::Disabled);
+                AddBlockLine(writer_, block_, PreviewWarningLine(preview_text::kSurplusDirNotEmpty, path), LineState::Disabled);
             }
             if (e.attributes & kProtectedAttributes) {
-                AddBlockLine(app_, block_, PreviewWarningLine(preview_text::kDeleteProtectedDir, path), LineState::Disabled);
+                AddBlockLine(writer_, block_, PreviewWarningLine(preview_text::kDeleteProtectedDir, path), LineState::Disabled);
             }
             const bool enabled = empty || (options_.DelNonEmptyDirsMirror && allFiles_);
-            AddBlockLine(app_, block_, DeleteDirLine(path),
+            AddBlockLine(writer_, block_, DeleteDirLine(path),
                          enabled ? LineState::Enabled : LineState::Disabled);
         }
         ctx_.host.ListChanged();
@@ -357,7 +360,7 @@ private:
                     return true;
                 },
                 &error))
-            AddListingError(app_, block_, totals_, left_, error);
+            AddListingError(writer_, block_, totals_, left_, error);
     }
 
     // Whether the job's filters leave the file to this comparison. Filters
@@ -380,7 +383,7 @@ private:
         if (!JobTakesFile(name, attributes, size, lastWrite)) return;
         block_.CurrentFileSize = size;
         if (behaviour_ == Behaviour::EraseSource) {
-            AddBlockLine(app_, block_, EraseSourceLine(SourcePath(name)), LineState::Enabled);
+            AddBlockLine(writer_, block_, EraseSourceLine(SourcePath(name)), LineState::Enabled);
             return;
         }
         const CompareResult result = CompareWithTarget(name, size, lastWrite);
@@ -398,7 +401,7 @@ private:
     CompareResult CompareWithTarget(const std::wstring& name, std::uint64_t size, const FILETIME& lastWrite) {
         CompareResult result = CompareResult::TargetMissing;
         if (targetExists_) {
-            result = CompareFile(app_, lastWrite, size, right_, name, target_->Find(name),
+            result = CompareFile(writer_, lastWrite, size, right_, name, target_->Find(name),
                                  options_.IgnoreNTFSDaylight, block_);
         }
         if (options_.CompareFileContent && result == CompareResult::Same && !app_.pass.ReverseFlag && size > 0 &&
@@ -416,16 +419,16 @@ private:
         const bool listedEnabled = behaviour_ != Behaviour::Update || job_.KeepOldVersion;
         if (result == CompareResult::SameTimeOtherSize) {
             if (listedEnabled) {
-                AddBlockLine(app_, block_, CopyLine(kQualifierOtherSize, name, separator_), LineState::Enabled);
+                AddBlockLine(writer_, block_, CopyLine(kQualifierOtherSize, name, separator_), LineState::Enabled);
             } else if (job_.CompareFileSize && !app_.pass.ReverseFlag) {
-                AddBlockLine(app_, block_, PreviewWarningLine(preview_text::kSizeDifference, name), LineState::Disabled);
-                AddBlockLine(app_, block_, CopyLine(kQualifierOtherSize, name, separator_), LineState::Disabled);
+                AddBlockLine(writer_, block_, PreviewWarningLine(preview_text::kSizeDifference, name), LineState::Disabled);
+                AddBlockLine(writer_, block_, CopyLine(kQualifierOtherSize, name, separator_), LineState::Disabled);
             }
         } else if (listedEnabled) {
-            AddBlockLine(app_, block_, CopyLine(kQualifierOtherContent, name, separator_), LineState::Enabled);
+            AddBlockLine(writer_, block_, CopyLine(kQualifierOtherContent, name, separator_), LineState::Enabled);
         } else {
-            AddBlockLine(app_, block_, PreviewWarningLine(preview_text::kContentDifference, name), LineState::Disabled);
-            AddBlockLine(app_, block_, CopyLine(kQualifierOtherContent, name, separator_), LineState::Disabled);
+            AddBlockLine(writer_, block_, PreviewWarningLine(preview_text::kContentDifference, name), LineState::Disabled);
+            AddBlockLine(writer_, block_, CopyLine(kQualifierOtherContent, name, separator_), LineState::Disabled);
         }
     }
 
@@ -458,16 +461,16 @@ private:
         // deletes the source, whose newer version the target holds.
         LineState moveState = LineState::Enabled;
         if (copyState) {
-            std::optional<int> copy = AddBlockLine(app_, block_, std::move(copyLine), copyState);
+            std::optional<int> copy = AddBlockLine(writer_, block_, std::move(copyLine), copyState);
             // A copy listed disabled (a path too long to be skipped) must not
             // be followed by the deletion of its only source.
             if (copy && app_.todo.GetState(*copy) != LineState::Enabled) moveState = LineState::Disabled;
         }
         if (!wantsMove) return;
         if (job_.DeleteSource == DeleteSourceState::Delete) {
-            AddBlockLine(app_, block_, MoveDeleteLine(SourcePath(name)), moveState);
+            AddBlockLine(writer_, block_, MoveDeleteLine(SourcePath(name)), moveState);
         } else if (job_.DeleteSource == DeleteSourceState::Shred) {
-            AddBlockLine(app_, block_, MoveShredLine(SourcePath(name)), moveState);
+            AddBlockLine(writer_, block_, MoveShredLine(SourcePath(name)), moveState);
         }
     }
 
@@ -494,6 +497,7 @@ private:
 
     WalkContext& ctx_;
     AppState& app_;
+    const BlockWriter writer_;
     const JobSettings& job_;
     const ProgramOptions& options_;
     const std::wstring left_;

@@ -32,7 +32,7 @@ int CompareWriteTimes(const FILETIME& source, const FILETIME& target, bool ignor
 // whose search entry (nullptr when the target holds no file of that name)
 // comes from the target listing. Writes the overwrite warning for a
 // protected target that the source would replace.
-CompareResult CompareFile(AppState& app, const FILETIME& sourceTime, std::uint64_t sourceSize,
+CompareResult CompareFile(const BlockWriter& writer, const FILETIME& sourceTime, std::uint64_t sourceSize,
                           const std::wstring& targetFolder, const std::wstring& name, const FoundEntry* target,
                           bool ignoreDaylight, DirectoryBlock& block);
 

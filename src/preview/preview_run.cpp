@@ -15,7 +15,7 @@
 #include "preview/walk.h"
 #include "preview/walk_filters.h"
 #include "state/busy_guard.h"
-#include "state/unattended_prompts.h"
+#include "state/asking_policy.h"
 #include "system/copy_journal.h"
 #include "system/date_time.h"
 #include "system/file_identity.h"
@@ -70,8 +70,8 @@ std::optional<std::pair<std::int64_t, std::int64_t>> ReadBounds(
 
 // A danger question: only OK goes ahead. Cancel, Esc, a box that could not
 // be shown (answer 0) and nobody answering in an unattended run do not.
-bool AskOkCancel(AppState& app, Host& host, std::wstring_view text, int style) {
-    return UnattendedAsk(app, host, text, style, kAnswerCancel) == kAnswerOk;
+bool AskOkCancel(Host& host, Question question) {
+    return host.Ask(question.ClosesUnattendedWith(kAnswerCancel)) == kAnswerOk;
 }
 
 // Warnings and notes of the run itself: list lines outside any block.
@@ -180,8 +180,8 @@ namespace {
 // the summary. A step that returns false ends the preview there.
 class PreviewRun {
 public:
-    PreviewRun(AppState& app, Host& host, Sender sender)
-        : app_(app), host_(host), job_(app.job), flags_(app.flags), pass_(app.pass), manual_(sender == Sender::Button), ctx_(app, host) {}
+    PreviewRun(AppState& app, Host& host, Origin origin)
+        : app_(app), host_(host), job_(app.job), flags_(app.flags), pass_(app.pass), manual_(OwnsRun(origin)), ctx_(app, host) {}
 
     void Run() {
         if (manual_ && !StartManualPreview()) return;
@@ -200,13 +200,13 @@ private:
     // A manual preview starts afresh from the two panes. False when the
     // busy guard refuses the start.
     bool StartManualPreview() {
-        if (BusyGuard(app_, host_)) return false;
+        if (BusyGuard(app_.flags, host_)) return false;
         app_.pass.previewTotals = {};
         job_.OldVersionStamp = kQualifierKeepOld;
         job_.SourceDir = host_.PaneFolder(Side::Left);
         job_.TargetDir = host_.PaneFolder(Side::Right);
         flags_.StartTime = TickMilliseconds();
-        ClearTodoList(app_, host_, Sender::Program);
+        ClearTodoList(app_.todo, app_.report, app_.flags, app_.display, host_, Origin::Program);
         app_.report.Clear();
         host_.ReportChanged();
         pass_.DatedDirName = DatedDirName(app_, NowLocal());
@@ -216,7 +216,7 @@ private:
     // The job header, which also tidies the job's texts. Excluding every
     // file would list nothing, so such an exclusion is dropped with a note.
     void WriteJobHeader() {
-        AddJobToBatch(app_, host_, Sender::Program);
+        AddJobToBatch(app_, host_, Origin::Program);
         pass_.ReverseFlag = false;
         if (job_.ExcludeFileMasks.find(L"*.*") != std::wstring::npos) {
             job_.ExcludeFileMasks.clear();
@@ -231,7 +231,7 @@ private:
         auto stopWithError = [&](std::wstring_view text, bool& filter) {
             flags_.BusyFlag = false;
             flags_.BreakFlag = true;
-            UnattendedShowError(app_, host_, text);
+            host_.Ask(ErrorBox(text).ClosesUnattendedWith(kAnswerOk));
             filter = false;
             host_.StateChanged();
             return false;
@@ -280,7 +280,7 @@ private:
                                                           std::wstring(ModeCaption(job_.Mode)) + L": " + source_ +
                                                           L" > " + target_);
             AddNote(app_, text);
-            AddReportLine(app_, text);
+            AddReportLine(app_.report, app_.options, text);
             ++app_.pass.previewTotals.Errors;
         }
         app_.display.Colour = PanelColour::Alert;
@@ -314,11 +314,11 @@ private:
                 ? WarningLine(preview_text::kCopyToThemselves, L" " + source_ + L" > " + target_)
                 : WarningLine(preview_text::kFoldersNested, source_ + L" > " + target_);
         AddNote(app_, text);
-        AddReportLine(app_, text);
+        AddReportLine(app_.report, app_.options, text);
         ++app_.pass.previewTotals.Errors;
         app_.display.Colour = PanelColour::Alert;
         host_.SetPanelColour(PanelColour::Alert);
-        if (flags_.QuietLevel == 0) host_.ShowError(text);
+        host_.Ask(ErrorBox(text).NotAskedFromQuietLevel(1));
         host_.ListChanged();
         return false;
     }
@@ -327,9 +327,10 @@ private:
     // mirroring onto one: only OK goes ahead.
     bool AskBeforeDangerousJobs() {
         const std::wstring windows = UpperCase(WindowsFolder());
-        if (flags_.QuietLevel == 0 &&
-            (UpperCase(target_).starts_with(windows) || UpperCase(source_).starts_with(windows))) {
-            if (!AskOkCancel(app_, host_, preview_text::kWindowsDanger, kStyleOkCancelStop)) return false;
+        // A quiet run is not asked about the Windows folder nor about a mirror onto a drive root.
+        if (UpperCase(target_).starts_with(windows) || UpperCase(source_).starts_with(windows)) {
+            if (!AskOkCancel(host_, QuestionBox(preview_text::kWindowsDanger, kStyleOkCancelStop).NotAskedFromQuietLevel(1)))
+                return false;
         }
         if (job_.DeleteSource != DeleteSourceState::Off || job_.Mode == CopyMode::EraseSource) {
             if (IsDirectoryEmpty(source_)) {
@@ -338,7 +339,7 @@ private:
                 return false;
             }
             std::wstring question = std::wstring(preview_text::kSourceDataLost) + std::wstring(kTwoLineBreaks) + source_;
-            if (!AskOkCancel(app_, host_, question, kStyleOkCancelExclamation)) {
+            if (!AskOkCancel(host_, QuestionBox(question, kStyleOkCancelExclamation))) {
                 job_.DeleteSource = DeleteSourceState::Off;
                 host_.StateChanged();
                 return false;
@@ -346,16 +347,17 @@ private:
         }
         if (job_.Mode == CopyMode::EraseSource && IsShortOrDriveRoot(source_)) {
             std::wstring question = std::wstring(preview_text::kEraseRoot) + std::wstring(kTwoLineBreaks) + source_;
-            if (!AskOkCancel(app_, host_, question, kStyleOkCancelExclamation)) return false;
+            if (!AskOkCancel(host_, QuestionBox(question, kStyleOkCancelExclamation))) return false;
         }
         if (job_.Mode == CopyMode::Mirror) {
             if (!SamePath(LastPathComponent(source_), LastPathComponent(target_))) {
                 AddNote(app_, WarningLine(preview_text::kMirrorWarningLine));
             }
-            if (IsShortOrDriveRoot(target_) && flags_.QuietLevel == 0) {
+            if (IsShortOrDriveRoot(target_)) {
                 std::wstring question =
                     std::wstring(preview_text::kMirrorRootQuestion) + std::wstring(kTwoLineBreaks) + target_;
-                if (!AskOkCancel(app_, host_, question, kStyleOkCancelQuestion)) return false;
+                if (!AskOkCancel(host_, QuestionBox(question, kStyleOkCancelQuestion).NotAskedFromQuietLevel(1)))
+                    return false;
             }
         }
         return true;
@@ -390,7 +392,7 @@ private:
             return true;
         }
         if (job_.Mode != CopyMode::Synchronize && job_.Mode != CopyMode::Update) {
-            UnattendedShowError(app_, host_, preview_text::kNotBidirectional);
+            host_.Ask(ErrorBox(preview_text::kNotBidirectional).ClosesUnattendedWith(kAnswerOk));
             flags_.BusyFlag = false;
             return false;
         }
@@ -446,8 +448,8 @@ private:
 
 }  // namespace
 
-void RunPreview(AppState& app, Host& host, Sender sender) {
+void RunPreview(AppState& app, Host& host, Origin origin) {
     app.phases.StartUpEnds();
     PhaseClock::Scope timing(app.phases, Phase::Preview);
-    PreviewRun(app, host, sender).Run();
+    PreviewRun(app, host, origin).Run();
 }

@@ -2,7 +2,7 @@
 
 #include "preview/compare.h"
 #include "preview/preview_texts.h"
-#include "state/unattended_prompts.h"
+#include "state/asking_policy.h"
 #include "system/file_identity.h"
 #include "system/file_links.h"
 #include "system/path_text.h"
@@ -18,7 +18,7 @@ namespace {
 constexpr DWORD kHiddenOrSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 void AddSkippedLine(AppState& app, std::wstring text) {
-    AddReportLine(app, text);
+    AddReportLine(app.report, app.options, text);
     app.todo.Add(std::move(text), LineState::Disabled);
 }
 
@@ -146,7 +146,7 @@ namespace {
 // deleted through it, and that counts as an error of the job.
 void AddLinkInTheWayLine(WalkContext& ctx, const std::wstring& path) {
     std::wstring text = PreviewWarningLine(preview_text::kLinkInTheWay, path);
-    AddReportLine(ctx.app, text);
+    AddReportLine(ctx.app.report, ctx.app.options, text);
     ctx.app.todo.Add(std::move(text), LineState::Disabled);
     ++ctx.app.pass.previewTotals.Errors;
 }
@@ -300,7 +300,7 @@ void WalkFolderPair(WalkContext& ctx, std::wstring left, std::wstring right, con
     right = std::wstring(WithoutTrailingBackslash(right, RootBackslash::Drop));
 
     if (job.Mode != CopyMode::EraseSource && SamePath(left, right)) {
-        UnattendedShowError(app, ctx.host, preview_text::kCopyToThemselves);
+        ctx.host.Ask(ErrorBox(preview_text::kCopyToThemselves).ClosesUnattendedWith(kAnswerOk));
         app.flags.BreakFlag = true;
     }
     if (app.flags.BreakFlag) {

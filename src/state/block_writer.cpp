@@ -30,12 +30,12 @@ std::wstring FileInfoText(std::wstring_view path) {
 
 // ---- AddBlockLine ---------------------------------------------------------
 
-std::optional<int> AddBlockLine(AppState& app, DirectoryBlock& block, std::wstring line,
+std::optional<int> AddBlockLine(const BlockWriter& writer, DirectoryBlock& block, std::wstring line,
                                 std::optional<LineState> state) {
     if (!state) return std::nullopt;
-    ToDoList& list = app.todo;
-    const JobSettings& job = app.job;
-    const ProgramOptions& options = app.options;
+    ToDoList& list = writer.list;
+    const JobSettings& job = writer.job;
+    const ProgramOptions& options = writer.options;
 
     if (job.KeepOldVersion && LineType(line) == kTypeCopy && LineQualifier(line) != kQualifierNew &&
         line.size() >= 2)
@@ -54,7 +54,7 @@ std::optional<int> AddBlockLine(AppState& app, DirectoryBlock& block, std::wstri
     }
 
     const bool firstLine = !block.LabelWritten;
-    if (firstLine) list.Add(LabelLine(block.Left, block.Right, app.pass.ReverseFlag), LineState::Enabled);
+    if (firstLine) list.Add(LabelLine(block.Left, block.Right, writer.pass.ReverseFlag), LineState::Enabled);
 
     const wchar_t type = LineType(line);
     const int index = list.Add(std::move(line), *state);
@@ -68,8 +68,8 @@ std::optional<int> AddBlockLine(AppState& app, DirectoryBlock& block, std::wstri
 
     if (options.MakeReport) {
         if (firstLine) {
-            AddReportLine(app, L"");
-            if (block.MaskIndex == 1) AddReportLine(app, L"[" + block.Left + L"  >  " + block.Right + L"]");
+            AddReportLine(writer.report, options, L"");
+            if (block.MaskIndex == 1) AddReportLine(writer.report, options, L"[" + block.Left + L"  >  " + block.Right + L"]");
         }
         if (*state == LineState::Enabled) {
             const std::wstring& added = list.Get(index);
@@ -92,7 +92,7 @@ std::optional<int> AddBlockLine(AppState& app, DirectoryBlock& block, std::wstri
                     report = added;
                     break;
             }
-            AddReportLine(app, report);
+            AddReportLine(writer.report, options, report);
         }
     }
 

@@ -9,8 +9,22 @@
 
 #include "todo/todo_list.h"
 
-struct AppState;
+struct JobSettings;
+struct PassState;
 struct PreviewTotals;
+struct ProgramOptions;
+struct ReportLog;
+
+// Where block lines go (the list and the report) and what shapes them: the
+// job's keep-old-version stamp, the long-path and report options, and the
+// pass's direction for the label.
+struct BlockWriter {
+    ToDoList& list;
+    ReportLog& report;
+    const JobSettings& job;
+    const ProgramOptions& options;
+    const PassState& pass;
+};
 
 // The context in which the comparison appends lines for one directory pair
 // and one include mask.
@@ -34,7 +48,7 @@ inline constexpr std::optional<LineState> kNoLine = std::nullopt;
 // check with its warning line, the TAB before the separator, the label before
 // the block's first line, the PreviewTotals and the report lines. Returns the
 // line's index, or nullopt when state is kNoLine (nothing is added).
-std::optional<int> AddBlockLine(AppState& app, DirectoryBlock& block, std::wstring line,
+std::optional<int> AddBlockLine(const BlockWriter& writer, DirectoryBlock& block, std::wstring line,
                                 std::optional<LineState> state);
 
 // "yyyy-mm-dd hh:nn:ss " + size (thousands separators) right-aligned in 8

@@ -1,19 +1,19 @@
 #include "state/busy_guard.h"
 
-bool BusyGuard(AppState& app, Host& host) {
-    if (!app.flags.BusyFlag) return false;
-    if (host.AskQuestion(kBusyQuestion, kStyleYesNoExclamation) == kAnswerYes) return true;
-    app.flags.BreakFlag = true;
-    app.flags.BusyFlag = false;
-    app.flags.CopyCancel = -1;
-    app.flags.ChecksumAbort = 1;
+bool BusyGuard(RunFlags& flags, Host& host) {
+    if (!flags.BusyFlag) return false;
+    if (host.Ask(QuestionBox(kBusyQuestion, kStyleYesNoExclamation)) == kAnswerYes) return true;
+    flags.BreakFlag = true;
+    flags.BusyFlag = false;
+    flags.CopyCancel = -1;
+    flags.ChecksumAbort = 1;
     host.SetBusyCursor(false);
     return true;
 }
 
-void BreakRequest(AppState& app, Host& host) {
-    app.flags.BreakFlag = true;
-    app.flags.CopyCancel = -1;
-    app.flags.ChecksumAbort = 1;
+void BreakRequest(RunFlags& flags, Host& host) {
+    flags.BreakFlag = true;
+    flags.CopyCancel = -1;
+    flags.ChecksumAbort = 1;
     host.CloseWait();
 }

@@ -12,7 +12,7 @@ inline constexpr wchar_t kBusyQuestion[] =
 // False when idle. When busy, asks whether to let the job finish: Yes keeps
 // it running, No breaks it off (the next attempt finds the program idle).
 // Either way returns true, which the caller treats as a refusal.
-[[nodiscard]] bool BusyGuard(AppState& app, Host& host);
+[[nodiscard]] bool BusyGuard(RunFlags& flags, Host& host);
 
 // Esc: asks the running operation to stop and closes the wait window.
-void BreakRequest(AppState& app, Host& host);
+void BreakRequest(RunFlags& flags, Host& host);

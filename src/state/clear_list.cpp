@@ -5,23 +5,24 @@
 
 // ---- Clear ----------------------------------------------------------------
 
-void ClearTodoList(AppState& app, Host& host, Sender sender) {
+void ClearTodoList(ToDoList& list, ReportLog& report, RunFlags& flags, DisplayState& display, Host& host,
+                   Origin origin) {
     // The list of a running job stays when the user presses C meanwhile.
-    if (!(sender == Sender::Button && app.flags.BusyFlag)) {
-        app.todo.Clear();
+    if (!(StartsFreshReport(origin) && flags.BusyFlag)) {
+        list.Clear();
         host.ListChanged();
     }
     host.SetReportAlert(false);
-    app.display.Colour = PanelColour::Idle;
+    display.Colour = PanelColour::Idle;
     host.SetPanelColour(PanelColour::Idle);
     host.SetStatus(StatusPanel::First, kClearedStatusText);
     host.SetStatus(StatusPanel::Second, L"");
     host.SetProgress(0);
-    app.flags.BreakFlag = false;
+    flags.BreakFlag = false;
     host.ShowListHint(true);
     host.ProcessMessages();
-    if (sender == Sender::Button) {
-        app.report.Clear();
+    if (StartsFreshReport(origin)) {
+        report.Clear();
         host.ReportChanged();
     }
     // A moment for the cleared list to be seen before a preview that follows

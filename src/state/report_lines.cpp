@@ -6,17 +6,18 @@
 
 // ---- Report ---------------------------------------------------------------
 
-void AddReportLine(AppState& app, std::wstring_view text) {
-    if (!app.options.MakeReport && !text.starts_with(L"ERR") && !IsWarningLine(text)) return;
-    app.report.lines.emplace_back(text);
+void AddReportLine(ReportLog& report, const ProgramOptions& options, std::wstring_view text) {
+    if (!options.MakeReport && !text.starts_with(L"ERR") && !IsWarningLine(text)) return;
+    report.lines.emplace_back(text);
 }
 
-std::wstring ResolveLinePathReportingFailure(AppState& app, std::wstring_view line, int index, Side side) {
-    LinePath resolved = ResolveLinePath(app.todo, line, index, side);
+std::wstring ResolveLinePathReportingFailure(const ToDoList& list, ReportLog& report, const ProgramOptions& options,
+                                             std::wstring_view line, int index, Side side) {
+    LinePath resolved = ResolveLinePath(list, line, index, side);
     if (!resolved.Resolved) {
         std::wstring message(side == Side::Left ? L"ERROR getDirL: " : L"ERROR getDirR: ");
         message += resolved.Path;
-        AddReportLine(app, message);
+        AddReportLine(report, options, message);
     }
     return std::move(resolved.Path);
 }

@@ -6,13 +6,17 @@
 
 #include "system/side.h"
 
-struct AppState;
+struct ProgramOptions;
+struct ReportLog;
+class ToDoList;
 
 // Appends a line to the ReportLog; without the Make Report option only lines
 // beginning "ERR" or "#-" are kept.
-void AddReportLine(AppState& app, std::wstring_view text);
+void AddReportLine(ReportLog& report, const ProgramOptions& options, std::wstring_view text);
 
-// The path of a line on one side (ResolveLinePath against the list); a path
-// that stays relative is reported as "ERROR getDirL: " / "ERROR getDirR: ".
-[[nodiscard]] std::wstring ResolveLinePathReportingFailure(AppState& app, std::wstring_view line, int index,
-                                                           Side side);
+// The path of a line on one side (ResolveLinePath against the list). A path
+// that stays relative gets the report line "ERROR getDirL: " + path (left
+// side) or "ERROR getDirR: " + path (right side), the texts of the report.
+[[nodiscard]] std::wstring ResolveLinePathReportingFailure(const ToDoList& list, ReportLog& report,
+                                                           const ProgramOptions& options, std::wstring_view line,
+                                                           int index, Side side);

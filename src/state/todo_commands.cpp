@@ -24,15 +24,14 @@ void MarkReverse(ToDoList& list, int index) {
 }
 
 template <typename Change>
-void ForEachSelected(AppState& app, Host& host, Change change) {
-    ToDoList& list = app.todo;
+void ForEachSelected(ToDoList& list, Host& host, Change change) {
     for (int i = 0; i < list.Count(); ++i)
         if (list.IsSelected(i)) change(list, i);
     host.ListChanged();
 }
 
-void SetSelectedUnlessComment(AppState& app, Host& host, LineState state) {
-    ForEachSelected(app, host, [state](ToDoList& list, int i) {
+void SetSelectedUnlessComment(ToDoList& list, Host& host, LineState state) {
+    ForEachSelected(list, host, [state](ToDoList& list, int i) {
         if (!IsCommentLine(list.Get(i))) list.SetState(i, state);
     });
 }
@@ -40,8 +39,7 @@ void SetSelectedUnlessComment(AppState& app, Host& host, LineState state) {
 // The focused label's block: the lines after it up to the next label or
 // "# ==" line. Nothing when the focused line is not a label.
 template <typename Change>
-void ForBlockOfFocusedLabel(AppState& app, Host& host, LineState labelState, Change change) {
-    ToDoList& list = app.todo;
+void ForBlockOfFocusedLabel(ToDoList& list, Host& host, LineState labelState, Change change) {
     const int label = list.FocusedIndex();
     if (label < 0 || !IsLabelLine(list.Get(label))) return;
     const int end = list.BlockEnd(label);
@@ -50,14 +48,13 @@ void ForBlockOfFocusedLabel(AppState& app, Host& host, LineState labelState, Cha
     host.ListChanged();
 }
 
-void SetBlockUnlessComment(AppState& app, Host& host, LineState state) {
-    ForBlockOfFocusedLabel(app, host, state, [state](ToDoList& list, int i) {
+void SetBlockUnlessComment(ToDoList& list, Host& host, LineState state) {
+    ForBlockOfFocusedLabel(list, host, state, [state](ToDoList& list, int i) {
         if (!IsCommentLine(list.Get(i))) list.SetState(i, state);
     });
 }
 
-void SetAllOfFocusedKind(AppState& app, Host& host, LineState state) {
-    ToDoList& list = app.todo;
+void SetAllOfFocusedKind(ToDoList& list, Host& host, LineState state) {
     const int focused = list.FocusedIndex();
     if (focused < 0) return;
     const std::wstring kind = list.Get(focused).substr(0, 2);
@@ -71,9 +68,9 @@ std::wstring FolderWithBackslash(const std::wstring& path) { return AddTrailingB
 
 }  // namespace
 
-void HandleLineClick(AppState& app, Host& host) {
-    ToDoList& list = app.todo;
-    app.display.Colour = PanelColour::Idle;
+void ExplainAndSettleFocusedLine(ToDoList& list, ReportLog& report, const ProgramOptions& options, DisplayState& display,
+                     Host& host) {
+    display.Colour = PanelColour::Idle;
     host.SetPanelColour(PanelColour::Idle);
     host.ShowListHint(false);
     const int i = list.FocusedIndex();
@@ -94,43 +91,43 @@ void HandleLineClick(AppState& app, Host& host) {
         list.SetState(i, LineState::Enabled);
     } else if (type == kTypeLabel && list.IconHit()) {
         switch (state) {
-            case LineState::Enabled: EnableBlock(app, host); break;
-            case LineState::Reverse: ReverseBlock(app, host); break;
-            case LineState::Disabled: DisableBlock(app, host); break;
+            case LineState::Enabled: EnableBlock(list, host); break;
+            case LineState::Reverse: ReverseBlock(list, host); break;
+            case LineState::Disabled: DisableBlock(list, host); break;
         }
     }
 
     host.SetStatus(StatusPanel::First, std::to_wstring(i + 1) + L": " + LineDescription(line));
-    host.SetStatus(StatusPanel::Second, type == kTypeComment ? std::wstring() : L">> " + ResolveLinePathReportingFailure(app, line, i, Side::Right));
+    host.SetStatus(StatusPanel::Second, type == kTypeComment ? std::wstring() : L">> " + ResolveLinePathReportingFailure(list, report, options, line, i, Side::Right));
     host.ListChanged();
     list.ClearIconHit();
 }
 
-void ReverseSelectedLines(AppState& app, Host& host) { ForEachSelected(app, host, MarkReverse); }
-void EnableSelectedLines(AppState& app, Host& host) { SetSelectedUnlessComment(app, host, LineState::Enabled); }
-void DisableSelectedLines(AppState& app, Host& host) { SetSelectedUnlessComment(app, host, LineState::Disabled); }
+void ReverseSelectedLines(ToDoList& list, Host& host) { ForEachSelected(list, host, MarkReverse); }
+void EnableSelectedLines(ToDoList& list, Host& host) { SetSelectedUnlessComment(list, host, LineState::Enabled); }
+void DisableSelectedLines(ToDoList& list, Host& host) { SetSelectedUnlessComment(list, host, LineState::Disabled); }
 
-void ReverseBlock(AppState& app, Host& host) {
-    ForBlockOfFocusedLabel(app, host, LineState::Reverse, MarkReverse);
+void ReverseBlock(ToDoList& list, Host& host) {
+    ForBlockOfFocusedLabel(list, host, LineState::Reverse, MarkReverse);
 }
-void EnableBlock(AppState& app, Host& host) { SetBlockUnlessComment(app, host, LineState::Enabled); }
-void DisableBlock(AppState& app, Host& host) {
-    SetBlockUnlessComment(app, host, LineState::Disabled);
-}
-
-void EnableLinesOfFocusedKind(AppState& app, Host& host) {
-    SetAllOfFocusedKind(app, host, LineState::Enabled);
-}
-void DisableLinesOfFocusedKind(AppState& app, Host& host) {
-    SetAllOfFocusedKind(app, host, LineState::Disabled);
+void EnableBlock(ToDoList& list, Host& host) { SetBlockUnlessComment(list, host, LineState::Enabled); }
+void DisableBlock(ToDoList& list, Host& host) {
+    SetBlockUnlessComment(list, host, LineState::Disabled);
 }
 
-void ShowFileProperties(AppState& app, Host& host) {
-    const int i = app.todo.FocusedIndex();
-    if (i < 0 || !IsCopyLine(app.todo.Get(i))) return;
-    const std::wstring& line = app.todo.Get(i);
-    const std::wstring left = ResolveLinePathReportingFailure(app, line, i, Side::Left);
-    const std::wstring right = ResolveLinePathReportingFailure(app, line, i, Side::Right);
+void EnableLinesOfFocusedKind(ToDoList& list, Host& host) {
+    SetAllOfFocusedKind(list, host, LineState::Enabled);
+}
+void DisableLinesOfFocusedKind(ToDoList& list, Host& host) {
+    SetAllOfFocusedKind(list, host, LineState::Disabled);
+}
+
+void ShowFileProperties(const ToDoList& list, ReportLog& report, const ProgramOptions& options, Host& host) {
+    const int i = list.FocusedIndex();
+    if (i < 0 || !IsCopyLine(list.Get(i))) return;
+    const std::wstring& line = list.Get(i);
+    const std::wstring left = ResolveLinePathReportingFailure(list, report, options, line, i, Side::Left);
+    const std::wstring right = ResolveLinePathReportingFailure(list, report, options, line, i, Side::Right);
     std::wstring text = left;
     text += kFilePropertiesSeparator;
     text += right;
@@ -138,20 +135,20 @@ void ShowFileProperties(AppState& app, Host& host) {
     text += FileInfoText(left);
     text += kFilePropertiesSeparator;
     text += FileInfoText(right);
-    host.ShowMessage(text);
+    host.Ask(PlainMessage(text));
 }
 
-void OpenLeftFile(AppState& app, Host& host) {
-    const int i = app.todo.FocusedIndex();
+void OpenLeftFile(const ToDoList& list, ReportLog& report, const ProgramOptions& options) {
+    const int i = list.FocusedIndex();
     if (i < 0) return;
-    OpenWithShell(ResolveLinePathReportingFailure(app, app.todo.Get(i), i, Side::Left));
+    OpenWithShell(ResolveLinePathReportingFailure(list, report, options, list.Get(i), i, Side::Left));
 }
 
-std::wstring ExploreFolder(AppState& app, Host& host, Side side) {
-    const int i = app.todo.FocusedIndex();
-    if (i < 0 || app.todo.Empty()) return host.PaneFolder(side);
-    const std::wstring& line = app.todo.Get(i);
-    const auto path = [&] { return side == Side::Left ? ResolveLinePathReportingFailure(app, line, i, Side::Left) : ResolveLinePathReportingFailure(app, line, i, Side::Right); };
+std::wstring ExploreFolder(const ToDoList& list, ReportLog& report, const ProgramOptions& options, Host& host, Side side) {
+    const int i = list.FocusedIndex();
+    if (i < 0 || list.Empty()) return host.PaneFolder(side);
+    const std::wstring& line = list.Get(i);
+    const auto path = [&] { return ResolveLinePathReportingFailure(list, report, options, line, i, side); };
     switch (LineType(line)) {
         case kTypeCreateDir: return path();
         case kTypeCopy: return FolderWithBackslash(path());
@@ -164,10 +161,10 @@ std::wstring ExploreFolder(AppState& app, Host& host, Side side) {
     }
 }
 
-void ExploreLeftFolder(AppState& app, Host& host) {
-    RunProgram(host, L"EXPLORER.EXE", L"/n,/e," + ExploreFolder(app, host, Side::Left));
+void ExploreLeftFolder(const ToDoList& list, ReportLog& report, const ProgramOptions& options, Host& host) {
+    RunProgram(host, L"EXPLORER.EXE", L"/n,/e," + ExploreFolder(list, report, options, host, Side::Left));
 }
 
-void ExploreRightFolder(AppState& app, Host& host) {
-    RunProgram(host, L"EXPLORER.EXE", L"/n,/e," + ExploreFolder(app, host, Side::Right));
+void ExploreRightFolder(const ToDoList& list, ReportLog& report, const ProgramOptions& options, Host& host) {
+    RunProgram(host, L"EXPLORER.EXE", L"/n,/e," + ExploreFolder(list, report, options, host, Side::Right));
 }

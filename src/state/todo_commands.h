@@ -13,28 +13,30 @@
 // keeps comment lines Disabled, turns a Reverse on lines that cannot be
 // reversed into Enabled, and passes a label's new state to its block when
 // its icon was clicked.
-void HandleLineClick(AppState& app, Host& host);
+void ExplainAndSettleFocusedLine(ToDoList& list, ReportLog& report, const ProgramOptions& options, DisplayState& display,
+                     Host& host);
 
 // The selected lines.
-void ReverseSelectedLines(AppState& app, Host& host);
-void EnableSelectedLines(AppState& app, Host& host);
-void DisableSelectedLines(AppState& app, Host& host);
+void ReverseSelectedLines(ToDoList& list, Host& host);
+void EnableSelectedLines(ToDoList& list, Host& host);
+void DisableSelectedLines(ToDoList& list, Host& host);
 
 // Every line of the focused label's block.
-void ReverseBlock(AppState& app, Host& host);
-void EnableBlock(AppState& app, Host& host);
-void DisableBlock(AppState& app, Host& host);
+void ReverseBlock(ToDoList& list, Host& host);
+void EnableBlock(ToDoList& list, Host& host);
+void DisableBlock(ToDoList& list, Host& host);
 
 // Every line of the list that begins with the focused line's first two characters.
-void EnableLinesOfFocusedKind(AppState& app, Host& host);
-void DisableLinesOfFocusedKind(AppState& app, Host& host);
+void EnableLinesOfFocusedKind(ToDoList& list, Host& host);
+void DisableLinesOfFocusedKind(ToDoList& list, Host& host);
 
 // Both files of the focused copy line with their times and sizes.
-void ShowFileProperties(AppState& app, Host& host);
+void ShowFileProperties(const ToDoList& list, ReportLog& report, const ProgramOptions& options, Host& host);
 // The focused line's left path, opened by the shell.
-void OpenLeftFile(AppState& app, Host& host);
+void OpenLeftFile(const ToDoList& list, ReportLog& report, const ProgramOptions& options);
 
 // The folder that "Explore Left/Right Directory" opens for the focused line.
-[[nodiscard]] std::wstring ExploreFolder(AppState& app, Host& host, Side side);
-void ExploreLeftFolder(AppState& app, Host& host);
-void ExploreRightFolder(AppState& app, Host& host);
+[[nodiscard]] std::wstring ExploreFolder(const ToDoList& list, ReportLog& report, const ProgramOptions& options, Host& host,
+                                       Side side);
+void ExploreLeftFolder(const ToDoList& list, ReportLog& report, const ProgramOptions& options, Host& host);
+void ExploreRightFolder(const ToDoList& list, ReportLog& report, const ProgramOptions& options, Host& host);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <limits>
+#include <string_view>
 
 #include "system/unique_handle.h"
 #include "system/whole_file.h"
@@ -44,14 +45,63 @@ std::vector<std::wstring> SplitZeroList(const std::wstring& list) {
     return out;
 }
 
-FileStatus LastErrorStatus() {
-    DWORD e = GetLastError();
-    return FileStatus{e == 0 ? static_cast<std::uint32_t>(ERROR_WRITE_FAULT) : e};
-}
-
-// The profile functions keep a cache of the last file; drop it around a
+// The profile functions keep a cache of the last file; drop it after a
 // rewrite done behind their back.
 void FlushProfileCache(const std::wstring& path) { WritePrivateProfileStringW(nullptr, nullptr, nullptr, path.c_str()); }
+
+// A settings file is small; one beyond this is not read into memory.
+constexpr std::uint64_t kLargestSettingsFile = 64 << 20;
+
+// The file's text and how it goes back to the disk: UTF-16 in the byte order
+// it had. An 8-bit file (ANSI code page, or UTF-8 with its mark) becomes
+// UTF-16LE, so that paths in any script survive a save and a read.
+struct DecodedIni {
+    std::wstring text;
+    bool bigEndian = false;
+    std::string oddByte;  // a last byte that makes no UTF-16 unit, kept as it is
+};
+
+DecodedIni DecodeIni(const std::string& bytes) {
+    DecodedIni decoded;
+    auto starts = [&](std::string_view mark) { return std::string_view(bytes).starts_with(mark); };
+    if (starts("\xFF\xFE") || starts("\xFE\xFF")) {
+        decoded.bigEndian = starts("\xFE\xFF");
+        const std::size_t units = (bytes.size() - 2) / 2;
+        decoded.text.resize(units);
+        for (std::size_t i = 0; i < units; ++i) {
+            const auto first = static_cast<unsigned char>(bytes[2 + 2 * i]);
+            const auto second = static_cast<unsigned char>(bytes[3 + 2 * i]);
+            decoded.text[i] = static_cast<wchar_t>(decoded.bigEndian ? (first << 8) | second : (second << 8) | first);
+        }
+        if ((bytes.size() - 2) % 2) decoded.oddByte = bytes.substr(bytes.size() - 1);
+        return decoded;
+    }
+    UINT codePage = CP_ACP;
+    std::size_t skip = 0;
+    if (starts("\xEF\xBB\xBF")) {
+        codePage = CP_UTF8;
+        skip = 3;
+    }
+    if (bytes.size() > skip) {
+        const char* source = bytes.data() + skip;
+        const int length = static_cast<int>(bytes.size() - skip);
+        const int n = MultiByteToWideChar(codePage, 0, source, length, nullptr, 0);
+        decoded.text.resize(static_cast<std::size_t>(n));
+        if (n > 0) MultiByteToWideChar(codePage, 0, source, length, decoded.text.data(), n);
+    }
+    return decoded;
+}
+
+std::string EncodeIni(std::wstring_view text, const DecodedIni& as) {
+    std::string bytes = as.bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    bytes.reserve(2 + text.size() * 2 + as.oddByte.size());
+    for (wchar_t c : text) {
+        const char high = static_cast<char>((c >> 8) & 0xFF), low = static_cast<char>(c & 0xFF);
+        bytes += as.bigEndian ? high : low;
+        bytes += as.bigEndian ? low : high;
+    }
+    return bytes + as.oddByte;
+}
 
 }  // namespace
 
@@ -108,11 +158,7 @@ bool IniFile::ReadBool(std::wstring_view section, std::wstring_view key, bool fa
 }
 
 FileStatus IniFile::WriteString(std::wstring_view section, std::wstring_view key, std::wstring_view value) {
-    if (auto st = EnsureUnicode(); !st.ok()) return st;
-    const std::wstring s = Z(section), k = Z(key), v = Z(value);
-    SetLastError(0);
-    if (!WritePrivateProfileStringW(s.c_str(), k.c_str(), v.c_str(), path_.c_str())) return LastErrorStatus();
-    return {};
+    return Write({{IniChange::Kind::SetKey, std::wstring(section), std::wstring(key), std::wstring(value)}});
 }
 
 FileStatus IniFile::WriteInt(std::wstring_view section, std::wstring_view key, int value) {
@@ -138,65 +184,27 @@ std::vector<std::wstring> IniFile::Keys(std::wstring_view section) const {
 }
 
 FileStatus IniFile::DeleteKey(std::wstring_view section, std::wstring_view key) {
-    if (!Exists()) return {};
-    if (auto st = EnsureUnicode(); !st.ok()) return st;
-    const std::wstring s = Z(section), k = Z(key);
-    SetLastError(0);
-    if (!WritePrivateProfileStringW(s.c_str(), k.c_str(), nullptr, path_.c_str())) return LastErrorStatus();
-    return {};
+    return Write({{IniChange::Kind::DeleteKey, std::wstring(section), std::wstring(key), {}}});
 }
 
 FileStatus IniFile::DeleteSection(std::wstring_view section) {
-    if (!Exists()) return {};
-    if (auto st = EnsureUnicode(); !st.ok()) return st;
-    const std::wstring s = Z(section);
-    SetLastError(0);
-    if (!WritePrivateProfileStringW(s.c_str(), nullptr, nullptr, path_.c_str())) return LastErrorStatus();
-    return {};
+    return Write({{IniChange::Kind::DeleteSection, std::wstring(section), {}, {}}});
 }
 
-FileStatus IniFile::EnsureUnicode() {
-    static constexpr unsigned char kBom[2] = {0xFF, 0xFE};
-    if (!Exists()) {
-        UniqueFileHandle f(CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                       nullptr));
-        if (!f) return LastErrorStatus();
-        DWORD written = 0;
-        if (!WriteFile(f.get(), kBom, 2, &written, nullptr) || written != 2) return LastErrorStatus();
-        FlushProfileCache(path_);
-        return {};
-    }
+FileStatus IniFile::Write(const std::vector<IniChange>& changes) {
+    const bool exists = Exists();
+    bool setsKey = false;
+    for (const IniChange& c : changes) setsKey = setsKey || c.kind == IniChange::Kind::SetKey;
+    if (!exists && !setsKey) return {};  // nothing to delete in a missing file
 
     std::string bytes;
-    if (FileStatus read = ReadWholeFile(path_, bytes, 64 << 20); !read.ok()) return read;
-    auto starts = [&](std::initializer_list<unsigned char> mark) {
-        if (bytes.size() < mark.size()) return false;
-        size_t i = 0;
-        for (unsigned char c : mark)
-            if (static_cast<unsigned char>(bytes[i++]) != c) return false;
-        return true;
-    };
-    if (starts({0xFF, 0xFE}) || starts({0xFE, 0xFF})) return {};
-
-    UINT codePage = CP_ACP;
-    size_t skip = 0;
-    if (starts({0xEF, 0xBB, 0xBF})) {
-        codePage = CP_UTF8;
-        skip = 3;
+    if (exists) {
+        if (FileStatus read = ReadWholeFile(path_, bytes, kLargestSettingsFile); !read.ok()) return read;
     }
-    std::wstring text;
-    if (bytes.size() > skip) {
-        const char* src = bytes.data() + skip;
-        int srcLen = static_cast<int>(bytes.size() - skip);
-        int n = MultiByteToWideChar(codePage, 0, src, srcLen, nullptr, 0);
-        text.resize(static_cast<size_t>(n));
-        if (n > 0) MultiByteToWideChar(codePage, 0, src, srcLen, text.data(), n);
-    }
-
-    // The converted copy replaces the file only once complete.
-    std::string converted(reinterpret_cast<const char*>(kBom), sizeof kBom);
-    converted.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
-    if (FileStatus written = WriteFileSafely(path_, converted); !written.ok()) return written;
+    const DecodedIni decoded = DecodeIni(bytes);
+    const std::string written = EncodeIni(ApplyIniChanges(decoded.text, changes), decoded);
+    if (exists && written == bytes) return {};
+    if (FileStatus status = WriteFileSafely(path_, written); !status.ok()) return status;
     FlushProfileCache(path_);
     return {};
 }

@@ -1,10 +1,14 @@
-// A Windows initialization file (sections of key=value lines), read and
-// written through the system's profile functions, so section and key names
-// match without regard to letter case and other sections stay untouched.
+// A Windows initialization file (sections of key=value lines), read through
+// the system's profile functions, so section and key names match without
+// regard to letter case.
 //
-// Writes first make sure the file is in UTF-16 (a missing file is created with
-// a byte-order mark, an existing 8-bit file is converted), so paths in any
-// script survive a save and a read. An existing 8-bit file is still read.
+// A write reads the whole file, changes the lines of its keys (ini_text.h:
+// every other line stays as it was) and replaces the file safely
+// (WriteFileSafely), so the file holds the old or the new content, never a
+// part. The file is written in UTF-16 with a byte-order mark (a missing file
+// is created so, an existing 8-bit file is converted, a UTF-16 file keeps its
+// byte order), so paths in any script survive a save and a read. An existing
+// 8-bit file is still read.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +18,7 @@
 #include <vector>
 
 #include "system/file_status.h"
+#include "system/ini_text.h"
 
 class IniFile {
 public:
@@ -43,11 +48,9 @@ public:
     FileStatus DeleteKey(std::wstring_view section, std::wstring_view key);
     FileStatus DeleteSection(std::wstring_view section);
 
-    // Creates a missing file as an empty UTF-16LE file with a byte-order
-    // mark, or rewrites an existing 8-bit file (ANSI code page, or UTF-8 with
-    // its mark) as UTF-16LE with the same content. A UTF-16 file is left as
-    // it is. Every write calls this first.
-    FileStatus EnsureUnicode();
+    // Makes the changes in one write: the file holds all of them or, when the
+    // write fails, its old content. Deleting from a missing file does nothing.
+    FileStatus Write(const std::vector<IniChange>& changes);
 
 private:
     std::wstring path_;

@@ -60,6 +60,8 @@ TEST(CommandLine, ApplyingTheFirstArgument) {
         {L"sub\\w.bal", data + L"\\sub\\w.bal", data + L"\\sub", L"", false},
         {L"T:\\jobs\\w.bal", L"T:\\jobs\\w.bal", L"T:\\jobs", L"", false},
         {L"T:\\w.bal", L"T:\\w.bal", L"T:\\", L"", false},
+        // A batch file on a share (as a scheduled task names it) is a whole path too.
+        {L"\\\\localhost\\t$\\jobs\\w.bal", L"\\\\localhost\\t$\\jobs\\w.bal", L"\\\\localhost\\t$\\jobs", L"", false},
         {s.tree.Path(L"docs\\letter.txt"), L"", data, s.tree.Path(L"docs"), false},
         {s.tree.Path(L"docs"), L"", data, data, false},
         {s.tree.Path(L"missing\\letter.txt"), L"", data, L"", false},

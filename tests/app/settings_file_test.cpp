@@ -9,6 +9,7 @@
 
 #include "app/startup.h"
 #include "app_fixture.h"
+#include "support/small_drive.h"
 #include "system/ini_file.h"
 
 using namespace app_test;
@@ -284,7 +285,7 @@ TEST(SettingsFile, ARefusedWriteIsReportedAndNotCalledSaved) {
     StateInTree s;
     ASSERT_TRUE(SaveOptions(s.app, s.shell, s.host, SaveOrigin::SaveOptionsButton));
     const std::string before = ReadBytes(s.app.environment.SettingsFile);
-    s.host = ScriptedHost{};
+    s.host.Reset();
     s.app.options.VerifyCopy = true;
     {
         ImmutableFile locked(s.app.environment.SettingsFile);
@@ -296,6 +297,69 @@ TEST(SettingsFile, ARefusedWriteIsReportedAndNotCalledSaved) {
     EXPECT_EQ(errors[0].rfind(std::wstring(kSaveFailedText) + s.app.environment.SettingsFile, 0), 0u) << errors[0];
     EXPECT_EQ(s.host.status[1], L"");
     EXPECT_EQ(ReadBytes(s.app.environment.SettingsFile), before);
+}
+
+namespace {
+
+// A settings file as UTF-16LE bytes with their mark, and back.
+std::string Utf16File(std::wstring_view text) {
+    std::string bytes = "\xFF\xFE";
+    bytes.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+    return bytes;
+}
+std::wstring Utf16Text(const std::string& bytes) {
+    return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
+}
+
+void ReplaceOnce(std::wstring& text, std::wstring_view from, std::wstring_view to) {
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::wstring::npos) << testing::PrintToString(std::wstring(from));
+    text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+TEST(SettingsFile, ASaveChangesOnlyTheLinesOfItsKeysAndKeepsEveryOtherByte) {
+    StateInTree s;
+    ASSERT_TRUE(SaveOptions(s.app, s.shell, s.host, SaveOrigin::SaveOptionsButton));
+    std::wstring fendra = Utf16Text(ReadBytes(s.app.environment.SettingsFile));
+    // The same keys among what a person and other programs put in the file.
+    ReplaceOnce(fendra, L"[Fendra]\r\n", L"[Fendra]\r\n; my comment\r\nMyOwnKey=mine\r\n");
+    ReplaceOnce(fendra, L"FontName=Courier New\r\n", L"  fontname = Courier New\r\n");
+    const std::wstring before = L"; Fendra settings, edited by hand\r\n\r\n[Other Program]\r\nKeep = me \r\n; its note\r\n\r\n" +
+                                fendra + L"\r\n[C:\\jobs\\daily.bal]\r\nLastRun=2025-03-03\r\n[Tail]\r\nLast=1";
+    s.tree.WriteFile(L"Fendra.ini", Utf16File(before));
+
+    s.app.options.FontName = L"Lucida Console";
+    s.app.options.VerifyCopy = true;
+    ASSERT_TRUE(SaveOptions(s.app, s.shell, s.host, SaveOrigin::SaveOptionsButton));
+    std::wstring expected = before;
+    ReplaceOnce(expected, L"  fontname = Courier New\r\n", L"fontname=Lucida Console\r\n");
+    ReplaceOnce(expected, L"VerifyCopy=0\r\n", L"VerifyCopy=1\r\n");
+    EXPECT_EQ(Utf16Text(ReadBytes(s.app.environment.SettingsFile)), expected);
+    EXPECT_EQ(ReadBytes(s.app.environment.SettingsFile), Utf16File(expected));
+    EXPECT_FALSE(s.tree.Exists(L"Fendra.ini.$$$"));
+}
+
+// A save that does not fit on the drive changes nothing: not one key of the
+// file is written unless all are.
+TEST(SettingsFile, ASaveThatCannotBeWrittenWholeLeavesTheOldFile) {
+    FENDRA_REQUIRE_SMALL_DRIVE();
+    StateInTree s(L"F:\\fendra-settings");
+    const std::string before =
+        Utf16File(L"[Other]\r\nKeep=me\r\n[Fendra]\r\nFormWidth=640\r\nFontName=Courier\r\n; " + std::wstring(4000, L'c'));
+    s.tree.WriteFile(L"Fendra.ini", before);
+    ULARGE_INTEGER free{};
+    ASSERT_TRUE(GetDiskFreeSpaceExW(L"F:\\", &free, nullptr, nullptr));
+    ASSERT_GT(free.QuadPart, 64u * 1024);
+    s.tree.WriteFileOfSize(L"filler.bin", free.QuadPart - 16 * 1024, 'f');
+
+    s.app.options.FormWidth = 900;
+    s.app.options.FontName = std::wstring(64 * 1024, L'x');
+    EXPECT_FALSE(SaveOptions(s.app, s.shell, s.host, SaveOrigin::SaveOptionsButton));
+    EXPECT_EQ(s.host.PromptTexts(ScriptedHost::Prompt::Error).size(), 1u);
+    EXPECT_EQ(ReadBytes(s.app.environment.SettingsFile), before);
+    EXPECT_FALSE(s.tree.Exists(L"Fendra.ini.$$$"));
 }
 
 TEST(SettingsFile, AnUnreadableSettingsFileOrMissingDataFolderIsReportedNotFatal) {

@@ -430,7 +430,7 @@ TEST(MainWindowUnattended, StartsMinimisedWithoutControlsAndShowsTheStateWhenRes
 // The System folders picture lies beyond the Options page's design width: a
 // window of its design size shows none of it, a widened one shows it whole.
 TEST_F(MainWindowTest, TheSystemFoldersPictureShowsOnlyInAWidenedWindow) {
-    window.DesignSize();
+    window.ResizeToDesignSize();
     window.SelectPage(Page::Options);
     HWND page = window.Options().Handle();
     HWND picture = GetDlgItem(page, static_cast<int>(CommandId::SystemFolders));
@@ -476,7 +476,7 @@ TEST_F(MainWindowTest, StateOfPagesNotBuiltSurvivesTheRoundTripsAndTheSave) {
     ASSERT_TRUE(SaveOptions(app, window.Shell(), window, SaveOrigin::SaveOptionsButton));
     AppState next;
     ShellState shell;
-    ScriptedHost host;
+    ScriptedHost host{next};
     next.environment.SettingsFile = app.environment.SettingsFile;
     ReadSettings(next, shell, host, app_test::kMetrics);
     for (const auto& b : OptionChecks()) EXPECT_EQ(next.options.*(b.field), options.*(b.field)) << Id(b.control);

@@ -15,7 +15,7 @@ protected:
 
     TestTree tree;
     AppState app;
-    ScriptedHost host;
+    ScriptedHost host{app};
 };
 
 TEST_F(DeleteTest, RecycleBinTakesFilesAndWholeTrees) {
@@ -49,7 +49,7 @@ TEST_F(DeleteTest, APathHoldingANulIsNeitherRecycledNorShredded) {
     tree.WriteFile(L"zz\\old", "relative");
     EXPECT_FALSE(DeleteToRecycleBin(tree.Path(L"d") + L"\0zz\\old"s));
     std::wstring leftAs;
-    EXPECT_NE(ShredFile(app, host, tree.Path(L"f") + L"\0zz"s, &leftAs), CopyStatus::Done);
+    EXPECT_NE(ShredFile(app.flags, host, tree.Path(L"f") + L"\0zz"s, &leftAs), CopyStatus::Done);
     SetCurrentDirectoryW(previous);
     EXPECT_EQ(tree.ReadFile(L"d\\keep.txt"), "kept");
     EXPECT_EQ(tree.ReadFile(L"zz\\old"), "relative");
@@ -79,7 +79,7 @@ TEST_F(DeleteTest, DriveRootsAndShortPathsAreNeverDeleted) {
 TEST_F(DeleteTest, ShredOverwritesAndDeletesWithoutTemporaryLeft) {
     std::wstring path = tree.WriteFileOfSize(L"s\\secret.bin", 12 * 1024 * 1024, 's');
     std::wstring leftAs;
-    EXPECT_EQ(ShredFile(app, host, path, &leftAs), CopyStatus::Done);
+    EXPECT_EQ(ShredFile(app.flags, host, path, &leftAs), CopyStatus::Done);
     EXPECT_FALSE(PathExists(path));
     EXPECT_TRUE(leftAs.empty());
     EXPECT_TRUE(FilesMatching(tree.Path(L"s"), L"*").size() == 2u);  // "." and ".." only
@@ -88,8 +88,8 @@ TEST_F(DeleteTest, ShredOverwritesAndDeletesWithoutTemporaryLeft) {
 
 TEST_F(DeleteTest, EscDuringShredStillDeletesTheFile) {
     std::wstring path = tree.WriteFileOfSize(L"s\\big.bin", 12 * 1024 * 1024, 's');
-    host.onProcessMessages = [&](int) { BreakRequest(app, host); };
-    EXPECT_EQ(ShredFile(app, host, path), CopyStatus::Cancelled);
+    host.onProcessMessages = [&](int) { BreakRequest(app.flags, host); };
+    EXPECT_EQ(ShredFile(app.flags, host, path), CopyStatus::Cancelled);
     EXPECT_FALSE(PathExists(path));
     EXPECT_EQ(FilesMatching(tree.Path(L"s"), L"$*.tmp").size(), 0u);
     EXPECT_EQ(host.processMessagesCalls, 1);
@@ -102,7 +102,7 @@ TEST_F(DeleteTest, ShredThatCannotStartOrFinish) {
         HeldFile held(path);
         ASSERT_TRUE(held.ok());
         std::wstring leftAs;
-        EXPECT_EQ(ShredFile(app, host, path, &leftAs), CopyStatus::NothingDone);
+        EXPECT_EQ(ShredFile(app.flags, host, path, &leftAs), CopyStatus::NothingDone);
         EXPECT_TRUE(leftAs.empty());
         held.Release();
         EXPECT_EQ(tree.ReadFile(L"h\\in-use.txt"), "data");
@@ -113,7 +113,7 @@ TEST_F(DeleteTest, ShredThatCannotStartOrFinish) {
         HeldFile held(path, FILE_SHARE_READ | FILE_SHARE_DELETE);
         ASSERT_TRUE(held.ok());
         std::wstring leftAs;
-        EXPECT_NE(ShredFile(app, host, path, &leftAs), CopyStatus::Done);
+        EXPECT_NE(ShredFile(app.flags, host, path, &leftAs), CopyStatus::Done);
         EXPECT_FALSE(PathExists(path));
         ASSERT_FALSE(leftAs.empty());
         EXPECT_TRUE(PathExists(leftAs));
@@ -134,12 +134,12 @@ TEST_F(DeleteTest, DeleteSelectedFilesCommands) {
     for (int i = 1; i <= 3; ++i) app.todo.SetSelected(i, true);
 
     host.answers = {kAnswerCancel};
-    DeleteSelectedLeftFiles(app, host);
+    DeleteSelectedLeftFiles(app.todo, app.report, app.options, host);
     EXPECT_TRUE(tree.Exists(L"L\\a.txt"));
     EXPECT_EQ(app.todo.GetState(1), LineState::Enabled);
 
     host.answers = {kAnswerYes};
-    DeleteSelectedLeftFiles(app, host);
+    DeleteSelectedLeftFiles(app.todo, app.report, app.options, host);
     EXPECT_EQ(host.prompts.back().text, L"3 LEFT file(s) to delete to Recycle bin.\r\n\r\nAre you sure ?");
     EXPECT_EQ(host.prompts.back().choiceKind, ChoiceKind::Confirmation);
     EXPECT_FALSE(tree.Exists(L"L\\a.txt"));
@@ -149,7 +149,7 @@ TEST_F(DeleteTest, DeleteSelectedFilesCommands) {
 
     app.todo.SetState(1, LineState::Enabled);
     host.answers = {kAnswerYes};
-    DeleteSelectedRightFiles(app, host);
+    DeleteSelectedRightFiles(app.todo, app.report, app.options, host);
     EXPECT_EQ(host.prompts.back().text, L"3 RIGHT file(s) to delete to Recycle bin.\r\n\r\nAre you sure ?");
     EXPECT_FALSE(tree.Exists(L"R\\a.txt"));
     EXPECT_EQ(app.todo.GetState(1), LineState::Disabled);
@@ -167,7 +167,7 @@ TEST_F(DeleteTest, DeleteSelectedDirectoriesAsksForNonEmptyOnes) {
 
     // No at d1, Cancel at d2: d1 and the later lines stay.
     host.answers = {kAnswerYes, kAnswerNo, kAnswerCancel};
-    DeleteSelectedLeftFolders(app, host);
+    DeleteSelectedLeftFolders(app.todo, app.report, app.options, host);
     EXPECT_EQ(host.prompts[0].text, L"4 DIRECTORIES to delete to Recycle bin.\r\n\r\nAre you sure ?");
     EXPECT_EQ(host.prompts[1].text, L"Delete non empty directory:\r\n\r\n" + left + L"\\d1");
     EXPECT_FALSE(tree.Exists(L"L\\empty"));
@@ -178,7 +178,7 @@ TEST_F(DeleteTest, DeleteSelectedDirectoriesAsksForNonEmptyOnes) {
     // All at the first non-empty one: the rest go without asking.
     host.prompts.clear();
     host.answers = {kAnswerYes, kAnswerAll};
-    DeleteSelectedLeftFolders(app, host);
+    DeleteSelectedLeftFolders(app.todo, app.report, app.options, host);
     EXPECT_EQ(host.prompts.size(), 2u);
     EXPECT_FALSE(tree.Exists(L"L\\d1") || tree.Exists(L"L\\d2") || tree.Exists(L"L\\d3"));
     for (int i : {2, 3, 4}) EXPECT_EQ(app.todo.GetState(i), LineState::Disabled) << i;

@@ -27,15 +27,15 @@ protected:
     }
 
     int Add(const std::wstring& line, LineState state = LineState::Enabled) { return app.todo.Add(line, state); }
-    ExecutionSummary Run(ExecSender sender = ExecSender::ManualExecuteButton) {
-        return ExecuteList(app, host, sender);
+    ExecutionSummary Run(Origin origin = Origin::ManualPage) {
+        return ExecuteList(app, host, origin);
     }
     bool Reported(const std::wstring& line) const { return Contains(app.report.lines, line); }
     std::vector<std::wstring> Choices() const { return host.PromptTexts(ScriptedHost::Prompt::Choice); }
 
     TestTree tree;
     AppState app;
-    ScriptedHost host;
+    ScriptedHost host{app};
     std::wstring left, right;
 };
 
@@ -158,7 +158,7 @@ TEST_F(ExecuteTest, ProtectedTargetQuestion) {
             app.todo.Clear();
             app.report.Clear();
             app.flags.QuietLevel = c.quietLevel;
-            host = ScriptedHost();
+            host.Reset();
             host.answers.assign(c.answers.begin(), c.answers.end());
             std::wstring l = t.Path(L"L"), r = t.Path(L"R");
             t.WriteFile(L"L\\ro.txt", "new1");
@@ -251,7 +251,7 @@ TEST_F(ExecuteTest, CopyErrorAnswers) {
     {
         SCOPED_TRACE("Abort");
         build();
-        host = ScriptedHost();
+        host.Reset();
         host.answers = {kAnswerAbort};
         ExecutionSummary s = Run();
         ASSERT_EQ(Choices().size(), 1u);
@@ -269,7 +269,7 @@ TEST_F(ExecuteTest, CopyErrorAnswers) {
     {
         SCOPED_TRACE("Ignore");
         build();
-        host = ScriptedHost();
+        host.Reset();
         host.answers = {kAnswerIgnore, kAnswerIgnore};
         ExecutionSummary s = Run();
         EXPECT_EQ(Choices().size(), 2u);
@@ -283,7 +283,7 @@ TEST_F(ExecuteTest, CopyErrorAnswers) {
     {
         SCOPED_TRACE("All");
         build();
-        host = ScriptedHost();
+        host.Reset();
         host.answers = {kAnswerAll};
         ExecutionSummary s = Run();
         // The script was started and waits at its first PAUSE.
@@ -309,15 +309,16 @@ TEST_F(ExecuteTest, CopyErrorAnswers) {
         SCOPED_TRACE("Retry carries out the same line again");
         build();
         struct ReleasingHost : ScriptedHost {
+            using ScriptedHost::ScriptedHost;
             HeldFile* lock = nullptr;
-            int AskChoice(ChoiceKind kind, unsigned buttons, std::wstring_view text) override {
-                if (lock) lock->Release();
-                return ScriptedHost::AskChoice(kind, buttons, text);
+            int Ask(const Question& question) override {
+                if (lock && question.kind == PromptKind::Choice) lock->Release();
+                return ScriptedHost::Ask(question);
             }
-        } releasing;
+        } releasing{app};
         releasing.lock = &hold;
         releasing.answers = {kAnswerRetry, kAnswerIgnore};
-        ExecutionSummary s = ExecuteList(app, releasing, ExecSender::ManualExecuteButton);
+        ExecutionSummary s = ExecuteList(app, releasing, Origin::ManualPage);
         EXPECT_EQ(tree.ReadFile(L"R\\held.txt"), "held");
         EXPECT_EQ(app.todo.Get(1)[1], L'>');
         // The copy succeeded on Retry, so the move's deletion went ahead.
@@ -334,7 +335,7 @@ TEST_F(ExecuteTest, EscBetweenLinesAndDuringACopy) {
     Add(L"+-after.txt\t >> ");
     // First call: the walk's pump at line 0; second: the copy at 10 MiB.
     host.onProcessMessages = [&](int call) {
-        if (call == 2) BreakRequest(app, host);
+        if (call == 2) BreakRequest(app.flags, host);
     };
     ExecutionSummary s = Run();
     EXPECT_TRUE(app.flags.BreakFlag);
@@ -358,7 +359,7 @@ TEST_F(ExecuteTest, ACopyBrokenOffIsNotCountedAndTheListSaysSo) {
     Add(L"+-big.bin\t >> ");
     // First call: the walk's pump at line 0; second: the copy at 10 MiB.
     host.onProcessMessages = [&](int call) {
-        if (call == 2) BreakRequest(app, host);
+        if (call == 2) BreakRequest(app.flags, host);
     };
     Run();
     EXPECT_EQ(tree.ReadFile(L"R\\first.txt"), "first");
@@ -625,6 +626,69 @@ TEST_F(ExecuteTest, UnfinishedShredIsAFailure) {
     EXPECT_TRUE(Reported(L"ERROR - Unable to delete file: " + path + L" (left as " + left + L"\\" + leftOver[0] + L")"));
 }
 
+// A deletion or a folder that fails is reported, counted and passed over
+// without a question: the item stays as it was, the line goes Disabled
+// without its mark, and the rest of the list is carried out.
+TEST_F(ExecuteTest, FailedDeletionsAndFoldersArePassedOver) {
+    struct Case {
+        const char* what;
+        const wchar_t* stuck;  // made to refuse renaming and deleting
+        bool folder;
+        std::wstring line;
+        std::wstring reported;
+    } cases[] = {
+        {"recycling a file", L"R\\stuck.txt", false, L"* ## delete file\t >> stuck.txt",
+         L"ERROR - Unable to delete file: " + right + L"\\stuck.txt"},
+        // The move's copy is already on the right: the source may go.
+        {"shredding a file", L"L\\stuck.txt", false, L"*!## SHREAD SRC (move)\t >> " + left + L"\\stuck.txt",
+         L"ERROR - Unable to delete file: " + left + L"\\stuck.txt"},
+        {"recycling a folder", L"R\\stuck", true, L"$ ## delete DIRECTORY\t >> " + right + L"\\stuck",
+         L"ERROR - unable to del. Dir: " + right + L"\\stuck"},
+        {"making a folder", L"R\\stuck", false, L"[-" + left + L"\\stuck\\sub\t >> " + right + L"\\stuck\\sub",
+         L"ERROR create dir: " + right + L"\\stuck\\sub"},
+    };
+    app.options.DelNonEmptyDirsMirror = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.folder) {
+            tree.MakeDir(c.stuck);
+        } else {
+            tree.WriteFile(c.stuck, "kept");
+            tree.WriteFile(L"R\\stuck.txt", "kept");
+            tree.SetWriteTimeUtc(L"R\\stuck.txt", tree.WriteTimeUtc(c.stuck));
+        }
+        tree.WriteFile(L"L\\next.txt", "next");
+        DeleteFileW(tree.Path(L"R\\next.txt").c_str());
+        app.todo.Clear();
+        app.report.Clear();
+        host.Reset();
+        Add(Label(left, right));
+        const int line = Add(c.line);
+        Add(L"+-next.txt\t >> ");
+        ExecutionSummary s;
+        {
+            ImmutableFile immutable(tree.Path(c.stuck));
+            ASSERT_TRUE(immutable.ok());
+            s = Run();
+            EXPECT_TRUE(tree.Exists(c.stuck));
+        }
+        EXPECT_TRUE(Reported(c.reported)) << testing::PrintToString(app.report.lines);
+        EXPECT_EQ(s.errors, 1);
+        EXPECT_EQ(s.deletedFiles + s.deletedDirs, 0);
+        EXPECT_TRUE(Choices().empty());
+        EXPECT_FALSE(app.flags.BreakFlag);
+        EXPECT_EQ(app.todo.GetState(line), LineState::Disabled);
+        EXPECT_EQ(app.todo.Get(line), c.line) << "no mark";
+        EXPECT_EQ(tree.ReadFile(L"R\\next.txt"), "next");
+        if (c.folder) {
+            RemoveDirectoryW(tree.Path(c.stuck).c_str());
+        } else {
+            DeleteFileW(tree.Path(c.stuck).c_str());
+            DeleteFileW(tree.Path(L"R\\stuck.txt").c_str());
+        }
+    }
+}
+
 TEST_F(ExecuteTest, DeleteDirectoryLines) {
     tree.WriteFile(L"R\\full\\f.txt", "f");
     Add(Label(left, right));
@@ -682,7 +746,7 @@ TEST_F(ExecuteTest, BatchModeStartsAboveTheNewBlock) {
     Add(Label(left, right));
     Add(L"+-b.txt\t >> ");
     app.flags.StartTime = TickMilliseconds();
-    ExecutionSummary s = Run(ExecSender::Program);
+    ExecutionSummary s = Run(Origin::Program);
     EXPECT_TRUE(s.started);
     EXPECT_FALSE(tree.Exists(L"R\\a.txt"));
     EXPECT_TRUE(tree.Exists(L"R\\b.txt"));
@@ -695,12 +759,13 @@ TEST_F(ExecuteTest, BatchModeStartsAboveTheNewBlock) {
 
 TEST_F(ExecuteTest, JobHeaderSetsTheCaption) {
     struct CaptionHost : ScriptedHost {
+        using ScriptedHost::ScriptedHost;
         std::vector<std::wstring> captions;
         void SetCaption(std::wstring_view text) override { captions.emplace_back(text); }
-    } h;
+    } h{app};
     Add(L"# == D:\\x > E:\\y - /u job", LineState::Disabled);
     Add(L"# == no dash here", LineState::Disabled);
-    ExecuteList(app, h, ExecSender::ManualExecuteButton);
+    ExecuteList(app, h, Origin::ManualPage);
     EXPECT_EQ(h.pauses, std::vector<unsigned>{128});
     ASSERT_GE(h.captions.size(), 3u);
     EXPECT_EQ(h.captions[0], L" Fendra - - /u job");

@@ -24,7 +24,7 @@ protected:
 
     TestTree tree;
     AppState app;
-    ScriptedHost host;
+    ScriptedHost host{app};
     CopyResult last;  // of the latest Copy
 };
 
@@ -120,7 +120,7 @@ TEST_F(FileCopyTest, AFailedReplaceLeavesNoTemporaryFile) {
     EXPECT_TRUE(Leftovers(tree.Path(L"dst")).empty());
 
     // Esc in the middle of a new file: nothing under the target's name.
-    host.onProcessMessages = [&](int) { BreakRequest(app, host); };
+    host.onProcessMessages = [&](int) { BreakRequest(app.flags, host); };
     Copy(source, tree.Path(L"dst\\new.bin"));
     EXPECT_TRUE(last.cancelled());
     EXPECT_FALSE(tree.Exists(L"dst\\new.bin"));
@@ -213,7 +213,7 @@ TEST_F(FileCopyTest, EscAtTenMebibytesStopsAndRemovesThePartialCopy) {
     std::wstring source = tree.WriteFileOfSize(L"big.bin", 25 * 1024 * 1024);
     std::wstring target = tree.WriteFile(L"out\\big.bin", "old");
     std::wstring fresh = tree.Path(L"out\\fresh.bin");
-    host.onProcessMessages = [&](int) { BreakRequest(app, host); };
+    host.onProcessMessages = [&](int) { BreakRequest(app.flags, host); };
     EXPECT_EQ(Copy(source, target), CopyStatus::Cancelled);
     EXPECT_EQ(tree.ReadFile(L"out\\big.bin"), "old");
     EXPECT_EQ(Copy(source, fresh), CopyStatus::Cancelled);

@@ -126,21 +126,21 @@ TEST(BatchLineBuilder, ProgramFormRendersTheJob) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         AppState app;
-        ScriptedHost host;
+        ScriptedHost host{app};
         c.setUp(app);
-        EXPECT_EQ(BuildBatchLine(app, host, Sender::Program), c.expected);
+        EXPECT_EQ(BuildBatchLine(app, host, Origin::Program), c.expected);
     }
 }
 
 TEST(BatchLineBuilder, ContradictorySwitchesAreWrittenAsNeitherAndSwitchedOff) {
     AppState app;
-    ScriptedHost host;
+    ScriptedHost host{app};
     app.job.SourceDir = L"C:\\a";
     app.job.TargetDir = L"D:\\a";
     app.job.Subdirs = false;
     app.job.NewFilesOnly = app.job.ExistFilesOnly = true;
     app.job.NewDirsOnly = app.job.ExistDirsOnly = true;
-    EXPECT_EQ(BuildBatchLine(app, host, Sender::Program), L"C:\\a\\*.* > D:\\a  /u");
+    EXPECT_EQ(BuildBatchLine(app, host, Origin::Program), L"C:\\a\\*.* > D:\\a  /u");
     EXPECT_FALSE(app.job.NewFilesOnly || app.job.ExistFilesOnly || app.job.NewDirsOnly || app.job.ExistDirsOnly);
 }
 
@@ -181,7 +181,7 @@ TEST(BatchLineBuilder, TheJobHeaderGoesToTheListAndTheReport) {
     };
     for (const auto& c : cases) {
         AppState app;
-        ScriptedHost host;
+        ScriptedHost host{app};
         app.job.Mode = c.mode;
         app.job.SourceDir = L"C:\\work";
         app.job.TargetDir = L"D:\\backup\\work";
@@ -192,7 +192,7 @@ TEST(BatchLineBuilder, TheJobHeaderGoesToTheListAndTheReport) {
         app.options.SubstSpecDirs = true;
         app.options.DrivesByName = true;
         app.todo.Add(L"# earlier line");
-        AddJobToBatch(app, host, Sender::Program);
+        AddJobToBatch(app, host, Origin::Program);
         ASSERT_EQ(app.todo.Count(), 2);
         EXPECT_EQ(app.todo.Get(1), c.header);
         // a header line is never executed
@@ -204,11 +204,11 @@ TEST(BatchLineBuilder, TheJobHeaderGoesToTheListAndTheReport) {
         EXPECT_TRUE(host.pages.empty());
     }
     AppState app;
-    ScriptedHost host;
+    ScriptedHost host{app};
     app.options.MakeReport = true;
     app.job.SourceDir = L"C:\\a";
     app.job.TargetDir = L"D:\\a";
-    AddJobToBatch(app, host, Sender::Program);
+    AddJobToBatch(app, host, Origin::Program);
     EXPECT_EQ(app.report.lines, std::vector<std::wstring>{L"# == Update - C:\\a\\*.* > D:\\a  /us =="});
 }
 
@@ -218,11 +218,11 @@ protected:
     std::wstring Add(const std::wstring& left, const std::wstring& right) {
         host.panes[0] = left;
         host.panes[1] = right;
-        AddJobToBatch(app, host, Sender::Button);
+        AddJobToBatch(app, host, Origin::ManualPage);
         return app.batch.lines.empty() ? std::wstring() : app.batch.lines.back();
     }
     AppState app;
-    ScriptedHost host;
+    ScriptedHost host{app};
 };
 
 TEST_F(AddToBatch, AppendsTheLineToTheScriptAndShowsTheBatchPage) {

@@ -14,6 +14,7 @@
 #include "support/test_tree.h"
 #include "support/wine_files.h"
 #include "system/ini_file.h"
+#include "system/task_plan.h"
 
 namespace {
 
@@ -389,6 +390,38 @@ TEST_F(UnattendedRunTest, CopiesSavesTheReportLogsTheUseAndExitsClean) {
     const std::wstring section = tree.Path(L"jobs\\daily.bal").substr(2);
     EXPECT_EQ(settings.ReadString(section, L"TotCopykByte", L""), L"300");
     EXPECT_EQ(settings.ReadString(section, L"LastExecDate", L"").size(), 10u);
+}
+
+// What a task registered from the window starts, started as the task
+// scheduler starts it: the program of the action, its arguments, its folder,
+// a normal show mode (the action has none of its own; the program shows
+// itself minimised for /Rs, see MainWindowUnattended). It is the run above:
+// files copied, the report beside the batch file, the use logged, code 0.
+TEST_F(UnattendedRunTest, AScheduledTasksActionIsTheUnattendedRun) {
+    const std::wstring name = L"Tom & Jerry's \u00e4 \u65e5.bal";
+    tree.WriteFile(L"my jobs\\" + name, Line(L"src\\*.*", L"out", "/us"));
+    const UnattendedActionResult made = UnattendedRunAction(tree.Path(L"fendra.exe"), tree.Path(L"my jobs\\" + name));
+    ASSERT_TRUE(made.action);
+    const TaskAction& action = *made.action;
+    std::wstring command = L"\"" + action.program + L"\" " + action.arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(action.program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               action.workingFolder.c_str(), &startup, &process))
+        << GetLastError();
+    DWORD code = static_cast<DWORD>(-1);
+    if (WaitForSingleObject(process.hProcess, 120000) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &code);
+    else TerminateProcess(process.hProcess, 99);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(tree.ReadFile(L"out\\sub\\small.txt"), "small");
+    EXPECT_TRUE(tree.Exists(L"my jobs\\Tom & Jerry's \u00e4 \u65e5.txt"));
+    const std::wstring section = tree.Path(L"my jobs\\" + name).substr(2);
+    EXPECT_EQ(IniFile(tree.Path(L"Fendra.ini")).ReadString(section, L"LastExecDate", L"").size(), 10u);
 }
 
 TEST_F(UnattendedRunTest, SkippedLineGivesExitCodeOneAndIsInTheReport) {

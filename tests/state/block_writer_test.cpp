@@ -27,16 +27,17 @@ constexpr auto D = LineState::Disabled;
 class BlockLines : public testing::Test {
 protected:
     AppState app;
+    BlockWriter writer{app.todo, app.report, app.job, app.options, app.pass};
     DirectoryBlock block{L"C:\\Work", L"D:\\Backup\\Work", 1, app.pass.previewTotals};
 };
 
 TEST_F(BlockLines, TheFirstLineOfABlockIsPrecededByExactlyOneLabel) {
     block.CurrentFileSize = 1000;
-    EXPECT_EQ(AddBlockLine(app, block, L"+-report.doc >> ", E), 1);
+    EXPECT_EQ(AddBlockLine(writer, block, L"+-report.doc >> ", E), 1);
     block.CurrentFileSize = 5;
-    EXPECT_EQ(AddBlockLine(app, block, L"+ a.txt >> a.txt", D), 2);
+    EXPECT_EQ(AddBlockLine(writer, block, L"+ a.txt >> a.txt", D), 2);
     block.CurrentFileSize = 7;
-    EXPECT_EQ(AddBlockLine(app, block, L"* ## delete file >> old.tmp", E), 3);
+    EXPECT_EQ(AddBlockLine(writer, block, L"* ## delete file >> old.tmp", E), 3);
     EXPECT_EQ(Lines(app.todo), (std::vector<std::wstring>{L"=[C:\\Work\t >> D:\\Backup\\Work",
                                                           L"+-report.doc\t >> ", L"+ a.txt\t >> a.txt",
                                                           L"* ## delete file\t >> old.tmp"}));
@@ -48,8 +49,8 @@ TEST_F(BlockLines, TheFirstLineOfABlockIsPrecededByExactlyOneLabel) {
 }
 
 TEST_F(BlockLines, ADisabledWarningAsFirstLineStillGetsTheLabel) {
-    AddBlockLine(app, block, L"#-VVV WARNING: surplus DIR not empty: D:\\Backup\\Work\\x", D);
-    AddBlockLine(app, block, L"$ ## delete DIRECTORY >> D:\\Backup\\Work\\x", D);
+    AddBlockLine(writer, block, L"#-VVV WARNING: surplus DIR not empty: D:\\Backup\\Work\\x", D);
+    AddBlockLine(writer, block, L"$ ## delete DIRECTORY >> D:\\Backup\\Work\\x", D);
     EXPECT_EQ(Lines(app.todo),
               (std::vector<std::wstring>{L"=[C:\\Work\t >> D:\\Backup\\Work",
                                          L"#-VVV WARNING: surplus DIR not empty: D:\\Backup\\Work\\x",
@@ -60,7 +61,7 @@ TEST_F(BlockLines, ADisabledWarningAsFirstLineStillGetsTheLabel) {
 TEST_F(BlockLines, NoStateAddsNothing) {
     app.options.MakeReport = true;
     block.CurrentFileSize = 10;
-    EXPECT_EQ(AddBlockLine(app, block, L"+ a >> a", kNoLine), std::nullopt);
+    EXPECT_EQ(AddBlockLine(writer, block, L"+ a >> a", kNoLine), std::nullopt);
     EXPECT_EQ(app.todo.Count(), 0);
     EXPECT_FALSE(block.LabelWritten);
     EXPECT_EQ(app.pass.previewTotals.CopyCount, 0);
@@ -70,10 +71,10 @@ TEST_F(BlockLines, NoStateAddsNothing) {
 TEST_F(BlockLines, TheReversePassWritesItsOwnLabelAndSeparator) {
     app.pass.ReverseFlag = true;
     DirectoryBlock reverse{L"D:\\Backup\\Work", L"C:\\Work", 1, app.pass.previewTotals};
-    AddBlockLine(app, reverse, L"+ back.txt >>>back.txt", E);
+    AddBlockLine(writer, reverse, L"+ back.txt >>>back.txt", E);
     EXPECT_EQ(Lines(app.todo),
               (std::vector<std::wstring>{L"=|D:\\Backup\\Work\t >> C:\\Work", L"+ back.txt\t >>>back.txt"}));
-    EXPECT_EQ(ResolveLinePathReportingFailure(app, app.todo.Get(1), 1, Side::Right), L"C:\\Work\\back.txt");
+    EXPECT_EQ(ResolveLinePathReportingFailure(app.todo, app.report, app.options, app.todo.Get(1), 1, Side::Right), L"C:\\Work\\back.txt");
 }
 
 TEST_F(BlockLines, KeepOldVersionReplacesTheQualifierOfCopiesOfExistingFiles) {
@@ -95,17 +96,17 @@ TEST_F(BlockLines, KeepOldVersionReplacesTheQualifierOfCopiesOfExistingFiles) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.line)));
         app.job.KeepOldVersion = c.keep;
         app.job.OldVersionStamp = c.stamp;
-        const auto index = AddBlockLine(app, block, c.line, E);
+        const auto index = AddBlockLine(writer, block, c.line, E);
         ASSERT_TRUE(index);
         EXPECT_EQ(app.todo.Get(*index), c.written);
     }
 }
 
 TEST_F(BlockLines, ACopyLineClearsThePendingCreateDirectoryLine) {
-    block.PendingCreateDirLine = *AddBlockLine(app, block, L"[-C:\\Work >> D:\\Backup\\Work", E);
-    AddBlockLine(app, block, L"* ## delete file >> x", E);
+    block.PendingCreateDirLine = *AddBlockLine(writer, block, L"[-C:\\Work >> D:\\Backup\\Work", E);
+    AddBlockLine(writer, block, L"* ## delete file >> x", E);
     EXPECT_EQ(block.PendingCreateDirLine, 1);
-    AddBlockLine(app, block, L"+-x >> ", E);
+    AddBlockLine(writer, block, L"+-x >> ", E);
     EXPECT_EQ(block.PendingCreateDirLine, -1);
 }
 
@@ -131,9 +132,10 @@ TEST(BlockLinePathLength, LongerTargetsGetAWarningLineAndStillTheirLine) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.what)));
         AppState app;
         app.options.SkipLongPaths = c.skip;
+        const BlockWriter writer{app.todo, app.report, app.job, app.options, app.pass};
         DirectoryBlock block{L"C:\\s", c.rightDir, 1, app.pass.previewTotals};
         block.CurrentFileSize = 10;
-        const auto index = AddBlockLine(app, block, c.line, E);
+        const auto index = AddBlockLine(writer, block, c.line, E);
         ASSERT_TRUE(index);
         std::wstring tabbed = c.line;
         tabbed.insert(tabbed.find(L" >>"), 1, L'\t');
@@ -170,19 +172,20 @@ protected:
     }
     TestTree tree;
     AppState app;
+    BlockWriter writer{app.todo, app.report, app.job, app.options, app.pass};
 };
 
 TEST_F(BlockReport, EnabledLinesAreReportedUnderTheBlockHeading) {
     const std::wstring left = tree.Path(L"src");
     const std::wstring right = tree.Path(L"dst");
     DirectoryBlock block{left, right, 1, app.pass.previewTotals};
-    AddBlockLine(app, block, L"+ a.txt >> a.txt", E);
-    AddBlockLine(app, block, L"+-new.txt >> ", E);
-    AddBlockLine(app, block, L"+*skipped.txt >> skipped.txt", D);
-    AddBlockLine(app, block, L"* ## delete file >> old.tmp", E);
-    AddBlockLine(app, block, L"$ ## delete DIRECTORY >> " + right + L"\\gone", E);
-    AddBlockLine(app, block, L"[-" + left + L"\\sub >> " + right + L"\\sub", E);
-    AddBlockLine(app, block, L"#-VVV WARNING: size difference, same date: a.txt", E);
+    AddBlockLine(writer, block, L"+ a.txt >> a.txt", E);
+    AddBlockLine(writer, block, L"+-new.txt >> ", E);
+    AddBlockLine(writer, block, L"+*skipped.txt >> skipped.txt", D);
+    AddBlockLine(writer, block, L"* ## delete file >> old.tmp", E);
+    AddBlockLine(writer, block, L"$ ## delete DIRECTORY >> " + right + L"\\gone", E);
+    AddBlockLine(writer, block, L"[-" + left + L"\\sub >> " + right + L"\\sub", E);
+    AddBlockLine(writer, block, L"#-VVV WARNING: size difference, same date: a.txt", E);
 
     EXPECT_EQ(app.report.lines,
               (std::vector<std::wstring>{
@@ -199,14 +202,14 @@ TEST_F(BlockReport, EnabledLinesAreReportedUnderTheBlockHeading) {
     // A second block of a further include mask: blank line, no heading.
     DirectoryBlock second{left, right, 2, app.pass.previewTotals};
     app.report.lines.clear();
-    AddBlockLine(app, second, L"* ## delete file >> x", D);
+    AddBlockLine(writer, second, L"* ## delete file >> x", D);
     EXPECT_EQ(app.report.lines, (std::vector<std::wstring>{L""}));
 }
 
 TEST_F(BlockReport, AltLookWritesNamesUnpadded) {
     app.options.AltLook = Look::Plain;
     DirectoryBlock block{tree.Path(L"src"), tree.Path(L"dst"), 1, app.pass.previewTotals};
-    AddBlockLine(app, block, L"* ## delete file >> old.tmp", E);
+    AddBlockLine(writer, block, L"* ## delete file >> old.tmp", E);
     ASSERT_EQ(app.report.lines.size(), 3u);
     EXPECT_EQ(app.report.lines[2], L"*  old.tmp");
 }
@@ -220,8 +223,8 @@ TEST_F(BlockReport, ALineSkippedForItsLengthIsNotReported) {
     const std::wstring right = L"D:\\" + std::wstring(250, L'r');
     DirectoryBlock block{left, right, 1, app.pass.previewTotals};
     block.CurrentFileSize = 99;
-    AddBlockLine(app, block, L"+ " + std::wstring(20, L'n') + L" >> " + std::wstring(20, L'n'), E);
-    AddBlockLine(app, block, L"+ a.txt >> a.txt", E);
+    AddBlockLine(writer, block, L"+ " + std::wstring(20, L'n') + L" >> " + std::wstring(20, L'n'), E);
+    AddBlockLine(writer, block, L"+ a.txt >> a.txt", E);
     EXPECT_EQ(app.report.lines,
               (std::vector<std::wstring>{L"", L"[" + left + L"  >  " + right + L"]",
                                          L"+@" + std::wstring(16, L' ') + L"a.txt 2010-05-06 07:08:08     1,234 > ?"}));

@@ -43,28 +43,28 @@ TEST_F(Resolution, RelativePartsResolveAgainstTheirOwnBlocksLabel) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         const std::wstring line = app.todo.Get(c.index);
-        EXPECT_EQ(ResolveLinePathReportingFailure(app, line, c.index, Side::Left), c.left);
-        EXPECT_EQ(ResolveLinePathReportingFailure(app, line, c.index, Side::Right), c.right);
+        EXPECT_EQ(ResolveLinePathReportingFailure(app.todo, app.report, app.options, line, c.index, Side::Left), c.left);
+        EXPECT_EQ(ResolveLinePathReportingFailure(app.todo, app.report, app.options, line, c.index, Side::Right), c.right);
         // bare parts without resolution
         EXPECT_EQ(std::wstring(LinePart(line, Side::Left)), std::wstring(LeftPart(line)));
     }
     // Execution resolves with the index of the block's label; same result.
-    EXPECT_EQ(ResolveLinePathReportingFailure(app, app.todo.Get(newFile), label1, Side::Right), L"D:\\Backup\\Work\\report.doc");
+    EXPECT_EQ(ResolveLinePathReportingFailure(app.todo, app.report, app.options, app.todo.Get(newFile), label1, Side::Right), L"D:\\Backup\\Work\\report.doc");
     EXPECT_TRUE(app.report.lines.empty());
 }
 
 TEST_F(Resolution, AbsolutePartsNeedNoLabel) {
     const int i = Add(L"[-C:\\Work\t >> \\\\server\\share\\Work");
-    EXPECT_EQ(ResolveLinePathReportingFailure(app, app.todo.Get(i), i, Side::Left), L"C:\\Work");
-    EXPECT_EQ(ResolveLinePathReportingFailure(app, app.todo.Get(i), i, Side::Right), L"\\\\server\\share\\Work");
+    EXPECT_EQ(ResolveLinePathReportingFailure(app.todo, app.report, app.options, app.todo.Get(i), i, Side::Left), L"C:\\Work");
+    EXPECT_EQ(ResolveLinePathReportingFailure(app.todo, app.report, app.options, app.todo.Get(i), i, Side::Right), L"\\\\server\\share\\Work");
     EXPECT_TRUE(app.report.lines.empty());
 }
 
 TEST_F(Resolution, PartsUnderADriveRootLabelGetOneBackslash) {
     Add(L"=[C:\\\t >> D:\\");
     const int i = Add(L"+-boot.ini\t >> ");
-    EXPECT_EQ(ResolveLinePathReportingFailure(app, app.todo.Get(i), i, Side::Left), L"C:\\boot.ini");
-    EXPECT_EQ(ResolveLinePathReportingFailure(app, app.todo.Get(i), i, Side::Right), L"D:\\boot.ini");
+    EXPECT_EQ(ResolveLinePathReportingFailure(app.todo, app.report, app.options, app.todo.Get(i), i, Side::Left), L"C:\\boot.ini");
+    EXPECT_EQ(ResolveLinePathReportingFailure(app.todo, app.report, app.options, app.todo.Get(i), i, Side::Right), L"D:\\boot.ini");
 }
 
 TEST_F(Resolution, ARelativePartWithoutLabelIsReturnedBareAndReportedOnlyWithAnIndex) {
@@ -73,8 +73,8 @@ TEST_F(Resolution, ARelativePartWithoutLabelIsReturnedBareAndReportedOnlyWithAnI
     EXPECT_EQ(std::wstring(LinePart(app.todo.Get(i), Side::Right)), L"other.txt");
     EXPECT_TRUE(app.report.lines.empty());
 
-    EXPECT_EQ(ResolveLinePathReportingFailure(app, app.todo.Get(i), i, Side::Left), L"lonely.txt");
-    EXPECT_EQ(ResolveLinePathReportingFailure(app, app.todo.Get(i), i, Side::Right), L"other.txt");
+    EXPECT_EQ(ResolveLinePathReportingFailure(app.todo, app.report, app.options, app.todo.Get(i), i, Side::Left), L"lonely.txt");
+    EXPECT_EQ(ResolveLinePathReportingFailure(app.todo, app.report, app.options, app.todo.Get(i), i, Side::Right), L"other.txt");
     // reported although Make Report is off: the lines begin with "ERR"
     EXPECT_EQ(app.report.lines, (std::vector<std::wstring>{L"ERROR getDirL: lonely.txt", L"ERROR getDirR: other.txt"}));
 }
@@ -89,8 +89,8 @@ TEST(AddReportLine, WithoutMakeReportOnlyErrorsAndWarningsAreKept) {
     AppState on;
     on.options.MakeReport = true;
     for (const wchar_t* text : texts) {
-        AddReportLine(off, text);
-        AddReportLine(on, text);
+        AddReportLine(off.report, off.options, text);
+        AddReportLine(on.report, on.options, text);
     }
     EXPECT_EQ(off.report.lines,
               (std::vector<std::wstring>{L"ERROR - File access denied: D:\\x", L"ERRx",

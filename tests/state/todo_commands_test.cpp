@@ -54,7 +54,7 @@ struct CommandsTest : ::testing::Test {
     }
 
     AppState app;
-    ScriptedHost host;
+    ScriptedHost host{app};
 };
 
 constexpr LineState E = LineState::Enabled, D = LineState::Disabled, R = LineState::Reverse;
@@ -64,16 +64,16 @@ using Expected = std::vector<LineState>;
 
 TEST_F(CommandsTest, AClickExplainsTheLineInTheStatusBar) {
     app.display.Colour = PanelColour::Listed;
-    app.todo.LineClick(2);
-    HandleLineClick(app, host);
+    app.todo.FocusLine(2);
+    ExplainAndSettleFocusedLine(app.todo, app.report, app.options, app.display, host);
     EXPECT_EQ(host.status[0], L"3: Copy file (new)");
     EXPECT_EQ(host.status[1], L">> D:\\Backup\\Work\\new.doc");
     EXPECT_EQ(app.display.Colour, PanelColour::Idle);
     EXPECT_EQ(host.LastColour(), PanelColour::Idle);
     EXPECT_EQ(host.listHints, std::vector<bool>{false});
 
-    app.todo.LineClick(4);
-    HandleLineClick(app, host);
+    app.todo.FocusLine(4);
+    ExplainAndSettleFocusedLine(app.todo, app.report, app.options, app.display, host);
     EXPECT_EQ(host.status[0], L"5: Comment line ");
     EXPECT_EQ(host.status[1], L"");
 }
@@ -98,75 +98,75 @@ TEST_F(CommandsTest, ClickRulesKeepStatesThatMakeSense) {
         SCOPED_TRACE(c.line);
         app.todo.SetState(c.line, c.before);
         if (c.icon)
-            app.todo.StateIconClick(c.line);
+            app.todo.CycleLineState(c.line);
         else
-            app.todo.LineClick(c.line);
-        HandleLineClick(app, host);
+            app.todo.FocusLine(c.line);
+        ExplainAndSettleFocusedLine(app.todo, app.report, app.options, app.display, host);
         EXPECT_EQ(app.todo.GetState(c.line), c.after);
         EXPECT_FALSE(app.todo.IconHit());
     }
 }
 
 TEST_F(CommandsTest, ClickingALabelsIconPassesItsNewStateToItsBlock) {
-    app.todo.StateIconClick(0);  // Enabled -> Disabled
-    HandleLineClick(app, host);
+    app.todo.CycleLineState(0);  // Enabled -> Disabled
+    ExplainAndSettleFocusedLine(app.todo, app.report, app.options, app.display, host);
     EXPECT_EQ(States(), (Expected{D, D, D, D, E, D, E, E, E, E, E}));
-    app.todo.StateIconClick(0);  // -> Reverse
-    HandleLineClick(app, host);
+    app.todo.CycleLineState(0);  // -> Reverse
+    ExplainAndSettleFocusedLine(app.todo, app.report, app.options, app.display, host);
     EXPECT_EQ(States(), (Expected{R, R, D, D, E, R, E, E, E, E, E}));
-    app.todo.StateIconClick(0);  // -> Enabled
-    HandleLineClick(app, host);
+    app.todo.CycleLineState(0);  // -> Enabled
+    ExplainAndSettleFocusedLine(app.todo, app.report, app.options, app.display, host);
     EXPECT_EQ(States(), (Expected{E, E, E, E, E, E, E, E, E, E, E}));
     // A click beside the icon changes nothing of the block.
     app.todo.SetState(1, D);
-    app.todo.LineClick(0);
-    HandleLineClick(app, host);
+    app.todo.FocusLine(0);
+    ExplainAndSettleFocusedLine(app.todo, app.report, app.options, app.display, host);
     EXPECT_EQ(app.todo.GetState(1), D);
 }
 
 TEST_F(CommandsTest, SelectedLinesCommands) {
     Select({1, 2, 3, 4});
-    ReverseSelectedLines(app, host);
+    ReverseSelectedLines(app.todo, host);
     EXPECT_EQ(States(), (Expected{E, R, D, E, E, E, E, E, E, E, E}));
-    DisableSelectedLines(app, host);
+    DisableSelectedLines(app.todo, host);
     EXPECT_EQ(States(), (Expected{E, D, D, D, E, E, E, E, E, E, E}));  // the comment keeps its state
     app.todo.SetState(4, D);
-    EnableSelectedLines(app, host);
+    EnableSelectedLines(app.todo, host);
     EXPECT_EQ(States(), (Expected{E, E, E, E, D, E, E, E, E, E, E}));
     EXPECT_GE(host.listChangedCalls, 3);
 }
 
 TEST_F(CommandsTest, AllInDirectoryWorksOnTheFocusedLabelsBlockOnly) {
-    app.todo.LineClick(1);  // not a label: nothing happens
-    DisableBlock(app, host);
+    app.todo.FocusLine(1);  // not a label: nothing happens
+    DisableBlock(app.todo, host);
     EXPECT_EQ(States(), Expected(11, E));
 
-    app.todo.LineClick(7);
-    DisableBlock(app, host);
+    app.todo.FocusLine(7);
+    DisableBlock(app.todo, host);
     EXPECT_EQ(States(), (Expected{E, E, E, E, E, E, E, D, D, D, D}));
-    ReverseBlock(app, host);  // only copy lines reverse
+    ReverseBlock(app.todo, host);  // only copy lines reverse
     EXPECT_EQ(States(), (Expected{E, E, E, E, E, E, E, R, R, D, D}));
-    EnableBlock(app, host);
+    EnableBlock(app.todo, host);
     EXPECT_EQ(States(), Expected(11, E));
 
     // The first block ends at the "# ==" line; its comment keeps its state.
     app.todo.SetState(4, D);
-    app.todo.LineClick(0);
-    EnableBlock(app, host);
-    ReverseBlock(app, host);
+    app.todo.FocusLine(0);
+    EnableBlock(app.todo, host);
+    ReverseBlock(app.todo, host);
     EXPECT_EQ(States(), (Expected{R, R, D, E, D, R, E, E, E, E, E}));
 }
 
 TEST_F(CommandsTest, AllLinesOfAKindReachEveryBlock) {
-    app.todo.LineClick(5);  // "+^"
-    DisableLinesOfFocusedKind(app, host);
+    app.todo.FocusLine(5);  // "+^"
+    DisableLinesOfFocusedKind(app.todo, host);
     EXPECT_EQ(States(), (Expected{E, E, E, E, E, D, E, E, D, E, E}));
-    app.todo.LineClick(4);  // "# " lines: comments are not exempt here
-    DisableLinesOfFocusedKind(app, host);
+    app.todo.FocusLine(4);  // "# " lines: comments are not exempt here
+    DisableLinesOfFocusedKind(app.todo, host);
     EXPECT_EQ(app.todo.GetState(4), D);
     EXPECT_EQ(app.todo.GetState(6), D);  // the job header begins "# " too
-    app.todo.LineClick(8);
-    EnableLinesOfFocusedKind(app, host);
+    app.todo.FocusLine(8);
+    EnableLinesOfFocusedKind(app.todo, host);
     EXPECT_EQ(States(), (Expected{E, E, E, E, D, E, D, E, E, E, E}));
 }
 
@@ -180,12 +180,12 @@ TEST_F(CommandsTest, FilePropertiesShowsBothFilesOfACopyLineOnly) {
     app.todo.Add(L"+-a.txt\t >> ", E);
     app.todo.Add(L"* ## delete file\t >> a.txt", E);
 
-    app.todo.LineClick(2);
-    ShowFileProperties(app, host);
+    app.todo.FocusLine(2);
+    ShowFileProperties(app.todo, app.report, app.options, host);
     EXPECT_TRUE(host.prompts.empty());
 
-    app.todo.LineClick(1);
-    ShowFileProperties(app, host);
+    app.todo.FocusLine(1);
+    ShowFileProperties(app.todo, app.report, app.options, host);
     ASSERT_EQ(host.PromptTexts(ScriptedHost::Prompt::Message).size(), 1u);
     EXPECT_EQ(host.prompts[0].text, tree.Path(L"left\\a.txt") + L"  >>  " + tree.Path(L"right\\a.txt") +
                                         L"\r\n\r\n2024-05-06 07:08:10         5  >>  ?");
@@ -209,11 +209,11 @@ TEST_F(CommandsTest, ExploreOpensTheFolderThatBelongsToTheLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         app.todo.SetFocusedIndex(c.line);
-        EXPECT_EQ(ExploreFolder(app, host, Side::Left), c.left);
-        EXPECT_EQ(ExploreFolder(app, host, Side::Right), c.right);
+        EXPECT_EQ(ExploreFolder(app.todo, app.report, app.options, host, Side::Left), c.left);
+        EXPECT_EQ(ExploreFolder(app.todo, app.report, app.options, host, Side::Right), c.right);
     }
     app.todo.Clear();
-    EXPECT_EQ(ExploreFolder(app, host, Side::Left), L"C:\\LeftPane");
+    EXPECT_EQ(ExploreFolder(app.todo, app.report, app.options, host, Side::Left), L"C:\\LeftPane");
 }
 
 TEST_F(CommandsTest, OpenLeftFileHasTheShellOpenTheResolvedPath) {
@@ -224,9 +224,9 @@ TEST_F(CommandsTest, OpenLeftFileHasTheShellOpenTheResolvedPath) {
     app.todo.Add(L"=[" + tree.Path(L"left") + L"\t >> " + tree.Path(L"right"), E);
     app.todo.Add(L"+ job.bat\t >> job.bat", E);
     app.todo.SetFocusedIndex(-1);
-    OpenLeftFile(app, host);  // no focused line: nothing
-    app.todo.LineClick(1);
-    OpenLeftFile(app, host);
+    OpenLeftFile(app.todo, app.report, app.options);  // no focused line: nothing
+    app.todo.FocusLine(1);
+    OpenLeftFile(app.todo, app.report, app.options);
     bool opened = false;
     for (int waited = 0; waited < 15000 && !opened; waited += 100) {
         opened = GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES;

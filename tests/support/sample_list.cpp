@@ -24,7 +24,7 @@ void FillSampleList(AppState& app, int lineCount) {
             directory.CurrentFileSize = 40000 + static_cast<unsigned>(file) * 517;
             std::wstring line = CopyLine(file % 3 == 0 ? kQualifierNew : kQualifierRefresh, name, kSeparator);
             const bool first = !directory.LabelWritten;
-            (void)AddBlockLine(app, directory, std::move(line), LineState::Enabled);
+            (void)AddBlockLine(BlockWriter{app.todo, app.report, app.job, app.options, app.pass}, directory, std::move(line), LineState::Enabled);
             added += first ? 2 : 1;
         }
     }

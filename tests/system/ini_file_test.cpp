@@ -95,3 +95,27 @@ TEST(IniFile, AFailedWriteCarriesTheSystemError) {
     EXPECT_EQ(st.error, static_cast<std::uint32_t>(ERROR_PATH_NOT_FOUND));
     EXPECT_TRUE(ini.DeleteKey(L"Fendra", L"X").ok());  // nothing to delete in a missing file
 }
+
+TEST(IniFile, AUnicodeFileKeepsItsByteOrderAndEveryLineNotWritten) {
+    const std::wstring text = L"; by hand\r\n[Usage]\r\nFile = C:\\日本\\daily.bal\r\n\r\n[Fendra]\r\nFontName=Courier";
+    const std::wstring expected =
+        L"; by hand\r\n[Usage]\r\nFile = C:\\日本\\daily.bal\r\n\r\n[Fendra]\r\nFontName=Courier\r\nLastDir=C:\\Ελληνικά\r\n";
+    auto encode = [](std::wstring_view s, bool bigEndian) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (wchar_t c : s) {
+            const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+            bytes += bigEndian ? high : low;
+            bytes += bigEndian ? low : high;
+        }
+        return bytes;
+    };
+    for (bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "UTF-16BE" : "UTF-16LE");
+        TestTree tree;
+        IniFile ini(tree.WriteFile(L"Fendra.ini", encode(text, bigEndian)));
+        ASSERT_TRUE(ini.WriteString(L"Fendra", L"LastDir", L"C:\\Ελληνικά").ok());
+        EXPECT_EQ(tree.ReadFile(L"Fendra.ini"), encode(expected, bigEndian));
+        EXPECT_EQ(ini.ReadString(L"Fendra", L"LastDir", L""), L"C:\\Ελληνικά");
+        EXPECT_FALSE(tree.Exists(L"Fendra.ini.$$$"));
+    }
+}
