@@ -141,7 +141,7 @@ void SimplePage::PreviewSimpleJob(wchar_t letter) {
     bool enabled = false;
     const bool ran = host_.RunOperation([&] {
         enableExecute(false);
-        enabled = PreviewSimpleJob(App(), host_.EngineHost(), host_.Shell().simple, letter);
+        enabled = ::PreviewSimpleJob(App(), host_.EngineHost(), host_.Shell().simple, letter);
         return true;
     });
     if (ran) enableExecute(enabled);
