@@ -25,12 +25,6 @@ void ExecuteBatchListFromWindow(W& w) {
     w.StateToControls();
 }
 
-// A command that works on the state and asks through the window.
-template <void (*Run)(AppState&, Host&)>
-void OnState(W& w) {
-    Run(w.State(), w);
-}
-
 // A command of the to-do list: it changes line states and asks through the window.
 template <auto Run>
 void OnList(W& w) {
@@ -78,7 +72,7 @@ constexpr Command kCommands[] = {
     {CommandId::SetDueInterval, L"Set job due Interval", kNoKey, kBatch, [](W& w) { w.Batch().SetDueInterval(); }},
     {CommandId::RunOverdueJobs, L"RUN Overdue Jobs", kNoKey, kBatch, [](W& w) { w.Batch().RunOverdueJobs(); }},
     {CommandId::DeleteBatchFile, L"Delete Batch job file", kNoKey, kBatch, [](W& w) { w.Batch().DeleteFile(); }},
-    {CommandId::DrivesProperties, L"Drives Properties", kNoKey, kBatch, OnState<ListReadyDrives>},
+    {CommandId::DrivesProperties, L"Drives Properties", kNoKey, kBatch, [](W& w) { AppState& app = w.State(); ListReadyDrives(app.todo, app.report, app.flags, app.display, w); }},
     // Not saved: each start begins unchecked.
     {CommandId::SleepWhenDone, L"Sleep PC when done", kNoKey, kBatch,
      [](W& w) { w.Shell().sleepWhenDone = !w.Shell().sleepWhenDone; }, nullptr, SleepWhenDoneChecked},
@@ -92,9 +86,9 @@ constexpr Command kCommands[] = {
      [](W& w) {
          // The box as it is ticked now.
          w.ControlsToState();
-         StartVersionCheckNow(w.State());
+         StartVersionCheckNow(w.State().options, w.State().environment);
      }},
-    {CommandId::SystemFolders, L"System folders", kNoKey, kOptions, OnState<ShowSystemFolders>},
+    {CommandId::SystemFolders, L"System folders", kNoKey, kOptions, [](W& w) { AppState& app = w.State(); ShowSystemFolders(app.environment, app.options, app.report, w); }},
 
     {CommandId::SimpleBackSourceChoose, L"&Choose directory", kNoKey, kSimpleBack,
      [](W& w) { w.SimpleBack().Choose(SimpleField::Source); }},
@@ -111,7 +105,7 @@ constexpr Command kCommands[] = {
     {CommandId::MirrorPreview, L" &Mirror Preview", kNoKey, kSimpleSync, [](W& w) { w.SimpleSync().RunMirror(); }},
     {CommandId::SimpleSyncExecute, L"  &Execute", kNoKey, kSimpleSync, ExecuteBatchListFromWindow},
 
-    {CommandId::UserGuide, L"User's &Guide  [F1]", {VK_F1, false}, kHelp, [](W& w) { OpenUserGuide(w.State()); }},
+    {CommandId::UserGuide, L"User's &Guide  [F1]", {VK_F1, false}, kHelp, [](W& w) { OpenUserGuide(w.State().environment); }},
     {CommandId::HomePage, L"Fendra", kNoKey, kHelp, [](W&) { OpenHomePage(); }},
     {CommandId::SendMail, L"", kNoKey, kHelp, [](W&) { StartMailToContact(); }},
     {CommandId::BreakRequest, L"Break", {VK_ESCAPE, false}, kFrame, [](W& w) { BreakRequest(w.State().flags, w); }},
@@ -139,7 +133,7 @@ constexpr Command kCommands[] = {
     {CommandId::OpenLeftFile, L"+ Open Left File", kNoKey, kFrame, [](W& w) { OpenLeftFile(w.State().todo, w.State().report, w.State().options); }},
     {CommandId::ExploreLeftFolder, L"[  Explore Left  Directory", kNoKey, kFrame, OnListPaths<ExploreLeftFolder>},
     {CommandId::ExploreRightFolder, L"[  Explore Right Directory", kNoKey, kFrame, OnListPaths<ExploreRightFolder>},
-    {CommandId::SaveReport, L"Save Report", kNoKey, kFrame, [](W& w) { SaveReportAs(w.State(), w, w.Handle()); }},
+    {CommandId::SaveReport, L"Save Report", kNoKey, kFrame, [](W& w) { SaveReportAs(w.State().report, w.State().environment, w, w.Handle()); }},
 };
 
 }  // namespace

@@ -194,7 +194,7 @@ void MainWindow::BuildPage(PageDialog& page) {
     // Above the tab control that frames it.
     SetWindowPos(page.Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (tabs_) page.Resize(PageDisplayArea());
-    ShowState([&page](ControlId id) { return page.Find(id); }, app_, shell_.simple);
+    ShowState([&page](ControlId id) { return page.Find(id); }, app_.job, app_.options, shell_.simple);
     page.StateShown();
 }
 
@@ -208,7 +208,7 @@ bool MainWindow::Create(std::wstring_view exeFolder, std::vector<std::wstring> a
     shell_.arguments = std::move(arguments);
     // Known before the window exists: an unattended start builds no controls.
     shell_.unattendedStart = UnattendedStart(shell_.arguments);
-    FormCreate(app_, shell_, exeFolder);
+    FormCreate(app_.environment, app_.job, shell_, exeFolder);
 
     dpi_ = WindowDpi(nullptr);
     MakePageFont();
@@ -525,7 +525,7 @@ void MainWindow::OnCreate() {
 void MainWindow::BuildControls() {
     if (status_ || !hwnd_) return;
     // An unattended start left the simple sync target until someone can see it.
-    if (shell_.unattendedStart) OfferRemovableSyncTarget(app_, shell_);
+    if (shell_.unattendedStart) OfferRemovableSyncTarget(app_.environment, shell_);
     static const bool registered = [] {
         INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES |
                                                            ICC_TAB_CLASSES | ICC_USEREX_CLASSES | ICC_LINK_CLASS |
@@ -818,10 +818,10 @@ void MainWindow::RunActivationStep() {
 
 bool MainWindow::OnCloseQuery() {
     app_.phases.ShutdownBegins();
-    CloseDecision decision = FormCloseQuery(app_, *this, RandomNumberBetween(0, 4));
+    CloseDecision decision = FormCloseQuery(app_.flags, app_.options, *this, RandomNumberBetween(0, 4));
     if (!decision.allowed) return false;
-    if (decision.startVersionCheck) StartVersionCheckOnClose(app_);
-    FormClose(app_, *this);
+    if (decision.startVersionCheck) StartVersionCheckOnClose(app_.environment);
+    FormClose(app_.flags, *this);
     return true;
 }
 
@@ -931,14 +931,14 @@ HWND MainWindow::FindControl(ControlId id) const {
 }
 
 void MainWindow::ControlsToState() {
-    ReadControls([this](ControlId id) { return FindControl(id); }, app_, shell_.simple);
+    ReadControls([this](ControlId id) { return FindControl(id); }, app_.job, app_.options, shell_.simple);
     if (auto* batch = BuiltPage<BatchPage>(Page::Batch)) batch->EditorToScript();
 }
 
 void MainWindow::StateToControls() {
     // Shown or not, Bidirectional follows the mode.
     app_.job.Bidirectional = IsBidirectional(app_.job.Mode);
-    ShowState([this](ControlId id) { return FindControl(id); }, app_, shell_.simple);
+    ShowState([this](ControlId id) { return FindControl(id); }, app_.job, app_.options, shell_.simple);
     for (auto& page : pages_)
         if (page->Built()) page->StateShown();
 }

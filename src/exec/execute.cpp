@@ -636,7 +636,7 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
             quick = false;
             continue;
         }
-        if (copy.status == CopyStatus::Done) CompleteCopy(app_, host_, source, target, copy);
+        if (copy.status == CopyStatus::Done) CompleteCopy(app_.job, app_.options, app_.flags, app_.todo, host_, source, target, copy);
         if (copy.status != CopyStatus::Done) app_.pass.execTotals.CopiedBytes = bytesBefore;
         if (copy.status == CopyStatus::Done) {
             RecordCopy(q, reverse, source, target);
@@ -671,7 +671,7 @@ bool Execution::PrepareTarget(int q, const std::wstring& line, const std::wstrin
     if (!folder.empty() && !IsDirectory(folder)) (void)CreateDirectoryPath(folder);
     const wchar_t marker = LineQualifier(line);
     if (IsKeepOldQualifier(marker) && PathExists(target) &&
-        !MoveOldVersion(app_, target, marker)) {
+        !MoveOldVersion(app_.report, app_.options, target, marker)) {
         ++summary_.errors;
         host_.ListChanged();
         DisableMoveSourceDeletion(q);

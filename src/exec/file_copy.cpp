@@ -83,9 +83,10 @@ UniqueFileHandle CreateTemporaryBeside(CopyJournal& journal, const std::wstring&
     return UniqueFileHandle();
 }
 
-std::wstring CopyProgressText(const AppState& app, std::uint64_t bytes, const std::wstring& target) {
-    return L"[" + ElapsedClockText(TickMilliseconds() - app.flags.StartTime, true) + L"] - " +
-           RoundedNumberText(app.pass.execTotals.CopiedBytes) + L" - \t" + std::to_wstring(bytes >> 20) + L" MB - " +
+std::wstring CopyProgressText(const RunFlags& flags, const ExecutionTotals& totals, std::uint64_t bytes,
+                              const std::wstring& target) {
+    return L"[" + ElapsedClockText(TickMilliseconds() - flags.StartTime, true) + L"] - " +
+           RoundedNumberText(totals.CopiedBytes) + L" - \t" + std::to_wstring(bytes >> 20) + L" MB - " +
            std::wstring(LastPathComponent(target));
 }
 
@@ -165,11 +166,12 @@ std::wstring StampFormat(wchar_t marker) {
 // information: the last-write time, and the creation and last-access times
 // and the attributes when the options ask for them. Zero fields mean "leave
 // unchanged"; dateReadable is false when the source's date cannot be packed.
-FILE_BASIC_INFO CompletionChange(const AppState& app, const FILE_BASIC_INFO* source, bool& dateReadable) {
+FILE_BASIC_INFO CompletionChange(const JobSettings& job, const ProgramOptions& options, const FILE_BASIC_INFO* source,
+                                 bool& dateReadable) {
     FILE_BASIC_INFO change =
-        DateAndAttributesChange(source, app.options.CopyFileAttrib, app.job.Subtract1h ? -60 : 0, dateReadable);
+        DateAndAttributesChange(source, options.CopyFileAttrib, job.Subtract1h ? -60 : 0, dateReadable);
     // Creation times are not set when an hour is taken off.
-    if (app.options.SetNTCreationDate && !app.job.Subtract1h && source) {
+    if (options.SetNTCreationDate && !job.Subtract1h && source) {
         FILETIME utc = AsFileTime(source->CreationTime), local, packed;
         if (FileTimeToLocalFileTime(&utc, &local) && PackedLocalToUtc(local, packed))
             change.CreationTime.QuadPart = Ticks(packed);
@@ -326,7 +328,7 @@ CopyStatus FileCopy::OpenSource() {
     // asks for the volume's serial number, a costly query per file.
     FILE_BASIC_INFO info{};
     const bool haveInfo = GetFileInformationByHandleEx(in_.get(), FileBasicInfo, &info, sizeof info) != FALSE;
-    change_ = CompletionChange(app_, haveInfo ? &info : nullptr, dateReadable_);
+    change_ = CompletionChange(app_.job, app_.options, haveInfo ? &info : nullptr, dateReadable_);
     return CopyStatus::Done;
 }
 
@@ -404,7 +406,7 @@ CopyStatus FileCopy::CopyBlocks() {
             writeBehind_.Nudge(out_.get());
             host_.ProcessMessages();
             breakSeen = app_.flags.BreakFlag;
-            host_.ShowWait(CopyProgressText(app_, result_.bytes, target_));
+            host_.ShowWait(CopyProgressText(app_.flags, app_.pass.execTotals, result_.bytes, target_));
         }
         if (atEnd_) return CopyStatus::Done;
         if (!ReadBlock()) return CopyStatus::SourceUnreadable;
@@ -571,31 +573,31 @@ CopyResult CopyFileWithProgress(AppState& app, Host& host, const std::wstring& s
     return FileCopy(app, host, source, target, kind).Run();
 }
 
-void CompleteCopy(AppState& app, Host& host, const std::wstring& source, const std::wstring& target,
-                  CopyResult& copy) {
+void CompleteCopy(const JobSettings& job, const ProgramOptions& options, RunFlags& flags, ToDoList& list, Host& host,
+                  const std::wstring& source, const std::wstring& target, CopyResult& copy) {
     bool wrongDate = copy.wrongSourceDate;
     if (!copy.completedOnHandle) {
         // Not completed on the copy's handle: the same completion through both files.
         DatePair pair;
         if (OpenDatePair(source, target, pair)) {
             bool dateReadable = false;
-            ApplyChange(pair.out.get(), CompletionChange(app, pair.Source(), dateReadable));
+            ApplyChange(pair.out.get(), CompletionChange(job, options, pair.Source(), dateReadable));
             wrongDate = !dateReadable;
         }
     }
-    if (wrongDate) app.todo.Add(WarningLine(kWrongSourceDate, source));
+    if (wrongDate) list.Add(WarningLine(kWrongSourceDate, source));
     // A copy of its own was verified before it took the target's name.
-    if (!copy.completedOnHandle && app.options.VerifyCopy && VerifyCopiedFile(app, host, source, target))
+    if (!copy.completedOnHandle && options.VerifyCopy && VerifyCopiedFile(flags, host, source, target))
         copy.status = CopyStatus::VerifyFailed;
 }
 
-void CopyDateAndAttributes(AppState& app, const std::wstring& source, const std::wstring& target,
+void CopyDateAndAttributes(ToDoList& list, const std::wstring& source, const std::wstring& target,
                            bool copyAttributes, int offsetMinutes) {
     DatePair pair;
     if (!OpenDatePair(source, target, pair)) return;
     bool dateReadable = false;
     FILE_BASIC_INFO change = DateAndAttributesChange(pair.Source(), copyAttributes, offsetMinutes, dateReadable);
-    if (!dateReadable) app.todo.Add(WarningLine(kWrongSourceDate, source));
+    if (!dateReadable) list.Add(WarningLine(kWrongSourceDate, source));
     if (change.FileAttributes != 0 || change.LastWriteTime.QuadPart != 0)
         SetFileInformationByHandle(pair.out.get(), FileBasicInfo, &change, sizeof change);
 }
@@ -628,15 +630,15 @@ void FlushFile(const std::wstring& path) {
         FlushFileBuffers(file.get());
 }
 
-bool VerifyCopiedFile(AppState& app, Host& host, const std::wstring& source, const std::wstring& target) {
+bool VerifyCopiedFile(RunFlags& flags, Host& host, const std::wstring& source, const std::wstring& target) {
     FlushFile(target);
-    app.flags.ChecksumAbort = 0;
+    flags.ChecksumAbort = 0;
     host.SetStatus(StatusPanel::Second, kVerifyWait + std::wstring(LastPathComponent(target)));
     std::uint32_t sourceCrc = 0, targetCrc = 0;
     std::int64_t size = 0;
-    FileCrc32(source, sourceCrc, size, app.flags.ChecksumAbort, host);
-    if (app.flags.ChecksumAbort == 0) FileCrc32(target, targetCrc, size, app.flags.ChecksumAbort, host);
-    return (app.flags.ChecksumAbort != 0 || sourceCrc != targetCrc) && !app.flags.BreakFlag;
+    FileCrc32(source, sourceCrc, size, flags.ChecksumAbort, host);
+    if (flags.ChecksumAbort == 0) FileCrc32(target, targetCrc, size, flags.ChecksumAbort, host);
+    return (flags.ChecksumAbort != 0 || sourceCrc != targetCrc) && !flags.BreakFlag;
 }
 
 std::wstring OldVersionName(const std::wstring& target, wchar_t marker, const DateTime& localTime) {
@@ -644,16 +646,16 @@ std::wstring OldVersionName(const std::wstring& target, wchar_t marker, const Da
     return target.substr(0, dot) + L"@bak@" + FormatDateTime(StampFormat(marker), localTime) + target.substr(dot);
 }
 
-bool MoveOldVersion(AppState& app, const std::wstring& target, wchar_t marker) {
+bool MoveOldVersion(ReportLog& report, const ProgramOptions& options, const std::wstring& target, wchar_t marker) {
     PathFacts facts;
     if (FileStatus read = ReadPathFacts(target, facts); !read) {
         if (read.error == ERROR_FILE_NOT_FOUND || read.error == ERROR_PATH_NOT_FOUND) return true;  // nothing to keep
-        AddReportLine(app.report, app.options, kOldVersionFailed + target);
+        AddReportLine(report, options, kOldVersionFailed + target);
         return false;
     }
     std::optional<DateTime> stamp = LocalDateTime(FromTicks(static_cast<std::int64_t>(facts.lastWrite)));
     if (!stamp) {
-        AddReportLine(app.report, app.options, kOldVersionFailed + target);
+        AddReportLine(report, options, kOldVersionFailed + target);
         return false;
     }
     std::wstring newName = OldVersionName(target, marker, *stamp);
@@ -662,15 +664,15 @@ bool MoveOldVersion(AppState& app, const std::wstring& target, wchar_t marker) {
     if (PathExists(newName)) {
         (void)WriteAttributes(newName, FILE_ATTRIBUTE_NORMAL);
         if (!DeleteToRecycleBin(newName)) {
-            AddReportLine(app.report, app.options, kOldVersionFailed + target);
+            AddReportLine(report, options, kOldVersionFailed + target);
             return false;
         }
     }
     // Only a rename that happened is reported as one.
     if (!MovePath(target, newName, ReplaceExisting::No).ok()) {
-        AddReportLine(app.report, app.options, kOldVersionFailed + target);
+        AddReportLine(report, options, kOldVersionFailed + target);
         return false;
     }
-    AddReportLine(app.report, app.options, kOldVersionMove + target + L" > " + newName);
+    AddReportLine(report, options, kOldVersionMove + target + L" > " + newName);
     return true;
 }

@@ -216,7 +216,7 @@ private:
     // The job header, which also tidies the job's texts. Excluding every
     // file would list nothing, so such an exclusion is dropped with a note.
     void WriteJobHeader() {
-        AddJobToBatch(app_, host_, Sender::Program);
+        AddJobHeaderToList(app_.job, app_.options, app_.todo, app_.report);
         pass_.ReverseFlag = false;
         if (job_.ExcludeFileMasks.find(L"*.*") != std::wstring::npos) {
             job_.ExcludeFileMasks.clear();

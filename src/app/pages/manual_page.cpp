@@ -466,7 +466,8 @@ void ManualPage::Execute() {
 
 void ManualPage::AddToBatch() {
     window_.ControlsToState();
-    AddJobToBatch(App(), window_, Sender::Button);
+    AppState& app = App();
+    AddJobToBatch(app.job, app.options, app.environment, app.batch, window_);
     window_.StateToControls();
 }
 

@@ -145,7 +145,7 @@ INT_PTR OptionsPage::OnPageMessage(UINT message, WPARAM, LPARAM lParam) {
 
 void OptionsPage::Save() {
     window_.ControlsToState();
-    SaveOptions(App(), window_.Shell(), window_, SaveOrigin::SaveOptionsButton);
+    SaveOptions(App().options, App().environment, window_.Shell(), window_, SaveOrigin::SaveOptionsButton);
 }
 
 void OptionsPage::ChooseListFont() {
@@ -164,7 +164,8 @@ void OptionsPage::ChooseListFont() {
 
 void OptionsPage::SetBackupLocation() {
     window_.ControlsToState();
-    SetDefaultBackupLocation(App(), window_.Shell(), window_,
+    AppState& app = App();
+    SetDefaultBackupLocation(app.environment, app.job, app.options, window_.Shell(), window_,
                              [this](std::wstring_view prompt, std::wstring_view start) -> std::optional<std::wstring> {
                                  std::wstring chosen = ChooseFolder(window_.Handle(), window_, prompt, start);
                                  if (chosen.empty()) return std::nullopt;
