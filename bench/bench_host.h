@@ -16,22 +16,23 @@ public:
     BenchHost(std::wstring left, std::wstring right) : left_(std::move(left)), right_(std::move(right)) {}
 
     std::wstring PaneFolder(Side side) override { return side == Side::Left ? left_ : right_; }
-    void ShowInfo(std::wstring_view) override {}
-    void ShowMessage(std::wstring_view) override {}
-    void ShowError(std::wstring_view text) override {
-        std::fwprintf(stderr, L"error: %.*ls\n", static_cast<int>(text.size()), text.data());
+    int Ask(const Question& question) override {
+        switch (question.kind) {
+            case PromptKind::Error:
+                std::fwprintf(stderr, L"error: %ls\n", question.text.c_str());
+                return kAnswerOk;
+            case PromptKind::Question: return kAnswerYes;
+            case PromptKind::Choice: return kAnswerIgnore;
+            default: return kAnswerOk;
+        }
     }
-    int AskQuestion(std::wstring_view, int) override { return kAnswerYes; }
-    int AskChoice(ChoiceKind, unsigned, std::wstring_view) override { return kAnswerIgnore; }
-    std::optional<std::wstring> InputQuery(std::wstring_view, std::wstring_view, std::wstring_view value) override {
-        return std::wstring(value);
-    }
+    std::optional<std::wstring> AskInput(const InputQuestion& question) override { return question.value; }
     void ShowWait(std::wstring_view) override {}
     bool CloseWait() override { return false; }
     void SetStatus(StatusPanel, std::wstring_view) override {}
     void SetProgress(int) override {}
     void SetPanelColour(PanelColour) override {}
-    void ProcessMessages() override {}
+    bool ProcessMessages() override { return false; }
 
 private:
     std::wstring left_, right_;

@@ -953,27 +953,29 @@ void MainWindow::EmptyListForNewFolder() {
 
 // Host
 
-void MainWindow::ShowInfo(std::wstring_view text) { ::ShowInfo(hwnd_, text, promptDeadline_); }
-void MainWindow::ShowError(std::wstring_view text) { ::ShowError(hwnd_, text, promptDeadline_); }
-int MainWindow::AskQuestion(std::wstring_view text, int style) {
-    return ::AskQuestion(hwnd_, text, style, promptDeadline_);
+int MainWindow::Answer(const Question& question, PromptDeadline deadline, bool& closedAtDeadline) {
+    const int closedBefore = ::PromptsClosedAtDeadline();
+    int answer = kAnswerOk;
+    switch (question.kind) {
+        case PromptKind::Info: ::ShowInfo(hwnd_, question.text, deadline); break;
+        case PromptKind::Error: ::ShowError(hwnd_, question.text, deadline); break;
+        case PromptKind::Message: ::ShowPlainMessage(hwnd_, kApplicationTitle, question.text, deadline); break;
+        case PromptKind::Question: answer = ::AskQuestion(hwnd_, question.text, question.style, deadline); break;
+        case PromptKind::Choice:
+            answer = ShowChoiceDialog(hwnd_, question.choiceKind, question.buttons, question.text, deadline);
+            break;
+    }
+    closedAtDeadline = ::PromptsClosedAtDeadline() != closedBefore;
+    return answer;
 }
 
-void MainWindow::ShowMessage(std::wstring_view text) {
-    ::ShowPlainMessage(hwnd_, kApplicationTitle, text, promptDeadline_);
+std::optional<std::wstring> MainWindow::AnswerInput(const InputQuestion& question, PromptDeadline deadline,
+                                                    bool& closedAtDeadline) {
+    const int closedBefore = ::PromptsClosedAtDeadline();
+    auto answer = ShowInputQuery(hwnd_, question.caption, question.prompt, question.value, deadline);
+    closedAtDeadline = ::PromptsClosedAtDeadline() != closedBefore;
+    return answer;
 }
-
-int MainWindow::AskChoice(ChoiceKind kind, unsigned buttons, std::wstring_view text) {
-    return ShowChoiceDialog(hwnd_, kind, buttons, text, promptDeadline_);
-}
-
-std::optional<std::wstring> MainWindow::InputQuery(std::wstring_view caption, std::wstring_view prompt,
-                                                   std::wstring_view value) {
-    return ShowInputQuery(hwnd_, caption, prompt, value, promptDeadline_);
-}
-
-void MainWindow::SetPromptDeadline(PromptDeadline deadline) { promptDeadline_ = deadline; }
-int MainWindow::PromptsClosedAtDeadline() const { return ::PromptsClosedAtDeadline(); }
 
 void MainWindow::ShowWait(std::wstring_view text) {
     PhaseClock::Scope timing(app_.phases, Phase::Display);
@@ -993,7 +995,7 @@ bool MainWindow::CloseWait() {
     PhaseClock::Scope timing(app_.phases, Phase::Display);
     waitText_.clear();
     if (!wait_.Close()) return false;
-    ProcessMessages();
+    (void)ProcessMessages();
     return true;
 }
 
@@ -1091,11 +1093,11 @@ void MainWindow::ShowReportTab() {
     UpdateTabs();
 }
 
-void MainWindow::ProcessMessages() {
+bool MainWindow::ProcessMessages() {
     PhaseClock::Scope timing(app_.phases, Phase::Display);
     // Esc handled here may close the wait window, which pumps again: once is enough.
-    if (pumping_) return;
-    if (app_.flags.BusyFlag && !pumpPace_.Due(now_())) return;
+    if (pumping_) return app_.flags.BreakFlag;
+    if (app_.flags.BusyFlag && !pumpPace_.Due(now_())) return app_.flags.BreakFlag;
     pumping_ = true;
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -1108,6 +1110,7 @@ void MainWindow::ProcessMessages() {
         DispatchMessageW(&msg);
     }
     pumping_ = false;
+    return app_.flags.BreakFlag;
 }
 
 void MainWindow::PauseForViewer(unsigned milliseconds) {

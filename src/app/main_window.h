@@ -25,6 +25,7 @@
 #include "system/wait_window.h"
 #include "system/window_base.h"
 #include "state/app_state.h"
+#include "state/asking_policy.h"
 #include "todo/todo_view.h"
 
 inline constexpr wchar_t kMainWindowClass[] = L"FendraMainWindow";
@@ -39,7 +40,7 @@ class ReportPage;
 class HelpPage;
 class TestPage;
 
-class MainWindow final : public WindowBase, public Host {
+class MainWindow final : public WindowBase, public Host, private PromptAnswerer {
 public:
     // The clock that paces the display; tests set its time.
     using DisplayClock = std::function<DisplayPace::Clock::time_point()>;
@@ -133,15 +134,8 @@ public:
     void Layout();
 
     // Host
-    void ShowInfo(std::wstring_view text) override;
-    void ShowError(std::wstring_view text) override;
-    int AskQuestion(std::wstring_view text, int style) override;
-    void ShowMessage(std::wstring_view text) override;
-    int AskChoice(ChoiceKind kind, unsigned buttons, std::wstring_view text) override;
-    std::optional<std::wstring> InputQuery(std::wstring_view caption, std::wstring_view prompt,
-                                           std::wstring_view value) override;
-    void SetPromptDeadline(PromptDeadline deadline) override;
-    int PromptsClosedAtDeadline() const override;
+    int Ask(const Question& question) override { return asking_.Ask(question); }
+    std::optional<std::wstring> AskInput(const InputQuestion& question) override { return asking_.AskInput(question); }
     void ShowWait(std::wstring_view text) override;
     bool CloseWait() override;
     void SetStatus(StatusPanel panel, std::wstring_view text) override;
@@ -161,10 +155,15 @@ public:
     void ShowReportTab() override;
     void MinimizeApplication() override;
     void CloseMainWindow() override;
-    void ProcessMessages() override;
+    bool ProcessMessages() override;
     void PauseForViewer(unsigned milliseconds) override;
 
 private:
+    // PromptAnswerer: the boxes themselves.
+    int Answer(const Question& question, PromptDeadline deadline, bool& closedAtDeadline) override;
+    std::optional<std::wstring> AnswerInput(const InputQuestion& question, PromptDeadline deadline,
+                                            bool& closedAtDeadline) override;
+
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnCreate();
     // The frame's controls (progress bar, tabs, to-do list, status bar), made
@@ -225,6 +224,9 @@ private:
     [[nodiscard]] RECT PageDisplayArea() const;
 
     AppState app_;
+    // The boxes of this window answer the engine's prompts, as the run's
+    // policy lets them.
+    AskingPolicy asking_{app_, *this, *this};
     ShellState shell_;
     std::array<std::unique_ptr<PageDialog>, kPageCount> pages_;
     // Page of each tab, in tab order.
@@ -266,7 +268,6 @@ private:
     bool shown_ = false;
     bool activatedOnce_ = false;
     bool pumping_ = false;
-    PromptDeadline promptDeadline_;
     // Page area height set by the splitter until the next page change; 0: none.
     int splitterPageHeight_ = 0;
     bool draggingSplitter_ = false;

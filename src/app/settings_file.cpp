@@ -95,7 +95,7 @@ SettingsReading ReadSettingsFile(const std::wstring& path, const ProgramOptions&
 bool SaveOptions(const ProgramOptions& options, const Environment& environment, const ShellState& shell, Host& host,
                  SaveOrigin origin, std::wstring_view backupDirAsChosen) {
     if (origin == SaveOrigin::BackupLocation &&
-        host.AskQuestion(kSaveOptionsQuestion, kStyleYesNoQuestion) != kAnswerYes)
+        host.Ask(QuestionBox(kSaveOptionsQuestion, kStyleYesNoQuestion)) != kAnswerYes)
         return false;
 
     const ProgramOptions& o = options;
@@ -127,7 +127,7 @@ bool SaveOptions(const ProgramOptions& options, const Environment& environment, 
 
     const FileStatus failure = IniFile(environment.SettingsFile).Write(changes);
     if (!failure.ok()) {
-        host.ShowError(kSaveFailedText + environment.SettingsFile + L"\r\n\r\n" + NumberedErrorText(failure.error));
+        host.Ask(ErrorBox(kSaveFailedText + environment.SettingsFile + L"\r\n\r\n" + NumberedErrorText(failure.error)));
         return false;
     }
     host.SetStatus(StatusPanel::Second, kSavedStatus + environment.SettingsFile);

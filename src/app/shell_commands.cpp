@@ -40,7 +40,7 @@ bool MakeDesktopShortcut(Host& host, const std::wstring& programPath, const std:
     ComPtr<IShellLinkW> link;
     HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.putVoid());
     if (FAILED(result)) {
-        host.ShowError(HresultText(result));
+        host.Ask(ErrorBox(HresultText(result)));
         return false;
     }
     link->SetPath(programPath.c_str());
@@ -53,7 +53,7 @@ bool MakeDesktopShortcut(Host& host, const std::wstring& programPath, const std:
     // A shortcut that could not be written is told too: the person would
     // otherwise look for an icon that is not there.
     if (FAILED(result)) {
-        host.ShowError(linkFile + L"\r\n\r\n" + HresultText(result));
+        host.Ask(ErrorBox(linkFile + L"\r\n\r\n" + HresultText(result)));
         return false;
     }
     return true;
@@ -82,7 +82,7 @@ std::wstring ReportFileName(const Environment& environment, const DateTime& now)
 
 bool SaveReportToFile(const ReportLog& report, Host& host, const std::wstring& path) {
     if (const FileStatus status = SaveReportText(path, report.lines); !status.ok()) {
-        host.ShowError(path + L"\r\n\r\n" + SystemErrorText(status.error));
+        host.Ask(ErrorBox(path + L"\r\n\r\n" + SystemErrorText(status.error)));
         return false;
     }
     return true;
@@ -177,7 +177,7 @@ bool SetDefaultBackupLocation(Environment& environment, JobSettings& job, const 
     environment.DefaultBackupDir = ExpandProgramDrive(path, environment.ExeFolder);
     (void)CreateDirectoryPath(environment.DefaultBackupDir);
     if (!IsDirectory(environment.DefaultBackupDir)) {
-        host.ShowError(kUnableToCreateDirectory);
+        host.Ask(ErrorBox(kUnableToCreateDirectory));
         return false;
     }
     shell.rightPaneFolder = environment.DefaultBackupDir;

@@ -153,7 +153,7 @@ void OfferRemovableSyncTarget(Environment& environment, ShellState& shell) {
 void ReportStartupError(ReportLog& report, const ProgramOptions& options, Outcome& outcome, const ShellState& shell,
                         Host& host, std::wstring_view text) {
     if (!shell.unattendedStart) {
-        host.ShowError(text);
+        host.Ask(ErrorBox(text));
         return;
     }
     std::wstring line = WarningLine(L"WARNING: ", text);

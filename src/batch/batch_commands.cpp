@@ -26,7 +26,7 @@ constexpr int kSleepSeconds = 30;
 constexpr wchar_t kNothingToRun[] = L"ERROR - Nothing to run, no batch lines in ";
 
 void ReportFileError(Host& host, const std::wstring& path, std::uint32_t error) {
-    host.ShowError(path + L"\r\n\r\n" + SystemErrorText(error));
+    host.Ask(ErrorBox(path + L"\r\n\r\n" + SystemErrorText(error)));
 }
 
 bool LoadIntoEditor(AppState& app, Host& host, const std::wstring& path) {
@@ -212,7 +212,7 @@ void SleepWhenDone(AppState& app, Host& host) {
 }
 
 void RunOverdueBatchJobs(AppState& app, Host& host) {
-    if (host.AskQuestion(kOverdueQuestion, kStyleYesNoQuestion) != kAnswerYes) return;
+    if (host.Ask(QuestionBox(kOverdueQuestion, kStyleYesNoQuestion)) != kAnswerYes) return;
     app.report.Clear();
     host.ReportChanged();
     const std::wstring folder = app.environment.DataFolder;

@@ -10,7 +10,7 @@
 #include "preview/compare.h"
 #include "preview/preview_run.h"
 #include "state/busy_guard.h"
-#include "state/unattended_prompts.h"
+#include "state/asking_policy.h"
 #include "system/date_time.h"
 #include "system/drives.h"
 #include "system/file_time.h"
@@ -138,7 +138,7 @@ private:
 BatchPassResult BatchPass::Run() {
     if (BusyGuard(app_.flags, host_)) return result_;
     if (app_.batch.lines.empty()) {
-        host_.ShowInfo(kBatchEmpty);
+        host_.Ask(InfoBox(kBatchEmpty));
         return result_;
     }
     result_.started = true;
@@ -180,11 +180,10 @@ BatchPassResult BatchPass::Run() {
 BatchPass::Next BatchPass::DriveNotReady(const std::wstring& note) {
     app_.todo.Add(note);
     ++result_.skippedLines;
-    if (app_.flags.QuietLevel != 0) {
-        AddReportLine(app_.report, app_.options, note);
-        return Next::Line;
-    }
-    if (UnattendedAsk(app_, host_, note, kStyleOkCancelExclamation, kAnswerCancel) == kAnswerOk) {
+    // A quiet run goes on without asking.
+    if (host_.Ask(QuestionBox(note, kStyleOkCancelExclamation)
+                      .ClosesUnattendedWith(kAnswerCancel)
+                      .NotAskedFromQuietLevel(1, kAnswerOk)) == kAnswerOk) {
         // The box has gone; the report keeps why the line did not run.
         AddReportLine(app_.report, app_.options, note);
         return Next::Line;
@@ -249,8 +248,8 @@ void BatchPass::WarnIfBackupFolderMissing(const BatchLineStep& step) {
 }
 
 BatchPass::Next BatchPass::AskAboutMalformed(const BatchLineStep& step) {
-    if (UnattendedAsk(app_, host_, kInvalidLineQuestion + step.text + kSkipAndContinue, kStyleOkCancelStop,
-                      kAnswerOk) == kAnswerOk)
+    if (host_.Ask(QuestionBox(kInvalidLineQuestion + step.text + kSkipAndContinue, kStyleOkCancelStop)
+                      .ClosesUnattendedWith(kAnswerOk)) == kAnswerOk)
         return Skip();
     ++result_.skippedLines;
     return Break();
@@ -261,13 +260,14 @@ BatchPass::Next BatchPass::AskAboutMalformed(const BatchLineStep& step) {
 BatchPass::Outcome BatchPass::DefinePromptDrive() {
     if (directives_.DefinedDrive.empty()) {
         directives_.DefinedDrive = std::wstring(1, app_.environment.KnownRemovableDrive());
-        auto answer =
-            UnattendedInput(app_, host_, kDrivePromptCaption, directives_.DefinedDrive, directives_.DefinedDrive);
+        InputQuestion question = InputBox(kDrivePromptCaption, directives_.DefinedDrive, directives_.DefinedDrive);
+        question.closesUnattended = true;
+        auto answer = host_.AskInput(question);
         if (!answer) return Break();
         directives_.DefinedDrive = *answer;
     }
     if (directives_.DefinedDrive.empty() || !DriveReady(directives_.DefinedDrive + L":\\")) {
-        UnattendedShowError(app_, host_, kDriveNotReady + directives_.DefinedDrive + L":\\");
+        host_.Ask(ErrorBox(kDriveNotReady + directives_.DefinedDrive + L":\\").ClosesUnattendedWith(kAnswerOk));
         return Break();
     }
     app_.environment.RemovableDrive = directives_.DefinedDrive[0];
@@ -279,9 +279,10 @@ BatchPass::Outcome BatchPass::DefinePromptDrive() {
 BatchPass::Outcome BatchPass::ConfirmCommand(const BatchCommand& command) {
     if (command.written.HasOptions) host_.SetStatus(StatusPanel::Second, command.line);
     if (!command.asks) return std::nullopt;
-    int answer = UnattendedAsk(app_, host_,
-                               kProcessLine + command.written.CommandPart + L"   /" + command.written.OptionsPart,
-                               kStyleYesNoCancelQuestion, kAnswerNo);
+    int answer = host_.Ask(
+        QuestionBox(kProcessLine + command.written.CommandPart + L"   /" + command.written.OptionsPart,
+                    kStyleYesNoCancelQuestion)
+            .ClosesUnattendedWith(kAnswerNo));
     if (answer == kAnswerNo) return Skip();
     if (answer != kAnswerYes) return Break();
     return std::nullopt;
@@ -301,7 +302,7 @@ void BatchPass::DisableListForRun() {
 BatchPass::Outcome BatchPass::TakeJob(const BatchCommand& command) {
     app_.job = command.job;
     if (command.options.error) {
-        UnattendedShowError(app_, host_, *command.options.error);
+        host_.Ask(ErrorBox(*command.options.error).ClosesUnattendedWith(kAnswerOk));
         return Skip();
     }
     app_.options.DirDateNameFormat = command.options.DirDateNameFormat;
@@ -315,14 +316,14 @@ BatchPass::Outcome BatchPass::TakeJob(const BatchCommand& command) {
 BatchPass::Outcome BatchPass::CheckSplit(const BatchCommand& command) {
     const JobSplit& job = command.split;
     if (job.status == JobSplit::Status::SignTooEarly) {
-        UnattendedShowError(app_, host_, job.ErrorText);
+        host_.Ask(ErrorBox(job.ErrorText).ClosesUnattendedWith(kAnswerOk));
         return Skip();
     }
     if (const std::wstring root = DriveRootOf(job.SourcePath); !root.empty() && !DriveReady(root))
         return DriveNotReady(WarningLine(kSourceDriveNotReady, root));
     if (job.MaskWarning) Note(*job.MaskWarning);
     if (job.status == JobSplit::Status::BadPaths) {
-        UnattendedShowError(app_, host_, job.ErrorText);
+        host_.Ask(ErrorBox(job.ErrorText).ClosesUnattendedWith(kAnswerOk));
         Note(WarningLine(kNoteSkipped, job.ErrorText));
         return Skip();
     }
@@ -336,9 +337,8 @@ BatchPass::Outcome BatchPass::CheckLocations(const BatchCommand& command) {
     const unsigned limitMs = UnattendedNetworkTestLimitMs(app_);
     for (const std::wstring* location : {&command.split.SourceFolder, &command.split.Target}) {
         bool timedOut = false;
-        const auto state = WithUnattendedDeadline(app_, host_, kAnswerCancel, kNetworkQuestion + *location, [&] {
-            return TestNetworkLocation(*location, host_, app_.flags.BreakFlag, limitMs, &timedOut);
-        });
+        const auto state =
+            TestNetworkLocation(*location, host_, app_.flags.BreakFlag, limitMs, &timedOut, kNetworkQuestion + *location);
         if (state == Unreachable) {
             if (timedOut)
                 Note(WarningLine(kNoteSkipped, kNetworkNoAnswer + std::to_wstring(limitMs / 1000) + L" s: " + *location),
@@ -349,7 +349,7 @@ BatchPass::Outcome BatchPass::CheckLocations(const BatchCommand& command) {
     }
     if (app_.job.Mode == CopyMode::Restore && !IsDirectory(command.split.Target)) {
         std::wstring text = kRestoreMissing + command.split.Target;
-        UnattendedShowError(app_, host_, text);
+        host_.Ask(ErrorBox(text).ClosesUnattendedWith(kAnswerOk));
         Note(WarningLine(kNoteSkipped, text));
         return Skip();
     }
@@ -370,15 +370,12 @@ BatchPass::Outcome BatchPass::CheckLocations(const BatchCommand& command) {
 // allows it; otherwise the line is skipped.
 BatchPass::Outcome BatchPass::EnsureSourceFolder(const std::wstring& source) {
     if (IsDirectory(source)) return std::nullopt;
-    int createAnswer = kAnswerNo;
-    if (app_.flags.QuietLevel == 2) {
-        // Nobody is asked; an empty new source would make a mirror line
-        // delete the whole target, so that one line is skipped instead.
-        createAnswer = app_.job.Mode == CopyMode::Mirror ? kAnswerNo : kAnswerYes;
-    } else {
-        createAnswer = sourceCreate_.Ask(host_, ChoiceKind::Warning, kButtonYes | kButtonNo | kButtonAbort | kButtonNoToAll,
-                                         kSourceNotFoundQuestion + source + kSourceNotFoundTail);
-    }
+    // An unattended run asks nobody; an empty new source would make a mirror
+    // line delete the whole target, so that one line is skipped instead.
+    const int createAnswer = sourceCreate_.Ask(
+        host_, ChoiceBox(ChoiceKind::Warning, kButtonYes | kButtonNo | kButtonAbort | kButtonNoToAll,
+                         kSourceNotFoundQuestion + source + kSourceNotFoundTail)
+                   .NotAskedFromQuietLevel(2, app_.job.Mode == CopyMode::Mirror ? kAnswerNo : kAnswerYes));
     if (createAnswer == kAnswerYes) (void)CreateDirectoryPath(source);
     if (!IsDirectory(source)) {
         Note(WarningLine(kSourceNotFoundNote, source));
@@ -400,10 +397,10 @@ BatchPass::Outcome BatchPass::EnsureSourceFolder(const std::wstring& source) {
 // answer of a run without questions), or the line skipped.
 BatchPass::Outcome BatchPass::EnsureTargetFolder(const std::wstring& target) {
     if (IsDirectory(target)) return std::nullopt;
-    int answer = kAnswerNo;
-    if (app_.flags.QuietLevel == 0)
-        answer = host_.AskChoice(ChoiceKind::Confirmation, kButtonYes | kButtonNo | kButtonCancel | kButtonAbort,
-                                 kCreateTargetQuestion + target);
+    const int answer =
+        host_.Ask(ChoiceBox(ChoiceKind::Confirmation, kButtonYes | kButtonNo | kButtonCancel | kButtonAbort,
+                            kCreateTargetQuestion + target)
+                      .NotAskedFromQuietLevel(1, kAnswerNo));
     if (answer == kAnswerYes) {
         (void)CreateDirectoryPath(target);
         if (!IsDirectory(target)) {

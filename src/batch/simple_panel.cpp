@@ -25,7 +25,7 @@ bool RunSimplePanel(AppState& app, Host& host, SimplePanelFields& fields, wchar_
     std::wstring source = backPage ? fields.backSource : fields.syncSource;
     std::wstring target = WithRootBackslash(backPage ? fields.backTarget : fields.syncTarget);
     if (!IsAbsolutePath(source) || !IsAbsolutePath(target)) {
-        host.ShowInfo(kWrongDirectories);
+        host.Ask(InfoBox(kWrongDirectories));
         return false;
     }
 

@@ -118,16 +118,16 @@ void ListUsageDetails(AppState& app, Host& host, const Date& today) {
 void SetJobDueInterval(AppState& app, Host& host, const std::wstring& selectedFile) {
     if (selectedFile.empty()) return;
     auto entered =
-        host.InputQuery(kIntervalCaption + std::wstring(LastPathComponent(selectedFile)), kIntervalPrompt, L"0");
+        host.AskInput(InputBox(kIntervalCaption + std::wstring(LastPathComponent(selectedFile)), kIntervalPrompt, L"0"));
     if (!entered) return;
     IniFile settings(app.environment.SettingsFile);
     if (!WriteUsage(settings, selectedFile, *entered, TodayLocal(), 0).ok())
-        host.ShowError(L"Unable to write " + app.environment.SettingsFile);
+        host.Ask(ErrorBox(L"Unable to write " + app.environment.SettingsFile));
 }
 
 bool DeleteBatchJobFile(AppState& app, Host& host, const std::wstring& selectedFile) {
     if (selectedFile.empty()) return false;
-    if (host.AskChoice(ChoiceKind::Confirmation, kButtonYes | kButtonNo, kDeleteQuestion + selectedFile) != kAnswerYes)
+    if (host.Ask(ChoiceBox(ChoiceKind::Confirmation, kButtonYes | kButtonNo, kDeleteQuestion + selectedFile)) != kAnswerYes)
         return false;
     const bool deleted = DeleteToRecycleBin(selectedFile);
     // The list is read again; the current file and the editor stay.

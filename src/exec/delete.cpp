@@ -49,14 +49,14 @@ int SelectedCount(const ToDoList& list) {
 
 void DeleteSelectedFiles(ToDoList& list, ReportLog& report, const ProgramOptions& options, Host& host, Side side) {
     const wchar_t* what = side == Side::Left ? L" LEFT file(s) to delete to Recycle bin." : L" RIGHT file(s) to delete to Recycle bin.";
-    if (host.AskChoice(ChoiceKind::Confirmation, kButtonYes | kButtonCancel,
-                       std::to_wstring(SelectedCount(list)) + what + L"\r\n\r\nAre you sure ?") != kAnswerYes)
+    if (host.Ask(ChoiceBox(ChoiceKind::Confirmation, kButtonYes | kButtonCancel,
+                       std::to_wstring(SelectedCount(list)) + what + L"\r\n\r\nAre you sure ?")) != kAnswerYes)
         return;
     for (int i = 0; i < list.Count(); ++i) {
         if (!list.IsSelected(i) || LineType(list.Get(i)) != kTypeCopy) continue;
         std::wstring line = list.Get(i);
         std::wstring path = ResolveLinePathReportingFailure(list, report, options, line, i, side);
-        if (FileExists(path) && !DeleteToRecycleBin(path)) host.ShowError(L"Unable to delete:\r\n\r\n" + path);
+        if (FileExists(path) && !DeleteToRecycleBin(path)) host.Ask(ErrorBox(L"Unable to delete:\r\n\r\n" + path));
         list.SetState(i, LineState::Disabled);
     }
     host.ListChanged();
@@ -183,9 +183,9 @@ void DeleteSelectedLeftFiles(ToDoList& list, ReportLog& report, const ProgramOpt
 void DeleteSelectedRightFiles(ToDoList& list, ReportLog& report, const ProgramOptions& options, Host& host) { DeleteSelectedFiles(list, report, options, host, Side::Right); }
 
 void DeleteSelectedLeftFolders(ToDoList& list, ReportLog& report, const ProgramOptions& options, Host& host) {
-    if (host.AskChoice(ChoiceKind::Confirmation, kButtonYes | kButtonCancel,
+    if (host.Ask(ChoiceBox(ChoiceKind::Confirmation, kButtonYes | kButtonCancel,
                        std::to_wstring(SelectedCount(list)) +
-                           L" DIRECTORIES to delete to Recycle bin.\r\n\r\nAre you sure ?") != kAnswerYes)
+                           L" DIRECTORIES to delete to Recycle bin.\r\n\r\nAre you sure ?")) != kAnswerYes)
         return;
     RememberedChoice nonEmpty(kAnswerAll);
     for (int i = 0; i < list.Count(); ++i) {
@@ -193,13 +193,13 @@ void DeleteSelectedLeftFolders(ToDoList& list, ReportLog& report, const ProgramO
         std::wstring path = ResolveLinePathReportingFailure(list, report, options, list.Get(i), i, Side::Left);
         if (!IsDirectory(path) || path.size() < 4) continue;
         if (!IsFolderEmpty(path)) {
-            const int answer = nonEmpty.Ask(host, ChoiceKind::Confirmation,
-                                            kButtonYes | kButtonNo | kButtonCancel | kButtonAll,
-                                            L"Delete non empty directory:\r\n\r\n" + path);
+            const int answer = nonEmpty.Ask(host, ChoiceBox(ChoiceKind::Confirmation,
+                                                            kButtonYes | kButtonNo | kButtonCancel | kButtonAll,
+                                                            L"Delete non empty directory:\r\n\r\n" + path));
             if (answer == kAnswerNo) continue;
             if (answer != kAnswerYes && answer != kAnswerAll) break;
         }
-        if (!DeleteToRecycleBin(path)) host.ShowError(L"Unable to delete directory:\r\n\r\n" + path);
+        if (!DeleteToRecycleBin(path)) host.Ask(ErrorBox(L"Unable to delete directory:\r\n\r\n" + path));
         list.SetState(i, LineState::Disabled);
     }
     host.ListChanged();

@@ -10,7 +10,7 @@
 #include "exec/link_guard.h"
 #include "exec/retry_script.h"
 #include "state/busy_guard.h"
-#include "state/unattended_prompts.h"
+#include "state/asking_policy.h"
 #include "system/copy_journal.h"
 #include "system/date_time.h"
 #include "system/drives.h"
@@ -199,7 +199,7 @@ bool Execution::StartFromButton() {
     app_.pass.execTotals = {};
     app_.flags.StartTime = TickMilliseconds();
     if (app_.todo.Empty()) {
-        host_.ShowInfo(kNothingToDo);
+        host_.Ask(InfoBox(kNothingToDo));
         return false;
     }
     host_.SetPanelColour(PanelColour::Idle);
@@ -448,7 +448,7 @@ void Execution::CreateDirectory(int q, const std::wstring& line) {
         // One folder that cannot be made (a file of that name stands there,
         // no right to make it) costs its own lines, not the rest of the job.
         std::wstring message = L"ERROR create dir: " + path + (path.starts_with(L"\\\\") ? L" (access denied?)" : L"");
-        if (app_.flags.QuietLevel == 0) host_.ShowError(message);
+        host_.Ask(ErrorBox(message).NotAskedFromQuietLevel(1));
         AddReportLine(app_.report, app_.options, message);
         foldersNotMade_.push_back(AddTrailingBackslash(path));
         ++summary_.errors;
@@ -500,10 +500,11 @@ void Execution::DeleteFile(int q, const std::wstring& line) {
         return;
     }
     int answer = kAnswerYes;
-    if ((AttributesOf(path) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) &&
-        app_.flags.QuietLevel == 0) {
-        answer = host_.AskQuestion(L"Delete system/ hidden/ read-only file ?\r\n\r\n" + path,
-                                   kStyleYesNoCancelExclamation);
+    if (AttributesOf(path) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) {
+        // A quiet run deletes it without asking.
+        answer = host_.Ask(QuestionBox(L"Delete system/ hidden/ read-only file ?\r\n\r\n" + path,
+                                       kStyleYesNoCancelExclamation)
+                               .NotAskedFromQuietLevel(1, kAnswerYes));
         if (answer == kAnswerCancel) app_.flags.BreakFlag = true;
     }
     std::wstring leftAs;
@@ -615,7 +616,7 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         }
 
         const std::wstring note = ProtectionNote(quick ? INVALID_FILE_ATTRIBUTES : AttributesOf(target));
-        if (!note.empty() && app_.flags.QuietLevel == 0 && !MayOverwriteProtected(note, target)) {
+        if (!note.empty() && !MayOverwriteProtected(note, target)) {
             DisableMoveSourceDeletion(q);
             AddReportLine(app_.report, app_.options, kNotOverwrittenReport + target);
             ++summary_.skipped;
@@ -656,8 +657,12 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
 // Asks before a read-only, hidden or system target is overwritten; a target
 // that may go loses those attributes.
 bool Execution::MayOverwriteProtected(const std::wstring& note, const std::wstring& target) {
-    const int answer = overwrite_.Ask(host_, ChoiceKind::Error, kButtonYes | kButtonNo | kButtonAll,
-                                      note + L"\r\n\r\n" + target + L"\r\n\r\nOverwrite this file anyway ?");
+    // A quiet run is not asked: it overwrites, and leaves the attributes to the copy.
+    constexpr int kNotAsked = kAnswerNone;
+    const int answer = overwrite_.Ask(host_, ChoiceBox(ChoiceKind::Error, kButtonYes | kButtonNo | kButtonAll,
+                                                       note + L"\r\n\r\n" + target + L"\r\n\r\nOverwrite this file anyway ?")
+                                                 .NotAskedFromQuietLevel(1, kNotAsked));
+    if (answer == kNotAsked) return true;
     if (answer != kAnswerYes && answer != kAnswerAll) return false;
     (void)WriteAttributes(target, FILE_ATTRIBUTE_ARCHIVE);
     return true;
@@ -731,13 +736,12 @@ int Execution::ReportFailedCopy(CopyStatus status, const std::wstring& source, c
     }
     host_.ListChanged();
     ++summary_.errors;
-    if (app_.flags.QuietLevel != 0) {
-        host_.SetPanelColour(PanelColour::Alert);
-        app_.display.Colour = PanelColour::Alert;
-        return kAnswerIgnore;
-    }
-    return copyError_.Ask(host_, ChoiceKind::Error, kButtonAbort | kButtonRetry | kButtonIgnore | kButtonAll,
-                          message + L"\r\n\r\n(All = Ignore all but try to copy by console later)");
+    host_.SetPanelColour(PanelColour::Alert);
+    app_.display.Colour = PanelColour::Alert;
+    // A quiet run ignores the failed copy without asking.
+    return copyError_.Ask(host_, ChoiceBox(ChoiceKind::Error, kButtonAbort | kButtonRetry | kButtonIgnore | kButtonAll,
+                                           message + L"\r\n\r\n(All = Ignore all but try to copy by console later)")
+                                     .NotAskedFromQuietLevel(1, kAnswerIgnore));
 }
 
 Execution::CopyOutcome Execution::GiveUpCopy(int q, int answer, const std::wstring& source,

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "exec/delete.h"
-#include "state/unattended_prompts.h"
+#include "state/asking_policy.h"
 #include "system/copy_journal.h"
 #include "system/crc32.h"
 #include "system/date_time.h"
@@ -308,7 +308,7 @@ CopyResult FileCopy::Run() {
     host_.CloseWait();
     if (status != CopyStatus::Done) {
         Discard();
-        if (status == CopyStatus::Cancelled) UnattendedShowInfo(app_, host_, kCopyInterrupted + target_);
+        if (status == CopyStatus::Cancelled) host_.Ask(InfoBox(kCopyInterrupted + target_).ClosesUnattendedWith(kAnswerOk));
         if (status == CopyStatus::WriteFailed) NoteRoomForBoth();
         result_.status = status;
         return result_;

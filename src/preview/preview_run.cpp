@@ -15,7 +15,7 @@
 #include "preview/walk.h"
 #include "preview/walk_filters.h"
 #include "state/busy_guard.h"
-#include "state/unattended_prompts.h"
+#include "state/asking_policy.h"
 #include "system/copy_journal.h"
 #include "system/date_time.h"
 #include "system/file_identity.h"
@@ -70,8 +70,8 @@ std::optional<std::pair<std::int64_t, std::int64_t>> ReadBounds(
 
 // A danger question: only OK goes ahead. Cancel, Esc, a box that could not
 // be shown (answer 0) and nobody answering in an unattended run do not.
-bool AskOkCancel(AppState& app, Host& host, std::wstring_view text, int style) {
-    return UnattendedAsk(app, host, text, style, kAnswerCancel) == kAnswerOk;
+bool AskOkCancel(Host& host, Question question) {
+    return host.Ask(question.ClosesUnattendedWith(kAnswerCancel)) == kAnswerOk;
 }
 
 // Warnings and notes of the run itself: list lines outside any block.
@@ -231,7 +231,7 @@ private:
         auto stopWithError = [&](std::wstring_view text, bool& filter) {
             flags_.BusyFlag = false;
             flags_.BreakFlag = true;
-            UnattendedShowError(app_, host_, text);
+            host_.Ask(ErrorBox(text).ClosesUnattendedWith(kAnswerOk));
             filter = false;
             host_.StateChanged();
             return false;
@@ -318,7 +318,7 @@ private:
         ++app_.pass.previewTotals.Errors;
         app_.display.Colour = PanelColour::Alert;
         host_.SetPanelColour(PanelColour::Alert);
-        if (flags_.QuietLevel == 0) host_.ShowError(text);
+        host_.Ask(ErrorBox(text).NotAskedFromQuietLevel(1));
         host_.ListChanged();
         return false;
     }
@@ -327,9 +327,10 @@ private:
     // mirroring onto one: only OK goes ahead.
     bool AskBeforeDangerousJobs() {
         const std::wstring windows = UpperCase(WindowsFolder());
-        if (flags_.QuietLevel == 0 &&
-            (UpperCase(target_).starts_with(windows) || UpperCase(source_).starts_with(windows))) {
-            if (!AskOkCancel(app_, host_, preview_text::kWindowsDanger, kStyleOkCancelStop)) return false;
+        // A quiet run is not asked about the Windows folder nor about a mirror onto a drive root.
+        if (UpperCase(target_).starts_with(windows) || UpperCase(source_).starts_with(windows)) {
+            if (!AskOkCancel(host_, QuestionBox(preview_text::kWindowsDanger, kStyleOkCancelStop).NotAskedFromQuietLevel(1)))
+                return false;
         }
         if (job_.DeleteSource != DeleteSourceState::Off || job_.Mode == CopyMode::EraseSource) {
             if (IsDirectoryEmpty(source_)) {
@@ -338,7 +339,7 @@ private:
                 return false;
             }
             std::wstring question = std::wstring(preview_text::kSourceDataLost) + std::wstring(kTwoLineBreaks) + source_;
-            if (!AskOkCancel(app_, host_, question, kStyleOkCancelExclamation)) {
+            if (!AskOkCancel(host_, QuestionBox(question, kStyleOkCancelExclamation))) {
                 job_.DeleteSource = DeleteSourceState::Off;
                 host_.StateChanged();
                 return false;
@@ -346,16 +347,17 @@ private:
         }
         if (job_.Mode == CopyMode::EraseSource && IsShortOrDriveRoot(source_)) {
             std::wstring question = std::wstring(preview_text::kEraseRoot) + std::wstring(kTwoLineBreaks) + source_;
-            if (!AskOkCancel(app_, host_, question, kStyleOkCancelExclamation)) return false;
+            if (!AskOkCancel(host_, QuestionBox(question, kStyleOkCancelExclamation))) return false;
         }
         if (job_.Mode == CopyMode::Mirror) {
             if (!SamePath(LastPathComponent(source_), LastPathComponent(target_))) {
                 AddNote(app_, WarningLine(preview_text::kMirrorWarningLine));
             }
-            if (IsShortOrDriveRoot(target_) && flags_.QuietLevel == 0) {
+            if (IsShortOrDriveRoot(target_)) {
                 std::wstring question =
                     std::wstring(preview_text::kMirrorRootQuestion) + std::wstring(kTwoLineBreaks) + target_;
-                if (!AskOkCancel(app_, host_, question, kStyleOkCancelQuestion)) return false;
+                if (!AskOkCancel(host_, QuestionBox(question, kStyleOkCancelQuestion).NotAskedFromQuietLevel(1)))
+                    return false;
             }
         }
         return true;
@@ -390,7 +392,7 @@ private:
             return true;
         }
         if (job_.Mode != CopyMode::Synchronize && job_.Mode != CopyMode::Update) {
-            UnattendedShowError(app_, host_, preview_text::kNotBidirectional);
+            host_.Ask(ErrorBox(preview_text::kNotBidirectional).ClosesUnattendedWith(kAnswerOk));
             flags_.BusyFlag = false;
             return false;
         }

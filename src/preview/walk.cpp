@@ -2,7 +2,7 @@
 
 #include "preview/compare.h"
 #include "preview/preview_texts.h"
-#include "state/unattended_prompts.h"
+#include "state/asking_policy.h"
 #include "system/file_identity.h"
 #include "system/file_links.h"
 #include "system/path_text.h"
@@ -300,7 +300,7 @@ void WalkFolderPair(WalkContext& ctx, std::wstring left, std::wstring right, con
     right = std::wstring(WithoutTrailingBackslash(right, RootBackslash::Drop));
 
     if (job.Mode != CopyMode::EraseSource && SamePath(left, right)) {
-        UnattendedShowError(app, ctx.host, preview_text::kCopyToThemselves);
+        ctx.host.Ask(ErrorBox(preview_text::kCopyToThemselves).ClosesUnattendedWith(kAnswerOk));
         app.flags.BreakFlag = true;
     }
     if (app.flags.BreakFlag) {

@@ -2,7 +2,7 @@
 
 bool BusyGuard(RunFlags& flags, Host& host) {
     if (!flags.BusyFlag) return false;
-    if (host.AskQuestion(kBusyQuestion, kStyleYesNoExclamation) == kAnswerYes) return true;
+    if (host.Ask(QuestionBox(kBusyQuestion, kStyleYesNoExclamation)) == kAnswerYes) return true;
     flags.BreakFlag = true;
     flags.BusyFlag = false;
     flags.CopyCancel = -1;

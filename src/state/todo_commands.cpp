@@ -135,7 +135,7 @@ void ShowFileProperties(const ToDoList& list, ReportLog& report, const ProgramOp
     text += FileInfoText(left);
     text += kFilePropertiesSeparator;
     text += FileInfoText(right);
-    host.ShowMessage(text);
+    host.Ask(PlainMessage(text));
 }
 
 void OpenLeftFile(const ToDoList& list, ReportLog& report, const ProgramOptions& options) {

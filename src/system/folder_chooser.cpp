@@ -47,7 +47,7 @@ std::wstring ChooseFolder(HWND owner, Host& host, std::wstring_view title, std::
     if (start.rfind(L"\\\\", 0) == 0 || !IsDirectory(start)) start.clear();
     std::wstring result = BrowseForFolder(owner, title, start, true);
     if (result == L"?") {
-        host.ShowInfo(kNotADirectory);
+        host.Ask(InfoBox(kNotADirectory));
         result.clear();
     }
     return result;

@@ -70,28 +70,87 @@ struct PromptDeadline {
     int answer = kAnswerNone;
 };
 
+// The prompts: three message boxes with fixed captions (Info, Error,
+// Question, which add the trailing blanks themselves), the plain message box
+// (the application's title, one OK button, no icon) and the choice dialog
+// with other buttons (All, Abort, Retry, Ignore, No to all).
+enum class PromptKind { Info, Error, Message, Question, Choice };
+
+// A quiet level no run reaches: the prompt is always shown.
+inline constexpr int kNeverQuiet = 3;
+
+// One prompt, and what a run that does not ask (the quiet levels) or that
+// nobody answers (an unattended run) takes instead. The rules that apply them
+// are the asking policy's (state/asking_policy.h), not the caller's.
+struct Question {
+    PromptKind kind = PromptKind::Info;
+    std::wstring text;  // bare: no trailing blanks
+    int style = 0;      // Question: the message box style (QuestionStyle)
+    ChoiceKind choiceKind = ChoiceKind::Information;  // Choice
+    unsigned buttons = 0;                             // Choice: ChoiceButton bits
+    // What an unattended run takes when nobody answers in time; kAnswerNone:
+    // the prompt waits for a person even then.
+    int unattendedAnswer = kAnswerNone;
+    // From this quiet level on the prompt is not shown and `quietAnswer` is
+    // the answer.
+    int quietFrom = kNeverQuiet;
+    int quietAnswer = kAnswerNone;
+    // What the note of an unanswered prompt names; the text when empty.
+    std::wstring noteSubject;
+
+    Question& ClosesUnattendedWith(int answer) {
+        unattendedAnswer = answer;
+        return *this;
+    }
+    Question& NotAskedFromQuietLevel(int level, int answer = kAnswerOk) {
+        quietFrom = level;
+        quietAnswer = answer;
+        return *this;
+    }
+    Question& NamedInNoteAs(std::wstring_view subject) {
+        noteSubject = subject;
+        return *this;
+    }
+};
+
+[[nodiscard]] inline Question InfoBox(std::wstring_view text) { return {PromptKind::Info, std::wstring(text)}; }
+[[nodiscard]] inline Question ErrorBox(std::wstring_view text) { return {PromptKind::Error, std::wstring(text)}; }
+[[nodiscard]] inline Question PlainMessage(std::wstring_view text) {
+    return {PromptKind::Message, std::wstring(text)};
+}
+// `style` is the system's message box style (button set + icon); the answer
+// is the identifier of the button pressed.
+[[nodiscard]] inline Question QuestionBox(std::wstring_view text, int style) {
+    return {PromptKind::Question, std::wstring(text), style};
+}
+// The answer is a PromptAnswer.
+[[nodiscard]] inline Question ChoiceBox(ChoiceKind kind, unsigned buttons, std::wstring_view text) {
+    return {PromptKind::Choice, std::wstring(text), 0, kind, buttons};
+}
+
+// The input prompt: caption, prompt line, proposed value. Unattended, nobody
+// types: it closes with Cancel when `closesUnattended` (the note names the
+// caption).
+struct InputQuestion {
+    std::wstring caption;
+    std::wstring prompt;
+    std::wstring value;
+    bool closesUnattended = false;
+};
+
+[[nodiscard]] inline InputQuestion InputBox(std::wstring_view caption, std::wstring_view prompt, std::wstring_view value) {
+    return {std::wstring(caption), std::wstring(prompt), std::wstring(value)};
+}
+
 class Host {
 public:
     virtual ~Host() = default;
 
-    // Prompts. ShowInfo/ShowError/AskQuestion add the three trailing blanks
-    // and the fixed captions themselves; callers pass the bare text.
-    virtual void ShowInfo(std::wstring_view text) = 0;
-    virtual void ShowError(std::wstring_view text) = 0;
-    virtual int AskQuestion(std::wstring_view text, int style) = 0;
-    // A choice dialog with other buttons (All, Abort, Retry, Ignore, No to
-    // all); returns a PromptAnswer.
-    virtual int AskChoice(ChoiceKind kind, unsigned buttons, std::wstring_view text) = 0;
-    // A plain message box: the application's title as caption, one OK
-    // button, no icon.
-    virtual void ShowMessage(std::wstring_view text) = 0;
-    // The input prompt: caption, prompt line, proposed value. nullopt on Cancel.
-    virtual std::optional<std::wstring> InputQuery(std::wstring_view caption, std::wstring_view prompt,
-                                                   std::wstring_view value) = 0;
-    // The deadline of the prompts that follow, until it is set again.
-    virtual void SetPromptDeadline(PromptDeadline deadline) = 0;
-    // How many prompts so far closed themselves at their deadline.
-    virtual int PromptsClosedAtDeadline() const = 0;
+    // Asks the person at the window (see Question); returns the answer:
+    // OK for a message, a PromptAnswer for a question or a choice.
+    virtual int Ask(const Question& question) = 0;
+    // nullopt on Cancel.
+    virtual std::optional<std::wstring> AskInput(const InputQuestion& question) = 0;
 
     // The wait window. A host that shows windows shows none at QuietLevel 2.
     virtual void ShowWait(std::wstring_view text) = 0;
@@ -132,8 +191,8 @@ public:
     virtual void CloseMainWindow() = 0;
 
     // Lets pending window messages run; the only place Esc can raise a
-    // BreakRequest. Callers test their flag right after it.
-    virtual void ProcessMessages() = 0;
+    // BreakRequest. Returns whether a break is asked for (BreakFlag).
+    virtual bool ProcessMessages() = 0;
     // A moment for a person to see what the window shows now, before the
     // operation goes on; nothing when nobody can see it (a minimised or
     // hidden window, no window at all).
@@ -145,16 +204,8 @@ public:
 // override what they need.
 class NullHost : public Host {
 public:
-    void ShowInfo(std::wstring_view) override {}
-    void ShowError(std::wstring_view) override {}
-    int AskQuestion(std::wstring_view, int) override { return kAnswerCancel; }
-    int AskChoice(ChoiceKind, unsigned, std::wstring_view) override { return kAnswerCancel; }
-    void ShowMessage(std::wstring_view) override {}
-    std::optional<std::wstring> InputQuery(std::wstring_view, std::wstring_view, std::wstring_view) override {
-        return std::nullopt;
-    }
-    void SetPromptDeadline(PromptDeadline) override {}
-    int PromptsClosedAtDeadline() const override { return 0; }
+    int Ask(const Question&) override { return kAnswerCancel; }
+    std::optional<std::wstring> AskInput(const InputQuestion&) override { return std::nullopt; }
     void ShowWait(std::wstring_view) override {}
     bool CloseWait() override { return false; }
     void SetStatus(StatusPanel, std::wstring_view) override {}
@@ -174,6 +225,6 @@ public:
     void ShowReportTab() override {}
     void MinimizeApplication() override {}
     void CloseMainWindow() override {}
-    void ProcessMessages() override {}
+    bool ProcessMessages() override { return false; }
     void PauseForViewer(unsigned) override {}
 };

@@ -74,7 +74,7 @@ unsigned RunProgram(Host& host, std::wstring_view program, std::wstring_view arg
                             ansi.data(), bytes, nullptr, nullptr);
         result = WinExec(ansi.c_str(), SW_SHOWNORMAL);
     }
-    if (result < 32 || result == kTooLongCode) host.ShowInfo(RunFailedText(result, program, arguments));
+    if (result < 32 || result == kTooLongCode) host.Ask(InfoBox(RunFailedText(result, program, arguments)));
     return result == kTooLongCode ? 0u : result;
 }
 

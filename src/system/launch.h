@@ -19,7 +19,7 @@ inline constexpr wchar_t kRunFailedText[] = L"-Unable to Run program: ";
 // the program is given with a drive ("X:\..."), its folder becomes the
 // current folder first. A failed start (a result below 32, or a command
 // longer than kMaxRunCommand, shown with code 206) is told through
-// host.ShowInfo. Returns the start call's result (32 or more on success; 0
+// an information box. Returns the start call's result (32 or more on success; 0
 // for a refused long command).
 unsigned RunProgram(Host& host, std::wstring_view program, std::wstring_view arguments);
 

@@ -78,7 +78,11 @@ bool IsOnComputer(std::wstring_view path, std::wstring_view computer) {
 }
 
 NetworkLocationState TestNetworkLocation(std::wstring_view path, Host& host, bool& breakFlag, unsigned timeoutMs,
-                                         bool* timedOut) {
+                                         bool* timedOut, std::wstring_view unattendedNote) {
+    const auto policed = [unattendedNote](Question question) {
+        if (!unattendedNote.empty()) question.ClosesUnattendedWith(kAnswerCancel).NamedInNoteAs(unattendedNote);
+        return question;
+    };
     if (timedOut) *timedOut = false;
     if (path.size() < 2 || path[0] != L'\\' || path[1] != L'\\') return NotNetwork;
 
@@ -88,7 +92,7 @@ NetworkLocationState TestNetworkLocation(std::wstring_view path, Host& host, boo
         question += path;
         question += L"\r\n\r\n";
         question += kContinue;
-        if (host.AskQuestion(question, kStyleOkCancelExclamation) != kAnswerOk) {
+        if (host.Ask(policed(QuestionBox(question, kStyleOkCancelExclamation))) != kAnswerOk) {
             breakFlag = true;
             return Unreachable;
         }
@@ -114,7 +118,7 @@ NetworkLocationState TestNetworkLocation(std::wstring_view path, Host& host, boo
         if (shareFolder.value_or(false)) {
             result = ShareOnly;
         } else if (!breakFlag && !(outOfTime && timedOut)) {
-            host.ShowInfo(std::wstring(kNotReady) + share);
+            host.Ask(policed(InfoBox(std::wstring(kNotReady) + share)));
         }
     }
     host.CloseWait();

@@ -34,7 +34,9 @@ inline constexpr unsigned kNetworkTestNoTimeout = 0;
 // while waiting for the network, so Esc ends the wait (result Unreachable), as
 // does a `timeoutMs` other than kNetworkTestNoTimeout. A caller that passes
 // `timedOut` learns that the time ran out, and tells the user itself: no box
-// is shown then.
+// is shown then. With an `unattendedNote`, its prompts close themselves in an
+// unattended run (taking Cancel: the location is not used) and the note of
+// such a prompt names that text.
 [[nodiscard]] NetworkLocationState TestNetworkLocation(std::wstring_view path, Host& host, bool& breakFlag,
                                                       unsigned timeoutMs = kNetworkTestNoTimeout,
-                                                      bool* timedOut = nullptr);
+                                                      bool* timedOut = nullptr, std::wstring_view unattendedNote = {});

@@ -1,8 +1,8 @@
 #include "system/remembered_choice.h"
 
-int RememberedChoice::Ask(Host& host, ChoiceKind kind, unsigned buttons, std::wstring_view text) {
+int RememberedChoice::Ask(Host& host, const Question& question) {
     if (remembered_) return standing_;
-    const int answer = host.AskChoice(kind, buttons, text);
+    const int answer = host.Ask(question);
     remembered_ = answer == standing_;
     return answer;
 }

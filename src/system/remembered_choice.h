@@ -14,7 +14,7 @@ public:
     explicit RememberedChoice(int standing) : standing_(standing) {}
 
     // The standing answer when it was given before; otherwise the host's.
-    int Ask(Host& host, ChoiceKind kind, unsigned buttons, std::wstring_view text);
+    int Ask(Host& host, const Question& question);
     // The standing answer was given: nobody is asked any more.
     [[nodiscard]] bool Remembered() const { return remembered_; }
 

@@ -40,7 +40,7 @@ struct StateInTree {
     TestTree tree;
     AppState app;
     ShellState shell;
-    ScriptedHost host;
+    ScriptedHost host{app};
 
     StateInTree() { Reset(L"Fendra.ini"); }
     explicit StateInTree(const std::wstring& root) : tree(root) { Reset(L"Fendra.ini"); }
@@ -49,7 +49,7 @@ struct StateInTree {
     void Reset(const std::wstring& settingsName) {
         app = AppState{};
         shell = ShellState{};
-        host = ScriptedHost{};
+        host.Reset();
         app.environment.ExeFolder = tree.Root();
         app.environment.DataFolder = tree.Root();
         app.environment.SettingsFile = tree.Path(settingsName);

@@ -6,7 +6,7 @@
 
 TEST(Closing, RefusedWhileBusyUnlessBrokenOff) {
     AppState app;
-    ScriptedHost host;
+    ScriptedHost host{app};
     app.flags.BusyFlag = true;
     host.answers = {kAnswerYes, kAnswerNo};
     EXPECT_FALSE(FormCloseQuery(app.flags, app.options, host, 0).allowed);
@@ -28,7 +28,7 @@ TEST(Closing, VersionCheckOneTimeInFiveWhenTheOptionIsOn) {
                           {true, 4, 0, false}, {false, 2, 0, false}, {true, 2, 2, false}};
     for (const Case& c : cases) {
         AppState app;
-        ScriptedHost host;
+        ScriptedHost host{app};
         app.options.CheckUpdate = c.option;
         app.flags.QuietLevel = c.quietLevel;
         CloseDecision d = FormCloseQuery(app.flags, app.options, host, c.dice);
@@ -42,7 +42,7 @@ TEST(Closing, VersionCheckOneTimeInFiveWhenTheOptionIsOn) {
 
 TEST(Closing, StopsEverythingOnTheWayOut) {
     AppState app;
-    ScriptedHost host;
+    ScriptedHost host{app};
     app.flags.BusyFlag = true;
     host.ShowWait(L"x");
     FormClose(app.flags, host);

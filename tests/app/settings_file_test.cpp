@@ -285,7 +285,7 @@ TEST(SettingsFile, ARefusedWriteIsReportedAndNotCalledSaved) {
     StateInTree s;
     ASSERT_TRUE(SaveOptions(s.app.options, s.app.environment, s.shell, s.host, SaveOrigin::SaveOptionsButton));
     const std::string before = ReadBytes(s.app.environment.SettingsFile);
-    s.host = ScriptedHost{};
+    s.host.Reset();
     s.app.options.VerifyCopy = true;
     {
         ImmutableFile locked(s.app.environment.SettingsFile);

@@ -100,7 +100,7 @@ TEST(FormShow, ResetsTheRunAndChoosesTheStartPage) {
         if (c.batchFile) exe.WriteFile(L"Fendra.bal", "C:\\a > D:\\b /u\r\n");
         AppState app;
         ShellState shell;
-        ScriptedHost host;
+        ScriptedHost host{app};
         FormCreate(app.environment, app.job, shell, exe.Root());
         shell.arguments = c.arguments;
         app.flags.BusyFlag = true;
@@ -140,7 +140,7 @@ TEST(FormShow, AMissingDataFolderIsReportedInABoxOrInTheUnattendedReport) {
         SCOPED_TRACE(unattended);
         AppState app;
         ShellState shell;
-        ScriptedHost host;
+        ScriptedHost host{app};
         TestTree exe;
         FormCreate(app.environment, app.job, shell, exe.Root());
         app.environment.DataFolder = exe.Path(L"vanished");
@@ -185,7 +185,7 @@ TEST(FormShow, AnUnattendedStartOffersTheSyncTargetOnlyLater) {
     TestTree exe(L"T:\\fendra-show-test");
     AppState app;
     ShellState shell;
-    ScriptedHost host;
+    ScriptedHost host{app};
     FormCreate(app.environment, app.job, shell, exe.Root());
     shell.arguments = {exe.Path(L"job.bal"), L"/Rs"};
     app.environment.RemovableDrive = L's';  // from an earlier run: forgotten
@@ -232,7 +232,7 @@ TEST(FormActivate, KeepsTheSecondArgumentOnlyWithBatchLines) {
     // "/x" asks for no run, so only the keeping shows.
     AppState app;
     ShellState shell;
-    ScriptedHost host;
+    ScriptedHost host{app};
     shell.arguments = {L"daily.bal", L"/x"};
     FormActivate(app, shell, host);
     EXPECT_FALSE(shell.hasSecondArgument);
@@ -289,7 +289,7 @@ TEST(FormShow, ProposesTheDocumentsAsSourceAndNeverTheProgramFolderAsTarget) {
         SetCurrentDirectoryW(exe.Root().c_str());
         AppState app;
         ShellState shell;
-        ScriptedHost host;
+        ScriptedHost host{app};
         FormCreate(app.environment, app.job, shell, exe.Root());
         FormShow(app, shell, host, kMetrics);
         SetCurrentDirectoryW(L"C:\\");

@@ -476,7 +476,7 @@ TEST_F(MainWindowTest, StateOfPagesNotBuiltSurvivesTheRoundTripsAndTheSave) {
     ASSERT_TRUE(SaveOptions(app.options, app.environment, window.Shell(), window, SaveOrigin::SaveOptionsButton));
     AppState next;
     ShellState shell;
-    ScriptedHost host;
+    ScriptedHost host{next};
     next.environment.SettingsFile = app.environment.SettingsFile;
     ReadSettings(next, shell, host, app_test::kMetrics);
     for (const auto& b : OptionChecks()) EXPECT_EQ(next.options.*(b.field), options.*(b.field)) << Id(b.control);

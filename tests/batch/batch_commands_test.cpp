@@ -17,6 +17,7 @@ namespace {
 
 class CommandHost : public ScriptedHost {
 public:
+    using ScriptedHost::ScriptedHost;
     std::wstring StatusText(StatusPanel panel) override { return status[panel == StatusPanel::First ? 0 : 1]; }
     void MinimizeApplication() override { minimized = true; }
     void CloseMainWindow() override { closed = true; }
@@ -42,7 +43,7 @@ protected:
 
     TestTree tree;
     AppState app;
-    CommandHost host;
+    CommandHost host{app};
 };
 
 TEST_F(BatchCommandsTest, NewLoadSaveAndTheCurrentFile) {

@@ -8,7 +8,7 @@
 
 #include "support/scripted_host.h"
 #include "support/test_tree.h"
-#include "state/unattended_prompts.h"
+#include "state/asking_policy.h"
 #include "system/network_location.h"
 #include "system/paths.h"
 #include "system/special_folders.h"
@@ -17,6 +17,7 @@ namespace {
 
 class PassHost : public ScriptedHost {
 public:
+    using ScriptedHost::ScriptedHost;
     std::wstring StatusText(StatusPanel panel) override { return status[panel == StatusPanel::First ? 0 : 1]; }
     void ShowReportTab() override { reportTabShown = true; }
     bool reportTabShown = false;
@@ -64,7 +65,7 @@ protected:
 
     TestTree tree;
     AppState app;
-    PassHost host;
+    PassHost host{app};
 };
 
 TEST_F(BatchPassTest, EmptyScriptAndCommentsOnly) {
@@ -126,6 +127,7 @@ TEST_F(BatchPassTest, DrivePromptLooksForTheRemovableDriveWhenNoneIsKnown) {
     app.environment.RemovableDrive = 0;
     Script({L"?:\\fendra-batch-test\\in\\*.* > ?:\\fendra-batch-test\\out /u"});
     host.inputs = {std::wstring(L"t")};
+    host.answers = {kAnswerCancel};  // the missing target is not made
     RunBatch(app, host, BatchMode::List);
     EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Input), std::vector<std::wstring>{L"Specify drive letter for ?:|r|r"});
 }
@@ -561,6 +563,7 @@ TEST_F(BatchPassTest, UnattendedReportHoldsPreviewWarningsAndTheFallbackBackupFo
     app.flags.QuietLevel = 0;
     app.outcome.UnattendedWarnings = 0;
     app.report.Clear();
+    host.answers = {kAnswerCancel};  // the person skips the line whose target is missing
     RunBatch(app, host, BatchMode::Run);
     EXPECT_FALSE(ReportHas(L"#-VVV WARNING: size difference"));
     EXPECT_FALSE(ReportHas(L"#-WARNING: backup folder missing"));

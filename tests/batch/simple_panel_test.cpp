@@ -22,7 +22,7 @@ protected:
     }
     TestTree tree;
     AppState app;
-    ScriptedHost host;
+    ScriptedHost host{app};
     SimplePanelFields fields;
 };
 
@@ -40,7 +40,7 @@ TEST_F(SimplePanelTest, BackupPreviewWritesTheLineWithTheSourcePath) {
     EXPECT_GT(app.todo.Count(), 0);
 
     // Skipped (Cancel to making the target): nothing listed, nothing to execute.
-    host = ScriptedHost();
+    host.Reset();
     host.answers = {kAnswerCancel};
     EXPECT_FALSE(RunSimplePanel(app, host, fields, L'u'));
     EXPECT_EQ(host.status[1], kSimpleNotListed);

@@ -76,7 +76,7 @@ TEST(UsageLog, RecordedUseSharesTheSectionAcrossDriveLetters) {
 TEST(UsageLog, UsageListShowsEveryBatchFileOfTheDataFolder) {
     TestTree tree;
     AppState app;
-    ScriptedHost host;
+    ScriptedHost host{app};
     app.environment.DataFolder = tree.Root();
     app.environment.SettingsFile = tree.Path(L"Fendra.ini");
     tree.WriteFile(L"b.bal", "x");
@@ -105,7 +105,7 @@ TEST(UsageLog, UsageListShowsEveryBatchFileOfTheDataFolder) {
 TEST(UsageLog, IntervalPromptAndDeleteAskFirst) {
     TestTree tree;
     AppState app;
-    ScriptedHost host;
+    ScriptedHost host{app};
     app.environment.SettingsFile = tree.Path(L"Fendra.ini");
     const std::wstring file = tree.WriteFile(L"job.bal", "x");
 

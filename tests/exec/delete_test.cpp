@@ -15,7 +15,7 @@ protected:
 
     TestTree tree;
     AppState app;
-    ScriptedHost host;
+    ScriptedHost host{app};
 };
 
 TEST_F(DeleteTest, RecycleBinTakesFilesAndWholeTrees) {

@@ -35,7 +35,7 @@ protected:
 
     TestTree tree;
     AppState app;
-    ScriptedHost host;
+    ScriptedHost host{app};
     std::wstring left, right;
 };
 
@@ -158,7 +158,7 @@ TEST_F(ExecuteTest, ProtectedTargetQuestion) {
             app.todo.Clear();
             app.report.Clear();
             app.flags.QuietLevel = c.quietLevel;
-            host = ScriptedHost();
+            host.Reset();
             host.answers.assign(c.answers.begin(), c.answers.end());
             std::wstring l = t.Path(L"L"), r = t.Path(L"R");
             t.WriteFile(L"L\\ro.txt", "new1");
@@ -251,7 +251,7 @@ TEST_F(ExecuteTest, CopyErrorAnswers) {
     {
         SCOPED_TRACE("Abort");
         build();
-        host = ScriptedHost();
+        host.Reset();
         host.answers = {kAnswerAbort};
         ExecutionSummary s = Run();
         ASSERT_EQ(Choices().size(), 1u);
@@ -269,7 +269,7 @@ TEST_F(ExecuteTest, CopyErrorAnswers) {
     {
         SCOPED_TRACE("Ignore");
         build();
-        host = ScriptedHost();
+        host.Reset();
         host.answers = {kAnswerIgnore, kAnswerIgnore};
         ExecutionSummary s = Run();
         EXPECT_EQ(Choices().size(), 2u);
@@ -283,7 +283,7 @@ TEST_F(ExecuteTest, CopyErrorAnswers) {
     {
         SCOPED_TRACE("All");
         build();
-        host = ScriptedHost();
+        host.Reset();
         host.answers = {kAnswerAll};
         ExecutionSummary s = Run();
         // The script was started and waits at its first PAUSE.
@@ -309,12 +309,13 @@ TEST_F(ExecuteTest, CopyErrorAnswers) {
         SCOPED_TRACE("Retry carries out the same line again");
         build();
         struct ReleasingHost : ScriptedHost {
+            using ScriptedHost::ScriptedHost;
             HeldFile* lock = nullptr;
-            int AskChoice(ChoiceKind kind, unsigned buttons, std::wstring_view text) override {
-                if (lock) lock->Release();
-                return ScriptedHost::AskChoice(kind, buttons, text);
+            int Ask(const Question& question) override {
+                if (lock && question.kind == PromptKind::Choice) lock->Release();
+                return ScriptedHost::Ask(question);
             }
-        } releasing;
+        } releasing{app};
         releasing.lock = &hold;
         releasing.answers = {kAnswerRetry, kAnswerIgnore};
         ExecutionSummary s = ExecuteList(app, releasing, ExecSender::ManualExecuteButton);
@@ -695,9 +696,10 @@ TEST_F(ExecuteTest, BatchModeStartsAboveTheNewBlock) {
 
 TEST_F(ExecuteTest, JobHeaderSetsTheCaption) {
     struct CaptionHost : ScriptedHost {
+        using ScriptedHost::ScriptedHost;
         std::vector<std::wstring> captions;
         void SetCaption(std::wstring_view text) override { captions.emplace_back(text); }
-    } h;
+    } h{app};
     Add(L"# == D:\\x > E:\\y - /u job", LineState::Disabled);
     Add(L"# == no dash here", LineState::Disabled);
     ExecuteList(app, h, ExecSender::ManualExecuteButton);

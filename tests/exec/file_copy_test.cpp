@@ -24,7 +24,7 @@ protected:
 
     TestTree tree;
     AppState app;
-    ScriptedHost host;
+    ScriptedHost host{app};
     CopyResult last;  // of the latest Copy
 };
 

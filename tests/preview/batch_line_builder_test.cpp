@@ -126,7 +126,7 @@ TEST(BatchLineBuilder, ProgramFormRendersTheJob) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         AppState app;
-        ScriptedHost host;
+        ScriptedHost host{app};
         c.setUp(app);
         EXPECT_EQ(BuildBatchLine(app.job, app.options, app.environment, host, Sender::Program), c.expected);
     }
@@ -134,7 +134,7 @@ TEST(BatchLineBuilder, ProgramFormRendersTheJob) {
 
 TEST(BatchLineBuilder, ContradictorySwitchesAreWrittenAsNeitherAndSwitchedOff) {
     AppState app;
-    ScriptedHost host;
+    ScriptedHost host{app};
     app.job.SourceDir = L"C:\\a";
     app.job.TargetDir = L"D:\\a";
     app.job.Subdirs = false;
@@ -181,7 +181,7 @@ TEST(BatchLineBuilder, TheJobHeaderGoesToTheListAndTheReport) {
     };
     for (const auto& c : cases) {
         AppState app;
-        ScriptedHost host;
+        ScriptedHost host{app};
         app.job.Mode = c.mode;
         app.job.SourceDir = L"C:\\work";
         app.job.TargetDir = L"D:\\backup\\work";
@@ -204,7 +204,7 @@ TEST(BatchLineBuilder, TheJobHeaderGoesToTheListAndTheReport) {
         EXPECT_TRUE(host.pages.empty());
     }
     AppState app;
-    ScriptedHost host;
+    ScriptedHost host{app};
     app.options.MakeReport = true;
     app.job.SourceDir = L"C:\\a";
     app.job.TargetDir = L"D:\\a";
@@ -222,7 +222,7 @@ protected:
         return app.batch.lines.empty() ? std::wstring() : app.batch.lines.back();
     }
     AppState app;
-    ScriptedHost host;
+    ScriptedHost host{app};
 };
 
 TEST_F(AddToBatch, AppendsTheLineToTheScriptAndShowsTheBatchPage) {

@@ -65,7 +65,7 @@ public:
     TestTree src;
     TestTree dst;
     AppState app;
-    ScriptedHost host;
+    ScriptedHost host{app};
     WalkContext ctx;
 };
 

@@ -236,7 +236,7 @@ protected:
     std::vector<std::wstring> sentinels;
     std::vector<Tree> sentinelTrees;
     AppState app;
-    ScriptedHost host;
+    ScriptedHost host{app};
 };
 
 }  // namespace safe_run

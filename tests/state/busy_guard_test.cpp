@@ -7,7 +7,7 @@
 
 TEST(BusyGuard, IdleLetsTheOperationStart) {
     AppState app;
-    ScriptedHost host;
+    ScriptedHost host{app};
     EXPECT_FALSE(BusyGuard(app.flags, host));
     EXPECT_TRUE(host.prompts.empty());
 }
@@ -21,9 +21,10 @@ TEST(BusyGuard, YesLetsTheJobFinishAndNoBreaksIt) {
     for (Case c : {Case{kAnswerYes, true, false}, Case{kAnswerNo, false, true}}) {
         SCOPED_TRACE(c.answer);
         AppState app;
-        ScriptedHost host;
+        ScriptedHost host{app};
         app.flags.BusyFlag = true;
-        host.answers = {c.answer};
+        // A second attempt while still busy is asked again and let finish.
+        host.answers = {c.answer, kAnswerYes};
         EXPECT_TRUE(BusyGuard(app.flags, host));  // a refusal either way
         ASSERT_EQ(host.prompts.size(), 1u);
         EXPECT_EQ(host.prompts[0].kind, ScriptedHost::Prompt::Question);
@@ -37,12 +38,13 @@ TEST(BusyGuard, YesLetsTheJobFinishAndNoBreaksIt) {
         EXPECT_EQ(app.flags.ChecksumAbort, c.breakAfter ? 1 : 0);
         // After a No the program is idle: the next attempt goes through.
         EXPECT_EQ(BusyGuard(app.flags, host), c.busyAfter);
+        EXPECT_EQ(host.prompts.size(), c.busyAfter ? 2u : 1u);
     }
 }
 
 TEST(BreakRequest, StopsTheRunAndClosesTheWaitWindow) {
     AppState app;
-    ScriptedHost host;
+    ScriptedHost host{app};
     host.ShowWait(L"copying");
     BreakRequest(app.flags, host);
     EXPECT_TRUE(app.flags.BreakFlag);

@@ -35,7 +35,7 @@ protected:
         EXPECT_EQ(host.pauses, std::vector<unsigned>{64});
     }
     AppState app;
-    ScriptedHost host;
+    ScriptedHost host{app};
 };
 
 TEST_F(ClearList, TheButtonClearsListAndReport) {

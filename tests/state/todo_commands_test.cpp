@@ -54,7 +54,7 @@ struct CommandsTest : ::testing::Test {
     }
 
     AppState app;
-    ScriptedHost host;
+    ScriptedHost host{app};
 };
 
 constexpr LineState E = LineState::Enabled, D = LineState::Disabled, R = LineState::Reverse;

@@ -4,45 +4,70 @@
 
 #include <string>
 
-int ScriptedHost::NextAnswer() {
-    if (answers.empty()) return defaultAnswer;
+namespace {
+
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+}  // namespace
+
+int ScriptedHost::NextAnswer(const Prompt& prompt) {
+    if (answers.empty()) {
+        if (defaultAnswer) return *defaultAnswer;
+        ADD_FAILURE() << "a question the test did not expect: " << Narrow(prompt.text);
+        return kAnswerCancel;
+    }
     int a = answers.front();
     answers.pop_front();
     return a;
 }
 
-std::optional<int> ScriptedHost::Record(Prompt prompt) {
+std::optional<int> ScriptedHost::Record(Prompt prompt, PromptDeadline deadline, bool& closed) {
     prompt.deadline = deadline;
     prompts.push_back(prompt);
     if (!nobodyAnswers) return std::nullopt;
     if (deadline.seconds <= 0) {
-        ADD_FAILURE() << "a prompt waits for a person who is not there: "
-                      << std::string(prompt.text.begin(), prompt.text.end());
+        ADD_FAILURE() << "a prompt waits for a person who is not there: " << Narrow(prompt.text);
         return kAnswerCancel;
     }
     ++closedAtDeadline;
+    closed = true;
     return deadline.answer;
 }
 
-void ScriptedHost::ShowInfo(std::wstring_view text) { (void)Record({Prompt::Info, std::wstring(text)}); }
-void ScriptedHost::ShowError(std::wstring_view text) { (void)Record({Prompt::Error, std::wstring(text)}); }
-void ScriptedHost::ShowMessage(std::wstring_view text) { (void)Record({Prompt::Message, std::wstring(text)}); }
-
-int ScriptedHost::AskQuestion(std::wstring_view text, int style) {
-    if (auto unanswered = Record({Prompt::Question, std::wstring(text), style})) return *unanswered;
-    return NextAnswer();
+int ScriptedHost::Ask(const Question& question) {
+    if (policy_) return policy_->Ask(question);
+    bool closed = false;
+    return Answer(question, {}, closed);
 }
 
-int ScriptedHost::AskChoice(ChoiceKind kind, unsigned buttons, std::wstring_view text) {
-    if (auto unanswered = Record({Prompt::Choice, std::wstring(text), 0, kind, buttons})) return *unanswered;
-    return NextAnswer();
+std::optional<std::wstring> ScriptedHost::AskInput(const InputQuestion& question) {
+    if (policy_) return policy_->AskInput(question);
+    bool closed = false;
+    return AnswerInput(question, {}, closed);
 }
 
-std::optional<std::wstring> ScriptedHost::InputQuery(std::wstring_view caption, std::wstring_view prompt,
-                                                     std::wstring_view value) {
-    if (Record({Prompt::Input, std::wstring(caption) + L"|" + std::wstring(prompt) + L"|" + std::wstring(value)}))
+int ScriptedHost::Answer(const Question& question, PromptDeadline deadline, bool& closed) {
+    Prompt prompt{Prompt::Info, question.text, question.style, question.choiceKind, question.buttons};
+    switch (question.kind) {
+        case PromptKind::Info: prompt.kind = Prompt::Info; break;
+        case PromptKind::Error: prompt.kind = Prompt::Error; break;
+        case PromptKind::Message: prompt.kind = Prompt::Message; break;
+        case PromptKind::Question: prompt.kind = Prompt::Question; break;
+        case PromptKind::Choice: prompt.kind = Prompt::Choice; break;
+    }
+    if (auto unanswered = Record(prompt, deadline, closed)) return *unanswered;
+    if (question.kind == PromptKind::Question || question.kind == PromptKind::Choice) return NextAnswer(prompt);
+    return kAnswerOk;
+}
+
+std::optional<std::wstring> ScriptedHost::AnswerInput(const InputQuestion& question, PromptDeadline deadline,
+                                                      bool& closed) {
+    Prompt prompt{Prompt::Input, question.caption + L"|" + question.prompt + L"|" + question.value};
+    if (Record(prompt, deadline, closed)) return std::nullopt;
+    if (inputs.empty()) {
+        ADD_FAILURE() << "an input prompt the test did not expect: " << Narrow(prompt.text);
         return std::nullopt;
-    if (inputs.empty()) return std::nullopt;
+    }
     auto a = inputs.front();
     inputs.pop_front();
     return a;
@@ -70,9 +95,10 @@ void ScriptedHost::ListChanged(int) { ++listChangedCalls; }
 void ScriptedHost::StateChanged() { ++stateChangedCalls; }
 std::wstring ScriptedHost::PaneFolder(Side side) { return panes[side == Side::Left ? 0 : 1]; }
 
-void ScriptedHost::ProcessMessages() {
+bool ScriptedHost::ProcessMessages() {
     ++processMessagesCalls;
     if (onProcessMessages) onProcessMessages(processMessagesCalls);
+    return app_ && app_->flags.BreakFlag;
 }
 
 std::vector<std::wstring> ScriptedHost::PromptTexts(Prompt::Kind kind) const {

@@ -9,30 +9,33 @@
 #include <string>
 #include <vector>
 
+#include "state/app_state.h"
+#include "state/asking_policy.h"
 #include "system/host.h"
 
-class ScriptedHost : public NullHost {
-public:
+// The script and the record of a ScriptedHost.
+struct HostScript {
     struct Prompt {
         enum Kind { Info, Error, Question, Choice, Input, Message } kind;
         std::wstring text;
-        int style = 0;             // AskQuestion style
-        ChoiceKind choiceKind{};   // AskChoice
-        unsigned buttons = 0;      // AskChoice
+        int style = 0;             // Question: the box style
+        ChoiceKind choiceKind{};   // Choice
+        unsigned buttons = 0;      // Choice
         PromptDeadline deadline{};  // armed when the prompt was shown
     };
 
-    // Answers for AskQuestion/AskChoice, taken in order. When the queue is
-    // empty the answer is `defaultAnswer` (and the prompt is still recorded).
+    // Answers for questions and choices, taken in order. When the queue is
+    // empty the answer is `defaultAnswer`, if the test gave one (the prompt
+    // is still recorded); without one the prompt fails the test.
     std::deque<int> answers;
-    int defaultAnswer = kAnswerCancel;
-    // Answers for InputQuery; nullopt stands for Cancel.
+    std::optional<int> defaultAnswer;
+    // Answers for the input prompt; nullopt stands for Cancel. An input
+    // prompt with none queued fails the test.
     std::deque<std::optional<std::wstring>> inputs;
     // Nobody is at the screen: a prompt with a deadline closes itself with the
     // deadline's answer; a prompt without one would wait for ever, which fails
     // the test (and answers Cancel so that it can go on).
     bool nobodyAnswers = false;
-    PromptDeadline deadline;
     int closedAtDeadline = 0;
 
     std::vector<Prompt> prompts;
@@ -52,16 +55,22 @@ public:
     std::vector<unsigned> pauses;    // PauseForViewer calls, in milliseconds
     // Called at every ProcessMessages() with the running call number (from 1).
     std::function<void(int)> onProcessMessages;
+};
 
-    void ShowInfo(std::wstring_view text) override;
-    void ShowError(std::wstring_view text) override;
-    int AskQuestion(std::wstring_view text, int style) override;
-    int AskChoice(ChoiceKind kind, unsigned buttons, std::wstring_view text) override;
-    void ShowMessage(std::wstring_view text) override;
-    std::optional<std::wstring> InputQuery(std::wstring_view caption, std::wstring_view prompt,
-                                           std::wstring_view value) override;
-    void SetPromptDeadline(PromptDeadline d) override { deadline = d; }
-    int PromptsClosedAtDeadline() const override { return closedAtDeadline; }
+// A prompt the test did not script (no answer queued and no defaultAnswer,
+// no input queued) fails the test: the engine asked what nobody expected.
+class ScriptedHost : public NullHost, public HostScript, private PromptAnswerer {
+public:
+    // Without a run state the prompts are asked as at quiet level 0, with no
+    // deadline; with one, the run's asking policy applies, as in the window.
+    ScriptedHost() = default;
+    explicit ScriptedHost(AppState& app)
+        : app_(&app), policy_(std::in_place, app, static_cast<Host&>(*this), static_cast<PromptAnswerer&>(*this)) {}
+    ScriptedHost(const ScriptedHost&) = delete;
+    ScriptedHost& operator=(const ScriptedHost&) = delete;
+
+    int Ask(const Question& question) override;
+    std::optional<std::wstring> AskInput(const InputQuestion& question) override;
     void ShowWait(std::wstring_view text) override;
     bool CloseWait() override;
     void SetStatus(StatusPanel panel, std::wstring_view text) override;
@@ -74,15 +83,25 @@ public:
     void SetReportAlert(bool alert) override { reportAlerts.push_back(alert); }
     void ShowListHint(bool shown) override { listHints.push_back(shown); }
     std::wstring PaneFolder(Side side) override;
-    void ProcessMessages() override;
+    // The run's BreakFlag after the hook (false without a run state).
+    bool ProcessMessages() override;
     void PauseForViewer(unsigned milliseconds) override { pauses.push_back(milliseconds); }
+
+    // Forgets the script and every recorded call (the run state stays).
+    void Reset() { static_cast<HostScript&>(*this) = HostScript{}; }
 
     // Texts of all recorded prompts of one kind.
     [[nodiscard]] std::vector<std::wstring> PromptTexts(Prompt::Kind kind) const;
     [[nodiscard]] PanelColour LastColour() const { return colours.empty() ? PanelColour::Idle : colours.back(); }
 
 private:
-    int NextAnswer();
+    int Answer(const Question& question, PromptDeadline deadline, bool& closed) override;
+    std::optional<std::wstring> AnswerInput(const InputQuestion& question, PromptDeadline deadline,
+                                            bool& closed) override;
+    int NextAnswer(const Prompt& prompt);
     // Records the prompt; the answer when nobody is at the screen.
-    std::optional<int> Record(Prompt prompt);
+    std::optional<int> Record(Prompt prompt, PromptDeadline deadline, bool& closed);
+
+    AppState* app_ = nullptr;
+    std::optional<AskingPolicy> policy_;
 };

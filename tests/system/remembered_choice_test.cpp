@@ -32,7 +32,7 @@ TEST(RememberedChoice, TheStandingAnswerEndsTheQuestions) {
         RememberedChoice choice(c.standing);
         std::vector<int> got;
         for (size_t i = 0; i < c.expected.size(); ++i)
-            got.push_back(choice.Ask(host, ChoiceKind::Error, kButtonYes | kButtonAll, L"Overwrite?"));
+            got.push_back(choice.Ask(host, ChoiceBox(ChoiceKind::Error, kButtonYes | kButtonAll, L"Overwrite?")));
         EXPECT_EQ(got, c.expected);
         EXPECT_EQ(host.prompts.size(), c.asked);
         EXPECT_EQ(choice.Remembered(), c.asked < c.expected.size());

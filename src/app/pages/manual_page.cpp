@@ -417,7 +417,7 @@ void ManualPage::DriveChanged(Side side, bool byUser) {
         OpenFolder(side, current.size() > 2 && IsDirectory(current) ? current : root);
         return;
     }
-    if (byUser) window_.ShowError(std::wstring(1, letter) + kDriveNotReady);
+    if (byUser) window_.Ask(ErrorBox(std::wstring(1, letter) + kDriveNotReady));
     const std::wstring exe = App().environment.ExeFolder + L"\\";
     OpenFolder(side, exe.substr(0, 3));
 }
@@ -437,7 +437,7 @@ void ManualPage::ShowModeText(bool toStatusBar) {
     const auto help = HelpText();
     const auto modes = std::find(help.begin(), help.end(), kBatchModeLine);
     if (modes == help.end()) {
-        if (toStatusBar) window_.ShowError(L"?");
+        if (toStatusBar) window_.Ask(ErrorBox(L"?"));
         return;
     }
     const auto at = static_cast<size_t>(modes - help.begin()) + static_cast<size_t>(mode) + 1;
@@ -484,13 +484,13 @@ void ManualPage::MakeDir() {
     std::wstring name(LastPathComponent(panes_[0].Folder()));
     if (name.empty() || name.find(L':') != std::wstring::npos) name = kNewDirName;
     const std::wstring right = panes_[1].Folder();
-    if (auto chosen = window_.InputQuery(kMakeDirCaption, right, name)) {
+    if (auto chosen = window_.AskInput(InputBox(kMakeDirCaption, right, name))) {
         const std::wstring made = AddTrailingBackslash(right) + *chosen;
         (void)CreateDirectoryPath(made);
         if (IsDirectory(made))
             OpenFolder(Side::Right, made);
         else
-            window_.ShowError(kUnableToCreateDirectory);
+            window_.Ask(ErrorBox(kUnableToCreateDirectory));
     }
     panes_[1].Refresh();
 }
@@ -503,7 +503,7 @@ void ManualPage::Browse(Side side) {
         if (IsDirectory(chosen))
             OpenFolder(side, chosen);
         else
-            window_.ShowInfo(kNotReadyPrefix + chosen);
+            window_.Ask(InfoBox(kNotReadyPrefix + chosen));
     }
     ClearList();
 }

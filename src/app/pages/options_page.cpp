@@ -122,7 +122,7 @@ bool OptionsPage::OnControl(WORD id, WORD code, HWND control) {
             app.flags.QuietLevel = app.options.QuietMode ? 1 : 0;
             return true;
         case ControlId::CompareFileContent:
-            if (code == BN_CLICKED && IsChecked(control)) window_.ShowInfo(kSlowerPreview);
+            if (code == BN_CLICKED && IsChecked(control)) window_.Ask(InfoBox(kSlowerPreview));
             return true;
         case ControlId::SaveLastExecDate:
             if (code == CBN_SELCHANGE) {
