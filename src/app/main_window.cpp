@@ -27,9 +27,10 @@
 #include "system/prompts.h"
 #include "system/random_number.h"
 #include "system/special_folders.h"
+#include "state/busy_guard.h"
+#include "state/clear_list.h"
 #include "state/todo_commands.h"
 #include "todo/todo_list.h"
-#include "state/clear_list.h"
 
 namespace {
 
@@ -100,8 +101,6 @@ constexpr int kDesignOuterHeight = 512;
 constexpr int kMinListHeight = 48;
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES;
-// A drop on a simple page at this height or lower sets the target field.
-constexpr int kSimpleDropTargetTop = 130;
 
 constexpr COLORREF kAlertColour = RGB(255, 136, 34);
 constexpr COLORREF kDoneColour = RGB(72, 72, 72);
@@ -141,25 +140,11 @@ HFONT CreateListFont(const std::wstring& face, int points, UINT dpi) {
     return make(FIXED_PITCH);
 }
 
-bool Inside(HWND window, HWND parent, POINT clientPoint) {
-    if (!window || !IsWindowVisible(window)) return false;
-    RECT r{};
-    GetWindowRect(window, &r);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-    return clientPoint.x >= r.left && clientPoint.x <= r.right && clientPoint.y >= r.top && clientPoint.y <= r.bottom;
-}
-
 }  // namespace
 
 MainWindow::MainWindow(DisplayClock now) : now_(std::move(now)) {
-    pages_[static_cast<int>(Page::SimpleBack)] = std::make_unique<SimpleBackPage>(*this);
-    pages_[static_cast<int>(Page::SimpleSync)] = std::make_unique<SimpleSyncPage>(*this);
-    pages_[static_cast<int>(Page::Manual)] = std::make_unique<ManualPage>(*this);
-    pages_[static_cast<int>(Page::Batch)] = std::make_unique<BatchPage>(*this);
-    pages_[static_cast<int>(Page::Options)] = std::make_unique<OptionsPage>(*this);
-    pages_[static_cast<int>(Page::Report)] = std::make_unique<ReportPage>(*this);
-    pages_[static_cast<int>(Page::Help)] = std::make_unique<HelpPage>(*this);
-    pages_[static_cast<int>(Page::Test)] = std::make_unique<TestPage>(*this);
+    // The objects only: a page's dialog is built when the page is first needed.
+    for (const PageEntry& entry : PageTable()) pages_[static_cast<size_t>(entry.page)] = entry.make(*this);
 }
 
 MainWindow::~MainWindow() {
@@ -171,6 +156,11 @@ MainWindow::~MainWindow() {
 int MainWindow::Scale(int designPixels) const { return ScaleForDpi(designPixels, dpi_); }
 
 bool MainWindow::Minimised() const { return IsIconic(hwnd_) || (!shown_ && shell_.unattendedStart); }
+
+PageDialog* MainWindow::BuiltPage(Page page) const {
+    PageDialog* built = pages_[static_cast<size_t>(page)].get();
+    return built->Built() ? built : nullptr;
+}
 
 PageDialog& MainWindow::PageOf(Page page) {
     PageDialog& dialog = *pages_[static_cast<size_t>(page)];
@@ -324,9 +314,9 @@ int MainWindow::TabWidth() const {
     int widest = 0;
     HDC dc = GetDC(hwnd_);
     HGDIOBJ old = SelectObject(dc, windowFont_ ? windowFont_.get() : pageFont_.get());
-    for (const auto& page : pages_) {
+    for (const PageEntry& entry : PageTable()) {
         // The captions' trailing blanks take no room beside the picture.
-        std::wstring_view caption = page->Caption();
+        std::wstring_view caption = entry.caption;
         while (!caption.empty() && caption.back() == L' ') caption.remove_suffix(1);
         SIZE size{};
         GetTextExtentPoint32W(dc, caption.data(), static_cast<int>(caption.size()), &size);
@@ -391,7 +381,7 @@ bool MainWindow::PreTranslate(MSG& msg) {
         const bool shift = GetKeyState(VK_SHIFT) & 0x8000;
         const bool alt = GetKeyState(VK_MENU) & 0x8000;
         if (const Command* command = CommandForKey(static_cast<UINT>(msg.wParam), control, shift, alt))
-            if (RunCommand(*this, command->id)) return true;
+            if (RunCommand(command->id)) return true;
     }
     if (KeyForHiddenWindow(msg)) return true;
     // Tab, arrows and mnemonics among the controls of the pages.
@@ -492,7 +482,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_COMMAND:
             // Menu entries and accelerators that reach the frame.
             if (HIWORD(wParam) == 0 && lParam == 0 && FindCommand(LOWORD(wParam)))
-                RunCommand(*this, static_cast<CommandId>(LOWORD(wParam)));
+                RunCommand(static_cast<CommandId>(LOWORD(wParam)));
             return 0;
         case WM_DROPFILES:
             OnDropFiles(reinterpret_cast<HDROP>(wParam));
@@ -542,7 +532,7 @@ void MainWindow::BuildControls() {
                             0, 0, 0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTabsId)), instance, nullptr);
     TodoView::Events events;
     events.click = [this] { HandleLineClick(app_.todo, app_.report, app_.options, app_.display, *this); };
-    events.contextMenu = [this](POINT at) { ShowTodoMenuAt(at); };
+    events.contextMenu = [this](POINT at) { ShowMenuAt(TodoMenu(), at); };
     todoView_.Create(hwnd_, kListId, std::move(events));
     // The oldest Windows draws plain check boxes instead of the state pictures.
     if (WindowsVersionCode() == kWindows95) todoView_.SetPicturesShown(false);
@@ -588,18 +578,15 @@ void MainWindow::UpdateTabs() {
 
 void MainWindow::UpdateTabItems() {
     std::vector<Page> visible;
-    if (!app_.options.HideSimpleBackup) visible.insert(visible.end(), {Page::SimpleBack, Page::SimpleSync});
-    visible.insert(visible.end(), {Page::Manual, Page::Batch, Page::Options});
-    if (shell_.reportPageVisible) visible.push_back(Page::Report);
-    visible.push_back(Page::Help);
-    if (shell_.testPageVisible) visible.push_back(Page::Test);
+    for (const PageEntry& entry : PageTable())
+        if (PageVisible(entry, app_, shell_)) visible.push_back(entry.page);
     if (std::find(visible.begin(), visible.end(), shell_.shownPage) == visible.end()) shell_.shownPage = Page::Manual;
     if (!tabs_) return;
     if (visible != tabPages_) {
         tabPages_ = visible;
         SendMessageW(tabs_, TCM_DELETEALLITEMS, 0, 0);
         for (size_t i = 0; i < tabPages_.size(); ++i) {
-            std::wstring caption(pages_[static_cast<size_t>(tabPages_[i])]->Caption());
+            std::wstring caption(PageEntryOf(tabPages_[i]).caption);
             TCITEMW item{};
             item.mask = TCIF_TEXT | TCIF_IMAGE;
             item.pszText = caption.data();
@@ -850,7 +837,28 @@ void MainWindow::OnDrawItem(const DRAWITEMSTRUCT* draw) {
     if (draw->CtlID == kListId) todoView_.DrawItem(*draw);
 }
 
-void MainWindow::ShowTodoMenuAt(POINT screen) { ShowMenu(*this, TodoMenu(), screen); }
+void MainWindow::ShowMenuAt(const MenuTable& menu, POINT screen) { ShowMenu(*this, menu, screen); }
+
+bool MainWindow::RunCommand(CommandId id) {
+    const Command* command = FindCommand(id);
+    if (!command || !CommandEnabled(*command, app_, shell_)) return false;
+    if (command->owner) {
+        PageOf(*command->owner).OnCommand(id);
+        return true;
+    }
+    if (!command->handler) return false;
+    command->handler(*this);
+    return true;
+}
+
+bool MainWindow::RunOperation(const PageOperation& operation) {
+    // Asked before the controls are read: a running operation keeps the
+    // state it works with.
+    if (BusyGuard(app_.flags, *this)) return false;
+    ControlsToState();
+    if (operation()) StateToControls();
+    return true;
+}
 
 LRESULT MainWindow::OnNotify(const NMHDR* header) {
     if (header->hwndFrom == tabs_ && header->code == TCN_SELCHANGE) OnPageChanged();
@@ -901,26 +909,7 @@ void MainWindow::OnDropFiles(HDROP drop) {
     // A dropped file stands for its folder.
     std::wstring folder = IsDirectory(name) ? name : FolderOfPath(name);
     if (!IsDirectory(folder) || app_.flags.BusyFlag) return;
-    switch (shell_.shownPage) {
-        case Page::Manual:
-            if (Inside(Manual().Pane(Side::Left), hwnd_, point))
-                OpenPaneFolder(Side::Left, folder);
-            else if (Inside(Manual().Pane(Side::Right), hwnd_, point))
-                OpenPaneFolder(Side::Right, folder);
-            break;
-        case Page::SimpleBack:
-            SetControlText(FindControl(point.y >= Scale(kSimpleDropTargetTop) ? ControlId::SimpleBackTarget
-                                                                                : ControlId::SimpleBackSource),
-                           folder);
-            break;
-        case Page::SimpleSync:
-            SetControlText(FindControl(point.y >= Scale(kSimpleDropTargetTop) ? ControlId::SimpleSyncTarget
-                                                                                : ControlId::SimpleSyncSource),
-                           folder);
-            break;
-        case Page::Batch: Batch().FolderDropped(folder, point); break;
-        default: break;
-    }
+    if (PageDialog* shown = BuiltPage(shell_.shownPage)) shown->OnFolderDropped(folder, point);
 }
 
 HWND MainWindow::FindControl(ControlId id) const {
