@@ -233,7 +233,7 @@ void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics&
 
     // The batch file, when present, replaces the editor's lines (also a batch
     // line from the command line) when the batch files module loads it.
-    if (FileExists(app.environment.DefaultBatchFile) && ReadBatchFileIntoScript(app, app.environment.DefaultBatchFile))
+    if (FileExists(app.environment.DefaultBatchFile) && ReadBatchFileIntoScript(app.batch, app.environment.DefaultBatchFile))
         shell.shownPage = Page::Batch;
     else if (!app.batch.lines.empty())
         shell.shownPage = Page::Batch;

@@ -87,7 +87,11 @@ std::wstring LeftAtText(const std::wstring& leftAt) {
 
 class Execution {
 public:
-    Execution(AppState& app, Host& host, ExecSender sender) : app_(app), host_(host), sender_(sender) {}
+    Execution(AppState& app, Host& host, ExecSender sender)
+        : app_(app),
+          host_(host),
+          sender_(sender),
+          copyContext_{app.job, app.options, app.environment, app.flags, app.pass.execTotals, app.phases, app.copies} {}
 
     ExecutionSummary Run();
 
@@ -133,6 +137,7 @@ private:
     AppState& app_;
     Host& host_;
     ExecSender sender_;
+    const FileCopyContext copyContext_;
     bool button_ = false;
     ExecutionSummary summary_;
     RetryScript script_;
@@ -630,7 +635,7 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
         // off gives back the bytes it had written on its way.
         const double bytesBefore = app_.pass.execTotals.CopiedBytes;
         CopyResult copy =
-            CopyFileWithProgress(app_, host_, source, target, quick ? TargetKind::MustBeNew : TargetKind::Any);
+            CopyFileWithProgress(copyContext_, host_, source, target, quick ? TargetKind::MustBeNew : TargetKind::Any);
         if (copy.status != CopyStatus::Done) app_.pass.execTotals.CopiedBytes = bytesBefore;
         if (copy.status != CopyStatus::Done && !copy.cancelled() && TargetDriveGone(target)) return CopyOutcome::Stop;
         if (quick && TargetChangedSincePreview(copy.status)) {

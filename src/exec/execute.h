@@ -36,5 +36,7 @@ inline constexpr wchar_t kSkippedStatus[] = L",  Skipped: ";
 // folders, copies, deletes (to the recycle bin, or shredding for "SHREAD"
 // lines), marks and disables the lines it passed, reports every action and
 // failure, and asks about protected targets and failed copies. A button
-// start first asks the busy guard.
+// start first asks the busy guard. An execution works on nearly every part of
+// the state (the list, the report, the flags, the pass's totals, the job and
+// the options, the copies in flight, the display), so it takes the whole.
 ExecutionSummary ExecuteList(AppState& app, Host& host, ExecSender sender);

@@ -246,8 +246,9 @@ bool IsDiskFull(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR
 //   in place or removed only when the last of those flushes has ended.
 class FileCopy {
 public:
-    FileCopy(AppState& app, Host& host, const std::wstring& source, const std::wstring& target, TargetKind kind)
-        : app_(app), host_(host), source_(source), target_(target), kind_(kind) {}
+    FileCopy(const FileCopyContext& context, Host& host, const std::wstring& source, const std::wstring& target,
+             TargetKind kind)
+        : context_(context), host_(host), source_(source), target_(target), kind_(kind) {}
 
     CopyResult Run();
 
@@ -266,7 +267,7 @@ private:
     void Discard();
     void Resolved();
 
-    AppState& app_;
+    const FileCopyContext& context_;
     Host& host_;
     const std::wstring& source_;
     const std::wstring& target_;
@@ -289,20 +290,20 @@ private:
 
 CopyResult FileCopy::Run() {
     if (SamePath(source_, target_)) return result_;
-    const PhaseClock::Clock::time_point openStart = app_.phases.Start();
+    const PhaseClock::Clock::time_point openStart = context_.phases.Start();
     CopyStatus status = OpenSource();
     if (status == CopyStatus::Done) status = CheckExistingTarget();
     // The first block is read before the target is made (a file of one
     // block is made without write sharing); its time counts as reading.
-    const PhaseClock::Clock::time_point readStart = app_.phases.Start();
+    const PhaseClock::Clock::time_point readStart = context_.phases.Start();
     if (status == CopyStatus::Done && !ReadBlock()) status = CopyStatus::SourceUnreadable;
-    const PhaseClock::Clock::duration firstRead = app_.phases.Start() - readStart;
+    const PhaseClock::Clock::duration firstRead = context_.phases.Start() - readStart;
     if (status == CopyStatus::Done) status = CreateTemporary();
     if (status != CopyStatus::Done) {
         result_.status = status;
         return result_;
     }
-    app_.phases.AddSince(Phase::Open, openStart + firstRead);
+    context_.phases.AddSince(Phase::Open, openStart + firstRead);
 
     status = CopyBlocks();
     host_.CloseWait();
@@ -328,7 +329,7 @@ CopyStatus FileCopy::OpenSource() {
     // asks for the volume's serial number, a costly query per file.
     FILE_BASIC_INFO info{};
     const bool haveInfo = GetFileInformationByHandleEx(in_.get(), FileBasicInfo, &info, sizeof info) != FALSE;
-    change_ = CompletionChange(app_.job, app_.options, haveInfo ? &info : nullptr, dateReadable_);
+    change_ = CompletionChange(context_.job, context_.options, haveInfo ? &info : nullptr, dateReadable_);
     return CopyStatus::Done;
 }
 
@@ -342,7 +343,7 @@ CopyStatus FileCopy::CheckExistingTarget() {
     replacing_ = ReadPathFacts(target_, old).ok();
     if (!replacing_) return CopyStatus::Done;
     oldSize_ = old.size;
-    if (!app_.options.CopyFileAttrib)
+    if (!context_.options.CopyFileAttrib)
         change_.FileAttributes = (old.attributes & kSettableAttributes) | FILE_ATTRIBUTE_ARCHIVE;
     const DWORD refusal = TargetRefusal(target_, old.attributes);
     return refusal == ERROR_SUCCESS ? CopyStatus::Done : TargetStatusFor(refusal);
@@ -352,7 +353,7 @@ CopyStatus FileCopy::CheckExistingTarget() {
 // of the source (a read that returns nothing: a shorter read alone does not
 // prove the end on every file system).
 bool FileCopy::ReadBlock() {
-    PhaseClock::Scope timing(app_.phases, Phase::Read);
+    PhaseClock::Scope timing(context_.phases, Phase::Read);
     filled_ = 0;
     while (filled_ < kCopyBlock) {
         DWORD got = 0;
@@ -373,9 +374,9 @@ CopyStatus FileCopy::CreateTemporary() {
     // through a second handle that only writes; one to be verified is read
     // back through its own handle.
     const DWORD share = atEnd_ ? 0 : FILE_SHARE_WRITE;
-    const DWORD access = GENERIC_WRITE | DELETE | (app_.options.VerifyCopy ? GENERIC_READ : 0);
-    app_.copies.Journal().SetFolder(app_.environment.TempFolder);
-    out_ = CreateTemporaryBeside(app_.copies.Journal(), target_, access, created_ != 0 ? created_ : FILE_ATTRIBUTE_NORMAL,
+    const DWORD access = GENERIC_WRITE | DELETE | (context_.options.VerifyCopy ? GENERIC_READ : 0);
+    context_.copies.Journal().SetFolder(context_.environment.TempFolder);
+    out_ = CreateTemporaryBeside(context_.copies.Journal(), target_, access, created_ != 0 ? created_ : FILE_ATTRIBUTE_NORMAL,
                                  share, temporary_, error);
     return out_ ? CopyStatus::Done : TargetStatusFor(error);
 }
@@ -390,11 +391,11 @@ CopyStatus FileCopy::CopyBlocks() {
         DWORD written = 0;
         BOOL wrote = TRUE;
         if (filled_ != 0) {
-            PhaseClock::Scope timing(app_.phases, Phase::Write);
+            PhaseClock::Scope timing(context_.phases, Phase::Write);
             wrote = WriteFile(out_.get(), buffer_.get(), filled_, &written, nullptr);
             if (!wrote) writeError_ = GetLastError();
         }
-        app_.pass.execTotals.CopiedBytes += written;
+        context_.totals.CopiedBytes += written;
         result_.bytes += written;
         sourceSize_ += filled_;
         if (breakSeen) return CopyStatus::Cancelled;
@@ -405,8 +406,8 @@ CopyStatus FileCopy::CopyBlocks() {
         if (++blocks % kBlocksPerPump == 0) {
             writeBehind_.Nudge(out_.get());
             host_.ProcessMessages();
-            breakSeen = app_.flags.BreakFlag;
-            host_.ShowWait(CopyProgressText(app_.flags, app_.pass.execTotals, result_.bytes, target_));
+            breakSeen = context_.flags.BreakFlag;
+            host_.ShowWait(CopyProgressText(context_.flags, context_.totals, result_.bytes, target_));
         }
         if (atEnd_) return CopyStatus::Done;
         if (!ReadBlock()) return CopyStatus::SourceUnreadable;
@@ -422,10 +423,10 @@ CopyStatus FileCopy::PutInPlace() {
     const DWORD wanted = change_.FileAttributes;
     const DWORD late = (wanted & kLateOnTemporary) != 0 ? wanted : 0;
     const bool settleLater =
-        !replacing_ && atEnd_ && app_.copies.Unsettled().Accepting() && change_.LastWriteTime.QuadPart != 0;
+        !replacing_ && atEnd_ && context_.copies.Unsettled().Accepting() && change_.LastWriteTime.QuadPart != 0;
     FILE_BASIC_INFO settled{};
     {
-        PhaseClock::Scope timing(app_.phases, Phase::SetTimes);
+        PhaseClock::Scope timing(context_.phases, Phase::SetTimes);
         FILE_BASIC_INFO change = change_;
         // Left out when set later, or when the new file has them already.
         if (late != 0 || wanted == (created_ | FILE_ATTRIBUTE_ARCHIVE)) change.FileAttributes = 0;
@@ -436,7 +437,7 @@ CopyStatus FileCopy::PutInPlace() {
         ApplyChange(out_.get(), change);
     }
     {
-        PhaseClock::Scope closing(app_.phases, Phase::Close);
+        PhaseClock::Scope closing(context_.phases, Phase::Close);
         FileStatus flushed = writeBehind_.Finish();
         if (flushed && !settleLater) flushed = FlushToDisk(out_.get());
         if (!flushed) {
@@ -444,17 +445,17 @@ CopyStatus FileCopy::PutInPlace() {
             return CopyStatus::WriteFailed;
         }
     }
-    if (app_.options.VerifyCopy && CopyIsBad()) {
+    if (context_.options.VerifyCopy && CopyIsBad()) {
         Discard();
         return CopyStatus::VerifyFailed;
     }
     in_.reset();
-    PhaseClock::Scope closing(app_.phases, Phase::Close);
+    PhaseClock::Scope closing(context_.phases, Phase::Close);
     const CopyStatus status = replacing_ ? ReplaceOld() : RenameNew();
     if (status != CopyStatus::Done) return status;
     result_.completedOnHandle = true;
     if (settleLater) {
-        app_.copies.Unsettled().Add(std::move(out_), target_, settled, late);
+        context_.copies.Unsettled().Add(std::move(out_), target_, settled, late);
         return CopyStatus::Done;
     }
     // A replaced file's copy was closed for the replace call.
@@ -473,13 +474,13 @@ CopyStatus FileCopy::PutInPlace() {
 // The copy's checksum against the source's, both read through the handles
 // the copy used. An Esc while they are read leaves the copy counted as good.
 bool FileCopy::CopyIsBad() {
-    app_.flags.ChecksumAbort = 0;
+    context_.flags.ChecksumAbort = 0;
     host_.SetStatus(StatusPanel::Second, kVerifyWait + std::wstring(LastPathComponent(target_)));
     std::uint32_t sourceCrc = 0, copyCrc = 0;
     std::int64_t size = 0;
-    OpenFileCrc32(in_.get(), sourceCrc, size, app_.flags.ChecksumAbort, host_);
-    if (app_.flags.ChecksumAbort == 0) OpenFileCrc32(out_.get(), copyCrc, size, app_.flags.ChecksumAbort, host_);
-    return (app_.flags.ChecksumAbort != 0 || sourceCrc != copyCrc) && !app_.flags.BreakFlag;
+    OpenFileCrc32(in_.get(), sourceCrc, size, context_.flags.ChecksumAbort, host_);
+    if (context_.flags.ChecksumAbort == 0) OpenFileCrc32(out_.get(), copyCrc, size, context_.flags.ChecksumAbort, host_);
+    return (context_.flags.ChecksumAbort != 0 || sourceCrc != copyCrc) && !context_.flags.BreakFlag;
 }
 
 // A new file: renamed through the open handle (a rename by name would open
@@ -491,7 +492,7 @@ CopyStatus FileCopy::RenameNew() {
         if (kind_ == TargetKind::MustBeNew &&
             (renamed.error == ERROR_ALREADY_EXISTS || renamed.error == ERROR_FILE_EXISTS)) {
             // Not copied after all: the caller copies again with full checks.
-            app_.pass.execTotals.CopiedBytes -= static_cast<double>(result_.bytes);
+            context_.totals.CopiedBytes -= static_cast<double>(result_.bytes);
             result_.bytes = 0;
             return CopyStatus::TargetExists;
         }
@@ -557,7 +558,7 @@ void FileCopy::NoteRoomForBoth() {
 
 void FileCopy::Resolved() {
     temporary_.clear();
-    app_.copies.Journal().Resolved();
+    context_.copies.Journal().Resolved();
 }
 
 void FileCopy::Discard() {
@@ -568,9 +569,9 @@ void FileCopy::Discard() {
 
 }  // namespace
 
-CopyResult CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source, const std::wstring& target,
-                                TargetKind kind) {
-    return FileCopy(app, host, source, target, kind).Run();
+CopyResult CopyFileWithProgress(const FileCopyContext& context, Host& host, const std::wstring& source,
+                                const std::wstring& target, TargetKind kind) {
+    return FileCopy(context, host, source, target, kind).Run();
 }
 
 void CompleteCopy(const JobSettings& job, const ProgramOptions& options, RunFlags& flags, ToDoList& list, Host& host,

@@ -54,6 +54,17 @@ struct CopyResult {
     [[nodiscard]] bool cancelled() const { return status == CopyStatus::Cancelled; }
 };
 
+// The parts of the state a copy works with.
+struct FileCopyContext {
+    const JobSettings& job;          // Subtract1h
+    const ProgramOptions& options;   // attributes, creation dates, verification
+    const Environment& environment;  // the folder of the copy journal
+    RunFlags& flags;                 // BreakFlag, ChecksumAbort, StartTime
+    ExecutionTotals& totals;
+    PhaseClock& phases;
+    CopiesInFlight& copies;
+};
+
 // Copies source over target in 64 KiB blocks; Esc (the run's BreakFlag, seen
 // while messages are processed every 10 MiB) cancels it. The data goes to
 // a temporary file beside the target, which takes the target's name only once
@@ -61,10 +72,10 @@ struct CopyResult {
 // source; on every failure it is removed, so an existing target is never
 // damaged and a cut-off or bad copy never stands under the target's name.
 // During an execution a small new file may take its name before its flush
-// and wait in app.unsettled, older than its source until it is flushed.
+// and wait among the unsettled copies, older than its source until it is flushed.
 // With TargetKind::MustBeNew the target is not looked up first and an
 // existing one is left alone: status CopyStatus::TargetExists, the copy discarded.
-[[nodiscard]] CopyResult CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
+[[nodiscard]] CopyResult CopyFileWithProgress(const FileCopyContext& context, Host& host, const std::wstring& source,
                                               const std::wstring& target, TargetKind kind = TargetKind::Any);
 
 // Times and attributes and verification after a copy that succeeded, unless

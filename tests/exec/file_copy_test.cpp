@@ -17,7 +17,8 @@ protected:
     void SetUp() override { PrepareState(app, tree); }
 
     CopyStatus Copy(const std::wstring& source, const std::wstring& target, TargetKind kind = TargetKind::Any) {
-        last = CopyFileWithProgress(app, host, source, target, kind);
+        last = CopyFileWithProgress({app.job, app.options, app.environment, app.flags, app.pass.execTotals, app.phases, app.copies},
+                                    host, source, target, kind);
         return last.status;
     }
     std::vector<std::wstring> Leftovers(const std::wstring& folder) { return FilesMatching(folder, L"~fendra*.tmp"); }

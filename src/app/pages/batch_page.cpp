@@ -342,7 +342,7 @@ void BatchPage::ListUsage() { ListUsageDetails(App(), host_.EngineHost(), TodayL
 
 void BatchPage::SetDueInterval() {
     const std::wstring file = SelectedFile();
-    if (!file.empty()) SetJobDueInterval(App(), host_.EngineHost(), file);
+    if (!file.empty()) SetJobDueInterval(App().environment, host_.EngineHost(), file);
 }
 
 void BatchPage::RunOverdueJobs() {
