@@ -84,7 +84,7 @@ constexpr Command kCommands[] = {
     {CommandId::HomePage, L"Fendra", kNoKey, kHelp},
     {CommandId::SendMail, L"", kNoKey, kHelp},
     {CommandId::BreakRequest, L"Break", {VK_ESCAPE, false}, kFrame, [](W& w) { BreakRequest(w.State().flags, w); }},
-    {CommandId::DesignSize, L"Design size", {VK_F1, true}, kFrame, [](W& w) { w.DesignSize(); }},
+    {CommandId::DesignSize, L"Design size", {VK_F1, true}, kFrame, [](W& w) { w.ResizeToDesignSize(); }},
 
     {CommandId::FillDriveList, L"&Fill drive List", kNoKey, kTest},
 

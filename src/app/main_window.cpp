@@ -198,7 +198,7 @@ bool MainWindow::Create(std::wstring_view exeFolder, std::vector<std::wstring> a
     shell_.arguments = std::move(arguments);
     // Known before the window exists: an unattended start builds no controls.
     shell_.unattendedStart = UnattendedStart(shell_.arguments);
-    FormCreate(app_.environment, app_.job, shell_, exeFolder);
+    PrepareStartState(app_.environment, app_.job, shell_, exeFolder);
 
     dpi_ = WindowDpi(nullptr);
     MakePageFont();
@@ -234,7 +234,7 @@ void MainWindow::Show(int showCommand) {
     app_.options.FormWidth = metrics.clientWidth;
     app_.options.FormHeight = metrics.outerHeight;
 
-    FormShow(app_, shell_, *this, metrics);
+    ApplyStartSettings(app_, shell_, *this, metrics);
     RebuildFonts();
     ApplyWindowSizes();
     shown_ = true;
@@ -262,7 +262,7 @@ void MainWindow::ApplyWindowSizes() {
     SetWindowPos(hwnd_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void MainWindow::DesignSize() {
+void MainWindow::ResizeToDesignSize() {
     const SIZE least = MinimumClientSize();
     RECT outer{0, 0, least.cx, least.cy};
     AdjustWindowRectEx(&outer, kWindowStyle, FALSE, kWindowExStyle);
@@ -410,96 +410,100 @@ void MainWindow::FocusShownPage() {
 
 LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_CREATE:
-            OnCreate();
-            return 0;
-        case WM_SIZE:
-            if (wParam != SIZE_MINIMIZED && shown_) ShowOnlyShownPage();
-            OnSize();
-            if (wParam != SIZE_MINIMIZED) ShowPendingDisplay(true);
-            return 0;
+        case WM_CREATE: OnCreate(); return 0;
+        case WM_SIZE: OnSize(wParam); return 0;
         case WM_TIMER:
-            if (wParam != kDisplayTimer) break;
-            KillTimer(hwnd_, kDisplayTimer);
-            displayTimer_ = false;
-            ShowPendingDisplay(true);
+            if (!OnTimer(wParam)) break;
             return 0;
-        case WM_PAINT:
-            OnPaint();
-            return 0;
-        case WM_ACTIVATE:
-            OnActivate(wParam, lParam);
-            break;
-        case kShownMessage:
-            if (!activatedOnce_) RunActivationStep();
-            return 0;
-        case WM_LBUTTONDOWN:
-            OnSplitterButton(true, GET_Y_LPARAM(lParam));
-            return 0;
-        case WM_MOUSEMOVE:
-            if (draggingSplitter_) {
-                // Follow the mouse; the rules apply when the button is released.
-                splitterPageHeight_ = std::max(1, GET_Y_LPARAM(lParam) - Scale(kProgressHeight));
-                Layout();
-            }
-            return 0;
-        case WM_LBUTTONUP:
-            OnSplitterButton(false, GET_Y_LPARAM(lParam));
-            return 0;
-        case WM_CAPTURECHANGED:
-            // Capture taken away mid-drag: settle where the splitter stands.
-            if (draggingSplitter_) OnSplitterButton(false, Scale(kProgressHeight) + splitterPageHeight_);
-            return 0;
+        case WM_PAINT: OnPaint(); return 0;
+        case WM_ACTIVATE: OnActivate(wParam, lParam); break;
+        case kShownMessage: OnShown(); return 0;
+        case WM_LBUTTONDOWN: OnSplitterButton(true, GET_Y_LPARAM(lParam)); return 0;
+        case WM_MOUSEMOVE: OnMouseMove(GET_Y_LPARAM(lParam)); return 0;
+        case WM_LBUTTONUP: OnSplitterButton(false, GET_Y_LPARAM(lParam)); return 0;
+        case WM_CAPTURECHANGED: OnCaptureChanged(); return 0;
         case WM_SETCURSOR:
-            if (LOWORD(lParam) == HTCLIENT && !busyCursor_ && (draggingSplitter_ || OverSplitter())) {
-                SetCursor(LoadCursorW(nullptr, IDC_SIZENS));
-                return TRUE;
-            }
-            if (busyCursor_ && LOWORD(lParam) == HTCLIENT) {
-                SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-                return TRUE;
-            }
-            break;
-        case WM_GETMINMAXINFO: {
-            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-            if (!pageFont_) break;
-            // The widest and the tallest page fit the smallest window.
-            const SIZE least = MinimumClientSize();
-            RECT outer{0, 0, least.cx, least.cy};
-            AdjustWindowRectEx(&outer, kWindowStyle, FALSE, kWindowExStyle);
-            info->ptMinTrackSize.x = outer.right - outer.left;
-            info->ptMinTrackSize.y = outer.bottom - outer.top;
-            return 0;
-        }
-        case WM_MEASUREITEM:
-            OnMeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+            if (!OnSetCursor(LOWORD(lParam))) break;
             return TRUE;
-        case WM_DRAWITEM:
-            OnDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-            return TRUE;
-        case WM_NOTIFY:
-            return OnNotify(reinterpret_cast<const NMHDR*>(lParam));
-        case WM_COMMAND:
-            // Menu entries and accelerators that reach the frame.
-            if (HIWORD(wParam) == 0 && lParam == 0 && FindCommand(LOWORD(wParam)))
-                RunCommand(static_cast<CommandId>(LOWORD(wParam)));
+        case WM_GETMINMAXINFO:
+            if (!OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam))) break;
             return 0;
-        case WM_DROPFILES:
-            OnDropFiles(reinterpret_cast<HDROP>(wParam));
-            return 0;
-        case WM_DPICHANGED:
-            OnDpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
-            return 0;
+        case WM_MEASUREITEM: OnMeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)); return TRUE;
+        case WM_DRAWITEM: OnDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
+        case WM_NOTIFY: return OnNotify(reinterpret_cast<const NMHDR*>(lParam));
+        case WM_COMMAND: OnCommand(wParam, lParam); return 0;
+        case WM_DROPFILES: OnDropFiles(reinterpret_cast<HDROP>(wParam)); return 0;
+        case WM_DPICHANGED: OnDpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam)); return 0;
         case WM_CLOSE:
-            if (OnCloseQuery()) DestroyWindow(hwnd_);
+            if (AllowClose()) DestroyWindow(hwnd_);
             return 0;
-        case WM_DESTROY:
-            DragAcceptFiles(hwnd_, FALSE);
-            wait_.Close();
-            PostQuitMessage(0);
-            return 0;
+        case WM_DESTROY: OnDestroy(); return 0;
     }
     return Default(message, wParam, lParam);
+}
+
+void MainWindow::OnSize(WPARAM kind) {
+    if (kind != SIZE_MINIMIZED && shown_) ShowOnlyShownPage();
+    KeepWindowSize();
+    if (kind != SIZE_MINIMIZED) ShowPendingDisplay(true);
+}
+
+bool MainWindow::OnTimer(WPARAM timer) {
+    if (timer != kDisplayTimer) return false;
+    KillTimer(hwnd_, kDisplayTimer);
+    displayTimer_ = false;
+    ShowPendingDisplay(true);
+    return true;
+}
+
+void MainWindow::OnShown() {
+    if (!activatedOnce_) RunActivationStep();
+}
+
+void MainWindow::OnMouseMove(int y) {
+    if (!draggingSplitter_) return;
+    // Follow the mouse; the rules apply when the button is released.
+    splitterPageHeight_ = std::max(1, y - Scale(kProgressHeight));
+    Layout();
+}
+
+void MainWindow::OnCaptureChanged() {
+    // Capture taken away mid-drag: settle where the splitter stands.
+    if (draggingSplitter_) OnSplitterButton(false, Scale(kProgressHeight) + splitterPageHeight_);
+}
+
+bool MainWindow::OnSetCursor(WORD hitTest) {
+    if (hitTest != HTCLIENT) return false;
+    if (!busyCursor_ && (draggingSplitter_ || OverSplitter())) {
+        SetCursor(LoadCursorW(nullptr, IDC_SIZENS));
+        return true;
+    }
+    if (!busyCursor_) return false;
+    SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    return true;
+}
+
+bool MainWindow::OnGetMinMaxInfo(MINMAXINFO* info) {
+    if (!pageFont_) return false;
+    // The widest and the tallest page fit the smallest window.
+    const SIZE least = MinimumClientSize();
+    RECT outer{0, 0, least.cx, least.cy};
+    AdjustWindowRectEx(&outer, kWindowStyle, FALSE, kWindowExStyle);
+    info->ptMinTrackSize.x = outer.right - outer.left;
+    info->ptMinTrackSize.y = outer.bottom - outer.top;
+    return true;
+}
+
+void MainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // Menu entries and accelerators that reach the frame.
+    if (HIWORD(wParam) == 0 && lParam == 0 && FindCommand(LOWORD(wParam)))
+        RunCommand(static_cast<CommandId>(LOWORD(wParam)));
+}
+
+void MainWindow::OnDestroy() {
+    DragAcceptFiles(hwnd_, FALSE);
+    wait_.Close();
+    PostQuitMessage(0);
 }
 
 void MainWindow::OnCreate() {
@@ -531,7 +535,7 @@ void MainWindow::BuildControls() {
                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | TCS_FIXEDWIDTH | TCS_FOCUSNEVER, 0,
                             0, 0, 0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTabsId)), instance, nullptr);
     TodoView::Events events;
-    events.click = [this] { HandleLineClick(app_.todo, app_.report, app_.options, app_.display, *this); };
+    events.click = [this] { ExplainAndSettleFocusedLine(app_.todo, app_.report, app_.options, app_.display, *this); };
     events.contextMenu = [this](POINT at) { ShowMenuAt(TodoMenu(), at); };
     todoView_.Create(hwnd_, kListId, std::move(events));
     // The oldest Windows draws plain check boxes instead of the state pictures.
@@ -641,11 +645,11 @@ void MainWindow::RebuildFonts() {
     LoadTabPictures();
     SendMessageW(tabs_, TCM_SETITEMSIZE, 0, MAKELPARAM(TabWidth(), Scale(kTabHeight)));
     // The pages' font last: its design width needs the tabs' size. The
-    // pages' own fonts follow (ListFontChanged).
+    // pages' own fonts follow (ApplyListFont).
     MakePageFont();
     for (auto& page : pages_)
         if (page->Built()) page->ApplyPageFont();
-    ListFontChanged();
+    ApplyListFont();
     Layout();
 }
 
@@ -666,7 +670,7 @@ void MainWindow::LoadTabPictures() {
     tabPictureSize_ = size;
 }
 
-void MainWindow::ListFontChanged() {
+void MainWindow::ApplyListFont() {
     if (auto* batch = BuiltPage<BatchPage>(Page::Batch)) batch->SetEditorFont(ListFont());
     if (auto* report = BuiltPage<ReportPage>(Page::Report)) report->SetPaneFont(ListFont());
 }
@@ -757,7 +761,7 @@ void MainWindow::OnSplitterButton(bool down, int y) {
     Layout();
 }
 
-void MainWindow::OnSize() {
+void MainWindow::KeepWindowSize() {
     if (!hwnd_) return;
     RECT client{}, outer{};
     GetClientRect(hwnd_, &client);
@@ -800,15 +804,15 @@ void MainWindow::OnActivate(WPARAM wParam, LPARAM lParam) {
 void MainWindow::RunActivationStep() {
     activatedOnce_ = true;
     if (app_.options.AltLook == Look::Plain) RebuildFonts();
-    FormActivate(app_, shell_, *this);
+    RunActivationJobs(app_, shell_, *this);
 }
 
-bool MainWindow::OnCloseQuery() {
+bool MainWindow::AllowClose() {
     app_.phases.ShutdownBegins();
-    CloseDecision decision = FormCloseQuery(app_.flags, app_.options, *this, RandomNumberBetween(0, 4));
+    CloseDecision decision = DecideClose(app_.flags, app_.options, *this, RandomNumberBetween(0, 4));
     if (!decision.allowed) return false;
     if (decision.startVersionCheck) StartVersionCheckOnClose(app_.environment);
-    FormClose(app_.flags, *this);
+    StopForClosing(app_.flags, *this);
     return true;
 }
 
@@ -888,7 +892,7 @@ void MainWindow::OnPageChanged() {
     splitterPageHeight_ = 0;
     ShowOnlyShownPage();
     Layout();
-    if (shell_.shownPage == Page::Help) ClearTodoList(app_.todo, app_.report, app_.flags, app_.display, *this, Sender::Button);
+    if (shell_.shownPage == Page::Help) ClearTodoList(app_.todo, app_.report, app_.flags, app_.display, *this, Origin::HelpPage);
     PageOf(shell_.shownPage).Shown();
     FocusShownPage();
 }
@@ -921,7 +925,7 @@ HWND MainWindow::FindControl(ControlId id) const {
 
 void MainWindow::ControlsToState() {
     ReadControls([this](ControlId id) { return FindControl(id); }, app_.job, app_.options, shell_.simple);
-    if (auto* batch = BuiltPage<BatchPage>(Page::Batch)) batch->EditorToScript();
+    if (auto* batch = BuiltPage<BatchPage>(Page::Batch)) batch->ReadScriptFromEditor();
 }
 
 void MainWindow::StateToControls() {

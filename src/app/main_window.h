@@ -116,7 +116,7 @@ public:
     // The to-do list is emptied and the frame becomes Idle (a pane clicked).
     void EmptyListForNewFolder() override;
     // Resizes the window to its design size (Ctrl+F1).
-    void DesignSize();
+    void ResizeToDesignSize();
     // The font of the pages' controls and its dialog base units, at the
     // window's DPI; the pages are laid out in them.
     [[nodiscard]] HFONT PageFont() const override { return static_cast<HFONT>(pageFont_.get()); }
@@ -136,7 +136,7 @@ public:
     // The window's own font (status bar, page tabs; the plain look's pages).
     [[nodiscard]] HFONT WindowFont() const override { return static_cast<HFONT>(windowFont_.get()); }
     [[nodiscard]] const TodoView& TodoViewForTesting() const { return todoView_; }
-    void ListFontChanged();
+    void ApplyListFont();
     // The window and list fonts again (after a DPI, look or font change).
     void RebuildFonts() override;
     // The page area's height follows the shown page (the Batch page's is BatchHeight).
@@ -179,12 +179,27 @@ private:
     // once: at creation, or when a window that started minimised is restored
     // or needs a page. They show the state of the moment they are made.
     void BuildControls();
-    void OnSize();
+    // The steps of the messages (OnMessage is one line per message).
+    void OnSize(WPARAM kind);
+    // The window's size kept in the options (not while minimised), then the layout.
+    void KeepWindowSize();
+    // False for a timer not the frame's.
+    bool OnTimer(WPARAM timer);
+    // The window has been shown, activated or not.
+    void OnShown();
+    void OnMouseMove(int y);
+    void OnCaptureChanged();
+    // The splitter's and the busy cursor; false: the default cursor.
+    bool OnSetCursor(WORD hitTest);
+    // False while there is no page font to measure the pages with.
+    bool OnGetMinMaxInfo(MINMAXINFO* info);
+    void OnCommand(WPARAM wParam, LPARAM lParam);
+    void OnDestroy();
     void OnPaint();
     void OnActivate(WPARAM wParam, LPARAM lParam);
     // The activation step's work, also for a window shown without activation.
     void RunActivationStep();
-    bool OnCloseQuery();
+    bool AllowClose();
     void OnDpiChanged(UINT dpi, const RECT* suggested);
     void OnMeasureItem(MEASUREITEMSTRUCT* measure);
     void OnDrawItem(const DRAWITEMSTRUCT* draw);

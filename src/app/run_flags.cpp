@@ -2,7 +2,7 @@
 
 #include "system/launch.h"
 
-CloseDecision FormCloseQuery(RunFlags& flags, const ProgramOptions& options, Host& host, int dice) {
+CloseDecision DecideClose(RunFlags& flags, const ProgramOptions& options, Host& host, int dice) {
     CloseDecision decision;
     if (BusyGuard(flags, host)) return decision;
     decision.allowed = true;
@@ -18,7 +18,7 @@ void StartVersionCheckOnClose(const Environment& environment) {
     OpenWithShell(VersionCheckerPath(environment), L"/@");
 }
 
-void FormClose(RunFlags& flags, Host& host) {
+void StopForClosing(RunFlags& flags, Host& host) {
     host.SetBusyCursor(false);
     flags.BreakFlag = true;
     flags.BusyFlag = false;

@@ -122,7 +122,7 @@ std::wstring ReadyDriveLine(wchar_t letter) {
 }
 
 void ListReadyDrives(ToDoList& list, ReportLog& report, RunFlags& flags, DisplayState& display, Host& host) {
-    ClearTodoList(list, report, flags, display, host, Sender::Program);
+    ClearTodoList(list, report, flags, display, host, Origin::Program);
     list.Add(kReadyDrivesHeading);
     for (wchar_t letter = L'C'; letter <= L'Z'; ++letter) {
         const std::wstring root{letter, L':', L'\\'};

@@ -32,4 +32,4 @@ struct SimplePanelFields {
 // (Simple sync page). Returns whether the pages' Execute buttons are enabled
 // afterwards (a preview that ended without a break). It writes a batch script
 // of its own and previews it: it takes the state whole.
-bool RunSimplePanel(AppState& app, Host& host, SimplePanelFields& fields, wchar_t letter);
+bool PreviewSimpleJob(AppState& app, Host& host, SimplePanelFields& fields, wchar_t letter);

@@ -79,10 +79,10 @@ void ApplySpecialFolderCodes(std::wstring_view defaultBackupDir, std::wstring& l
 
 // `defaultBackupDir` is the folder that "%backup%" stands for in a line the
 // user adds.
-std::wstring BuildLine(JobSettings& job, ProgramOptions& options, std::wstring_view defaultBackupDir, Sender sender,
+std::wstring BuildLine(JobSettings& job, ProgramOptions& options, std::wstring_view defaultBackupDir, Origin origin,
                        std::wstring source, std::wstring target) {
     NormaliseJob(job, options);
-    const bool byUser = sender == Sender::Button;
+    const bool byUser = TakesPaneFolders(origin);
 
     UpperFirstLetter(source);
     UpperFirstLetter(target);
@@ -138,21 +138,21 @@ std::wstring BuildLine(JobSettings& job, ProgramOptions& options, std::wstring_v
 std::wstring_view ModeCaption(CopyMode mode) { return kModeCaptions[static_cast<int>(mode)]; }
 
 std::wstring BuildBatchLine(JobSettings& job, ProgramOptions& options, const Environment& environment, Host& host,
-                            Sender sender) {
-    if (sender == Sender::Button)
-        return BuildLine(job, options, environment.DefaultBackupDir, sender, host.PaneFolder(Side::Left),
+                            Origin origin) {
+    if (TakesPaneFolders(origin))
+        return BuildLine(job, options, environment.DefaultBackupDir, origin, host.PaneFolder(Side::Left),
                          host.PaneFolder(Side::Right));
-    return BuildLine(job, options, environment.DefaultBackupDir, sender, job.SourceDir, job.TargetDir);
+    return BuildLine(job, options, environment.DefaultBackupDir, origin, job.SourceDir, job.TargetDir);
 }
 
 std::wstring JobHeaderText(JobSettings& job, ProgramOptions& options) {
-    const std::wstring line = BuildLine(job, options, {}, Sender::Program, job.SourceDir, job.TargetDir);
+    const std::wstring line = BuildLine(job, options, {}, Origin::Program, job.SourceDir, job.TargetDir);
     return JobHeaderLine(ModeCaption(job.Mode), line);
 }
 
 void AddJobToBatch(JobSettings& job, ProgramOptions& options, const Environment& environment, BatchScript& batch,
                    Host& host) {
-    batch.lines.push_back(BuildBatchLine(job, options, environment, host, Sender::Button));
+    batch.lines.push_back(BuildBatchLine(job, options, environment, host, Origin::ManualPage));
     host.ShowPage(Page::Batch);
     host.StateChanged();
 }

@@ -180,8 +180,8 @@ namespace {
 // the summary. A step that returns false ends the preview there.
 class PreviewRun {
 public:
-    PreviewRun(AppState& app, Host& host, Sender sender)
-        : app_(app), host_(host), job_(app.job), flags_(app.flags), pass_(app.pass), manual_(sender == Sender::Button), ctx_(app.job, app.options, app.flags, app.pass, app.todo, app.report, app.phases, host) {}
+    PreviewRun(AppState& app, Host& host, Origin origin)
+        : app_(app), host_(host), job_(app.job), flags_(app.flags), pass_(app.pass), manual_(OwnsRun(origin)), ctx_(app.job, app.options, app.flags, app.pass, app.todo, app.report, app.phases, host) {}
 
     void Run() {
         if (manual_ && !StartManualPreview()) return;
@@ -206,7 +206,7 @@ private:
         job_.SourceDir = host_.PaneFolder(Side::Left);
         job_.TargetDir = host_.PaneFolder(Side::Right);
         flags_.StartTime = TickMilliseconds();
-        ClearTodoList(app_.todo, app_.report, app_.flags, app_.display, host_, Sender::Program);
+        ClearTodoList(app_.todo, app_.report, app_.flags, app_.display, host_, Origin::Program);
         app_.report.Clear();
         host_.ReportChanged();
         pass_.DatedDirName = DatedDirName(app_.options, NowLocal());
@@ -448,8 +448,8 @@ private:
 
 }  // namespace
 
-void RunPreview(AppState& app, Host& host, Sender sender) {
+void RunPreview(AppState& app, Host& host, Origin origin) {
     app.phases.StartUpEnds();
     PhaseClock::Scope timing(app.phases, Phase::Preview);
-    PreviewRun(app, host, sender).Run();
+    PreviewRun(app, host, origin).Run();
 }

@@ -128,7 +128,7 @@ TEST(BatchLineBuilder, ProgramFormRendersTheJob) {
         AppState app;
         ScriptedHost host{app};
         c.setUp(app);
-        EXPECT_EQ(BuildBatchLine(app.job, app.options, app.environment, host, Sender::Program), c.expected);
+        EXPECT_EQ(BuildBatchLine(app.job, app.options, app.environment, host, Origin::Program), c.expected);
     }
 }
 
@@ -140,7 +140,7 @@ TEST(BatchLineBuilder, ContradictorySwitchesAreWrittenAsNeitherAndSwitchedOff) {
     app.job.Subdirs = false;
     app.job.NewFilesOnly = app.job.ExistFilesOnly = true;
     app.job.NewDirsOnly = app.job.ExistDirsOnly = true;
-    EXPECT_EQ(BuildBatchLine(app.job, app.options, app.environment, host, Sender::Program), L"C:\\a\\*.* > D:\\a  /u");
+    EXPECT_EQ(BuildBatchLine(app.job, app.options, app.environment, host, Origin::Program), L"C:\\a\\*.* > D:\\a  /u");
     EXPECT_FALSE(app.job.NewFilesOnly || app.job.ExistFilesOnly || app.job.NewDirsOnly || app.job.ExistDirsOnly);
 }
 

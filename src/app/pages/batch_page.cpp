@@ -104,7 +104,7 @@ void BatchPage::SetEditorFont(HFONT font) {
     SendMessageW(Control(ControlId::BatchEditor), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
-void BatchPage::EditorToScript() {
+void BatchPage::ReadScriptFromEditor() {
     const std::wstring text = ControlText(Control(ControlId::BatchEditor));
     std::vector<std::wstring> lines;
     size_t start = 0;
@@ -118,7 +118,7 @@ void BatchPage::EditorToScript() {
     App().batch.lines = std::move(lines);
 }
 
-void BatchPage::ScriptToEditor() {
+void BatchPage::ShowScriptInEditor() {
     std::wstring text;
     const auto& lines = App().batch.lines;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -135,7 +135,7 @@ void BatchPage::ScriptToEditor() {
 }
 
 void BatchPage::StateShown() {
-    ScriptToEditor();
+    ShowScriptInEditor();
     ShowFolder();
 }
 
@@ -174,17 +174,17 @@ void BatchPage::Shown() {
 
 void BatchPage::OnCommand(CommandId id) {
     switch (id) {
-        case CommandId::NewBatch: New(); break;
-        case CommandId::BatchMenu: OpenMenu(); break;
+        case CommandId::NewBatch: BeginNewBatch(); break;
+        case CommandId::BatchMenu: OpenFileMenu(); break;
         case CommandId::PreviewBatch: PreviewBatch(); break;
-        case CommandId::SaveBatch: Save(); break;
+        case CommandId::SaveBatch: SaveBatchAs(); break;
         case CommandId::ExecuteBatch: ExecuteTodoList(); break;
-        case CommandId::LoadBatch: Load(); break;
-        case CommandId::BatchRun: Run(); break;
-        case CommandId::UsageList: ListUsage(); break;
-        case CommandId::SetDueInterval: SetDueInterval(); break;
+        case CommandId::LoadBatch: LoadBatchFromFiles(); break;
+        case CommandId::BatchRun: RunBatch(); break;
+        case CommandId::UsageList: ShowUsageDetails(); break;
+        case CommandId::SetDueInterval: SetSelectedJobDueInterval(); break;
         case CommandId::RunOverdueJobs: RunOverdueJobs(); break;
-        case CommandId::DeleteBatchFile: DeleteFile(); break;
+        case CommandId::DeleteBatchFile: DeleteSelectedFile(); break;
         case CommandId::DrivesProperties: {
             AppState& app = App();
             ListReadyDrives(app.todo, app.report, app.flags, app.display, host_.EngineHost());
@@ -226,7 +226,7 @@ INT_PTR BatchPage::OnPageMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CONTEXTMENU:
             if (reinterpret_cast<HWND>(wParam) == Control(ControlId::BatchFileList)) {
                 POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-                ShowMenuAt(p);
+                OpenFileMenuAt(p);
                 return TRUE;
             }
             return FALSE;
@@ -256,22 +256,22 @@ void BatchPage::OnFolderDropped(const std::wstring& folder, POINT point) {
     SendMessageW(editor, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-void BatchPage::New() {
+void BatchPage::BeginNewBatch() {
     bool started = false;
     host_.RunOperation([&] {
-        started = StartNewBatch(App(), host_.EngineHost(), BatchSender::Button);
+        started = StartNewBatch(App(), host_.EngineHost(), Origin::BatchPage);
         return started;
     });
     if (started) SetFocus(Control(ControlId::BatchEditor));
 }
 
-void BatchPage::ShowMenuAt(POINT screen) { host_.ShowMenuAt(BatchFileMenu(), screen); }
+void BatchPage::OpenFileMenuAt(POINT screen) { host_.ShowMenuAt(BatchFileMenu(), screen); }
 
-void BatchPage::OpenMenu() {
+void BatchPage::OpenFileMenu() {
     SetFocus(Control(ControlId::BatchFileList));
     RECT r{};
     GetWindowRect(host_.Frame(), &r);
-    ShowMenuAt(POINT{r.left + host_.Scale(kMenuOffset.x), r.top + host_.Scale(kMenuOffset.y)});
+    OpenFileMenuAt(POINT{r.left + host_.Scale(kMenuOffset.x), r.top + host_.Scale(kMenuOffset.y)});
 }
 
 void BatchPage::PreviewBatch() {
@@ -281,14 +281,14 @@ void BatchPage::PreviewBatch() {
     });
 }
 
-void BatchPage::Run() {
+void BatchPage::RunBatch() {
     host_.RunOperation([this] {
-        RunBatchScript(App(), host_.EngineHost(), BatchSender::Button, host_.Shell().sleepWhenDone);
+        RunBatchScript(App(), host_.EngineHost(), Origin::BatchPage, host_.Shell().sleepWhenDone);
         return true;
     });
 }
 
-void BatchPage::Save() {
+void BatchPage::SaveBatchAs() {
     host_.RunOperation([this] {
         const std::wstring proposed = JoinPath(ListFolder(), LastPathComponent(App().environment.DefaultBatchFile));
         const auto choice = ShowSaveDialog(host_.Frame(), proposed, 1, L"bal");
@@ -301,7 +301,7 @@ void BatchPage::Save() {
     });
 }
 
-void BatchPage::Load() {
+void BatchPage::LoadBatchFromFiles() {
     host_.RunOperation([this] {
         const std::vector<std::wstring> paths = ChooseFilesToLoad();
         if (!paths.empty() && LoadBatchFiles(App(), host_.EngineHost(), paths, ListFolder())) SetModified(false);
@@ -338,9 +338,9 @@ std::vector<std::wstring> BatchPage::ChooseFilesToLoad() const {
     return paths;
 }
 
-void BatchPage::ListUsage() { ListUsageDetails(App(), host_.EngineHost(), TodayLocal()); }
+void BatchPage::ShowUsageDetails() { ListUsageDetails(App(), host_.EngineHost(), TodayLocal()); }
 
-void BatchPage::SetDueInterval() {
+void BatchPage::SetSelectedJobDueInterval() {
     const std::wstring file = SelectedFile();
     if (!file.empty()) SetJobDueInterval(App().environment, host_.EngineHost(), file);
 }
@@ -352,7 +352,7 @@ void BatchPage::RunOverdueJobs() {
     });
 }
 
-void BatchPage::DeleteFile() {
+void BatchPage::DeleteSelectedFile() {
     const std::wstring file = SelectedFile();
     if (file.empty()) return;
     if (DeleteBatchJobFile(App(), host_.EngineHost(), file)) {

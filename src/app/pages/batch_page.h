@@ -22,8 +22,8 @@ public:
     void Resize(const RECT& area) override;
 
     // The editor is the batch script's view.
-    void EditorToScript();
-    void ScriptToEditor();
+    void ReadScriptFromEditor();
+    void ShowScriptInEditor();
     // The file list shows the DataFolder with the current batch file chosen.
     void ShowFolder();
     // The editor shows the script, the file list the DataFolder.
@@ -35,16 +35,16 @@ public:
     [[nodiscard]] bool Modified() const { return modified_; }
 
     // Commands of the page and its menu.
-    void New();
-    void OpenMenu();
+    void BeginNewBatch();
+    void OpenFileMenu();
     void PreviewBatch();
-    void Save();
-    void Load();
-    void Run();
-    void ListUsage();
-    void SetDueInterval();
+    void SaveBatchAs();
+    void LoadBatchFromFiles();
+    void RunBatch();
+    void ShowUsageDetails();
+    void SetSelectedJobDueInterval();
     void RunOverdueJobs();
-    void DeleteFile();
+    void DeleteSelectedFile();
 
 private:
     void Build(DialogBuilder& builder) override;
@@ -52,7 +52,7 @@ private:
     bool OnControl(WORD id, WORD code, HWND control) override;
     INT_PTR OnPageMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void SetModified(bool modified);
-    void ShowMenuAt(POINT screen);
+    void OpenFileMenuAt(POINT screen);
     // The selected file of the list opened in the editor.
     void OpenSelectedFile();
     // The open dialog of Load: the chosen files' paths, none when cancelled.

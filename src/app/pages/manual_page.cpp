@@ -454,12 +454,12 @@ void ManualPage::OnCommand(CommandId id) {
         case CommandId::Preview: Preview(); break;
         case CommandId::Execute: Execute(); break;
         case CommandId::AddToBatch: AddToBatch(); break;
-        case CommandId::Swap: Swap(); break;
+        case CommandId::Swap: SwapFolders(); break;
         case CommandId::TodoMenu: OpenTodoMenu(); break;
         case CommandId::ClearList: ClearList(); break;
-        case CommandId::MakeDir: MakeDir(); break;
-        case CommandId::BrowseLeft: Browse(Side::Left); break;
-        case CommandId::BrowseRight: Browse(Side::Right); break;
+        case CommandId::MakeDir: MakeTargetSubfolder(); break;
+        case CommandId::BrowseLeft: BrowseForFolder(Side::Left); break;
+        case CommandId::BrowseRight: BrowseForFolder(Side::Right); break;
         default: break;
     }
 }
@@ -480,14 +480,14 @@ void ManualPage::OnFolderDropped(const std::wstring& folder, POINT point) {
 
 void ManualPage::Preview() {
     host_.RunOperation([this] {
-        RunPreview(App(), host_.EngineHost(), Sender::Button);
+        RunPreview(App(), host_.EngineHost(), Origin::ManualPage);
         return true;
     });
 }
 
 void ManualPage::Execute() {
     host_.RunOperation([this] {
-        ExecuteList(App(), host_.EngineHost(), ExecSender::ManualExecuteButton);
+        ExecuteList(App(), host_.EngineHost(), Origin::ManualPage);
         return true;
     });
 }
@@ -500,7 +500,7 @@ void ManualPage::AddToBatch() {
     });
 }
 
-void ManualPage::Swap() {
+void ManualPage::SwapFolders() {
     const std::wstring left = panes_[0].Folder();
     const std::wstring right = panes_[1].Folder();
     OpenFolder(Side::Left, right);
@@ -509,10 +509,10 @@ void ManualPage::Swap() {
 
 void ManualPage::ClearList() {
     AppState& app = App();
-    ClearTodoList(app.todo, app.report, app.flags, app.display, host_.EngineHost(), Sender::Button);
+    ClearTodoList(app.todo, app.report, app.flags, app.display, host_.EngineHost(), Origin::ManualPage);
 }
 
-void ManualPage::MakeDir() {
+void ManualPage::MakeTargetSubfolder() {
     std::wstring name(LastPathComponent(panes_[0].Folder()));
     if (name.empty() || name.find(L':') != std::wstring::npos) name = kNewDirName;
     const std::wstring right = panes_[1].Folder();
@@ -527,7 +527,7 @@ void ManualPage::MakeDir() {
     panes_[1].Refresh();
 }
 
-void ManualPage::Browse(Side side) {
+void ManualPage::BrowseForFolder(Side side) {
     FolderPane& pane = panes_[Index(side)];
     const std::wstring chosen = ChooseFolder(host_.Frame(), host_.EngineHost(),
                                              side == Side::Left ? kChooseSourceHint : kChooseTargetHint, pane.Folder());
@@ -544,6 +544,6 @@ void ManualPage::OpenTodoMenu() {
     // The to-do list's own menu, at its fixed place by the window.
     RECT r{};
     GetWindowRect(host_.Frame(), &r);
-    host_.ShowMenuAt(TodoMenu(), 
-        POINT{r.left + host_.Scale(kTodoMenuOffset.x), r.top + host_.Scale(kTodoMenuOffset.y)});
+    host_.ShowMenuAt(TodoMenu(),
+                     POINT{r.left + host_.Scale(kTodoMenuOffset.x), r.top + host_.Scale(kTodoMenuOffset.y)});
 }

@@ -58,10 +58,10 @@ public:
     void Preview();
     void Execute();
     void AddToBatch();
-    void Swap();
+    void SwapFolders();
     void ClearList();
-    void MakeDir();
-    void Browse(Side side);
+    void MakeTargetSubfolder();
+    void BrowseForFolder(Side side);
     void OpenTodoMenu();
 
 private:

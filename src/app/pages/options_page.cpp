@@ -94,7 +94,7 @@ void OptionsPage::Shown() {
 void OptionsPage::OnCommand(CommandId id) {
     switch (id) {
         case CommandId::SetDefaultBackupDir: SetBackupLocation(); break;
-        case CommandId::SaveOptions: Save(); break;
+        case CommandId::SaveOptions: SaveOptionsToFile(); break;
         case CommandId::Font: ChooseListFont(); break;
         case CommandId::DesktopIcon: MakeProgramShortcutOnDesktop(host_.EngineHost()); break;
         case CommandId::CheckForNewVersionNow: CheckForNewVersionNow(); break;
@@ -157,7 +157,7 @@ INT_PTR OptionsPage::OnPageMessage(UINT message, WPARAM, LPARAM lParam) {
     return TRUE;
 }
 
-void OptionsPage::Save() {
+void OptionsPage::SaveOptionsToFile() {
     host_.RunOperation([this] {
         SaveOptions(App().options, App().environment, host_.Shell(), host_.EngineHost(), SaveOrigin::SaveOptionsButton);
         return false;

@@ -16,7 +16,7 @@ public:
     void StateShown() override;
     void OnCommand(CommandId id) override;
 
-    void Save();
+    void SaveOptionsToFile();
     void ChooseListFont();
     void SetBackupLocation();
     // The "now" link: the version checker with the box as it is ticked now.

@@ -107,10 +107,10 @@ void SimplePage::EnableExecute(bool enabled) { EnableWindow(Control(layout_.exec
 void SimplePage::Shown() { EnableExecute(false); }
 
 void SimplePage::OnCommand(CommandId id) {
-    if (id == layout_.chooseSource) Choose(SimpleField::Source);
-    if (id == layout_.chooseTarget) Choose(SimpleField::Target);
-    if (id == layout_.firstPreview) Run(layout_.firstLetter);
-    if (id == layout_.secondPreview) RunSecondPreview();
+    if (id == layout_.chooseSource) ChooseFolderFor(SimpleField::Source);
+    if (id == layout_.chooseTarget) ChooseFolderFor(SimpleField::Target);
+    if (id == layout_.firstPreview) PreviewSimpleJob(layout_.firstLetter);
+    if (id == layout_.secondPreview) PreviewSecond();
     if (id == layout_.execute) ExecuteTodoList();
 }
 
@@ -118,7 +118,7 @@ void SimplePage::OnFolderDropped(const std::wstring& folder, POINT point) {
     SetControlText(Control(point.y >= host_.Scale(kDropTargetTop) ? layout_.target : layout_.source), folder);
 }
 
-void SimplePage::Choose(SimpleField field) {
+void SimplePage::ChooseFolderFor(SimpleField field) {
     const bool source = field == SimpleField::Source;
     HWND edit = Control(source ? layout_.source : layout_.target);
     const std::wstring chosen = ChooseFolder(host_.Frame(), host_.EngineHost(),
@@ -128,10 +128,10 @@ void SimplePage::Choose(SimpleField field) {
         host_.OpenPaneFolder(source ? Side::Left : Side::Right, chosen);
     }
     AppState& app = App();
-    ClearTodoList(app.todo, app.report, app.flags, app.display, host_.EngineHost(), Sender::Button);
+    ClearTodoList(app.todo, app.report, app.flags, app.display, host_.EngineHost(), Origin::SimplePage);
 }
 
-void SimplePage::Run(wchar_t letter) {
+void SimplePage::PreviewSimpleJob(wchar_t letter) {
     // Both pages' Execute follow the preview; a page not built yet starts
     // with its Execute off, as a page shown does.
     auto enableExecute = [this](bool enabled) {
@@ -141,7 +141,7 @@ void SimplePage::Run(wchar_t letter) {
     bool enabled = false;
     const bool ran = host_.RunOperation([&] {
         enableExecute(false);
-        enabled = RunSimplePanel(App(), host_.EngineHost(), host_.Shell().simple, letter);
+        enabled = ::PreviewSimpleJob(App(), host_.EngineHost(), host_.Shell().simple, letter);
         return true;
     });
     if (ran) enableExecute(enabled);
@@ -153,8 +153,8 @@ SimpleSyncPage::SimpleSyncPage(PageHost& host) : SimplePage(host, kSyncLayout) {
 
 bool SimpleSyncPage::MirrorShown() const { return host_.State().options.AltLook != Look::Normal; }
 
-void SimpleSyncPage::RunMirror() {
-    if (MirrorShown()) Run(L'm');
+void SimpleSyncPage::PreviewMirror() {
+    if (MirrorShown()) PreviewSimpleJob(L'm');
 }
 
 void SimpleSyncPage::StateShown() {

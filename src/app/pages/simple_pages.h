@@ -9,9 +9,9 @@ enum class SimpleField { Source, Target };
 class SimplePage : public PageDialog {
 public:
     // The field picker: the folder chooser, then the field and its pane.
-    void Choose(SimpleField field);
+    void ChooseFolderFor(SimpleField field);
     // A preview button: the one-line batch of `letter` previewed.
-    void Run(wchar_t letter);
+    void PreviewSimpleJob(wchar_t letter);
     void Shown() override;
     void OnCommand(CommandId id) override;
     // The lower part of the page takes a dropped folder as the target, the
@@ -35,7 +35,7 @@ public:
 protected:
     SimplePage(PageHost& host, const Layout& layout) : PageDialog(host), layout_(layout) {}
     // The second preview button's command.
-    virtual void RunSecondPreview() = 0;
+    virtual void PreviewSecond() = 0;
     void Build(DialogBuilder& builder) override;
     void OnInit() override;
     void Arrange(int width, int height) override;
@@ -48,7 +48,7 @@ public:
     [[nodiscard]] Page Kind() const override { return Page::SimpleBack; }
 
 private:
-    void RunSecondPreview() override { Run(L'o'); }
+    void PreviewSecond() override { PreviewSimpleJob(L'o'); }
 };
 
 class SimpleSyncPage final : public SimplePage {
@@ -61,11 +61,11 @@ public:
     [[nodiscard]] bool MirrorShown() const;
     // Mirror Preview's command: nothing while the button is hidden, whatever
     // sent it (a stray message, a key).
-    void RunMirror();
+    void PreviewMirror();
     // The button follows the look whenever the state is shown (the page
     // built, the settings read).
     void StateShown() override;
 
 private:
-    void RunSecondPreview() override { RunMirror(); }
+    void PreviewSecond() override { PreviewMirror(); }
 };

@@ -41,10 +41,10 @@ void TestPage::Resize(const RECT& area) {
 }
 
 void TestPage::OnCommand(CommandId id) {
-    if (id == CommandId::FillDriveList) FillDriveList();
+    if (id == CommandId::FillDriveList) ListDriveNames();
 }
 
-void TestPage::FillDriveList() {
+void TestPage::ListDriveNames() {
     AppState& app = App();
     FillDriveNameTable(app.driveNames);
     HWND list = Control(ControlId::DrivesList);

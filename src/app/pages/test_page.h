@@ -14,7 +14,7 @@ public:
     void Resize(const RECT& area) override;
     void OnCommand(CommandId id) override;
 
-    void FillDriveList();
+    void ListDriveNames();
 
 private:
     void Build(DialogBuilder& builder) override;
