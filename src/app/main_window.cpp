@@ -892,7 +892,8 @@ void MainWindow::OnPageChanged() {
     splitterPageHeight_ = 0;
     ShowOnlyShownPage();
     Layout();
-    if (shell_.shownPage == Page::Help) ClearTodoList(app_.todo, app_.report, app_.flags, app_.display, *this, Origin::HelpPage);
+    if (shell_.shownPage == Page::Help)
+        ClearTodoList(app_.todo, app_.report, app_.flags, app_.display, *this, Origin::HelpPage);
     PageOf(shell_.shownPage).Shown();
     FocusShownPage();
 }

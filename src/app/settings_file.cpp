@@ -41,7 +41,8 @@ int ClampBatchHeight(int stored, int clientHeight) {
 int ListPosition(int stored, int entries) { return stored >= 0 && stored < entries ? stored : -1; }
 
 bool IsProgramFolder(const Environment& environment, std::wstring_view folder) {
-    return !folder.empty() && EqualsNoCase(WithoutTrailingBackslash(folder), WithoutTrailingBackslash(environment.ExeFolder));
+    return !folder.empty() &&
+           EqualsNoCase(WithoutTrailingBackslash(folder), WithoutTrailingBackslash(environment.ExeFolder));
 }
 
 std::wstring ExpandProgramDrive(std::wstring_view stored, std::wstring_view exeFolder) {

@@ -165,7 +165,8 @@ void ReportStartupError(ReportLog& report, const ProgramOptions& options, Outcom
 
 void ReadSettings(AppState& app, ShellState& shell, Host& host, const WindowMetrics& metrics) {
     SettingsReading reading = ReadSettingsFile(app.environment.SettingsFile, app.options, metrics);
-    for (const std::wstring& warning : reading.warnings) ReportStartupError(app.report, app.options, app.outcome, shell, host, warning);
+    for (const std::wstring& warning : reading.warnings)
+        ReportStartupError(app.report, app.options, app.outcome, shell, host, warning);
     if (!reading.options) return;
     ProgramOptions& o = app.options = std::move(*reading.options);
 
@@ -195,9 +196,11 @@ void ApplyStartSettings(AppState& app, ShellState& shell, Host& host, const Wind
     shell.testPageVisible = IsDebuggerPresent() != FALSE;
     shell.unattendedStart = UnattendedStart(shell.arguments);
     if (!IsDirectory(app.environment.DataFolder))
-        ReportStartupError(app.report, app.options, app.outcome, shell, host, kDataFolderFailedText + app.environment.DataFolder);
+        ReportStartupError(app.report, app.options, app.outcome, shell, host,
+                           kDataFolderFailedText + app.environment.DataFolder);
 
-    ApplyFirstArgument(app.batch, app.environment, shell, shell.arguments.empty() ? std::wstring_view() : shell.arguments[0]);
+    ApplyFirstArgument(app.batch, app.environment, shell,
+                       shell.arguments.empty() ? std::wstring_view() : shell.arguments[0]);
 
     ClearTodoList(app.todo, app.report, app.flags, app.display, host, Origin::Program);
     app.job.DeleteSource = DeleteSourceState::Off;
@@ -233,7 +236,8 @@ void ApplyStartSettings(AppState& app, ShellState& shell, Host& host, const Wind
 
     // The batch file, when present, replaces the editor's lines (also a batch
     // line from the command line) when the batch files module loads it.
-    if (FileExists(app.environment.DefaultBatchFile) && ReadBatchFileIntoScript(app.batch, app.environment.DefaultBatchFile))
+    if (FileExists(app.environment.DefaultBatchFile) &&
+        ReadBatchFileIntoScript(app.batch, app.environment.DefaultBatchFile))
         shell.shownPage = Page::Batch;
     else if (!app.batch.lines.empty())
         shell.shownPage = Page::Batch;

@@ -73,8 +73,11 @@ void LogUse(AppState& app, Host& host) {
     PhaseClock::Scope timing(app.phases, Phase::Report);
     if (!app.flags.BreakFlag) {
         IniFile settings(app.environment.SettingsFile);
-        if (!WriteUsage(settings, app.environment.DefaultBatchFile, kRecordUse, TodayLocal(), app.pass.execTotals.CopiedBytes).ok()) {
-            AddReportLine(app.report, app.options, WarningLine(L"WARNING: usage not logged in ", app.environment.SettingsFile));
+        if (!WriteUsage(settings, app.environment.DefaultBatchFile, kRecordUse, TodayLocal(),
+                        app.pass.execTotals.CopiedBytes)
+                 .ok()) {
+            AddReportLine(app.report, app.options,
+                          WarningLine(L"WARNING: usage not logged in ", app.environment.SettingsFile));
             ++app.outcome.UnattendedWarnings;
         }
     }

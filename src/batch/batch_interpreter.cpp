@@ -469,7 +469,8 @@ void BatchPass::CountWarningsLeftUndone(int firstListed) {
         // The preview's warnings of things left undone (a file not copied, a
         // folder not deleted) make an unattended run's exit code at least 1;
         // one whose line was then carried out in full does not.
-        if (app_.todo.Get(i).starts_with(kPreviewWarningPrefix) && !WarningSettledByItsLine(app_.todo, app_.report, app_.options, i))
+        if (app_.todo.Get(i).starts_with(kPreviewWarningPrefix) &&
+            !WarningSettledByItsLine(app_.todo, app_.report, app_.options, i))
             ++app_.outcome.UnattendedWarnings;
     }
 }

@@ -101,6 +101,11 @@ private:
     enum class CopyOutcome { Next, Untouched, Stop };
     enum class LineOutcome { Passed, Untouched };
 
+    // A line's path on one side; one that does not resolve is reported.
+    std::wstring ResolvedPath(std::wstring_view line, int index, Side side) {
+        return ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, index, side);
+    }
+
     // The steps of Run, in their order.
     bool StartOwnRun();
     void BeginWalk();
@@ -415,7 +420,7 @@ bool Execution::RefusedAsRelative(const std::wstring& path) {
 bool Execution::InFolderNotMade(int q, const std::wstring& line) {
     if (foldersNotMade_.empty()) return false;
     const std::wstring target =
-        app_.todo.GetState(q) == LineState::Reverse ? ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, q, Side::Left) : ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, q, Side::Right);
+        ResolvedPath(line, q, app_.todo.GetState(q) == LineState::Reverse ? Side::Left : Side::Right);
     for (const std::wstring& folder : foldersNotMade_)
         if (StartsWithNoCase(target, folder)) return true;
     return false;
@@ -455,8 +460,8 @@ bool Execution::RemoveLink(int q, const std::wstring& path, bool folder) {
 }
 
 void Execution::CreateDirectory(int q, const std::wstring& line) {
-    std::wstring path = ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, q, Side::Right);
-    if (RefusedAsRelative(path) || RefusedAsRelative(ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, q, Side::Left))) return;
+    std::wstring path = ResolvedPath(line, q, Side::Right);
+    if (RefusedAsRelative(path) || RefusedAsRelative(ResolvedPath(line, q, Side::Left))) return;
     if (links_.IsLink(path)) {
         // Nothing is made through it, and the lines inside pass over.
         AddReportLine(app_.report, app_.options, kLinkInTheWay + path);
@@ -483,7 +488,7 @@ void Execution::CreateDirectory(int q, const std::wstring& line) {
             return std::optional<std::wstring>();
         });
     if (decision == RetryDecision::Done) {
-        std::wstring source = ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, q, Side::Left);
+        std::wstring source = ResolvedPath(line, q, Side::Left);
         std::uint32_t attributes = 0;
         if (app_.options.CopyFileAttrib && ReadAttributes(source, attributes).ok())
             (void)WriteAttributes(path, attributes & kSettableAttributes);
@@ -496,7 +501,7 @@ void Execution::CreateDirectory(int q, const std::wstring& line) {
 }
 
 void Execution::DeleteDirectory(int q, const std::wstring& line) {
-    std::wstring path = ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, q, Side::Right);
+    std::wstring path = ResolvedPath(line, q, Side::Right);
     if (RefusedAsRelative(path) || RefusedBehindLink(path)) return;
     if (links_.IsLink(path)) {
         (void)RemoveLink(q, path, true);
@@ -528,7 +533,7 @@ void Execution::DeleteDirectory(int q, const std::wstring& line) {
 }
 
 void Execution::DeleteFile(int q, const std::wstring& line) {
-    std::wstring path = ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, label_, Side::Right);
+    std::wstring path = ResolvedPath(line, label_, Side::Right);
     if (RefusedAsRelative(path) || RefusedBehindLink(path)) return;
     const bool link = links_.IsLink(path);
     if (!link && !FileExists(path)) return;
@@ -609,11 +614,11 @@ void Execution::DisableMoveSourceDeletion(int q) {
 bool Execution::MoveSourceMayGo(int q, const std::wstring& path) {
     const std::wstring above = app_.todo.Get(q - 1);
     if (LineType(above) == kTypeCopy) {
-        std::wstring source = ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, above, label_, Side::Left);
+        std::wstring source = ResolvedPath(above, label_, Side::Left);
         if (SamePath(source, path)) {
             if (copiedLine_ == q - 1 && LineQualifier(above) == kQualifierExecuted) return true;
             return LineQualifier(above) == kQualifierExecuted &&
-                   TargetHoldsSource(path, ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, above, label_, Side::Right), false);
+                   TargetHoldsSource(path, ResolvedPath(above, label_, Side::Right), false);
         }
     }
     const std::wstring label = app_.todo.Get(label_);
@@ -668,8 +673,8 @@ AttemptResult Execution::TryCopy(int q, const std::wstring& line, CopyAttempt& a
         attempt.outcome = outcome;
         return AttemptResult::Done;
     };
-    std::wstring left = ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, label_, Side::Left),
-                 right = ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, label_, Side::Right);
+    std::wstring left = ResolvedPath(line, label_, Side::Left),
+                 right = ResolvedPath(line, label_, Side::Right);
     if (RefusedAsRelative(left) || RefusedAsRelative(right)) {
         DisableMoveSourceDeletion(q);
         return done(CopyOutcome::Next);

@@ -139,7 +139,8 @@ bool WarningSettledByItsLine(const ToDoList& list, ReportLog& report, const Prog
                std::wstring_view(line).substr(2) == subject.substr(2);
     }
     return LineType(line) == kind->lineType &&
-           (EqualsNoCase(ResolveLinePathReportingFailure(list, report, options, line, at, Side::Right), subject) || EqualsNoCase(ResolveLinePathReportingFailure(list, report, options, line, at, Side::Left), subject));
+           (EqualsNoCase(ResolveLinePathReportingFailure(list, report, options, line, at, Side::Right), subject) ||
+            EqualsNoCase(ResolveLinePathReportingFailure(list, report, options, line, at, Side::Left), subject));
 }
 
 namespace {

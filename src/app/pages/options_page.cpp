@@ -194,7 +194,8 @@ void OptionsPage::SetBackupLocation() {
     };
     host_.RunOperation([&] {
         AppState& app = App();
-        SetDefaultBackupLocation(app.environment, app.job, app.options, host_.Shell(), host_.EngineHost(), chooseFolder);
+        SetDefaultBackupLocation(app.environment, app.job, app.options, host_.Shell(), host_.EngineHost(),
+                                 chooseFolder);
         return true;
     });
 }
