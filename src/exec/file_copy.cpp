@@ -84,9 +84,10 @@ UniqueFileHandle CreateTemporaryBeside(CopyJournal& journal, const std::wstring&
     return UniqueFileHandle();
 }
 
-std::wstring CopyProgressText(const AppState& app, std::uint64_t bytes, const std::wstring& target) {
-    return L"[" + ElapsedClockText(TickMilliseconds() - app.flags.StartTime, true) + L"] - " +
-           RoundedNumberText(app.pass.execTotals.CopiedBytes) + L" - \t" + std::to_wstring(bytes >> 20) + L" MB - " +
+std::wstring CopyProgressText(const RunFlags& flags, const ExecutionTotals& totals, std::uint64_t bytes,
+                              const std::wstring& target) {
+    return L"[" + ElapsedClockText(TickMilliseconds() - flags.StartTime, true) + L"] - " +
+           RoundedNumberText(totals.CopiedBytes) + L" - \t" + std::to_wstring(bytes >> 20) + L" MB - " +
            std::wstring(LastPathComponent(target));
 }
 
@@ -162,29 +163,16 @@ std::wstring StampFormat(wchar_t marker) {
     }
 }
 
-// The options a copy follows, taken when it is made: a copy made ahead on
-// another thread reads nothing of the run's state.
-struct CopyOptions {
-    bool copyFileAttrib = true;
-    bool subtract1h = false;
-    bool setCreationDate = false;
-    bool verify = false;
-};
-
-CopyOptions CopyOptionsOf(const AppState& app) {
-    return CopyOptions{app.options.CopyFileAttrib, app.job.Subtract1h, app.options.SetNTCreationDate,
-                       app.options.VerifyCopy};
-}
-
 // What CompleteCopy gives a copy, worked out from the source's basic
 // information: the last-write time, and the creation and last-access times
 // and the attributes when the options ask for them. Zero fields mean "leave
 // unchanged"; dateReadable is false when the source's date cannot be packed.
-FILE_BASIC_INFO CompletionChange(const CopyOptions& options, const FILE_BASIC_INFO* source, bool& dateReadable) {
+FILE_BASIC_INFO CompletionChange(const JobSettings& job, const ProgramOptions& options, const FILE_BASIC_INFO* source,
+                                 bool& dateReadable) {
     FILE_BASIC_INFO change =
-        DateAndAttributesChange(source, options.copyFileAttrib, options.subtract1h ? -60 : 0, dateReadable);
+        DateAndAttributesChange(source, options.CopyFileAttrib, job.Subtract1h ? -60 : 0, dateReadable);
     // Creation times are not set when an hour is taken off.
-    if (options.setCreationDate && !options.subtract1h && source) {
+    if (options.SetNTCreationDate && !job.Subtract1h && source) {
         FILETIME utc = AsFileTime(source->CreationTime), local, packed;
         if (FileTimeToLocalFileTime(&utc, &local) && PackedLocalToUtc(local, packed))
             change.CreationTime.QuadPart = Ticks(packed);
@@ -259,30 +247,20 @@ bool IsDiskFull(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR
 //   in place or removed only when the last of those flushes has ended.
 class FileCopy {
 public:
-    FileCopy(AppState& app, Host& host, const std::wstring& source, const std::wstring& target, TargetKind kind)
-        : app_(app), host_(host), source_(source), target_(target), kind_(kind), options_(CopyOptionsOf(app)),
-          accepting_(app.copies.Unsettled().Accepting()), phases_(app.phases) {}
+    FileCopy(const FileCopyContext& context, Host& host, const std::wstring& source, const std::wstring& target,
+             TargetKind kind)
+        : context_(context), host_(host), source_(source), target_(target), kind_(kind) {}
 
     CopyResult Run();
 
-    // A new file's copy made ahead of its line on another thread: everything
-    // up to taking the target's name. The run's state is only read when the
-    // copy is made (on the main thread), never by Prepare, which also never
-    // asks the person: a file as large as one stretch between two looks at
-    // Esc is left to the line itself (NothingDone), as is every failure.
-    // `cancel` stops it within a block.
-    struct Ahead {};
-    FileCopy(Ahead, AppState& app, Host& host, const std::wstring& source, const std::wstring& target)
-        : app_(app), host_(host), source_(source), target_(target), kind_(TargetKind::MustBeNew),
-          options_(CopyOptionsOf(app)), accepting_(app.copies.Unsettled().Accepting()), phases_(ownClock_),
-          ahead_(true) {}
+    // A new file's copy made ahead of its line on another thread (see
+    // PreparedCopy): everything up to taking the target's name, never
+    // asking the person nor looking at Esc; `cancel` stops it within a block.
     CopyStatus Prepare(const std::atomic<bool>& cancel);
-    // On the main thread, at the copy's line: the name, as Run gives it.
+    // On the execution's thread, at the copy's line: the name, as Run gives it.
     CopyResult TakePreparedName();
     // Removes a prepared copy that did not take its name.
     void Drop() { Discard(); }
-    [[nodiscard]] const std::wstring& Source() const { return source_; }
-    [[nodiscard]] const std::wstring& Target() const { return target_; }
 
 private:
     CopyStatus OpenSource();
@@ -301,17 +279,11 @@ private:
     void Discard();
     void Resolved();
 
-    AppState& app_;
+    const FileCopyContext& context_;
     Host& host_;
     const std::wstring& source_;
     const std::wstring& target_;
     TargetKind kind_;
-    const CopyOptions options_;
-    const bool accepting_;  // small new copies may wait for a batch flush
-    PhaseClock ownClock_;   // off: a copy made ahead is timed by nobody
-    PhaseClock& phases_;
-    const bool ahead_ = false;
-    const std::atomic<bool>* cancel_ = nullptr;
     UniqueFileHandle in_, out_;
     WriteBehind writeBehind_;
     std::unique_ptr<char[]> buffer_{new char[kCopyBlock]};
@@ -329,25 +301,26 @@ private:
     bool settleLater_ = false;
     FILE_BASIC_INFO settled_{};
     DWORD late_ = 0;
+    const std::atomic<bool>* cancel_ = nullptr;  // made ahead: its stop
     CopyResult result_;
 };
 
 CopyResult FileCopy::Run() {
     if (SamePath(source_, target_)) return result_;
-    const PhaseClock::Clock::time_point openStart = phases_.Start();
+    const PhaseClock::Clock::time_point openStart = context_.phases.Start();
     CopyStatus status = OpenSource();
     if (status == CopyStatus::Done) status = CheckExistingTarget();
     // The first block is read before the target is made (a file of one
     // block is made without write sharing); its time counts as reading.
-    const PhaseClock::Clock::time_point readStart = phases_.Start();
+    const PhaseClock::Clock::time_point readStart = context_.phases.Start();
     if (status == CopyStatus::Done && !ReadBlock()) status = CopyStatus::SourceUnreadable;
-    const PhaseClock::Clock::duration firstRead = phases_.Start() - readStart;
+    const PhaseClock::Clock::duration firstRead = context_.phases.Start() - readStart;
     if (status == CopyStatus::Done) status = CreateTemporary();
     if (status != CopyStatus::Done) {
         result_.status = status;
         return result_;
     }
-    phases_.AddSince(Phase::Open, openStart + firstRead);
+    context_.phases.AddSince(Phase::Open, openStart + firstRead);
 
     status = CopyBlocks();
     host_.CloseWait();
@@ -373,7 +346,7 @@ CopyStatus FileCopy::OpenSource() {
     // asks for the volume's serial number, a costly query per file.
     FILE_BASIC_INFO info{};
     const bool haveInfo = GetFileInformationByHandleEx(in_.get(), FileBasicInfo, &info, sizeof info) != FALSE;
-    change_ = CompletionChange(options_, haveInfo ? &info : nullptr, dateReadable_);
+    change_ = CompletionChange(context_.job, context_.options, haveInfo ? &info : nullptr, dateReadable_);
     return CopyStatus::Done;
 }
 
@@ -387,7 +360,7 @@ CopyStatus FileCopy::CheckExistingTarget() {
     replacing_ = ReadPathFacts(target_, old).ok();
     if (!replacing_) return CopyStatus::Done;
     oldSize_ = old.size;
-    if (!options_.copyFileAttrib)
+    if (!context_.options.CopyFileAttrib)
         change_.FileAttributes = (old.attributes & kSettableAttributes) | FILE_ATTRIBUTE_ARCHIVE;
     const DWORD refusal = TargetRefusal(target_, old.attributes);
     return refusal == ERROR_SUCCESS ? CopyStatus::Done : TargetStatusFor(refusal);
@@ -397,7 +370,7 @@ CopyStatus FileCopy::CheckExistingTarget() {
 // of the source (a read that returns nothing: a shorter read alone does not
 // prove the end on every file system).
 bool FileCopy::ReadBlock() {
-    PhaseClock::Scope timing(phases_, Phase::Read);
+    PhaseClock::Scope timing(context_.phases, Phase::Read);
     filled_ = 0;
     while (filled_ < kCopyBlock) {
         DWORD got = 0;
@@ -418,9 +391,9 @@ CopyStatus FileCopy::CreateTemporary() {
     // through a second handle that only writes; one to be verified is read
     // back through its own handle.
     const DWORD share = atEnd_ ? 0 : FILE_SHARE_WRITE;
-    const DWORD access = GENERIC_WRITE | DELETE | (options_.verify ? GENERIC_READ : 0);
-    if (!ahead_) app_.copies.Journal().SetFolder(app_.environment.TempFolder);
-    out_ = CreateTemporaryBeside(app_.copies.Journal(), target_, access, created_ != 0 ? created_ : FILE_ATTRIBUTE_NORMAL,
+    const DWORD access = GENERIC_WRITE | DELETE | (context_.options.VerifyCopy ? GENERIC_READ : 0);
+    context_.copies.Journal().SetFolder(context_.environment.TempFolder);
+    out_ = CreateTemporaryBeside(context_.copies.Journal(), target_, access, created_ != 0 ? created_ : FILE_ATTRIBUTE_NORMAL,
                                  share, temporary_, error);
     return out_ ? CopyStatus::Done : TargetStatusFor(error);
 }
@@ -435,25 +408,25 @@ CopyStatus FileCopy::CopyBlocks() {
         DWORD written = 0;
         BOOL wrote = TRUE;
         if (filled_ != 0) {
-            PhaseClock::Scope timing(phases_, Phase::Write);
+            PhaseClock::Scope timing(context_.phases, Phase::Write);
             wrote = WriteFile(out_.get(), buffer_.get(), filled_, &written, nullptr);
             if (!wrote) writeError_ = GetLastError();
         }
-        if (!ahead_) app_.pass.execTotals.CopiedBytes += written;
+        context_.totals.CopiedBytes += written;
         result_.bytes += written;
         sourceSize_ += filled_;
-        if (breakSeen || (ahead_ && cancel_->load())) return CopyStatus::Cancelled;
+        if (breakSeen || (cancel_ && cancel_->load())) return CopyStatus::Cancelled;
         if (!wrote || written < filled_) {
             if (wrote) writeError_ = ERROR_DISK_FULL;  // a short write
             return CopyStatus::WriteFailed;
         }
         if (++blocks % kBlocksPerPump == 0) {
             // Made ahead, a file that grew beyond what Prepare takes: its line copies it.
-            if (ahead_) return CopyStatus::NothingDone;
+            if (cancel_) return CopyStatus::NothingDone;
             writeBehind_.Nudge(out_.get());
             host_.ProcessMessages();
-            breakSeen = app_.flags.BreakFlag;
-            host_.ShowWait(CopyProgressText(app_, result_.bytes, target_));
+            breakSeen = context_.flags.BreakFlag;
+            host_.ShowWait(CopyProgressText(context_.flags, context_.totals, result_.bytes, target_));
         }
         if (atEnd_) return CopyStatus::Done;
         if (!ReadBlock()) return CopyStatus::SourceUnreadable;
@@ -473,10 +446,11 @@ CopyStatus FileCopy::SettleData() {
     result_.wrongSourceDate = !dateReadable_;
     const DWORD wanted = change_.FileAttributes;
     const DWORD late = (wanted & kLateOnTemporary) != 0 ? wanted : 0;
-    const bool settleLater = !replacing_ && atEnd_ && accepting_ && change_.LastWriteTime.QuadPart != 0;
+    const bool settleLater =
+        !replacing_ && atEnd_ && context_.copies.Unsettled().Accepting() && change_.LastWriteTime.QuadPart != 0;
     FILE_BASIC_INFO settled{};
     {
-        PhaseClock::Scope timing(phases_, Phase::SetTimes);
+        PhaseClock::Scope timing(context_.phases, Phase::SetTimes);
         FILE_BASIC_INFO change = change_;
         // Left out when set later, or when the new file has them already.
         if (late != 0 || wanted == (created_ | FILE_ATTRIBUTE_ARCHIVE)) change.FileAttributes = 0;
@@ -487,7 +461,7 @@ CopyStatus FileCopy::SettleData() {
         ApplyChange(out_.get(), change);
     }
     {
-        PhaseClock::Scope closing(phases_, Phase::Close);
+        PhaseClock::Scope closing(context_.phases, Phase::Close);
         FileStatus flushed = writeBehind_.Finish();
         if (flushed && !settleLater) flushed = FlushToDisk(out_.get());
         if (!flushed) {
@@ -495,7 +469,7 @@ CopyStatus FileCopy::SettleData() {
             return CopyStatus::WriteFailed;
         }
     }
-    if (options_.verify && CopyIsBad()) {
+    if (context_.options.VerifyCopy && CopyIsBad()) {
         Discard();
         return CopyStatus::VerifyFailed;
     }
@@ -507,14 +481,13 @@ CopyStatus FileCopy::SettleData() {
 }
 
 CopyStatus FileCopy::TakeName() {
-    const bool settleLater = settleLater_;
     const DWORD late = late_;
-    PhaseClock::Scope closing(phases_, Phase::Close);
+    PhaseClock::Scope closing(context_.phases, Phase::Close);
     const CopyStatus status = replacing_ ? ReplaceOld() : RenameNew();
     if (status != CopyStatus::Done) return status;
     result_.completedOnHandle = true;
-    if (settleLater) {
-        app_.copies.Unsettled().Add(std::move(out_), target_, settled_, late);
+    if (settleLater_) {
+        context_.copies.Unsettled().Add(std::move(out_), target_, settled_, late);
         return CopyStatus::Done;
     }
     // A replaced file's copy was closed for the replace call.
@@ -533,13 +506,13 @@ CopyStatus FileCopy::TakeName() {
 // The copy's checksum against the source's, both read through the handles
 // the copy used. An Esc while they are read leaves the copy counted as good.
 bool FileCopy::CopyIsBad() {
-    app_.flags.ChecksumAbort = 0;
+    context_.flags.ChecksumAbort = 0;
     host_.SetStatus(StatusPanel::Second, kVerifyWait + std::wstring(LastPathComponent(target_)));
     std::uint32_t sourceCrc = 0, copyCrc = 0;
     std::int64_t size = 0;
-    OpenFileCrc32(in_.get(), sourceCrc, size, app_.flags.ChecksumAbort, host_);
-    if (app_.flags.ChecksumAbort == 0) OpenFileCrc32(out_.get(), copyCrc, size, app_.flags.ChecksumAbort, host_);
-    return (app_.flags.ChecksumAbort != 0 || sourceCrc != copyCrc) && !app_.flags.BreakFlag;
+    OpenFileCrc32(in_.get(), sourceCrc, size, context_.flags.ChecksumAbort, host_);
+    if (context_.flags.ChecksumAbort == 0) OpenFileCrc32(out_.get(), copyCrc, size, context_.flags.ChecksumAbort, host_);
+    return (context_.flags.ChecksumAbort != 0 || sourceCrc != copyCrc) && !context_.flags.BreakFlag;
 }
 
 // A new file: renamed through the open handle (a rename by name would open
@@ -551,7 +524,7 @@ CopyStatus FileCopy::RenameNew() {
         if (kind_ == TargetKind::MustBeNew &&
             (renamed.error == ERROR_ALREADY_EXISTS || renamed.error == ERROR_FILE_EXISTS)) {
             // Not copied after all: the caller copies again with full checks.
-            app_.pass.execTotals.CopiedBytes -= static_cast<double>(result_.bytes);
+            context_.totals.CopiedBytes -= static_cast<double>(result_.bytes);
             result_.bytes = 0;
             return CopyStatus::TargetExists;
         }
@@ -618,8 +591,8 @@ void FileCopy::NoteRoomForBoth() {
 CopyStatus FileCopy::Prepare(const std::atomic<bool>& cancel) {
     cancel_ = &cancel;
     if (cancel.load()) return CopyStatus::Cancelled;
-    if (SamePath(source_, target_)) return CopyStatus::NothingDone;
-    CopyStatus status = options_.verify ? CopyStatus::NothingDone : OpenSource();
+    if (SamePath(source_, target_) || context_.options.VerifyCopy) return CopyStatus::NothingDone;
+    CopyStatus status = OpenSource();
     LARGE_INTEGER size{};
     if (status == CopyStatus::Done &&
         (!GetFileSizeEx(in_.get(), &size) || size.QuadPart >= static_cast<LONGLONG>(kBlocksPerPump) * kCopyBlock))
@@ -637,15 +610,13 @@ CopyStatus FileCopy::Prepare(const std::atomic<bool>& cancel) {
 CopyResult FileCopy::TakePreparedName() {
     // As after a copy of the line's own.
     host_.CloseWait();
-    app_.pass.execTotals.CopiedBytes += static_cast<double>(result_.bytes);
-    PhaseClock::Scope closing(app_.phases, Phase::Close);
     result_.status = TakeName();
     return result_;
 }
 
 void FileCopy::Resolved() {
     temporary_.clear();
-    app_.copies.Journal().Resolved();
+    context_.copies.Journal().Resolved();
 }
 
 void FileCopy::Discard() {
@@ -657,16 +628,24 @@ void FileCopy::Discard() {
 }  // namespace
 
 struct PreparedCopy::Made {
-    Made(AppState& app, Host& host, std::wstring from, std::wstring to)
-        : source(std::move(from)), target(std::move(to)), copy(FileCopy::Ahead{}, app, host, source, target) {}
+    Made(const FileCopyContext& context, Host& host, std::wstring from, std::wstring to)
+        : source(std::move(from)),
+          target(std::move(to)),
+          own{context.job, context.options, context.environment, context.flags, totals, clock, context.copies},
+          copy(own, host, source, target, TargetKind::MustBeNew) {}
     const std::wstring source, target;
-    FileCopy copy;  // refers to the two paths above
+    // Made on another thread, the copy counts its bytes and times apart;
+    // its line counts them.
+    ExecutionTotals totals;
+    PhaseClock clock;
+    const FileCopyContext own;
+    FileCopy copy;  // refers to the members above
     bool prepared = false;
     bool named = false;
 };
 
-PreparedCopy::PreparedCopy(AppState& app, Host& host, std::wstring source, std::wstring target)
-    : made_(std::make_unique<Made>(app, host, std::move(source), std::move(target))) {}
+PreparedCopy::PreparedCopy(const FileCopyContext& context, Host& host, std::wstring source, std::wstring target)
+    : made_(std::make_unique<Made>(context, host, std::move(source), std::move(target))) {}
 
 PreparedCopy::~PreparedCopy() {
     if (made_->prepared && !made_->named) made_->copy.Drop();
@@ -678,44 +657,47 @@ CopyStatus PreparedCopy::Prepare(const std::atomic<bool>& cancel) {
     return status;
 }
 
-CopyResult PreparedCopy::TakeName() {
+CopyResult PreparedCopy::TakeName(const FileCopyContext& context) {
     made_->named = true;
-    return made_->copy.TakePreparedName();
+    PhaseClock::Scope closing(context.phases, Phase::Close);
+    CopyResult result = made_->copy.TakePreparedName();
+    if (result.status == CopyStatus::Done) context.totals.CopiedBytes += static_cast<double>(result.bytes);
+    return result;
 }
 
 const std::wstring& PreparedCopy::Source() const { return made_->source; }
 const std::wstring& PreparedCopy::Target() const { return made_->target; }
 
-CopyResult CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source, const std::wstring& target,
-                                TargetKind kind) {
-    return FileCopy(app, host, source, target, kind).Run();
+CopyResult CopyFileWithProgress(const FileCopyContext& context, Host& host, const std::wstring& source,
+                                const std::wstring& target, TargetKind kind) {
+    return FileCopy(context, host, source, target, kind).Run();
 }
 
-void CompleteCopy(AppState& app, Host& host, const std::wstring& source, const std::wstring& target,
-                  CopyResult& copy) {
+void CompleteCopy(const JobSettings& job, const ProgramOptions& options, RunFlags& flags, ToDoList& list, Host& host,
+                  const std::wstring& source, const std::wstring& target, CopyResult& copy) {
     bool wrongDate = copy.wrongSourceDate;
     if (!copy.completedOnHandle) {
         // Not completed on the copy's handle: the same completion through both files.
         DatePair pair;
         if (OpenDatePair(source, target, pair)) {
             bool dateReadable = false;
-            ApplyChange(pair.out.get(), CompletionChange(CopyOptionsOf(app), pair.Source(), dateReadable));
+            ApplyChange(pair.out.get(), CompletionChange(job, options, pair.Source(), dateReadable));
             wrongDate = !dateReadable;
         }
     }
-    if (wrongDate) app.todo.Add(WarningLine(kWrongSourceDate, source));
+    if (wrongDate) list.Add(WarningLine(kWrongSourceDate, source));
     // A copy of its own was verified before it took the target's name.
-    if (!copy.completedOnHandle && app.options.VerifyCopy && VerifyCopiedFile(app, host, source, target))
+    if (!copy.completedOnHandle && options.VerifyCopy && VerifyCopiedFile(flags, host, source, target))
         copy.status = CopyStatus::VerifyFailed;
 }
 
-void CopyDateAndAttributes(AppState& app, const std::wstring& source, const std::wstring& target,
+void CopyDateAndAttributes(ToDoList& list, const std::wstring& source, const std::wstring& target,
                            bool copyAttributes, int offsetMinutes) {
     DatePair pair;
     if (!OpenDatePair(source, target, pair)) return;
     bool dateReadable = false;
     FILE_BASIC_INFO change = DateAndAttributesChange(pair.Source(), copyAttributes, offsetMinutes, dateReadable);
-    if (!dateReadable) app.todo.Add(WarningLine(kWrongSourceDate, source));
+    if (!dateReadable) list.Add(WarningLine(kWrongSourceDate, source));
     if (change.FileAttributes != 0 || change.LastWriteTime.QuadPart != 0)
         SetFileInformationByHandle(pair.out.get(), FileBasicInfo, &change, sizeof change);
 }
@@ -748,15 +730,15 @@ void FlushFile(const std::wstring& path) {
         FlushFileBuffers(file.get());
 }
 
-bool VerifyCopiedFile(AppState& app, Host& host, const std::wstring& source, const std::wstring& target) {
+bool VerifyCopiedFile(RunFlags& flags, Host& host, const std::wstring& source, const std::wstring& target) {
     FlushFile(target);
-    app.flags.ChecksumAbort = 0;
+    flags.ChecksumAbort = 0;
     host.SetStatus(StatusPanel::Second, kVerifyWait + std::wstring(LastPathComponent(target)));
     std::uint32_t sourceCrc = 0, targetCrc = 0;
     std::int64_t size = 0;
-    FileCrc32(source, sourceCrc, size, app.flags.ChecksumAbort, host);
-    if (app.flags.ChecksumAbort == 0) FileCrc32(target, targetCrc, size, app.flags.ChecksumAbort, host);
-    return (app.flags.ChecksumAbort != 0 || sourceCrc != targetCrc) && !app.flags.BreakFlag;
+    FileCrc32(source, sourceCrc, size, flags.ChecksumAbort, host);
+    if (flags.ChecksumAbort == 0) FileCrc32(target, targetCrc, size, flags.ChecksumAbort, host);
+    return (flags.ChecksumAbort != 0 || sourceCrc != targetCrc) && !flags.BreakFlag;
 }
 
 std::wstring OldVersionName(const std::wstring& target, wchar_t marker, const DateTime& localTime) {
@@ -764,16 +746,16 @@ std::wstring OldVersionName(const std::wstring& target, wchar_t marker, const Da
     return target.substr(0, dot) + L"@bak@" + FormatDateTime(StampFormat(marker), localTime) + target.substr(dot);
 }
 
-bool MoveOldVersion(AppState& app, const std::wstring& target, wchar_t marker) {
+bool MoveOldVersion(ReportLog& report, const ProgramOptions& options, const std::wstring& target, wchar_t marker) {
     PathFacts facts;
     if (FileStatus read = ReadPathFacts(target, facts); !read) {
         if (read.error == ERROR_FILE_NOT_FOUND || read.error == ERROR_PATH_NOT_FOUND) return true;  // nothing to keep
-        AddReportLine(app.report, app.options, kOldVersionFailed + target);
+        AddReportLine(report, options, kOldVersionFailed + target);
         return false;
     }
     std::optional<DateTime> stamp = LocalDateTime(FromTicks(static_cast<std::int64_t>(facts.lastWrite)));
     if (!stamp) {
-        AddReportLine(app.report, app.options, kOldVersionFailed + target);
+        AddReportLine(report, options, kOldVersionFailed + target);
         return false;
     }
     std::wstring newName = OldVersionName(target, marker, *stamp);
@@ -782,15 +764,15 @@ bool MoveOldVersion(AppState& app, const std::wstring& target, wchar_t marker) {
     if (PathExists(newName)) {
         (void)WriteAttributes(newName, FILE_ATTRIBUTE_NORMAL);
         if (!DeleteToRecycleBin(newName)) {
-            AddReportLine(app.report, app.options, kOldVersionFailed + target);
+            AddReportLine(report, options, kOldVersionFailed + target);
             return false;
         }
     }
     // Only a rename that happened is reported as one.
     if (!MovePath(target, newName, ReplaceExisting::No).ok()) {
-        AddReportLine(app.report, app.options, kOldVersionFailed + target);
+        AddReportLine(report, options, kOldVersionFailed + target);
         return false;
     }
-    AddReportLine(app.report, app.options, kOldVersionMove + target + L" > " + newName);
+    AddReportLine(report, options, kOldVersionMove + target + L" > " + newName);
     return true;
 }
