@@ -146,12 +146,12 @@ std::unique_ptr<PreparedCopy> CopyAhead::Take(int line, const std::wstring& sour
     return made;
 }
 
-void CopyAhead::DropAll() {
-    if (!Enabled()) return;
+bool CopyAhead::DropAll() {
+    if (!Enabled()) return false;
     std::vector<std::unique_ptr<PreparedCopy>> dropped;
     {
         std::unique_lock hold(lock_);
-        if (jobs_.empty()) return;
+        if (jobs_.empty()) return false;
         // None begins any more; those being made stop within a block, and
         // are waited for: nothing of this execution may still be written
         // once it has ended.
@@ -170,4 +170,5 @@ void CopyAhead::DropAll() {
         cancel_ = false;
     }
     lastQueued_ = -1;
+    return true;
 }

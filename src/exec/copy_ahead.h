@@ -52,8 +52,8 @@ public:
     // quicker copying it itself) or it failed: the line then copies as
     // without threads. Copies queued for earlier lines are dropped.
     [[nodiscard]] std::unique_ptr<PreparedCopy> Take(int line, const std::wstring& source, const std::wstring& target);
-    // Stops and removes every copy not taken.
-    void DropAll();
+    // Stops and removes every copy not taken; false when there was none.
+    bool DropAll();
 
 private:
     enum class State { Queued, Making, Made };

@@ -763,7 +763,15 @@ CopyResult Execution::CopyNewFile(int q, const std::wstring& source, const std::
         ++summary_.copiedAhead;
         return made->TakeName(copyContext_);
     }
-    return CopyFileWithProgress(copyContext_, host_, source, target, TargetKind::MustBeNew);
+    const double bytesBefore = copyContext_.totals.CopiedBytes;
+    CopyResult copy = CopyFileWithProgress(copyContext_, host_, source, target, TargetKind::MustBeNew);
+    // A disk that is full may be full of copies made ahead for later lines:
+    // without them the line meets the disk as one copy at a time would.
+    if (copy.status == CopyStatus::WriteFailed && ahead_.DropAll()) {
+        copyContext_.totals.CopiedBytes = bytesBefore;
+        copy = CopyFileWithProgress(copyContext_, host_, source, target, TargetKind::MustBeNew);
+    }
+    return copy;
 }
 
 // The new files on the lines after q that may be copied ahead: those up to
