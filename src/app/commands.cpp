@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include "app/main_window.h"
+#include "app/schedule_dialog.h"
 #include "app/shell_commands.h"
 #include "app/shell_state.h"
 #include "state/busy_guard.h"
@@ -59,6 +60,8 @@ constexpr Command kCommands[] = {
     {CommandId::SetDueInterval, L"Set job due Interval", kNoKey, kBatch},
     {CommandId::RunOverdueJobs, L"RUN Overdue Jobs", kNoKey, kBatch},
     {CommandId::DeleteBatchFile, L"Delete Batch job file", kNoKey, kBatch},
+    {CommandId::RenameBatchFile, L"Rename Batch job file", kNoKey, kBatch},
+    {CommandId::ScheduleBatchFile, kScheduleCommandText, kNoKey, kBatch},
     {CommandId::DrivesProperties, L"Drives Properties", kNoKey, kBatch},
     {CommandId::SleepWhenDone, L"Sleep PC when done", kNoKey, kBatch, nullptr, nullptr, SleepWhenDoneChecked},
 
@@ -101,14 +104,17 @@ constexpr Command kCommands[] = {
     {CommandId::DisableLinesOfKind, L"Mark Disabled All Lines of type as one selected", kNoKey, kFrame,
      OnList<DisableLinesOfFocusedKind>},
     {CommandId::DeleteLeftFiles, L"+ Delete Left Selected Files", kNoKey, kFrame, OnListPaths<DeleteSelectedLeftFiles>},
-    {CommandId::DeleteRightFiles, L"+ Delete Right Selected Files", kNoKey, kFrame, OnListPaths<DeleteSelectedRightFiles>},
+    {CommandId::DeleteRightFiles, L"+ Delete Right Selected Files", kNoKey, kFrame,
+     OnListPaths<DeleteSelectedRightFiles>},
     {CommandId::DeleteLeftFolders, L"[  Delete Left Selected Directories", kNoKey, kFrame,
      OnListPaths<DeleteSelectedLeftFolders>},
     {CommandId::FileProperties, L"+ File Properties", kNoKey, kFrame, OnListPaths<ShowFileProperties>},
-    {CommandId::OpenLeftFile, L"+ Open Left File", kNoKey, kFrame, [](W& w) { OpenLeftFile(w.State().todo, w.State().report, w.State().options); }},
+    {CommandId::OpenLeftFile, L"+ Open Left File", kNoKey, kFrame,
+     [](W& w) { OpenLeftFile(w.State().todo, w.State().report, w.State().options); }},
     {CommandId::ExploreLeftFolder, L"[  Explore Left  Directory", kNoKey, kFrame, OnListPaths<ExploreLeftFolder>},
     {CommandId::ExploreRightFolder, L"[  Explore Right Directory", kNoKey, kFrame, OnListPaths<ExploreRightFolder>},
-    {CommandId::SaveReport, L"Save Report", kNoKey, kFrame, [](W& w) { SaveReportAs(w.State(), w, w.Handle()); }},
+    {CommandId::SaveReport, L"Save Report", kNoKey, kFrame,
+     [](W& w) { SaveReportAs(w.State().report, w.State().environment, w, w.Handle()); }},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,8 +54,13 @@ Date TodayLocal();
 // file of the DataFolder.
 void ListUsageDetails(AppState& app, Host& host, const Date& today);
 // Set job due Interval for the selected file (nothing when none is).
-void SetJobDueInterval(AppState& app, Host& host, const std::wstring& selectedFile);
+void SetJobDueInterval(const Environment& environment, Host& host, const std::wstring& selectedFile);
 // Delete Batch job file: to the recycle bin after a question; the editor and
 // the current batch file stay (and are made current again, which refreshes
 // the list). Returns whether the file was deleted.
 bool DeleteBatchJobFile(AppState& app, Host& host, const std::wstring& selectedFile);
+// Rename Batch job file: asks for the new name (".bal" is added when it has
+// another extension or none) and renames the selected file, never over
+// another file; the current batch file follows the rename, the usage section
+// stays as after a delete. The new path, or nothing when nothing was renamed.
+std::optional<std::wstring> RenameBatchJobFile(AppState& app, Host& host, const std::wstring& selectedFile);
