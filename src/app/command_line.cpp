@@ -54,7 +54,7 @@ void ApplyFirstArgument(AppState& app, ShellState& shell, std::wstring_view argu
         case FirstArgumentForm::Folder: {
             std::wstring folder = FolderOfPath(argument);
             if (!folder.empty() && IsDirectory(folder)) {
-                shell.leftPaneFolder = FullPath(folder);
+                app.display.leftPaneFolder = FullPath(folder);
                 shell.folderFromCommandLine = true;
             }
             return;

@@ -112,7 +112,7 @@ bool SaveOptions(AppState& app, ShellState& shell, Host& host, SaveOrigin origin
             case OptionKind::WindowSize: put(e.key, std::to_wstring(OptionNumber(e, o))); break;
             case OptionKind::Text: put(e.key, *OptionText(e, o)); break;
             case OptionKind::PaneFolder: {
-                const std::wstring& pane = e.pane == PaneSide::Left ? shell.leftPaneFolder : shell.rightPaneFolder;
+                const std::wstring& pane = e.pane == PaneSide::Left ? app.display.leftPaneFolder : app.display.rightPaneFolder;
                 put(e.key, pane.empty() ? *OptionText(e, o) : pane);
                 break;
             }

@@ -128,7 +128,7 @@ void ListReadyDrives(AppState& app, Host& host) {
         const std::wstring root{letter, L':', L'\\'};
         if (GetDriveTypeW(root.c_str()) > DRIVE_NO_ROOT_DIR && DriveReady(root)) app.todo.Add(ReadyDriveLine(letter));
     }
-    host.ListChanged();
+    host.Changed(kListPart);
 }
 
 // ---- System folders -------------------------------------------------------
@@ -156,15 +156,15 @@ void ShowSystemFolders(AppState& app, Host& host) {
     // The listing is asked for: it goes to the pane whatever Make Report says.
     app.report.Clear();
     app.report.lines.push_back(std::move(entry));
-    host.ReportChanged();
-    host.ShowReportTab();
-    host.ShowPage(Page::Report);
+    host.Changed(kReportPart);
+    ShowReportTab(app.display, host);
+    ShowPage(app.display, host, Page::Report);
 }
 
 // ---- Default backup location ----------------------------------------------
 
 bool SetDefaultBackupLocation(AppState& app, ShellState& shell, Host& host, const ChooseFolderFunction& chooseFolder) {
-    host.SetStatus(StatusPanel::First, L"");
+    ShowFirstPanel(app.display, host, L"");
     const std::optional<std::wstring> chosen = chooseFolder(kBackupLocationPrompt, app.environment.DefaultBackupDir);
     if (!chosen) return false;
     const std::wstring path(TrimBlanksAndControls(*chosen));
@@ -179,10 +179,10 @@ bool SetDefaultBackupLocation(AppState& app, ShellState& shell, Host& host, cons
         host.Ask(ErrorBox(kUnableToCreateDirectory));
         return false;
     }
-    shell.rightPaneFolder = app.environment.DefaultBackupDir;
+    app.display.rightPaneFolder = app.environment.DefaultBackupDir;
     app.job.TargetDir = app.environment.DefaultBackupDir;
     shell.simple.backTarget = app.environment.DefaultBackupDir;
-    host.StateChanged();
+    host.Changed(kControlsPart);
     // Asks "Save options ?" itself, and stores the folder as chosen.
     (void)SaveOptions(app, shell, host, SaveOrigin::BackupLocation, path);
     return true;

@@ -120,11 +120,11 @@ void FormCreate(AppState& app, ShellState& shell, std::wstring_view exeFolder) {
     // A start from a shortcut or the Explorer has the program's folder as
     // its current folder: the person's documents are what they back up.
     const std::wstring documents = MyDocumentsFolder();
-    shell.leftPaneFolder = documents != L"?" && IsDirectory(documents)
+    app.display.leftPaneFolder = documents != L"?" && IsDirectory(documents)
                                ? std::wstring(WithoutTrailingBackslash(documents))
                                : CurrentFolder();
     // The target is chosen once the settings are read (FormShow).
-    shell.rightPaneFolder.clear();
+    app.display.rightPaneFolder.clear();
 }
 
 std::wstring ProposedTarget(const Environment& environment, std::wstring_view sourceFolder) {
@@ -179,14 +179,14 @@ void ReadSettings(AppState& app, ShellState& shell, Host& host, const WindowMetr
     auto usable = [](const std::wstring& folder) {
         return !folder.empty() && DriveReady(std::wstring{folder[0], L':', L'\\'}) && IsDirectory(folder);
     };
-    if (!shell.folderFromCommandLine && usable(o.LastDir)) shell.leftPaneFolder = o.LastDir;
+    if (!shell.folderFromCommandLine && usable(o.LastDir)) app.display.leftPaneFolder = o.LastDir;
     // Never the program's own folder as a target (an older start put the
     // pane there).
-    if (usable(o.LastTarget) && !IsProgramFolder(app.environment, o.LastTarget)) shell.rightPaneFolder = o.LastTarget;
+    if (usable(o.LastTarget) && !IsProgramFolder(app.environment, o.LastTarget)) app.display.rightPaneFolder = o.LastTarget;
 
     // Options take effect as they are set.
     shell.simplePagesHidden = o.HideSimpleBackup;
-    if (o.MakeReport) shell.reportPageVisible = true;
+    if (o.MakeReport) app.display.reportTabShown = true;
     app.flags.QuietLevel = o.QuietMode ? 1 : 0;
 }
 
@@ -228,7 +228,7 @@ void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics&
     if (IsWindows9xFamily(WindowsVersionCode())) app.options.SetNTCreationDate = false;
     app.job.CompareFileSize = true;
 
-    shell.reportPageVisible = app.options.MakeReport || shell.testPageVisible;
+    app.display.reportTabShown = app.options.MakeReport || shell.testPageVisible;
 
     // The batch file, when present, replaces the editor's lines (also a batch
     // line from the command line) when the batch files module loads it.
@@ -243,22 +243,22 @@ void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics&
 
     app.environment.DefaultBackupDir = CheckedBackupDir(app.environment.DefaultBackupDir, app.environment.ExeFolder);
     if (app.environment.DefaultBackupDir.rfind(L"\\\\", 0) != 0 && IsDirectory(app.environment.DefaultBackupDir))
-        shell.rightPaneFolder = app.environment.DefaultBackupDir;
+        app.display.rightPaneFolder = app.environment.DefaultBackupDir;
     // Without a backup folder or a remembered target, never the program's
     // own folder.
-    if (shell.rightPaneFolder.empty() || IsProgramFolder(app.environment, shell.rightPaneFolder))
-        shell.rightPaneFolder = ProposedTarget(app.environment, shell.leftPaneFolder);
+    if (app.display.rightPaneFolder.empty() || IsProgramFolder(app.environment, app.display.rightPaneFolder))
+        app.display.rightPaneFolder = ProposedTarget(app.environment, app.display.leftPaneFolder);
 
-    app.job.SourceDir = shell.leftPaneFolder;
-    app.job.TargetDir = shell.rightPaneFolder;
-    shell.simple.backSource = shell.leftPaneFolder;
-    shell.simple.syncSource = shell.leftPaneFolder;
+    app.job.SourceDir = app.display.leftPaneFolder;
+    app.job.TargetDir = app.display.rightPaneFolder;
+    shell.simple.backSource = app.display.leftPaneFolder;
+    shell.simple.syncSource = app.display.leftPaneFolder;
     shell.simple.backTarget = app.environment.DefaultBackupDir;
     shell.simple.syncTarget.clear();
     if (!shell.unattendedStart) OfferRemovableSyncTarget(app, shell);
 
-    host.ShowPage(shell.shownPage);
-    host.StateChanged();
+    ShowPage(app.display, host, shell.shownPage);
+    host.Changed(kControlsPart);
 }
 
 void FormActivate(AppState& app, ShellState& shell, Host& host) {
@@ -277,7 +277,7 @@ void FormActivate(AppState& app, ShellState& shell, Host& host) {
             if (IsWarningLine(app.todo.Get(i))) overdue = true;
         if (overdue && app.options.SaveLastExecDate == UsageLogging::RunOverdue) {
             shell.shownPage = Page::Batch;
-            host.ShowPage(Page::Batch);
+            ShowPage(app.display, host, Page::Batch);
             RunOverdueBatchJobs(app, host);
         }
     }

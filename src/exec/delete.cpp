@@ -59,7 +59,7 @@ void DeleteSelectedFiles(ToDoList& list, ReportLog& report, const ProgramOptions
         if (FileExists(path) && !DeleteToRecycleBin(path)) host.Ask(ErrorBox(L"Unable to delete:\r\n\r\n" + path));
         list.SetState(i, LineState::Disabled);
     }
-    host.ListChanged();
+    host.Changed(kListPart);
 }
 
 // Name of a file or folder without the trailing dots and blanks that plain
@@ -202,5 +202,5 @@ void DeleteSelectedLeftFolders(ToDoList& list, ReportLog& report, const ProgramO
         if (!DeleteToRecycleBin(path)) host.Ask(ErrorBox(L"Unable to delete directory:\r\n\r\n" + path));
         list.SetState(i, LineState::Disabled);
     }
-    host.ListChanged();
+    host.Changed(kListPart);
 }

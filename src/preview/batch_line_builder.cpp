@@ -140,7 +140,7 @@ std::wstring_view ModeCaption(CopyMode mode) { return kModeCaptions[static_cast<
 
 std::wstring BuildBatchLine(AppState& app, Host& host, Sender sender) {
     if (sender == Sender::Button)
-        return BuildLine(app, sender, host.PaneFolder(Side::Left), host.PaneFolder(Side::Right));
+        return BuildLine(app, sender, app.display.PaneFolder(Side::Left), app.display.PaneFolder(Side::Right));
     return BuildLine(app, sender, app.job.SourceDir, app.job.TargetDir);
 }
 
@@ -152,8 +152,8 @@ std::wstring JobHeaderText(AppState& app) {
 void AddJobToBatch(AppState& app, Host& host, Sender sender) {
     if (sender == Sender::Button) {
         app.batch.lines.push_back(BuildBatchLine(app, host, sender));
-        host.ShowPage(Page::Batch);
-        host.StateChanged();
+        ShowPage(app.display, host, Page::Batch);
+        host.Changed(kControlsPart);
         return;
     }
     const std::wstring header = JobHeaderText(app);

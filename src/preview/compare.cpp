@@ -67,7 +67,7 @@ CompareResult CompareContents(WalkContext& ctx, DirectoryBlock& block, const std
     const bool showWait = size > kWaitAboveBytes;
     if (showWait) {
         ctx.host.ShowWait(Concat(preview_text::kCompareWait, name));
-        ctx.host.SetStatus(StatusPanel::First, sourcePath);
+        ShowFirstPanel(ctx.app.display, ctx.host, sourcePath);
     }
     CompareResult result = CompareResult::Same;
     app.flags.ChecksumAbort = 0;
@@ -245,7 +245,7 @@ public:
           allFiles_(mask == L"*.*") {}
 
     void Run() {
-        ctx_.host.SetStatus(StatusPanel::First, left_);
+        ShowFirstPanel(ctx_.app.display, ctx_.host, left_);
         if (!OpenSource() || !OpenTarget()) return;
         if (behaviour_ == Behaviour::Mirror && targetExists_) {
             ListSurplusFiles();
@@ -306,7 +306,7 @@ private:
                                &error))
                 AddListingError(writer_, block_, totals_, right_, error);
         }
-        ctx_.host.ListChanged();
+        ctx_.host.Changed(kListPart);
     }
 
     // Mirror: target subdirectories that the source does not hold, with the
@@ -335,7 +335,7 @@ private:
             AddBlockLine(writer_, block_, DeleteDirLine(path),
                          enabled ? LineState::Enabled : LineState::Disabled);
         }
-        ctx_.host.ListChanged();
+        ctx_.host.Changed(kListPart);
     }
 
     // Source files, in the order the file system lists them: from the shared

@@ -54,9 +54,9 @@ TEST(SettingsFile, SaveAndReadRestoreEveryOptionWithAUnicodeLastDir) {
     const std::wstring lastDir = s.tree.Path(L"Ünïcødé 日本語 ✓ фото");
     s.tree.MakeDir(L"Ünïcødé 日本語 ✓ фото");
     s.app.options = NonDefaultOptions();
-    s.shell.leftPaneFolder = lastDir;
+    s.app.display.leftPaneFolder = lastDir;
     s.tree.MakeDir(L"target");
-    s.shell.rightPaneFolder = s.tree.Path(L"target");
+    s.app.display.rightPaneFolder = s.tree.Path(L"target");
 
     ASSERT_TRUE(SaveOptions(s.app, s.shell, s.host, SaveOrigin::SaveOptionsButton));
     EXPECT_TRUE(s.host.prompts.empty());
@@ -72,12 +72,12 @@ TEST(SettingsFile, SaveAndReadRestoreEveryOptionWithAUnicodeLastDir) {
     expected.LastDir = lastDir;
     expected.LastTarget = s.tree.Path(L"target");
     EXPECT_EQ(s.app.options, expected);
-    EXPECT_EQ(s.shell.leftPaneFolder, lastDir);
-    EXPECT_EQ(s.shell.rightPaneFolder, s.tree.Path(L"target"));
+    EXPECT_EQ(s.app.display.leftPaneFolder, lastDir);
+    EXPECT_EQ(s.app.display.rightPaneFolder, s.tree.Path(L"target"));
     // Options take effect as they are read.
     EXPECT_EQ(s.app.flags.QuietLevel, 1);
     EXPECT_TRUE(s.shell.simplePagesHidden);
-    EXPECT_TRUE(s.shell.reportPageVisible);
+    EXPECT_TRUE(s.app.display.reportTabShown);
     EXPECT_TRUE(s.host.prompts.empty());
 }
 
@@ -200,10 +200,10 @@ TEST(SettingsFile, LastDirIsIgnoredWhenMissingNotReadyOrAfterAFolderArgument) {
         const std::wstring name = L"last" + std::to_wstring(++n) + L".ini";
         s.tree.WriteFile(name, "[Fendra]\r\nLastDir=" + c.lastDir + "\r\n");
         s.Reset(name);
-        s.shell.leftPaneFolder = L"C:\\start";
+        s.app.display.leftPaneFolder = L"C:\\start";
         s.shell.folderFromCommandLine = c.folderArgument;
         ReadSettings(s.app, s.shell, s.host, kMetrics);
-        EXPECT_EQ(s.shell.leftPaneFolder, c.opens ? std::wstring(c.lastDir.begin(), c.lastDir.end()) : L"C:\\start");
+        EXPECT_EQ(s.app.display.leftPaneFolder, c.opens ? std::wstring(c.lastDir.begin(), c.lastDir.end()) : L"C:\\start");
         EXPECT_EQ(s.app.options.LastDir, std::wstring(c.lastDir.begin(), c.lastDir.end()));
     }
 }
@@ -253,11 +253,11 @@ TEST(SettingsFile, AnAnsiFileIsReadAndBecomesUnicodeOnSave) {
     s.Reset(L"Fendra.ini");
     ReadSettings(s.app, s.shell, s.host, kMetrics);
     EXPECT_EQ(s.app.options.LastDir, cafe);
-    EXPECT_EQ(s.shell.leftPaneFolder, cafe);
+    EXPECT_EQ(s.app.display.leftPaneFolder, cafe);
     EXPECT_EQ(s.app.options.FontName, L"Courier");
 
     s.tree.MakeDir(L"日本");
-    s.shell.leftPaneFolder = s.tree.Path(L"日本");
+    s.app.display.leftPaneFolder = s.tree.Path(L"日本");
     ASSERT_TRUE(SaveOptions(s.app, s.shell, s.host, SaveOrigin::SaveOptionsButton));
     EXPECT_EQ(ReadBytes(s.app.environment.SettingsFile).substr(0, 2), std::string("\xFF\xFE"));
     s.Reset(L"Fendra.ini");
@@ -513,8 +513,8 @@ TEST(SettingsFile, EveryKeyOfTheSchemaIsReadByItsRulesInAnyLetterCase) {
 TEST(SettingsFile, SaveWritesEveryKeyInItsOrderWithTheLookKeyAsAltLook) {
     StateInTree s;
     s.app.options = NonDefaultOptions();
-    s.shell.leftPaneFolder = L"C:\\left";
-    s.shell.rightPaneFolder = L"C:\\right";
+    s.app.display.leftPaneFolder = L"C:\\left";
+    s.app.display.rightPaneFolder = L"C:\\right";
     s.host.answers = {kAnswerYes};
     ASSERT_TRUE(SaveOptions(s.app, s.shell, s.host, SaveOrigin::BackupLocation, L"%:\\bk"));
     const std::string bytes = ReadBytes(s.app.environment.SettingsFile);

@@ -261,7 +261,7 @@ TEST(DefaultBackupLocation, MakesTheFolderShowsItAndSavesOnlyWhenAsked) {
         EXPECT_EQ(askedStart, L"C:\\old");
         EXPECT_TRUE(IsDirectory(chosen));
         EXPECT_EQ(s.app.environment.DefaultBackupDir, chosen);
-        EXPECT_EQ(s.shell.rightPaneFolder, chosen);
+        EXPECT_EQ(s.app.display.rightPaneFolder, chosen);
         EXPECT_EQ(s.shell.simple.backTarget, chosen);
         EXPECT_EQ(s.host.PromptTexts(ScriptedHost::Prompt::Question), std::vector<std::wstring>{L"Save options ?"});
         wchar_t stored[512] = {};
@@ -288,7 +288,7 @@ TEST(DefaultBackupLocation, CancelRelativeAndUncreatableFoldersChangeNothingOnDi
         EXPECT_FALSE(SetDefaultBackupLocation(s.app, s.shell, s.host, [&](auto, auto) { return c.chosen; }));
         EXPECT_EQ(s.host.PromptTexts(ScriptedHost::Prompt::Error),
                   c.told ? std::vector<std::wstring>{L"Unable to create directory"} : std::vector<std::wstring>{});
-        EXPECT_EQ(s.shell.rightPaneFolder, L"");
+        EXPECT_EQ(s.app.display.rightPaneFolder, L"");
         EXPECT_FALSE(FileExists(s.app.environment.SettingsFile));
     }
 }

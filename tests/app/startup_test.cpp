@@ -126,11 +126,11 @@ TEST(FormShow, ResetsTheRunAndChoosesTheStartPage) {
         // "c:\Backup" does not exist here: the program drive's backup folder.
         EXPECT_EQ(app.environment.DefaultBackupDir, L"T:\\backup");
         EXPECT_EQ(shell.simple.backTarget, L"T:\\backup");
-        EXPECT_EQ(app.job.SourceDir, shell.leftPaneFolder);
-        EXPECT_EQ(app.job.TargetDir, shell.rightPaneFolder);
+        EXPECT_EQ(app.job.SourceDir, app.display.leftPaneFolder);
+        EXPECT_EQ(app.job.TargetDir, app.display.rightPaneFolder);
         // The removable test drive R: is ready: the same path on it.
         EXPECT_EQ(app.environment.RemovableDrive, L'r');
-        EXPECT_EQ(shell.simple.syncTarget, L"R" + shell.leftPaneFolder.substr(1));
+        EXPECT_EQ(shell.simple.syncTarget, L"R" + app.display.leftPaneFolder.substr(1));
         EXPECT_TRUE(host.PromptTexts(ScriptedHost::Prompt::Error).empty());
     }
 }
@@ -293,8 +293,8 @@ TEST(FormShow, ProposesTheDocumentsAsSourceAndNeverTheProgramFolderAsTarget) {
         FormCreate(app, shell, exe.Root());
         FormShow(app, shell, host, kMetrics);
         SetCurrentDirectoryW(L"C:\\");
-        EXPECT_EQ(shell.leftPaneFolder, c.left);
-        EXPECT_EQ(shell.rightPaneFolder, c.right);
+        EXPECT_EQ(app.display.leftPaneFolder, c.left);
+        EXPECT_EQ(app.display.rightPaneFolder, c.right);
         EXPECT_EQ(app.job.SourceDir, c.left);
         EXPECT_EQ(app.job.TargetDir, c.right);
         EXPECT_EQ(shell.simple.backSource, c.left);

@@ -216,8 +216,8 @@ TEST(BatchLineBuilder, TheJobHeaderGoesToTheListAndTheReport) {
 class AddToBatch : public testing::Test {
 protected:
     std::wstring Add(const std::wstring& left, const std::wstring& right) {
-        host.panes[0] = left;
-        host.panes[1] = right;
+        app.display.leftPaneFolder = left;
+        app.display.rightPaneFolder = right;
         AddJobToBatch(app, host, Sender::Button);
         return app.batch.lines.empty() ? std::wstring() : app.batch.lines.back();
     }

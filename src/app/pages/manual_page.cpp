@@ -349,7 +349,7 @@ void ManualPage::StateShown() {
     EnableFilterFields();
     ShowModeText(false);
     for (size_t i = 0; i < 2; ++i) {
-        const std::wstring& folder = i == 0 ? window_.Shell().leftPaneFolder : window_.Shell().rightPaneFolder;
+        const std::wstring& folder = i == 0 ? App().display.leftPaneFolder : App().display.rightPaneFolder;
         // Shown quietly: the status bar keeps what the operation left there.
         if (!folder.empty() && !SamePath(folder, panes_[i].Folder()) &&
             panes_[i].SetFolder(folder))
@@ -374,8 +374,8 @@ void ManualPage::RefreshPanes() {
     for (size_t i = 0; i < 2; ++i) {
         const Side side = i == 0 ? Side::Left : Side::Right;
         const std::wstring before = panes_[i].Folder();
-        if (panes_[i].SetFolder(before.empty() ? (i == 0 ? window_.Shell().leftPaneFolder
-                                                          : window_.Shell().rightPaneFolder)
+        if (panes_[i].SetFolder(before.empty() ? (i == 0 ? App().display.leftPaneFolder
+                                                          : App().display.rightPaneFolder)
                                                : before) &&
             panes_[i].Folder() != before)
             FolderChanged(side);
@@ -391,12 +391,12 @@ void ManualPage::FolderChanged(Side side, bool toStatusBar) {
     AppState& app = App();
     ShellState& shell = window_.Shell();
     if (side == Side::Left) {
-        shell.leftPaneFolder = folder;
+        app.display.leftPaneFolder = folder;
         if (toStatusBar) window_.SetStatus(StatusPanel::First, folder);
         app.job.SourceDir = folder;
         SetControlText(window_.FindControl(ControlId::DirLEdit), folder);
     } else {
-        shell.rightPaneFolder = folder;
+        app.display.rightPaneFolder = folder;
         if (toStatusBar) window_.SetStatus(StatusPanel::Second, L" " + folder);
         app.job.TargetDir = folder;
         SetControlText(window_.FindControl(ControlId::DirREdit), folder);

@@ -107,7 +107,7 @@ bool OptionsPage::OnControl(WORD id, WORD code, HWND control) {
         case ControlId::MakeReport:
             if (code != BN_CLICKED) return true;
             app.options.MakeReport = IsChecked(control);
-            shell.reportPageVisible = app.options.MakeReport;
+            app.display.reportTabShown = app.options.MakeReport;
             window_.UpdateTabs();
             return true;
         case ControlId::HideSimpleBackup:
