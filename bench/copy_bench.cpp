@@ -61,10 +61,10 @@ int main() {
         app.job.SourceDir = source;
         app.job.TargetDir = target;
         app.job.Mode = CopyMode::Update;
-        RunPreview(app, host, Sender::Button);
+        RunPreview(app, host, Origin::ManualPage);
         std::fwprintf(stderr, L"preview %llu ms, %d lines\n", GetTickCount64() - start, app.todo.Count());
         ULONGLONG e0 = GetTickCount64();
-        ExecutionSummary summary = ExecuteList(app, host, ExecSender::ManualExecuteButton);
+        ExecutionSummary summary = ExecuteList(app, host, Origin::ManualPage);
         std::fwprintf(stderr, L"exec %llu ms\n", GetTickCount64() - e0);
         files = app.pass.execTotals.CopiedFiles;
         errors = summary.errors;

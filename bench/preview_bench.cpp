@@ -64,7 +64,7 @@ int RunPreview(const std::wstring& source, const std::wstring& target, wchar_t l
     app.flags.QuietLevel = 2;
     LARGE_INTEGER a, b;
     QueryPerformanceCounter(&a);
-    RunPreview(app, host, Sender::Program);
+    RunPreview(app, host, Origin::Program);
     QueryPerformanceCounter(&b);
     std::wprintf(L"lines %d  copy %d  in-process %.3f s\n", app.todo.Count(), app.pass.previewTotals.CopyCount,
                  Seconds(a, b));

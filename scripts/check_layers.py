@@ -4,8 +4,9 @@
 Folders of src/ depend downwards only: system < todo < state < preview, exec
 < batch < app, and preview and exec do not include each other. No engine
 file includes a window header (the main window and its pages in app/, the
-list view, the window base class). Tidings includes only itself and
-header-only parts of system/.
+list view, the window base class). The pages (app/pages/) see the frame
+through their PageHost only, never the main window's header. Tidings includes
+only itself and header-only parts of system/.
 
 Usage: check_layers.py [SRC_DIR]   (default: the src/ beside this script)
 """
@@ -17,6 +18,8 @@ RANK = {"system": 0, "todo": 1, "state": 2, "preview": 3, "exec": 3, "batch": 4,
 ENGINE = {"system", "todo", "state", "preview", "exec", "batch"}
 # Window headers below app/: each may be included by its own source only.
 WINDOW_HEADERS = {"todo/todo_view.h", "system/window_base.h"}
+# The frame's header, which no page includes.
+FRAME_HEADER = "app/main_window.h"
 # Generated or resource headers the program itself includes.
 OTHER_ALLOWED = {"app": ("version.h", "res/")}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
@@ -42,7 +45,9 @@ def violations(src):
                 if not any(included.startswith(p) for p in OTHER_ALLOWED.get(layer, ())):
                     yield f"{where}: not a header of a layer (write it as \"folder/name.h\")"
                 continue
-            if RANK[target] > RANK[layer]:
+            if rel.startswith("app/pages/") and included == FRAME_HEADER:
+                yield f"{where}: a page includes the frame (it sees its PageHost)"
+            elif RANK[target] > RANK[layer]:
                 yield f"{where}: {target}/ is above {layer}/"
             elif RANK[target] == RANK[layer] and target != layer:
                 yield f"{where}: {layer}/ and {target}/ do not include each other"

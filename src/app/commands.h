@@ -99,7 +99,8 @@ struct CommandKey {
 using CommandRule = bool (*)(const AppState& app, const ShellState& shell);
 
 // The frame owns the commands of the to-do list and the keys that work on
-// every page; a page owns its buttons and links.
+// every page; a page owns its buttons, links and menu entries, and runs them
+// in its OnCommand (page_dialog.h).
 inline constexpr std::optional<Page> kFrame = std::nullopt;
 
 struct Command {
@@ -107,7 +108,8 @@ struct Command {
     std::wstring_view text;  // caption of its button or menu entry ("&" marks the mnemonic)
     CommandKey key;
     std::optional<Page> owner;
-    void (*handler)(MainWindow& window);
+    // The frame's commands only: what they do.
+    void (*handler)(MainWindow& window) = nullptr;
     CommandRule enabled = nullptr;  // null: always
     CommandRule checked = nullptr;  // null: no check mark
 };
@@ -119,7 +121,5 @@ struct Command {
 [[nodiscard]] bool CommandEnabled(const Command& command, const AppState& app, const ShellState& shell);
 [[nodiscard]] bool CommandChecked(const Command& command, const AppState& app, const ShellState& shell);
 // The command of a key pressed with or without Ctrl (Shift and Alt give none).
+// The window runs commands (MainWindow::RunCommand).
 [[nodiscard]] const Command* CommandForKey(UINT key, bool control, bool shift, bool alt);
-// Runs the command's handler; false for an unknown id or a command not
-// enabled now.
-bool RunCommand(MainWindow& window, CommandId id);

@@ -28,9 +28,10 @@
 #include "system/prompts.h"
 #include "system/random_number.h"
 #include "system/special_folders.h"
+#include "state/busy_guard.h"
+#include "state/clear_list.h"
 #include "state/todo_commands.h"
 #include "todo/todo_list.h"
-#include "state/clear_list.h"
 
 namespace {
 
@@ -101,8 +102,6 @@ constexpr int kDesignOuterHeight = 512;
 constexpr int kMinListHeight = 48;
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES;
-// A drop on a simple page at this height or lower sets the target field.
-constexpr int kSimpleDropTargetTop = 130;
 
 constexpr COLORREF kAlertColour = RGB(255, 136, 34);
 constexpr COLORREF kDoneColour = RGB(72, 72, 72);
@@ -142,25 +141,11 @@ HFONT CreateListFont(const std::wstring& face, int points, UINT dpi) {
     return make(FIXED_PITCH);
 }
 
-bool Inside(HWND window, HWND parent, POINT clientPoint) {
-    if (!window || !IsWindowVisible(window)) return false;
-    RECT r{};
-    GetWindowRect(window, &r);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-    return clientPoint.x >= r.left && clientPoint.x <= r.right && clientPoint.y >= r.top && clientPoint.y <= r.bottom;
-}
-
 }  // namespace
 
 MainWindow::MainWindow(DisplayClock now) : now_(std::move(now)) {
-    pages_[static_cast<int>(Page::SimpleBack)] = std::make_unique<SimpleBackPage>(*this);
-    pages_[static_cast<int>(Page::SimpleSync)] = std::make_unique<SimpleSyncPage>(*this);
-    pages_[static_cast<int>(Page::Manual)] = std::make_unique<ManualPage>(*this);
-    pages_[static_cast<int>(Page::Batch)] = std::make_unique<BatchPage>(*this);
-    pages_[static_cast<int>(Page::Options)] = std::make_unique<OptionsPage>(*this);
-    pages_[static_cast<int>(Page::Report)] = std::make_unique<ReportPage>(*this);
-    pages_[static_cast<int>(Page::Help)] = std::make_unique<HelpPage>(*this);
-    pages_[static_cast<int>(Page::Test)] = std::make_unique<TestPage>(*this);
+    // The objects only: a page's dialog is built when the page is first needed.
+    for (const PageEntry& entry : PageTable()) pages_[static_cast<size_t>(entry.page)] = entry.make(*this);
 }
 
 MainWindow::~MainWindow() {
@@ -172,6 +157,11 @@ MainWindow::~MainWindow() {
 int MainWindow::Scale(int designPixels) const { return ScaleForDpi(designPixels, dpi_); }
 
 bool MainWindow::Minimised() const { return IsIconic(hwnd_) || (!shown_ && shell_.unattendedStart); }
+
+PageDialog* MainWindow::BuiltPage(Page page) const {
+    PageDialog* built = pages_[static_cast<size_t>(page)].get();
+    return built->Built() ? built : nullptr;
+}
 
 PageDialog& MainWindow::PageOf(Page page) {
     PageDialog& dialog = *pages_[static_cast<size_t>(page)];
@@ -209,7 +199,7 @@ bool MainWindow::Create(std::wstring_view exeFolder, std::vector<std::wstring> a
     shell_.arguments = std::move(arguments);
     // Known before the window exists: an unattended start builds no controls.
     shell_.unattendedStart = UnattendedStart(shell_.arguments);
-    FormCreate(app_, shell_, exeFolder);
+    PrepareStartState(app_, shell_, exeFolder);
 
     dpi_ = WindowDpi(nullptr);
     MakePageFont();
@@ -245,7 +235,7 @@ void MainWindow::Show(int showCommand) {
     app_.options.FormWidth = metrics.clientWidth;
     app_.options.FormHeight = metrics.outerHeight;
 
-    FormShow(app_, shell_, *this, metrics);
+    ApplyStartSettings(app_, shell_, *this, metrics);
     RebuildFonts();
     ApplyWindowSizes();
     shown_ = true;
@@ -273,7 +263,7 @@ void MainWindow::ApplyWindowSizes() {
     SetWindowPos(hwnd_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void MainWindow::DesignSize() {
+void MainWindow::ResizeToDesignSize() {
     const SIZE least = MinimumClientSize();
     RECT outer{0, 0, least.cx, least.cy};
     AdjustWindowRectEx(&outer, kWindowStyle, FALSE, kWindowExStyle);
@@ -325,9 +315,9 @@ int MainWindow::TabWidth() const {
     int widest = 0;
     HDC dc = GetDC(hwnd_);
     HGDIOBJ old = SelectObject(dc, windowFont_ ? windowFont_.get() : pageFont_.get());
-    for (const auto& page : pages_) {
+    for (const PageEntry& entry : PageTable()) {
         // The captions' trailing blanks take no room beside the picture.
-        std::wstring_view caption = page->Caption();
+        std::wstring_view caption = entry.caption;
         while (!caption.empty() && caption.back() == L' ') caption.remove_suffix(1);
         SIZE size{};
         GetTextExtentPoint32W(dc, caption.data(), static_cast<int>(caption.size()), &size);
@@ -392,7 +382,7 @@ bool MainWindow::PreTranslate(MSG& msg) {
         const bool shift = GetKeyState(VK_SHIFT) & 0x8000;
         const bool alt = GetKeyState(VK_MENU) & 0x8000;
         if (const Command* command = CommandForKey(static_cast<UINT>(msg.wParam), control, shift, alt))
-            if (RunCommand(*this, command->id)) return true;
+            if (RunCommand(command->id)) return true;
     }
     if (KeyForHiddenWindow(msg)) return true;
     // Tab, arrows and mnemonics among the controls of the pages.
@@ -421,96 +411,100 @@ void MainWindow::FocusShownPage() {
 
 LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_CREATE:
-            OnCreate();
-            return 0;
-        case WM_SIZE:
-            if (wParam != SIZE_MINIMIZED && shown_) ShowOnlyShownPage();
-            OnSize();
-            if (wParam != SIZE_MINIMIZED) ShowPendingDisplay(true);
-            return 0;
+        case WM_CREATE: OnCreate(); return 0;
+        case WM_SIZE: OnSize(wParam); return 0;
         case WM_TIMER:
-            if (wParam != kDisplayTimer) break;
-            KillTimer(hwnd_, kDisplayTimer);
-            displayTimer_ = false;
-            ShowPendingDisplay(true);
+            if (!OnTimer(wParam)) break;
             return 0;
-        case WM_PAINT:
-            OnPaint();
-            return 0;
-        case WM_ACTIVATE:
-            OnActivate(wParam, lParam);
-            break;
-        case kShownMessage:
-            if (!activatedOnce_) RunActivationStep();
-            return 0;
-        case WM_LBUTTONDOWN:
-            OnSplitterButton(true, GET_Y_LPARAM(lParam));
-            return 0;
-        case WM_MOUSEMOVE:
-            if (draggingSplitter_) {
-                // Follow the mouse; the rules apply when the button is released.
-                splitterPageHeight_ = std::max(1, GET_Y_LPARAM(lParam) - Scale(kProgressHeight));
-                Layout();
-            }
-            return 0;
-        case WM_LBUTTONUP:
-            OnSplitterButton(false, GET_Y_LPARAM(lParam));
-            return 0;
-        case WM_CAPTURECHANGED:
-            // Capture taken away mid-drag: settle where the splitter stands.
-            if (draggingSplitter_) OnSplitterButton(false, Scale(kProgressHeight) + splitterPageHeight_);
-            return 0;
+        case WM_PAINT: OnPaint(); return 0;
+        case WM_ACTIVATE: OnActivate(wParam, lParam); break;
+        case kShownMessage: OnShown(); return 0;
+        case WM_LBUTTONDOWN: OnSplitterButton(true, GET_Y_LPARAM(lParam)); return 0;
+        case WM_MOUSEMOVE: OnMouseMove(GET_Y_LPARAM(lParam)); return 0;
+        case WM_LBUTTONUP: OnSplitterButton(false, GET_Y_LPARAM(lParam)); return 0;
+        case WM_CAPTURECHANGED: OnCaptureChanged(); return 0;
         case WM_SETCURSOR:
-            if (LOWORD(lParam) == HTCLIENT && !busyCursor_ && (draggingSplitter_ || OverSplitter())) {
-                SetCursor(LoadCursorW(nullptr, IDC_SIZENS));
-                return TRUE;
-            }
-            if (busyCursor_ && LOWORD(lParam) == HTCLIENT) {
-                SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-                return TRUE;
-            }
-            break;
-        case WM_GETMINMAXINFO: {
-            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-            if (!pageFont_) break;
-            // The widest and the tallest page fit the smallest window.
-            const SIZE least = MinimumClientSize();
-            RECT outer{0, 0, least.cx, least.cy};
-            AdjustWindowRectEx(&outer, kWindowStyle, FALSE, kWindowExStyle);
-            info->ptMinTrackSize.x = outer.right - outer.left;
-            info->ptMinTrackSize.y = outer.bottom - outer.top;
-            return 0;
-        }
-        case WM_MEASUREITEM:
-            OnMeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+            if (!OnSetCursor(LOWORD(lParam))) break;
             return TRUE;
-        case WM_DRAWITEM:
-            OnDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-            return TRUE;
-        case WM_NOTIFY:
-            return OnNotify(reinterpret_cast<const NMHDR*>(lParam));
-        case WM_COMMAND:
-            // Menu entries and accelerators that reach the frame.
-            if (HIWORD(wParam) == 0 && lParam == 0 && FindCommand(LOWORD(wParam)))
-                RunCommand(*this, static_cast<CommandId>(LOWORD(wParam)));
+        case WM_GETMINMAXINFO:
+            if (!OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam))) break;
             return 0;
-        case WM_DROPFILES:
-            OnDropFiles(reinterpret_cast<HDROP>(wParam));
-            return 0;
-        case WM_DPICHANGED:
-            OnDpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
-            return 0;
+        case WM_MEASUREITEM: OnMeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)); return TRUE;
+        case WM_DRAWITEM: OnDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
+        case WM_NOTIFY: return OnNotify(reinterpret_cast<const NMHDR*>(lParam));
+        case WM_COMMAND: OnCommand(wParam, lParam); return 0;
+        case WM_DROPFILES: OnDropFiles(reinterpret_cast<HDROP>(wParam)); return 0;
+        case WM_DPICHANGED: OnDpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam)); return 0;
         case WM_CLOSE:
-            if (OnCloseQuery()) DestroyWindow(hwnd_);
+            if (AllowClose()) DestroyWindow(hwnd_);
             return 0;
-        case WM_DESTROY:
-            DragAcceptFiles(hwnd_, FALSE);
-            wait_.Close();
-            PostQuitMessage(0);
-            return 0;
+        case WM_DESTROY: OnDestroy(); return 0;
     }
     return Default(message, wParam, lParam);
+}
+
+void MainWindow::OnSize(WPARAM kind) {
+    if (kind != SIZE_MINIMIZED && shown_) ShowOnlyShownPage();
+    KeepWindowSize();
+    if (kind != SIZE_MINIMIZED) ShowPendingDisplay(true);
+}
+
+bool MainWindow::OnTimer(WPARAM timer) {
+    if (timer != kDisplayTimer) return false;
+    KillTimer(hwnd_, kDisplayTimer);
+    displayTimer_ = false;
+    ShowPendingDisplay(true);
+    return true;
+}
+
+void MainWindow::OnShown() {
+    if (!activatedOnce_) RunActivationStep();
+}
+
+void MainWindow::OnMouseMove(int y) {
+    if (!draggingSplitter_) return;
+    // Follow the mouse; the rules apply when the button is released.
+    splitterPageHeight_ = std::max(1, y - Scale(kProgressHeight));
+    Layout();
+}
+
+void MainWindow::OnCaptureChanged() {
+    // Capture taken away mid-drag: settle where the splitter stands.
+    if (draggingSplitter_) OnSplitterButton(false, Scale(kProgressHeight) + splitterPageHeight_);
+}
+
+bool MainWindow::OnSetCursor(WORD hitTest) {
+    if (hitTest != HTCLIENT) return false;
+    if (!busyCursor_ && (draggingSplitter_ || OverSplitter())) {
+        SetCursor(LoadCursorW(nullptr, IDC_SIZENS));
+        return true;
+    }
+    if (!busyCursor_) return false;
+    SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    return true;
+}
+
+bool MainWindow::OnGetMinMaxInfo(MINMAXINFO* info) {
+    if (!pageFont_) return false;
+    // The widest and the tallest page fit the smallest window.
+    const SIZE least = MinimumClientSize();
+    RECT outer{0, 0, least.cx, least.cy};
+    AdjustWindowRectEx(&outer, kWindowStyle, FALSE, kWindowExStyle);
+    info->ptMinTrackSize.x = outer.right - outer.left;
+    info->ptMinTrackSize.y = outer.bottom - outer.top;
+    return true;
+}
+
+void MainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // Menu entries and accelerators that reach the frame.
+    if (HIWORD(wParam) == 0 && lParam == 0 && FindCommand(LOWORD(wParam)))
+        RunCommand(static_cast<CommandId>(LOWORD(wParam)));
+}
+
+void MainWindow::OnDestroy() {
+    DragAcceptFiles(hwnd_, FALSE);
+    wait_.Close();
+    PostQuitMessage(0);
 }
 
 void MainWindow::OnCreate() {
@@ -542,8 +536,8 @@ void MainWindow::BuildControls() {
                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | TCS_FIXEDWIDTH | TCS_FOCUSNEVER, 0,
                             0, 0, 0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTabsId)), instance, nullptr);
     TodoView::Events events;
-    events.click = [this] { HandleLineClick(app_.todo, app_.report, app_.options, app_.display, *this); };
-    events.contextMenu = [this](POINT at) { ShowTodoMenuAt(at); };
+    events.click = [this] { ExplainAndSettleFocusedLine(app_.todo, app_.report, app_.options, app_.display, *this); };
+    events.contextMenu = [this](POINT at) { ShowMenuAt(TodoMenu(), at); };
     todoView_.Create(hwnd_, kListId, std::move(events));
     // The oldest Windows draws plain check boxes instead of the state pictures.
     if (WindowsVersionCode() == kWindows95) todoView_.SetPicturesShown(false);
@@ -589,18 +583,15 @@ void MainWindow::UpdateTabs() {
 
 void MainWindow::UpdateTabItems() {
     std::vector<Page> visible;
-    if (!app_.options.HideSimpleBackup) visible.insert(visible.end(), {Page::SimpleBack, Page::SimpleSync});
-    visible.insert(visible.end(), {Page::Manual, Page::Batch, Page::Options});
-    if (app_.display.reportTabShown) visible.push_back(Page::Report);
-    visible.push_back(Page::Help);
-    if (shell_.testPageVisible) visible.push_back(Page::Test);
+    for (const PageEntry& entry : PageTable())
+        if (PageVisible(entry, app_, shell_)) visible.push_back(entry.page);
     if (std::find(visible.begin(), visible.end(), shell_.shownPage) == visible.end()) shell_.shownPage = Page::Manual;
     if (!tabs_) return;
     if (visible != tabPages_) {
         tabPages_ = visible;
         SendMessageW(tabs_, TCM_DELETEALLITEMS, 0, 0);
         for (size_t i = 0; i < tabPages_.size(); ++i) {
-            std::wstring caption(pages_[static_cast<size_t>(tabPages_[i])]->Caption());
+            std::wstring caption(PageEntryOf(tabPages_[i]).caption);
             TCITEMW item{};
             item.mask = TCIF_TEXT | TCIF_IMAGE;
             item.pszText = caption.data();
@@ -655,11 +646,11 @@ void MainWindow::RebuildFonts() {
     LoadTabPictures();
     SendMessageW(tabs_, TCM_SETITEMSIZE, 0, MAKELPARAM(TabWidth(), Scale(kTabHeight)));
     // The pages' font last: its design width needs the tabs' size. The
-    // pages' own fonts follow (ListFontChanged).
+    // pages' own fonts follow (ApplyListFont).
     MakePageFont();
     for (auto& page : pages_)
         if (page->Built()) page->ApplyPageFont();
-    ListFontChanged();
+    ApplyListFont();
     Layout();
 }
 
@@ -680,7 +671,7 @@ void MainWindow::LoadTabPictures() {
     tabPictureSize_ = size;
 }
 
-void MainWindow::ListFontChanged() {
+void MainWindow::ApplyListFont() {
     if (auto* batch = BuiltPage<BatchPage>(Page::Batch)) batch->SetEditorFont(ListFont());
     if (auto* report = BuiltPage<ReportPage>(Page::Report)) report->SetPaneFont(ListFont());
 }
@@ -771,7 +762,7 @@ void MainWindow::OnSplitterButton(bool down, int y) {
     Layout();
 }
 
-void MainWindow::OnSize() {
+void MainWindow::KeepWindowSize() {
     if (!hwnd_) return;
     RECT client{}, outer{};
     GetClientRect(hwnd_, &client);
@@ -814,15 +805,15 @@ void MainWindow::OnActivate(WPARAM wParam, LPARAM lParam) {
 void MainWindow::RunActivationStep() {
     activatedOnce_ = true;
     if (app_.options.AltLook == Look::Plain) RebuildFonts();
-    FormActivate(app_, shell_, *this);
+    RunActivationJobs(app_, shell_, *this);
 }
 
-bool MainWindow::OnCloseQuery() {
+bool MainWindow::AllowClose() {
     app_.phases.ShutdownBegins();
-    CloseDecision decision = FormCloseQuery(app_, *this, RandomNumberBetween(0, 4));
+    CloseDecision decision = DecideClose(app_, *this, RandomNumberBetween(0, 4));
     if (!decision.allowed) return false;
     if (decision.startVersionCheck) StartVersionCheckOnClose(app_);
-    FormClose(app_, *this);
+    StopForClosing(app_, *this);
     return true;
 }
 
@@ -851,7 +842,28 @@ void MainWindow::OnDrawItem(const DRAWITEMSTRUCT* draw) {
     if (draw->CtlID == kListId) todoView_.DrawItem(*draw);
 }
 
-void MainWindow::ShowTodoMenuAt(POINT screen) { ShowMenu(*this, TodoMenu(), screen); }
+void MainWindow::ShowMenuAt(const MenuTable& menu, POINT screen) { ShowMenu(*this, menu, screen); }
+
+bool MainWindow::RunCommand(CommandId id) {
+    const Command* command = FindCommand(id);
+    if (!command || !CommandEnabled(*command, app_, shell_)) return false;
+    if (command->owner) {
+        PageOf(*command->owner).OnCommand(id);
+        return true;
+    }
+    if (!command->handler) return false;
+    command->handler(*this);
+    return true;
+}
+
+bool MainWindow::RunOperation(const PageOperation& operation) {
+    // Asked before the controls are read: a running operation keeps the
+    // state it works with.
+    if (BusyGuard(app_.flags, *this)) return false;
+    ControlsToState();
+    if (operation()) StateToControls();
+    return true;
+}
 
 LRESULT MainWindow::OnNotify(const NMHDR* header) {
     if (header->hwndFrom == tabs_ && header->code == TCN_SELCHANGE) OnPageChanged();
@@ -882,7 +894,7 @@ void MainWindow::OnPageChanged() {
     splitterPageHeight_ = 0;
     ShowOnlyShownPage();
     Layout();
-    if (shell_.shownPage == Page::Help) ClearTodoList(app_.todo, app_.report, app_.flags, app_.display, *this, Sender::Button);
+    if (shell_.shownPage == Page::Help) ClearTodoList(app_.todo, app_.report, app_.flags, app_.display, *this, Origin::HelpPage);
     PageOf(shell_.shownPage).Shown();
     FocusShownPage();
 }
@@ -903,26 +915,7 @@ void MainWindow::OnDropFiles(HDROP drop) {
     // A dropped file stands for its folder.
     std::wstring folder = IsDirectory(name) ? name : FolderOfPath(name);
     if (!IsDirectory(folder) || app_.flags.BusyFlag) return;
-    switch (shell_.shownPage) {
-        case Page::Manual:
-            if (Inside(Manual().Pane(Side::Left), hwnd_, point))
-                OpenPaneFolder(Side::Left, folder);
-            else if (Inside(Manual().Pane(Side::Right), hwnd_, point))
-                OpenPaneFolder(Side::Right, folder);
-            break;
-        case Page::SimpleBack:
-            SetControlText(FindControl(point.y >= Scale(kSimpleDropTargetTop) ? ControlId::SimpleBackTarget
-                                                                                : ControlId::SimpleBackSource),
-                           folder);
-            break;
-        case Page::SimpleSync:
-            SetControlText(FindControl(point.y >= Scale(kSimpleDropTargetTop) ? ControlId::SimpleSyncTarget
-                                                                                : ControlId::SimpleSyncSource),
-                           folder);
-            break;
-        case Page::Batch: Batch().FolderDropped(folder, point); break;
-        default: break;
-    }
+    if (PageDialog* shown = BuiltPage(shell_.shownPage)) shown->OnFolderDropped(folder, point);
 }
 
 HWND MainWindow::FindControl(ControlId id) const {
@@ -934,7 +927,7 @@ HWND MainWindow::FindControl(ControlId id) const {
 
 void MainWindow::ControlsToState() {
     ReadControls([this](ControlId id) { return FindControl(id); }, app_, shell_.simple);
-    if (auto* batch = BuiltPage<BatchPage>(Page::Batch)) batch->EditorToScript();
+    if (auto* batch = BuiltPage<BatchPage>(Page::Batch)) batch->ReadScriptFromEditor();
 }
 
 void MainWindow::StateToControls() {

@@ -1,8 +1,9 @@
 // The main window's frame: progress bar, page area with its tabs, splitter,
 // to-do panel with its coloured frame, status bar; creation, sizing, DPI,
-// keys, drops and closing; and the Host the engine talks to. The pages are
-// child dialogs of their own (app/pages/); the commands are in commands.h.
-// The window owns the state of the process.
+// keys, drops and closing; the Host the engine talks to, and the PageHost the
+// pages see. The pages are child dialogs of their own (app/pages/, listed in
+// page_table.h); the commands are in commands.h. The window owns the state of
+// the process.
 #pragma once
 
 #include <windows.h>
@@ -18,6 +19,8 @@
 
 #include "app/bindings.h"
 #include "app/pages/page_dialog.h"
+#include "app/pages/page_host.h"
+#include "app/pages/page_table.h"
 #include "app/shell_state.h"
 #include "system/display_pace.h"
 #include "system/host.h"
@@ -29,7 +32,6 @@
 #include "todo/todo_view.h"
 
 inline constexpr wchar_t kMainWindowClass[] = L"FendraMainWindow";
-inline constexpr int kPageCount = 8;
 
 class SimpleBackPage;
 class SimpleSyncPage;
@@ -40,7 +42,7 @@ class ReportPage;
 class HelpPage;
 class TestPage;
 
-class MainWindow final : public WindowBase, public Host, private PromptAnswerer {
+class MainWindow final : public WindowBase, public Host, public PageHost, private PromptAnswerer {
 public:
     // The clock that paces the display; tests set its time.
     using DisplayClock = std::function<DisplayPace::Clock::time_point()>;
@@ -58,10 +60,12 @@ public:
     // pages; true when the message was used up.
     bool PreTranslate(MSG& msg);
 
-    AppState& State() { return app_; }
-    ShellState& Shell() { return shell_; }
-    [[nodiscard]] UINT Dpi() const { return dpi_; }
-    [[nodiscard]] int Scale(int designPixels) const;
+    AppState& State() override { return app_; }
+    ShellState& Shell() override { return shell_; }
+    Host& EngineHost() override { return *this; }
+    [[nodiscard]] HWND Frame() const override { return hwnd_; }
+    [[nodiscard]] UINT Dpi() const override { return dpi_; }
+    [[nodiscard]] int Scale(int designPixels) const override;
     // Minimised, or to appear so (an unattended start before its showing).
     [[nodiscard]] bool Minimised() const;
 
@@ -71,11 +75,16 @@ public:
     void ControlsToState();
     void StateToControls();
     // A control of a page built so far, or null; builds no page.
-    [[nodiscard]] HWND FindControl(ControlId id) const;
+    [[nodiscard]] HWND FindControl(ControlId id) const override;
     [[nodiscard]] HWND TodoList() const { return todoView_.Handle(); }
-    // Opens the to-do list's menu at a point in screen coordinates.
-    void ShowTodoMenuAt(POINT screen);
     [[nodiscard]] HWND PageArea() const { return tabs_; }
+
+    // A command of the table (commands.h): a page's command goes to that
+    // page's OnCommand (the page built first), the frame's to its handler.
+    // False for an unknown id or a command not enabled now.
+    bool RunCommand(CommandId id) override;
+    void ShowMenuAt(const MenuTable& menu, POINT screen) override;
+    bool RunOperation(const PageOperation& operation) override;
 
     // The pages. A page's dialog is built the first time it is asked for
     // here (also to be shown), so that a caller always finds its controls;
@@ -90,46 +99,46 @@ public:
     TestPage& Test();
     PageDialog& PageOf(Page page);
     // The page if it is built already, else null; builds nothing.
-    template <typename P = PageDialog>
+    [[nodiscard]] PageDialog* BuiltPage(Page page) const override;
+    template <typename P>
     [[nodiscard]] P* BuiltPage(Page page) const {
-        PageDialog* built = pages_[static_cast<size_t>(page)].get();
-        return built->Built() ? static_cast<P*>(built) : nullptr;
+        return static_cast<P*>(BuiltPage(page));
     }
     [[nodiscard]] Page ShownPage() const { return shell_.shownPage; }
     // Shows `page` as a click on its tab would, with the page change's steps.
-    void SelectPage(Page page);
+    void SelectPage(Page page) override;
     // The tabs of the pages that are visible now (hidden ones have none).
-    void UpdateTabs();
+    void UpdateTabs() override;
     // A tool tip for a control.
-    void SetHint(HWND control, std::wstring_view text);
+    void SetHint(HWND control, std::wstring_view text) override;
     // Opens a folder in a directory pane; the pane's folder-changed handler runs.
-    void OpenPaneFolder(Side side, const std::wstring& folder);
+    void OpenPaneFolder(Side side, const std::wstring& folder) override;
     // The to-do list is emptied and the frame becomes Idle (a pane clicked).
-    void EmptyListForNewFolder();
+    void EmptyListForNewFolder() override;
     // Resizes the window to its design size (Ctrl+F1).
-    void DesignSize();
+    void ResizeToDesignSize();
     // The font of the pages' controls and its dialog base units, at the
     // window's DPI; the pages are laid out in them.
-    [[nodiscard]] HFONT PageFont() const { return static_cast<HFONT>(pageFont_.get()); }
+    [[nodiscard]] HFONT PageFont() const override { return static_cast<HFONT>(pageFont_.get()); }
     // The page font for the captions of buttons, check boxes and labels
     // (their mnemonics' underlines under their letters, main_window.cpp).
-    [[nodiscard]] HFONT CaptionFont() const { return static_cast<HFONT>(captionFont_.get()); }
-    [[nodiscard]] const DialogUnits& PageUnits() const { return pageUnits_; }
+    [[nodiscard]] HFONT CaptionFont() const override { return static_cast<HFONT>(captionFont_.get()); }
+    [[nodiscard]] const DialogUnits& PageUnits() const override { return pageUnits_; }
     // Width of the page area at the window's design size: what lies further
     // right shows only in a widened window.
-    [[nodiscard]] int DesignPageWidth() const { return designPageWidth_; }
+    [[nodiscard]] int DesignPageWidth() const override { return designPageWidth_; }
     // The client size that holds the widest and the tallest page (the window
     // is never made smaller), and the window's design client size.
     [[nodiscard]] SIZE MinimumClientSize();
     [[nodiscard]] SIZE DesignClientSize();
     // The fonts of the to-do list, the batch editor and the report pane.
-    [[nodiscard]] HFONT ListFont() const { return static_cast<HFONT>(listFont_.get()); }
+    [[nodiscard]] HFONT ListFont() const override { return static_cast<HFONT>(listFont_.get()); }
     // The window's own font (status bar, page tabs; the plain look's pages).
-    [[nodiscard]] HFONT WindowFont() const { return static_cast<HFONT>(windowFont_.get()); }
+    [[nodiscard]] HFONT WindowFont() const override { return static_cast<HFONT>(windowFont_.get()); }
     [[nodiscard]] const TodoView& TodoViewForTesting() const { return todoView_; }
-    void ListFontChanged();
+    void ApplyListFont();
     // The window and list fonts again (after a DPI, look or font change).
-    void RebuildFonts();
+    void RebuildFonts() override;
     // The page area's height follows the shown page (the Batch page's is BatchHeight).
     void Layout();
 
@@ -160,12 +169,27 @@ private:
     // once: at creation, or when a window that started minimised is restored
     // or needs a page. They show the state of the moment they are made.
     void BuildControls();
-    void OnSize();
+    // The steps of the messages (OnMessage is one line per message).
+    void OnSize(WPARAM kind);
+    // The window's size kept in the options (not while minimised), then the layout.
+    void KeepWindowSize();
+    // False for a timer not the frame's.
+    bool OnTimer(WPARAM timer);
+    // The window has been shown, activated or not.
+    void OnShown();
+    void OnMouseMove(int y);
+    void OnCaptureChanged();
+    // The splitter's and the busy cursor; false: the default cursor.
+    bool OnSetCursor(WORD hitTest);
+    // False while there is no page font to measure the pages with.
+    bool OnGetMinMaxInfo(MINMAXINFO* info);
+    void OnCommand(WPARAM wParam, LPARAM lParam);
+    void OnDestroy();
     void OnPaint();
     void OnActivate(WPARAM wParam, LPARAM lParam);
     // The activation step's work, also for a window shown without activation.
     void RunActivationStep();
-    bool OnCloseQuery();
+    bool AllowClose();
     void OnDpiChanged(UINT dpi, const RECT* suggested);
     void OnMeasureItem(MEASUREITEMSTRUCT* measure);
     void OnDrawItem(const DRAWITEMSTRUCT* draw);
@@ -219,7 +243,7 @@ private:
     AskingPolicy asking_{app_, *this, *this};
     ShellState shell_;
     std::array<std::unique_ptr<PageDialog>, kPageCount> pages_;
-    // Page of each tab, in tab order.
+    // Page of each tab, in tab order (the visible entries of the page table).
     std::vector<Page> tabPages_;
     HWND progress_ = nullptr;
     HWND tabs_ = nullptr;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/main_window.h"
 
 namespace {
 
@@ -63,14 +62,14 @@ UniqueMenu BuildMenu(const MenuTable& table, const AppState& app, const ShellSta
     return menu;
 }
 
-void ShowMenu(MainWindow& window, const MenuTable& table, POINT at) {
+void ShowMenu(PageHost& host, const MenuTable& table, POINT at) {
     UINT chosen = 0;
     {
-        const UniqueMenu menu = BuildMenu(table, window.State(), window.Shell());
+        const UniqueMenu menu = BuildMenu(table, host.State(), host.Shell());
         if (!menu) return;
         // The menu's own loop runs to its end; the command runs after it closed.
         chosen = static_cast<UINT>(TrackPopupMenu(menu.get(), TPM_RETURNCMD | table.trackFlags, at.x, at.y, 0,
-                                                  window.Handle(), nullptr));
+                                                  host.Frame(), nullptr));
     }
-    if (chosen) RunCommand(window, static_cast<CommandId>(chosen));
+    if (chosen) host.RunCommand(static_cast<CommandId>(chosen));
 }

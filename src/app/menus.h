@@ -8,6 +8,7 @@
 #include <span>
 
 #include "app/commands.h"
+#include "app/pages/page_host.h"
 #include "system/unique_handle.h"
 
 // Marks a separator in a menu's table.
@@ -27,4 +28,4 @@ struct MenuTable {
 [[nodiscard]] UniqueMenu BuildMenu(const MenuTable& table, const AppState& app, const ShellState& shell);
 // Opens the menu at a point in screen coordinates and runs what the person
 // chooses, after the menu has closed.
-void ShowMenu(MainWindow& window, const MenuTable& table, POINT at);
+void ShowMenu(PageHost& host, const MenuTable& table, POINT at);

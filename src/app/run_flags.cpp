@@ -2,7 +2,7 @@
 
 #include "system/launch.h"
 
-CloseDecision FormCloseQuery(AppState& app, Host& host, int dice) {
+CloseDecision DecideClose(AppState& app, Host& host, int dice) {
     CloseDecision decision;
     if (BusyGuard(app.flags, host)) return decision;
     decision.allowed = true;
@@ -16,7 +16,7 @@ std::wstring VersionCheckerPath(const AppState& app) { return app.environment.Ex
 
 void StartVersionCheckOnClose(const AppState& app) { OpenWithShell(VersionCheckerPath(app), L"/@"); }
 
-void FormClose(AppState& app, Host& host) {
+void StopForClosing(AppState& app, Host& host) {
     host.SetBusyCursor(false);
     app.flags.BreakFlag = true;
     app.flags.BusyFlag = false;

@@ -18,7 +18,7 @@ struct CloseDecision {
 // The close query. `dice` is a random whole number from 0 to 4; the version
 // checker runs one time in five (dice 2) when the option is on, never when an
 // unattended run (QuietLevel 2) closes.
-[[nodiscard]] CloseDecision FormCloseQuery(AppState& app, Host& host, int dice);
+[[nodiscard]] CloseDecision DecideClose(AppState& app, Host& host, int dice);
 
 // The version checker beside the program, started through the shell with
 // "/@", without waiting; a failure is ignored.
@@ -27,4 +27,4 @@ void StartVersionCheckOnClose(const AppState& app);
 
 // The window closes: default cursor, any running loop told to stop, wait
 // window closed.
-void FormClose(AppState& app, Host& host);
+void StopForClosing(AppState& app, Host& host);

@@ -122,7 +122,7 @@ std::wstring ReadyDriveLine(wchar_t letter) {
 }
 
 void ListReadyDrives(AppState& app, Host& host) {
-    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Sender::Program);
+    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Origin::Program);
     app.todo.Add(kReadyDrivesHeading);
     for (wchar_t letter = L'C'; letter <= L'Z'; ++letter) {
         const std::wstring root{letter, L':', L'\\'};

@@ -99,7 +99,7 @@ int UnattendedShowCommand(int showCommand) {
     }
 }
 
-void FormCreate(AppState& app, ShellState& shell, std::wstring_view exeFolder) {
+void PrepareStartState(AppState& app, ShellState& shell, std::wstring_view exeFolder) {
     // One trailing backslash goes, also from a drive root (E: for a program
     // at the root of E:), so that appending a backslash and a name is clean.
     auto withoutOneBackslash = [](std::wstring_view path) {
@@ -123,7 +123,7 @@ void FormCreate(AppState& app, ShellState& shell, std::wstring_view exeFolder) {
     app.display.leftPaneFolder = documents != L"?" && IsDirectory(documents)
                                ? std::wstring(WithoutTrailingBackslash(documents))
                                : CurrentFolder();
-    // The target is chosen once the settings are read (FormShow).
+    // The target is chosen once the settings are read (ApplyStartSettings).
     app.display.rightPaneFolder.clear();
 }
 
@@ -190,7 +190,7 @@ void ReadSettings(AppState& app, ShellState& shell, Host& host, const WindowMetr
     app.flags.QuietLevel = o.QuietMode ? 1 : 0;
 }
 
-void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics& metrics) {
+void ApplyStartSettings(AppState& app, ShellState& shell, Host& host, const WindowMetrics& metrics) {
     shell.testPageVisible = IsDebuggerPresent() != FALSE;
     shell.unattendedStart = UnattendedStart(shell.arguments);
     if (!IsDirectory(app.environment.DataFolder))
@@ -198,7 +198,7 @@ void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics&
 
     ApplyFirstArgument(app, shell, shell.arguments.empty() ? std::wstring_view() : shell.arguments[0]);
 
-    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Sender::Program);
+    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Origin::Program);
     app.job.DeleteSource = DeleteSourceState::Off;
 
     app.pass.previewTotals = {};
@@ -261,7 +261,7 @@ void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics&
     host.Changed(kControlsPart);
 }
 
-void FormActivate(AppState& app, ShellState& shell, Host& host) {
+void RunActivationJobs(AppState& app, ShellState& shell, Host& host) {
     // Not while a pass runs: at AltLook 1 making the file current lists the
     // usage, which would replace the pass's to-do list when a prompt closes.
     if (!app.batch.lines.empty() && !app.flags.BusyFlag) SetCurrentBatchFile(app, host, app.environment.DefaultBatchFile);

@@ -51,7 +51,7 @@ struct DataFolderChoice {
 // paths made from it, the date filter's dates, the panes at the current
 // folder. `exeFolder` is the program's folder (ProgramFolder() in the
 // program; a made-up folder in the tests).
-void FormCreate(AppState& app, ShellState& shell, std::wstring_view exeFolder);
+void PrepareStartState(AppState& app, ShellState& shell, std::wstring_view exeFolder);
 
 // The start-up's reading of app.environment.SettingsFile: takes the options, sets
 // DefaultBackupDir and the panes from them, applies their effects, and
@@ -61,7 +61,7 @@ void ReadSettings(AppState& app, ShellState& shell, Host& host, const WindowMetr
 // First showing: command line, run counters and flags, the removable drive,
 // the settings file, the look, the start page, the backup folder and the
 // job's folders. `metrics` are the window's sizes before the settings apply.
-void FormShow(AppState& app, ShellState& shell, Host& host, const WindowMetrics& metrics);
+void ApplyStartSettings(AppState& app, ShellState& shell, Host& host, const WindowMetrics& metrics);
 
 // The right pane's folder when neither the backup folder nor the last
 // target exists: the nearest existing folder towards the backup folder, else
@@ -76,7 +76,7 @@ void OfferRemovableSyncTarget(AppState& app, ShellState& shell);
 
 // Every activation of the main window: with batch lines present, the batch
 // file is made current and the second argument applied.
-void FormActivate(AppState& app, ShellState& shell, Host& host);
+void RunActivationJobs(AppState& app, ShellState& shell, Host& host);
 
 // Tells a start-up problem: a message box, or in an unattended start a
 // "#-WARNING: " line of the report, which is kept and saved with it.

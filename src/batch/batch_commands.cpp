@@ -29,7 +29,7 @@ void ReportFileError(Host& host, const std::wstring& path, std::uint32_t error) 
     host.Ask(ErrorBox(path + L"\r\n\r\n" + SystemErrorText(error)));
 }
 
-bool LoadIntoEditor(AppState& app, Host& host, const std::wstring& path) {
+bool LoadBatchScriptReportingFailure(AppState& app, Host& host, const std::wstring& path) {
     BatchText text;
     if (FileStatus status = ReadBatchFile(path, text); !status.ok()) {
         ReportFileError(host, path, status.error);
@@ -99,12 +99,12 @@ void SetCurrentBatchFile(AppState& app, Host& host, const std::wstring& path) {
     if (UsageLoggingOn(app.options) && app.options.AltLook == Look::Plain) ListUsageDetails(app, host, TodayLocal());
 }
 
-bool StartNewBatch(AppState& app, Host& host, BatchSender sender) {
-    (void)sender;
+bool StartNewBatch(AppState& app, Host& host, Origin origin) {
+    (void)origin;
     if (BusyGuard(app.flags, host)) return false;
     app.batch.lines = {kNewBatchLine};
     app.environment.DefaultBatchFile = app.environment.DataFolder + L"\\" + kNewBatchFileName;
-    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Sender::Program);
+    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Origin::Program);
     SetCurrentBatchFile(app, host, app.environment.DefaultBatchFile);
     return true;
 }
@@ -124,7 +124,7 @@ bool LoadBatchFiles(AppState& app, Host& host, const std::vector<std::wstring>& 
     if (paths.size() == 1) {
         // A file that cannot be read leaves the editor and the current file
         // as they were.
-        if (!LoadIntoEditor(app, host, paths[0])) return false;
+        if (!LoadBatchScriptReportingFailure(app, host, paths[0])) return false;
         app.environment.DefaultBatchFile = paths[0];
         loaded = true;
     } else if (paths.size() > 1) {
@@ -142,16 +142,16 @@ bool LoadBatchFiles(AppState& app, Host& host, const std::vector<std::wstring>& 
         app.environment.DefaultBatchFile = listFolder + L"\\" + kMergedBatchFileName;
         loaded = true;
     }
-    if (loaded) ClearTodoList(app.todo, app.report, app.flags, app.display, host, Sender::Program);
+    if (loaded) ClearTodoList(app.todo, app.report, app.flags, app.display, host, Origin::Program);
     SetCurrentBatchFile(app, host, app.environment.DefaultBatchFile);
     return loaded;
 }
 
 bool OpenListedBatchFile(AppState& app, Host& host, const std::wstring& path) {
     if (BusyGuard(app.flags, host) || path.empty()) return false;
-    if (!LoadIntoEditor(app, host, path)) return false;
+    if (!LoadBatchScriptReportingFailure(app, host, path)) return false;
     app.environment.DefaultBatchFile = path;
-    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Sender::Program);
+    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Origin::Program);
     SetCurrentBatchFile(app, host, path);
     host.SetStatus(StatusPanel::Second, EncodingName(app.batch.encoding));
     return true;
@@ -170,7 +170,7 @@ BatchPassResult PreviewBatchScript(AppState& app, Host& host) {
 
 void ExecuteBatchList(AppState& app, Host& host, bool sleepWhenDone) {
     if (BusyGuard(app.flags, host)) return;
-    const ExecutionSummary summary = ExecuteList(app, host, ExecSender::BatchExecuteButton);
+    const ExecutionSummary summary = ExecuteList(app, host, Origin::BatchPage);
     // "Nothing to do" ran nothing: recording a use would clear an overdue
     // reminder without a backup having been made.
     if (summary.started)
@@ -180,8 +180,8 @@ void ExecuteBatchList(AppState& app, Host& host, bool sleepWhenDone) {
     if (sleepWhenDone) SleepWhenDone(app, host);
 }
 
-BatchPassResult RunBatchScript(AppState& app, Host& host, BatchSender sender, bool sleepWhenDone) {
-    if (sender == BatchSender::Button) {
+BatchPassResult RunBatchScript(AppState& app, Host& host, Origin origin, bool sleepWhenDone) {
+    if (StartsFreshReport(origin)) {
         app.report.Clear();
         host.Changed(kReportPart);
     }
@@ -191,7 +191,7 @@ BatchPassResult RunBatchScript(AppState& app, Host& host, BatchSender sender, bo
     app.todo.Add(kRunDoneNote);
     // The note is the last line in view.
     ShowListLine(app.display, host, app.todo.Count() - 1);
-    if (sender == BatchSender::Button && sleepWhenDone) SleepWhenDone(app, host);
+    if (MaySleepWhenDone(origin) && sleepWhenDone) SleepWhenDone(app, host);
     return result;
 }
 
@@ -221,11 +221,11 @@ void RunOverdueBatchJobs(AppState& app, Host& host) {
     for (const auto& name : names) {
         const std::wstring path = folder + L"\\" + name;
         if (!IsOverdueUsageText(UsageText(settings, path, TodayLocal(), app.options.AltLook))) continue;
-        if (!LoadIntoEditor(app, host, path)) continue;
-        ClearTodoList(app.todo, app.report, app.flags, app.display, host, Sender::Program);
+        if (!LoadBatchScriptReportingFailure(app, host, path)) continue;
+        ClearTodoList(app.todo, app.report, app.flags, app.display, host, Origin::Program);
         AddReportLine(app.report, app.options, L"\r\n# **** FILE: " + path);
         SetCurrentBatchFile(app, host, path);
-        RunBatchScript(app, host, BatchSender::Program, false);
+        RunBatchScript(app, host, Origin::Program, false);
         if (app.flags.BreakFlag) break;
         // Half a second between two jobs, so that the finished job's list can
         // be seen before the next one clears it.
@@ -282,7 +282,7 @@ bool RunSecondArgument(AppState& app, Host& host, std::wstring_view argument) {
         return true;
     }
     if (argument == L"/r") {
-        RunBatchScript(app, host, BatchSender::Button, false);
+        RunBatchScript(app, host, Origin::CommandLine, false);
         return true;
     }
     if (argument.substr(0, 2) != L"/R") return false;
@@ -291,7 +291,7 @@ bool RunSecondArgument(AppState& app, Host& host, std::wstring_view argument) {
     // Start-up warnings (settings file unreadable, data folder missing) are
     // part of this run's record: the run's clearing of the report keeps them.
     const std::vector<std::wstring> startupLines = app.report.lines;
-    BatchPassResult result = RunBatchScript(app, host, BatchSender::Button, false);
+    BatchPassResult result = RunBatchScript(app, host, Origin::CommandLine, false);
     app.report.lines.insert(app.report.lines.begin(), startupLines.begin(), startupLines.end());
     host.Changed(kReportPart);
     app.outcome.ExitCode = UnattendedExitCode(result, app.outcome.UnattendedWarnings);

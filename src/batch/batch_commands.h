@@ -12,16 +12,13 @@
 #include "batch/batch_interpreter.h"
 #include "system/host.h"
 #include "state/app_state.h"
+#include "state/origin.h"
 
 inline constexpr wchar_t kNewBatchLine[] = L"# - new -";
 inline constexpr wchar_t kNewBatchFileName[] = L"New.bal";
 inline constexpr wchar_t kCaptionPrefix[] = L" Fendra - ";
 inline constexpr wchar_t kRunDoneNote[] = L"# == RUN done!";
 inline constexpr wchar_t kOverdueQuestion[] = L"Do you want to run all overdue batch jobs now ?";
-
-// Who pressed a batch button: the user (or the command line, as a user
-// would), or the program itself (the simple panels, the overdue runner).
-enum class BatchSender { Program, Button };
 
 // Reads a batch file into the editor with its encoding. False (the editor
 // untouched) when the file cannot be read.
@@ -35,7 +32,7 @@ std::wstring BatchCaption(const AppState& app);
 
 // New: the editor holds "# - new -" and the current file is New.bal in the
 // DataFolder (not written). False when the busy guard refused.
-bool StartNewBatch(AppState& app, Host& host, BatchSender sender);
+bool StartNewBatch(AppState& app, Host& host, Origin origin);
 // Save to `path` (chosen in the save dialog) in the encoding its file type
 // says. A failure is told in an error box; false then.
 bool SaveBatchFile(AppState& app, Host& host, const std::wstring& path, BatchFileType type);
@@ -50,7 +47,7 @@ BatchPassResult PreviewBatchScript(AppState& app, Host& host);
 // Execute B: executes the list as its button would, logs the use.
 void ExecuteBatchList(AppState& app, Host& host, bool sleepWhenDone);
 // Batch Run: the pass in "run" mode, the use logged when not broken.
-BatchPassResult RunBatchScript(AppState& app, Host& host, BatchSender sender, bool sleepWhenDone);
+BatchPassResult RunBatchScript(AppState& app, Host& host, Origin origin, bool sleepWhenDone);
 
 // Thirty seconds to abort with Esc, then the computer is suspended.
 void SleepWhenDone(AppState& app, Host& host);

@@ -18,6 +18,7 @@
 #include "system/path_text.h"
 #include "system/paths.h"
 #include "system/remembered_choice.h"
+#include "system/retry_choice.h"
 #include "system/special_folders.h"
 #include "system/text_helpers.h"
 #include "system/tick_clock.h"
@@ -119,6 +120,16 @@ private:
     // After the line's execution: its preview warnings whose subject was not
     // carried out count against a clean unattended run.
     void CountWarningsLeftUndone(int firstListed);
+    // Makes the folder with its parents; false when it is not there after all.
+    bool MakeFolder(const std::wstring& folder) {
+        return folderFailure_.Run(
+                   host_,
+                   [&] {
+                       (void)CreateDirectoryPath(folder);
+                       return IsDirectory(folder) ? AttemptResult::Done : AttemptResult::Failed;
+                   },
+                   [] { return std::optional<std::wstring>(); }) == RetryDecision::Done;
+    }
     // Drive-not-ready handling of the source and target checks.
     Next DriveNotReady(const std::wstring& note);
     void EndSteps();
@@ -129,6 +140,8 @@ private:
     BatchSyntaxEnvironment env_;
     BatchDirectives directives_;
     RememberedChoice sourceCreate_{kAnswerNoToAll};
+    // A folder that could not be made skips its line, with the line's note.
+    RetryChoice folderFailure_ = RetryChoice::PassOver();
     DateTime batchStartTime_;
     int savedDateFormat_ = 0;
     BatchPassResult result_;
@@ -144,7 +157,7 @@ BatchPassResult BatchPass::Run() {
     result_.started = true;
     batchStartTime_ = NowLocal();
     app_.flags.StartTime = TickMilliseconds();
-    ClearTodoList(app_.todo, app_.report, app_.flags, app_.display, host_, Sender::Program);
+    ClearTodoList(app_.todo, app_.report, app_.flags, app_.display, host_, Origin::Program);
     // The script may be edited while the pass pumps messages; the pass reads
     // the lines it started with.
     const std::vector<std::wstring> lines = app_.batch.lines;
@@ -375,7 +388,7 @@ BatchPass::Outcome BatchPass::EnsureSourceFolder(const std::wstring& source) {
         host_, ChoiceBox(ChoiceKind::Warning, kButtonYes | kButtonNo | kButtonAbort | kButtonNoToAll,
                          kSourceNotFoundQuestion + source + kSourceNotFoundTail)
                    .NotAskedFromQuietLevel(2, app_.job.Mode == CopyMode::Mirror ? kAnswerNo : kAnswerYes));
-    if (createAnswer == kAnswerYes) (void)CreateDirectoryPath(source);
+    if (createAnswer == kAnswerYes) (void)MakeFolder(source);
     if (!IsDirectory(source)) {
         Note(WarningLine(kSourceNotFoundNote, source));
         ++result_.skippedLines;
@@ -401,8 +414,7 @@ BatchPass::Outcome BatchPass::EnsureTargetFolder(const std::wstring& target) {
                             kCreateTargetQuestion + target)
                       .NotAskedFromQuietLevel(1, kAnswerNo));
     if (answer == kAnswerYes) {
-        (void)CreateDirectoryPath(target);
-        if (!IsDirectory(target)) {
+        if (!MakeFolder(target)) {
             Note(WarningLine(kCannotCreateTarget, (target.starts_with(L"\\\\") ? kAccessDenied : L"") + target));
             return Skip();
         }
@@ -424,14 +436,14 @@ BatchPass::Next BatchPass::PreviewAndExecute(const BatchCommand& command) {
     const int previewErrors = app_.pass.previewTotals.Errors;
     const int firstListed = app_.todo.Count();
     const std::size_t firstReported = app_.report.lines.size();
-    RunPreview(app_, host_, Sender::Program);
+    RunPreview(app_, host_, Origin::Program);
     // Folders that could not be listed, a refused job: the run did not do
     // all it was asked to.
     result_.errors += app_.pass.previewTotals.Errors - previewErrors;
     ReportPreviewWarnings(firstListed, firstReported);
     if (mode_ == BatchMode::Run && !app_.flags.BreakFlag) {
         ShowFirstPanel(app_.display, host_, command.commandPart);
-        ExecutionSummary summary = ExecuteList(app_, host_, ExecSender::Program);
+        ExecutionSummary summary = ExecuteList(app_, host_, Origin::Program);
         result_.errors += summary.errors;
         host_.Changed(kListPart);
     }

@@ -15,8 +15,8 @@ std::wstring_view FolderName(std::wstring_view path) { return LastPathComponent(
 
 }  // namespace
 
-bool RunSimplePanel(AppState& app, Host& host, SimplePanelFields& fields, wchar_t letter) {
-    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Sender::Program);
+bool PreviewSimpleJob(AppState& app, Host& host, SimplePanelFields& fields, wchar_t letter) {
+    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Origin::Program);
     for (std::wstring* field : {&fields.backSource, &fields.backTarget, &fields.syncSource, &fields.syncTarget})
         *field = std::wstring(TrimBlanksAndControls(*field));
     host.Changed(kControlsPart);
@@ -45,7 +45,7 @@ bool RunSimplePanel(AppState& app, Host& host, SimplePanelFields& fields, wchar_
     if (backPage ? fields.backSubdirs : fields.syncSubdirs) letters += L's';
 
     if (!app.flags.BusyFlag) {
-        StartNewBatch(app, host, BatchSender::Program);
+        StartNewBatch(app, host, Origin::Program);
         app.batch.lines.push_back(std::wstring(L"# ") + (backPage ? kSimpleBackCaption : kSimpleSyncCaption));
         app.batch.lines.push_back(AddTrailingBackslash(source) + L"*.* > " + target2 + L"  /" + letters);
         host.Changed(kControlsPart);

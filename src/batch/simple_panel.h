@@ -31,4 +31,4 @@ struct SimplePanelFields {
 // letter: "u" Backup, "o" Restore (Simple back page), "U" Sync, "m" Mirror
 // (Simple sync page). Returns whether the pages' Execute buttons are enabled
 // afterwards (a preview that ended without a break).
-bool RunSimplePanel(AppState& app, Host& host, SimplePanelFields& fields, wchar_t letter);
+bool PreviewSimpleJob(AppState& app, Host& host, SimplePanelFields& fields, wchar_t letter);

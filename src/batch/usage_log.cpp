@@ -104,7 +104,7 @@ std::vector<std::wstring> ListBatchFiles(const std::wstring& folder) {
 Date TodayLocal() { return NowLocal().date(); }
 
 void ListUsageDetails(AppState& app, Host& host, const Date& today) {
-    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Sender::Program);
+    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Origin::Program);
     if (!UsageLoggingOn(app.options)) app.todo.Add(kLoggingNotEnabled);
     app.todo.Add(kUsageListHeader);
     IniFile settings(app.environment.SettingsFile);

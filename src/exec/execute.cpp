@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "exec/delete.h"
@@ -20,6 +21,7 @@
 #include "system/path_text.h"
 #include "system/paths.h"
 #include "system/remembered_choice.h"
+#include "system/retry_choice.h"
 #include "system/text_helpers.h"
 #include "system/tick_clock.h"
 #include "system/unsettled_copies.h"
@@ -87,7 +89,7 @@ std::wstring LeftAtText(const std::wstring& leftAt) {
 
 class Execution {
 public:
-    Execution(AppState& app, Host& host, ExecSender sender) : app_(app), host_(host), sender_(sender) {}
+    Execution(AppState& app, Host& host, Origin origin) : app_(app), host_(host), origin_(origin) {}
 
     ExecutionSummary Run();
 
@@ -96,7 +98,7 @@ private:
     enum class LineOutcome { Passed, Untouched };
 
     // The steps of Run, in their order.
-    bool StartFromButton();
+    bool StartOwnRun();
     void BeginWalk();
     [[nodiscard]] int FirstLine() const;
     int WalkList(int q);
@@ -110,16 +112,28 @@ private:
     void CreateDirectory(int q, const std::wstring& line);
     void DeleteDirectory(int q, const std::wstring& line);
     void DeleteFile(int q, const std::wstring& line);
+    void RemoveFileOfLine(const std::wstring& line, const std::wstring& path, std::wstring& leftAs);
+    // A copy line's attempts: its paths, and what the last attempt found.
+    struct CopyAttempt {
+        bool reverse = false;
+        bool quick = false;  // the target is taken to be missing, as the preview found it
+        std::wstring source;
+        std::wstring target;
+        std::wstring note;  // the target's protection, for the question and the error line
+        CopyResult copy;
+        CopyOutcome outcome = CopyOutcome::Next;
+    };
     CopyOutcome CopyFile(int q, const std::wstring& line);
+    AttemptResult TryCopy(int q, const std::wstring& line, CopyAttempt& attempt);
     bool MayOverwriteProtected(const std::wstring& note, const std::wstring& target);
     bool PrepareTarget(int q, const std::wstring& line, const std::wstring& target);
     bool TargetDriveGone(const std::wstring& target);
     void RecordCopy(int q, bool reverse, const std::wstring& source, const std::wstring& target);
     void SettleCopies();
     void ReportUnsettled(const std::vector<UnsettledCopies::Failure>& failures);
-    int ReportFailedCopy(CopyStatus status, const std::wstring& source, const std::wstring& target, const std::wstring& note,
-                         std::uint64_t noRoomBesideOld);
-    CopyOutcome GiveUpCopy(int q, int answer, const std::wstring& source, const std::wstring& target);
+    std::optional<std::wstring> ReportFailedCopy(CopyStatus status, const std::wstring& source, const std::wstring& target,
+                                                 const std::wstring& note, std::uint64_t noRoomBesideOld);
+    CopyOutcome GiveUpCopy(int q, RetryDecision decision, const std::wstring& source, const std::wstring& target);
     void DisableMoveSourceDeletion(int q);
     bool MoveSourceMayGo(int q, const std::wstring& path);
     bool RefusedAsRelative(const std::wstring& path);
@@ -132,15 +146,21 @@ private:
 
     AppState& app_;
     Host& host_;
-    ExecSender sender_;
-    bool button_ = false;
+    Origin origin_;
+    bool ownsRun_ = false;
     ExecutionSummary summary_;
     RetryScript script_;
     int label_ = -1;
     int copiedLine_ = -1;  // the last copy line carried out in this execution
     int stop_ = 0;
     RememberedChoice overwrite_{kAnswerAll};
-    RememberedChoice copyError_{kAnswerAll};
+    // A quiet run ignores a failed copy without asking.
+    RetryChoice copyFailure_{ChoiceBox(ChoiceKind::Error, kButtonAbort | kButtonRetry | kButtonIgnore | kButtonAll, L"")
+                                 .NotAskedFromQuietLevel(1, kAnswerIgnore)};
+    // A file or folder that could not be deleted, or a folder that could not
+    // be made, is reported and passed over.
+    RetryChoice deleteFailure_ = RetryChoice::PassOver();
+    RetryChoice folderFailure_ = RetryChoice::PassOver();
     std::wstring progressText_;
     std::wstring readyRoot_;  // the last target root whose volume answered
     // Folders of this run that could not be made: the lines inside them are
@@ -169,8 +189,8 @@ bool Execution::TargetDriveReady(const std::wstring& root) {
 }
 
 ExecutionSummary Execution::Run() {
-    button_ = sender_ != ExecSender::Program;
-    if (button_ && !StartFromButton()) return summary_;
+    ownsRun_ = OwnsRun(origin_);
+    if (ownsRun_ && !StartOwnRun()) return summary_;
     BeginWalk();
     // A copy or deletion that meets a drive without its medium fails and is
     // reported (the drive is asked about after a failed copy) instead of
@@ -180,7 +200,7 @@ ExecutionSummary Execution::Run() {
     const int q = WalkList(FirstLine());
     const int undone = app_.flags.BreakFlag || stop_ != 0 ? LinesLeftUndone(q) : 0;
     EndWalk();
-    if (button_) WriteSummary(undone);
+    if (ownsRun_) WriteSummary(undone);
     if (app_.flags.BreakFlag)
         host_.SetStatus(StatusPanel::Second, kBreaked);
     else if (script_.HasCopies())
@@ -192,9 +212,9 @@ ExecutionSummary Execution::Run() {
     return summary_;
 }
 
-// A button start owns the run: it asks the busy guard, resets the totals and
+// A start that owns the run asks the busy guard, resets the totals and
 // refuses an empty list. False when the execution does not start.
-bool Execution::StartFromButton() {
+bool Execution::StartOwnRun() {
     if (BusyGuard(app_.flags, host_)) return false;
     app_.pass.execTotals = {};
     app_.flags.StartTime = TickMilliseconds();
@@ -220,11 +240,12 @@ void Execution::BeginWalk() {
     app_.flags.ChecksumAbort = 0;
 }
 
-// A button start walks the whole list; a batch pass starts just above the
-// first line not yet disabled, which is normally its new block's header.
+// A start that owns the run walks the whole list; a batch pass's starts just
+// above the first line not yet disabled, which is normally its new block's
+// header.
 int Execution::FirstLine() const {
     int q = 0;
-    if (button_) return q;
+    if (!AddsToBatchPass(origin_)) return q;
     while (q < app_.todo.Count() - 1 && app_.todo.GetState(q) == LineState::Disabled) ++q;
     return q > 0 ? q - 1 : q;
 }
@@ -307,8 +328,9 @@ void Execution::EndWalk() {
     host_.SetCaption(kCaptionPrefix + app_.environment.DefaultBatchFile);
 }
 
-// The button start's summary: the done line (and what was left undone or
-// skipped), the counts in the status bar and the progress in the report.
+// The summary of a run this execution owns: the done line (and what was left
+// undone or skipped), the counts in the status bar and the progress in the
+// report.
 void Execution::WriteSummary(int undone) {
     app_.todo.Add(kExecDoneLine);
     if (undone > 0) app_.todo.Add(kExecBrokenLine + std::to_wstring(undone));
@@ -366,7 +388,7 @@ int Execution::LinesLeftUndone(int q) const {
 void Execution::ShowProgress(int q) {
     int count = app_.todo.Count();
     int percent = count > 0 ? static_cast<int>(static_cast<long long>(q) * 100 / count) : 100;
-    progressText_ = (button_ ? std::to_wstring(percent) + L"%, " : std::to_wstring(q) + L" Lines, ") + L"Copy: " +
+    progressText_ = (ownsRun_ ? std::to_wstring(percent) + L"%, " : std::to_wstring(q) + L" Lines, ") + L"Copy: " +
                     std::to_wstring(app_.pass.execTotals.CopiedFiles) + L", Bytes: " +
                     RoundedNumberText(app_.pass.execTotals.CopiedBytes) + L", Time: " +
                     ElapsedClockText(TickMilliseconds() - app_.flags.StartTime, false) + L", Esc=BREAK";
@@ -405,11 +427,14 @@ bool Execution::RefusedBehindLink(const std::wstring& path) {
 // remove the link itself (it would follow it), the link stays and that is an
 // error.
 bool Execution::RemoveLink(int q, const std::wstring& path, bool folder) {
-    if (RemoveLinkItself(path) != 0) {
-        AddReportLine(app_.report, app_.options, kLinkNotRemoved + path);
-        ++summary_.errors;
-        return false;
-    }
+    const RetryDecision decision = deleteFailure_.Run(
+        host_, [&] { return RemoveLinkItself(path) == 0 ? AttemptResult::Done : AttemptResult::Failed; },
+        [&] {
+            AddReportLine(app_.report, app_.options, kLinkNotRemoved + path);
+            ++summary_.errors;
+            return std::optional<std::wstring>();
+        });
+    if (decision != RetryDecision::Done) return false;
     links_.Forget();
     if (folder) {
         ++summary_.deletedDirs;
@@ -432,8 +457,25 @@ void Execution::CreateDirectory(int q, const std::wstring& line) {
         ++summary_.errors;
         return;
     }
-    (void)CreateDirectoryPath(path);
-    if (IsDirectory(path)) {
+    const RetryDecision decision = folderFailure_.Run(
+        host_,
+        [&] {
+            (void)CreateDirectoryPath(path);
+            return IsDirectory(path) ? AttemptResult::Done : AttemptResult::Failed;
+        },
+        [&] {
+            // One folder that cannot be made (a file of that name stands
+            // there, no right to make it) costs its own lines, not the rest
+            // of the job.
+            std::wstring message =
+                L"ERROR create dir: " + path + (path.starts_with(L"\\\\") ? L" (access denied?)" : L"");
+            host_.Ask(ErrorBox(message).NotAskedFromQuietLevel(1));
+            AddReportLine(app_.report, app_.options, message);
+            foldersNotMade_.push_back(AddTrailingBackslash(path));
+            ++summary_.errors;
+            return std::optional<std::wstring>();
+        });
+    if (decision == RetryDecision::Done) {
         std::wstring source = ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, q, Side::Left);
         std::uint32_t attributes = 0;
         if (app_.options.CopyFileAttrib && ReadAttributes(source, attributes).ok())
@@ -442,16 +484,8 @@ void Execution::CreateDirectory(int q, const std::wstring& line) {
         if (app_.options.SetNTCreationDate && GetFileTimes(source, times)) (void)SetFileTimes(path, times);
         AddReportLine(app_.report, app_.options, L"  [create D: " + path);
         app_.todo.SetQualifier(q, kQualifierExecuted);
-    } else {
-        // One folder that cannot be made (a file of that name stands there,
-        // no right to make it) costs its own lines, not the rest of the job.
-        std::wstring message = L"ERROR create dir: " + path + (path.starts_with(L"\\\\") ? L" (access denied?)" : L"");
-        host_.Ask(ErrorBox(message).NotAskedFromQuietLevel(1));
-        AddReportLine(app_.report, app_.options, message);
-        foldersNotMade_.push_back(AddTrailingBackslash(path));
-        ++summary_.errors;
     }
-    if (sender_ == ExecSender::ManualExecuteButton) host_.Changed(kPanesPart);
+    if (RefreshesPanes(origin_)) host_.Changed(kPanesPart);
 }
 
 void Execution::DeleteDirectory(int q, const std::wstring& line) {
@@ -468,11 +502,18 @@ void Execution::DeleteDirectory(int q, const std::wstring& line) {
         return;
     }
     std::wstring leftAt;
-    (void)DeleteToRecycleBin(path, &leftAt);
-    if (PathExists(path) || !leftAt.empty()) {
-        AddReportLine(app_.report, app_.options, L"ERROR - unable to del. Dir: " + path + LeftAtText(leftAt));
-        ++summary_.errors;
-    } else {
+    const RetryDecision decision = deleteFailure_.Run(
+        host_,
+        [&] {
+            (void)DeleteToRecycleBin(path, &leftAt);
+            return PathExists(path) || !leftAt.empty() ? AttemptResult::Failed : AttemptResult::Done;
+        },
+        [&] {
+            AddReportLine(app_.report, app_.options, L"ERROR - unable to del. Dir: " + path + LeftAtText(leftAt));
+            ++summary_.errors;
+            return std::optional<std::wstring>();
+        });
+    if (decision == RetryDecision::Done) {
         ++summary_.deletedDirs;
         app_.todo.SetQualifier(q, kQualifierExecuted);
         AddReportLine(app_.report, app_.options, L"  $delete D: " + path);
@@ -506,34 +547,44 @@ void Execution::DeleteFile(int q, const std::wstring& line) {
         if (answer == kAnswerCancel) app_.flags.BreakFlag = true;
     }
     std::wstring leftAs;
-    if (answer == kAnswerYes) {
-        if (IsMoveShredLine(line) && NameCountOf(path).value_or(1) > 1) {
-            // Overwriting would destroy the file under its other names too.
-            if (DeleteToRecycleBin(path, &leftAs)) {
-                AddReportLine(app_.report, app_.options, kShreddedNamesNot + path);
-                ++summary_.errors;
-            }
-        } else if (IsMoveShredLine(line)) {
-            host_.SetStatus(StatusPanel::Second, kShredWait + std::wstring(LastPathComponent(path)));
-            (void)ShredFile(app_.flags, host_, path, &leftAs);
-        } else {
-            (void)DeleteToRecycleBin(path, &leftAs);
-        }
-    }
-    if (PathExists(path)) {
-        AddReportLine(app_.report, app_.options, L"ERROR - Unable to delete file: " + path);
-        host_.Changed(kListPart);
-        ++summary_.errors;
-    } else if (!leftAs.empty() && PathExists(leftAs)) {
-        // The shred or the recycling moved the file but could not finish: it
-        // is not deleted.
-        AddReportLine(app_.report, app_.options, L"ERROR - Unable to delete file: " + path + LeftAtText(leftAs));
-        host_.Changed(kListPart);
-        ++summary_.errors;
-    } else {
+    const RetryDecision decision = deleteFailure_.Run(
+        host_,
+        [&] {
+            // A file the person chose to keep stays, and counts as not deleted.
+            if (answer == kAnswerYes) RemoveFileOfLine(line, path, leftAs);
+            return PathExists(path) || (!leftAs.empty() && PathExists(leftAs)) ? AttemptResult::Failed
+                                                                                : AttemptResult::Done;
+        },
+        [&] {
+            // The shred or the recycling may have moved the file and not
+            // finished: it is not deleted.
+            AddReportLine(app_.report, app_.options, L"ERROR - Unable to delete file: " + path +
+                                    (PathExists(path) ? std::wstring() : LeftAtText(leftAs)));
+            host_.Changed(kListPart);
+            ++summary_.errors;
+            return std::optional<std::wstring>();
+        });
+    if (decision == RetryDecision::Done) {
         ++summary_.deletedFiles;
         AddReportLine(app_.report, app_.options, L"  *delete F: " + path);
         app_.todo.SetQualifier(q, kQualifierExecuted);
+    }
+}
+
+// Shreds the file of a "SHREAD" line, recycles it otherwise; `leftAs` names
+// where a deletion that could not finish left it.
+void Execution::RemoveFileOfLine(const std::wstring& line, const std::wstring& path, std::wstring& leftAs) {
+    if (IsMoveShredLine(line) && NameCountOf(path).value_or(1) > 1) {
+        // Overwriting would destroy the file under its other names too.
+        if (DeleteToRecycleBin(path, &leftAs)) {
+            AddReportLine(app_.report, app_.options, kShreddedNamesNot + path);
+            ++summary_.errors;
+        }
+    } else if (IsMoveShredLine(line)) {
+        host_.SetStatus(StatusPanel::Second, kShredWait + std::wstring(LastPathComponent(path)));
+        (void)ShredFile(app_.flags, host_, path, &leftAs);
+    } else {
+        (void)DeleteToRecycleBin(path, &leftAs);
     }
 }
 
@@ -585,71 +636,90 @@ bool TargetChangedSincePreview(CopyStatus status) {
 }
 
 Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
-    const bool reverse = app_.todo.GetState(q) == LineState::Reverse;
+    CopyAttempt attempt;
+    attempt.reverse = app_.todo.GetState(q) == LineState::Reverse;
     // A file the preview found missing on the target is created straight
     // away: looking at the target first costs about as much as copying a
     // small file (under Wine a name that is not there means a scan of its
     // folder). Should the target or its folder have changed since, the copy
     // touches nothing and the full checks run after all.
-    bool quick = LineQualifier(line) == kQualifierNew && !reverse;
-    for (;;) {
-        std::wstring left = ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, label_, Side::Left), right = ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, label_, Side::Right);
-        if (RefusedAsRelative(left) || RefusedAsRelative(right)) {
-            DisableMoveSourceDeletion(q);
-            return CopyOutcome::Next;
-        }
-        const std::wstring& source = reverse ? right : left;
-        const std::wstring& target = reverse ? left : right;
-        // A copy still waiting for its flush is held open: settled first
-        // when this line reads or replaces it.
-        if (app_.copies.Unsettled().Holds(source) || app_.copies.Unsettled().Holds(target)) SettleCopies();
-        // A link where the copy would go, or on the way there, is not
-        // written through. A new file's own name was not there at the
-        // preview; should one stand there now, the copy finds it.
-        if (quick ? links_.BehindLink(target) : links_.IsLink(target)) {
-            AddReportLine(app_.report, app_.options, kLinkInTheWay + target);
-            ++summary_.errors;
-            DisableMoveSourceDeletion(q);
-            return CopyOutcome::Next;
-        }
+    attempt.quick = LineQualifier(line) == kQualifierNew && !attempt.reverse;
+    const RetryDecision decision = copyFailure_.Run(
+        host_, [&] { return TryCopy(q, line, attempt); },
+        [&] {
+            return ReportFailedCopy(attempt.copy.status, attempt.source, attempt.target, attempt.note,
+                                    attempt.copy.noRoomBesideOld);
+        });
+    if (decision == RetryDecision::Done) return attempt.outcome;
+    return GiveUpCopy(q, decision, attempt.source, attempt.target);
+}
 
-        const std::wstring note = ProtectionNote(quick ? INVALID_FILE_ATTRIBUTES : AttributesOf(target));
-        if (!note.empty() && !MayOverwriteProtected(note, target)) {
-            DisableMoveSourceDeletion(q);
-            AddReportLine(app_.report, app_.options, kNotOverwrittenReport + target);
-            ++summary_.skipped;
-            return CopyOutcome::Untouched;
-        }
-        if (!quick && !PrepareTarget(q, line, target)) return CopyOutcome::Next;
-        // The drive is asked about before the first copy to it, and after a failed one.
-        if (!SamePath(DriveRootOf(target), readyRoot_) && TargetDriveGone(target)) return CopyOutcome::Stop;
-
-        // The total counts what was copied: a copy that failed or was broken
-        // off gives back the bytes it had written on its way.
-        const double bytesBefore = app_.pass.execTotals.CopiedBytes;
-        CopyResult copy =
-            CopyFileWithProgress(app_, host_, source, target, quick ? TargetKind::MustBeNew : TargetKind::Any);
-        if (copy.status != CopyStatus::Done) app_.pass.execTotals.CopiedBytes = bytesBefore;
-        if (copy.status != CopyStatus::Done && !copy.cancelled() && TargetDriveGone(target)) return CopyOutcome::Stop;
-        if (quick && TargetChangedSincePreview(copy.status)) {
-            quick = false;
-            continue;
-        }
-        if (copy.status == CopyStatus::Done) CompleteCopy(app_, host_, source, target, copy);
-        if (copy.status != CopyStatus::Done) app_.pass.execTotals.CopiedBytes = bytesBefore;
-        if (copy.status == CopyStatus::Done) {
-            RecordCopy(q, reverse, source, target);
-            if (app_.copies.Unsettled().Full()) ReportUnsettled(app_.copies.Unsettled().SettleInBackground());
-            return CopyOutcome::Next;
-        }
-        if (copy.cancelled()) {
-            app_.flags.BreakFlag = true;
-            stop_ = 1;
-            return CopyOutcome::Stop;
-        }
-        const int answer = ReportFailedCopy(copy.status, source, target, note, copy.noRoomBesideOld);
-        if (answer != kAnswerRetry) return GiveUpCopy(q, answer, source, target);
+// One attempt at a copy line: Failed when the copy failed in a way the
+// person may retry; Done otherwise, with what follows in `attempt.outcome`.
+AttemptResult Execution::TryCopy(int q, const std::wstring& line, CopyAttempt& attempt) {
+    auto done = [&attempt](CopyOutcome outcome) {
+        attempt.outcome = outcome;
+        return AttemptResult::Done;
+    };
+    std::wstring left = ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, label_, Side::Left),
+                 right = ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, label_, Side::Right);
+    if (RefusedAsRelative(left) || RefusedAsRelative(right)) {
+        DisableMoveSourceDeletion(q);
+        return done(CopyOutcome::Next);
     }
+    attempt.source = attempt.reverse ? right : left;
+    attempt.target = attempt.reverse ? left : right;
+    const std::wstring& source = attempt.source;
+    const std::wstring& target = attempt.target;
+    const bool quick = attempt.quick;
+    // A copy still waiting for its flush is held open: settled first
+    // when this line reads or replaces it.
+    if (app_.copies.Unsettled().Holds(source) || app_.copies.Unsettled().Holds(target)) SettleCopies();
+    // A link where the copy would go, or on the way there, is not
+    // written through. A new file's own name was not there at the
+    // preview; should one stand there now, the copy finds it.
+    if (quick ? links_.BehindLink(target) : links_.IsLink(target)) {
+        AddReportLine(app_.report, app_.options, kLinkInTheWay + target);
+        ++summary_.errors;
+        DisableMoveSourceDeletion(q);
+        return done(CopyOutcome::Next);
+    }
+
+    attempt.note = ProtectionNote(quick ? INVALID_FILE_ATTRIBUTES : AttributesOf(target));
+    if (!attempt.note.empty() && !MayOverwriteProtected(attempt.note, target)) {
+        DisableMoveSourceDeletion(q);
+        AddReportLine(app_.report, app_.options, kNotOverwrittenReport + target);
+        ++summary_.skipped;
+        return done(CopyOutcome::Untouched);
+    }
+    if (!quick && !PrepareTarget(q, line, target)) return done(CopyOutcome::Next);
+    // The drive is asked about before the first copy to it, and after a failed one.
+    if (!SamePath(DriveRootOf(target), readyRoot_) && TargetDriveGone(target)) return done(CopyOutcome::Stop);
+
+    // The total counts what was copied: a copy that failed or was broken
+    // off gives back the bytes it had written on its way.
+    const double bytesBefore = app_.pass.execTotals.CopiedBytes;
+    CopyResult& copy = attempt.copy;
+    copy = CopyFileWithProgress(app_, host_, source, target, quick ? TargetKind::MustBeNew : TargetKind::Any);
+    if (copy.status != CopyStatus::Done) app_.pass.execTotals.CopiedBytes = bytesBefore;
+    if (copy.status != CopyStatus::Done && !copy.cancelled() && TargetDriveGone(target)) return done(CopyOutcome::Stop);
+    if (quick && TargetChangedSincePreview(copy.status)) {
+        attempt.quick = false;
+        return AttemptResult::Repeat;
+    }
+    if (copy.status == CopyStatus::Done) CompleteCopy(app_, host_, source, target, copy);
+    if (copy.status != CopyStatus::Done) app_.pass.execTotals.CopiedBytes = bytesBefore;
+    if (copy.status == CopyStatus::Done) {
+        RecordCopy(q, attempt.reverse, source, target);
+        if (app_.copies.Unsettled().Full()) ReportUnsettled(app_.copies.Unsettled().SettleInBackground());
+        return done(CopyOutcome::Next);
+    }
+    if (copy.cancelled()) {
+        app_.flags.BreakFlag = true;
+        stop_ = 1;
+        return done(CopyOutcome::Stop);
+    }
+    return AttemptResult::Failed;
 }
 
 // Asks before a read-only, hidden or system target is overwritten; a target
@@ -717,10 +787,10 @@ void Execution::ReportUnsettled(const std::vector<UnsettledCopies::Failure>& fai
     }
 }
 
-// Reports a copy that failed and returns what is to be done: Retry, Ignore,
-// All (ignore, and copy it by the console script later) or Abort. A quiet
-// run ignores and shows the alert colour.
-int Execution::ReportFailedCopy(CopyStatus status, const std::wstring& source, const std::wstring& target,
+// Reports a copy that failed, shows the alert colour and returns the text of
+// the question to the person: Retry, Ignore, All (ignore, and copy it by the
+// console script later) or Abort.
+std::optional<std::wstring> Execution::ReportFailedCopy(CopyStatus status, const std::wstring& source, const std::wstring& target,
                                 const std::wstring& note, std::uint64_t noRoomBesideOld) {
     std::wstring message = CopyErrorText(status, source, target, note);
     AddReportLine(app_.report, app_.options, message);
@@ -735,17 +805,14 @@ int Execution::ReportFailedCopy(CopyStatus status, const std::wstring& source, c
     host_.Changed(kListPart);
     ++summary_.errors;
     ShowPanelColour(app_.display, host_, PanelColour::Alert);
-    // A quiet run ignores the failed copy without asking.
-    return copyError_.Ask(host_, ChoiceBox(ChoiceKind::Error, kButtonAbort | kButtonRetry | kButtonIgnore | kButtonAll,
-                                           message + L"\r\n\r\n(All = Ignore all but try to copy by console later)")
-                                     .NotAskedFromQuietLevel(1, kAnswerIgnore));
+    return message + L"\r\n\r\n(All = Ignore all but try to copy by console later)";
 }
 
-Execution::CopyOutcome Execution::GiveUpCopy(int q, int answer, const std::wstring& source,
+Execution::CopyOutcome Execution::GiveUpCopy(int q, RetryDecision decision, const std::wstring& source,
                                              const std::wstring& target) {
     DisableMoveSourceDeletion(q);
-    if (answer == kAnswerIgnore) return CopyOutcome::Next;
-    if (answer == kAnswerAll) {
+    if (decision == RetryDecision::Ignore) return CopyOutcome::Next;
+    if (decision == RetryDecision::All) {
         script_.AddCopy(source, target);
         return CopyOutcome::Next;
     }
@@ -758,6 +825,6 @@ Execution::CopyOutcome Execution::GiveUpCopy(int q, int answer, const std::wstri
 
 }  // namespace
 
-ExecutionSummary ExecuteList(AppState& app, Host& host, ExecSender sender) {
-    return Execution(app, host, sender).Run();
+ExecutionSummary ExecuteList(AppState& app, Host& host, Origin origin) {
+    return Execution(app, host, origin).Run();
 }

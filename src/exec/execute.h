@@ -6,10 +6,7 @@
 
 #include "system/host.h"
 #include "state/app_state.h"
-
-// Who started the execution: a button (it then owns the BusyFlag and the
-// totals and writes the summary), or a batch pass of the program.
-enum class ExecSender { Program, ManualExecuteButton, BatchExecuteButton };
+#include "state/origin.h"
 
 // What one execution did, for the batch pass and the unattended run.
 struct ExecutionSummary {
@@ -35,6 +32,7 @@ inline constexpr wchar_t kSkippedStatus[] = L",  Skipped: ";
 // Walks the list once and carries out every Enabled or Reverse line: creates
 // folders, copies, deletes (to the recycle bin, or shredding for "SHREAD"
 // lines), marks and disables the lines it passed, reports every action and
-// failure, and asks about protected targets and failed copies. A button
-// start first asks the busy guard.
-ExecutionSummary ExecuteList(AppState& app, Host& host, ExecSender sender);
+// failure, and asks about protected targets and failed copies. A start that
+// owns its run first asks the busy guard; a batch pass's starts just above
+// its new block.
+ExecutionSummary ExecuteList(AppState& app, Host& host, Origin origin);

@@ -79,11 +79,11 @@ void ApplySpecialFolderCodes(const AppState& app, std::wstring& line) {
         ReplaceAllNoCase(app.environment.DefaultBackupDir, L"%backup%", line);
 }
 
-std::wstring BuildLine(AppState& app, Sender sender, std::wstring source, std::wstring target) {
+std::wstring BuildLine(AppState& app, Origin origin, std::wstring source, std::wstring target) {
     NormaliseJob(app);
     const JobSettings& job = app.job;
     const ProgramOptions& options = app.options;
-    const bool byUser = sender == Sender::Button;
+    const bool byUser = TakesPaneFolders(origin);
 
     UpperFirstLetter(source);
     UpperFirstLetter(target);
@@ -138,20 +138,20 @@ std::wstring BuildLine(AppState& app, Sender sender, std::wstring source, std::w
 
 std::wstring_view ModeCaption(CopyMode mode) { return kModeCaptions[static_cast<int>(mode)]; }
 
-std::wstring BuildBatchLine(AppState& app, Host& host, Sender sender) {
-    if (sender == Sender::Button)
-        return BuildLine(app, sender, app.display.PaneFolder(Side::Left), app.display.PaneFolder(Side::Right));
-    return BuildLine(app, sender, app.job.SourceDir, app.job.TargetDir);
+std::wstring BuildBatchLine(AppState& app, Host& host, Origin origin) {
+    if (TakesPaneFolders(origin))
+        return BuildLine(app, origin, app.display.PaneFolder(Side::Left), app.display.PaneFolder(Side::Right));
+    return BuildLine(app, origin, app.job.SourceDir, app.job.TargetDir);
 }
 
 std::wstring JobHeaderText(AppState& app) {
-    const std::wstring line = BuildLine(app, Sender::Program, app.job.SourceDir, app.job.TargetDir);
+    const std::wstring line = BuildLine(app, Origin::Program, app.job.SourceDir, app.job.TargetDir);
     return JobHeaderLine(ModeCaption(app.job.Mode), line);
 }
 
-void AddJobToBatch(AppState& app, Host& host, Sender sender) {
-    if (sender == Sender::Button) {
-        app.batch.lines.push_back(BuildBatchLine(app, host, sender));
+void AddJobToBatch(AppState& app, Host& host, Origin origin) {
+    if (!AddsToBatchPass(origin)) {
+        app.batch.lines.push_back(BuildBatchLine(app, host, origin));
         ShowPage(app.display, host, Page::Batch);
         host.Changed(kControlsPart);
         return;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "state/app_state.h"
+#include "state/origin.h"
 
 // Caption of a copy mode, as the Mode group and the job headers show it.
 [[nodiscard]] std::wstring_view ModeCaption(CopyMode mode);
@@ -15,16 +16,16 @@
 // size fields of app.job in place, puts "*.*" into empty include masks,
 // switches off both halves of a contradictory new-only/existing-only pair and
 // turns dated-name format 0 into 1, as the preview relies on.
-// With Sender::Button the folders come from the directory panes and the
+// Started by a person, the folders come from the directory panes and the
 // shortcuts ("\=", "\==", "\==="), drive names and special-folder codes are
-// written as the options ask; with Sender::Program the line names
+// written as the options ask; started by the program, the line names
 // JobSettings' SourceDir and TargetDir (only "\===" is written).
-[[nodiscard]] std::wstring BuildBatchLine(AppState& app, Host& host, Sender sender);
+[[nodiscard]] std::wstring BuildBatchLine(AppState& app, Host& host, Origin origin);
 
 // "# == " + mode caption + " - " + batch line (program form) + " ==".
 [[nodiscard]] std::wstring JobHeaderText(AppState& app);
 
-// With Sender::Button: appends the line to the batch script, shows the Batch
-// page and tells the host that the state changed. With Sender::Program:
-// appends the job header to the to-do list and reports it.
-void AddJobToBatch(AppState& app, Host& host, Sender sender);
+// Started by a person: appends the line to the batch script, shows the Batch
+// page and tells the host that the state changed. As a step of a batch pass:
+// appends the job header to the pass's to-do list and reports it.
+void AddJobToBatch(AppState& app, Host& host, Origin origin);

@@ -180,8 +180,8 @@ namespace {
 // the summary. A step that returns false ends the preview there.
 class PreviewRun {
 public:
-    PreviewRun(AppState& app, Host& host, Sender sender)
-        : app_(app), host_(host), job_(app.job), flags_(app.flags), pass_(app.pass), manual_(sender == Sender::Button), ctx_(app, host) {}
+    PreviewRun(AppState& app, Host& host, Origin origin)
+        : app_(app), host_(host), job_(app.job), flags_(app.flags), pass_(app.pass), manual_(OwnsRun(origin)), ctx_(app, host) {}
 
     void Run() {
         if (manual_ && !StartManualPreview()) return;
@@ -206,7 +206,7 @@ private:
         job_.SourceDir = app_.display.PaneFolder(Side::Left);
         job_.TargetDir = app_.display.PaneFolder(Side::Right);
         flags_.StartTime = TickMilliseconds();
-        ClearTodoList(app_.todo, app_.report, app_.flags, app_.display, host_, Sender::Program);
+        ClearTodoList(app_.todo, app_.report, app_.flags, app_.display, host_, Origin::Program);
         app_.report.Clear();
         host_.Changed(kReportPart);
         pass_.DatedDirName = DatedDirName(app_, NowLocal());
@@ -216,7 +216,7 @@ private:
     // The job header, which also tidies the job's texts. Excluding every
     // file would list nothing, so such an exclusion is dropped with a note.
     void WriteJobHeader() {
-        AddJobToBatch(app_, host_, Sender::Program);
+        AddJobToBatch(app_, host_, Origin::Program);
         pass_.ReverseFlag = false;
         if (job_.ExcludeFileMasks.find(L"*.*") != std::wstring::npos) {
             job_.ExcludeFileMasks.clear();
@@ -444,8 +444,8 @@ private:
 
 }  // namespace
 
-void RunPreview(AppState& app, Host& host, Sender sender) {
+void RunPreview(AppState& app, Host& host, Origin origin) {
     app.phases.StartUpEnds();
     PhaseClock::Scope timing(app.phases, Phase::Preview);
-    PreviewRun(app, host, sender).Run();
+    PreviewRun(app, host, origin).Run();
 }

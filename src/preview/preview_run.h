@@ -9,6 +9,7 @@
 
 #include "system/date_time.h"
 #include "state/app_state.h"
+#include "state/origin.h"
 
 // Items of the dated-name list; the format is the item text from its third
 // character on. Item 0 is a caption and stands for item 1.
@@ -21,13 +22,13 @@ inline constexpr std::array<std::wstring_view, 7> kDatedNameItems = {
 // selects. Moves the option from item 0 (or no selection) to item 1.
 std::wstring DatedDirName(AppState& app, const DateTime& time);
 
-// The preview. Sender::Button: a manual preview that starts from an empty
-// list and report, takes the folders of the two panes and holds the
+// The preview. Started by a person: a manual preview that starts from an
+// empty list and report, takes the folders of the two panes and holds the
 // BusyFlag while it walks. The window runs the busy guard before it calls
 // this; a start while the BusyFlag is set is refused here without a word.
-// Sender::Program: the batch form, which appends to the list of the batch
-// pass, keeps the running totals and leaves the BusyFlag to the pass.
-void RunPreview(AppState& app, Host& host, Sender sender);
+// As a step of a batch pass: the batch form, which appends to the list of
+// the pass, keeps the running totals and leaves the BusyFlag to the pass.
+void RunPreview(AppState& app, Host& host, Origin origin);
 
 // The other side's folder for a job that keeps the source path: base + the
 // drive letter + "(#)" + the path after "X:\"; a network path goes below

@@ -185,9 +185,6 @@ struct Outcome {
     int UnattendedWarnings = 0;
 };
 
-// Who started an operation: the user by a button, or the program itself.
-enum class Sender { Program, Button };
-
 struct AppState {
     JobSettings job;
     ProgramOptions options;

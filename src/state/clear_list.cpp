@@ -6,9 +6,9 @@
 // ---- Clear ----------------------------------------------------------------
 
 void ClearTodoList(ToDoList& list, ReportLog& report, RunFlags& flags, DisplayState& display, Host& host,
-                   Sender sender) {
+                   Origin origin) {
     // The list of a running job stays when the user presses C meanwhile.
-    if (!(sender == Sender::Button && flags.BusyFlag)) {
+    if (!(StartsFreshReport(origin) && flags.BusyFlag)) {
         list.Clear();
         host.Changed(kListPart);
     }
@@ -20,7 +20,7 @@ void ClearTodoList(ToDoList& list, ReportLog& report, RunFlags& flags, DisplaySt
     flags.BreakFlag = false;
     ShowListHint(display, host, true);
     host.ProcessMessages();
-    if (sender == Sender::Button) {
+    if (StartsFreshReport(origin)) {
         report.Clear();
         host.Changed(kReportPart);
     }

@@ -14,8 +14,9 @@ class ToDoList;
 // beginning "ERR" or "#-" are kept.
 void AddReportLine(ReportLog& report, const ProgramOptions& options, std::wstring_view text);
 
-// The path of a line on one side (ResolveLinePath against the list); a path
-// that stays relative is reported as "ERROR getDirL: " / "ERROR getDirR: ".
+// The path of a line on one side (ResolveLinePath against the list). A path
+// that stays relative gets the report line "ERROR getDirL: " + path (left
+// side) or "ERROR getDirR: " + path (right side), the texts of the report.
 [[nodiscard]] std::wstring ResolveLinePathReportingFailure(const ToDoList& list, ReportLog& report,
                                                            const ProgramOptions& options, std::wstring_view line,
                                                            int index, Side side);

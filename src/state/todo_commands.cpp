@@ -68,7 +68,7 @@ std::wstring FolderWithBackslash(const std::wstring& path) { return AddTrailingB
 
 }  // namespace
 
-void HandleLineClick(ToDoList& list, ReportLog& report, const ProgramOptions& options, DisplayState& display,
+void ExplainAndSettleFocusedLine(ToDoList& list, ReportLog& report, const ProgramOptions& options, DisplayState& display,
                      Host& host) {
     ShowPanelColour(display, host, PanelColour::Idle);
     ShowListHint(display, host, false);

@@ -13,7 +13,7 @@
 // keeps comment lines Disabled, turns a Reverse on lines that cannot be
 // reversed into Enabled, and passes a label's new state to its block when
 // its icon was clicked.
-void HandleLineClick(ToDoList& list, ReportLog& report, const ProgramOptions& options, DisplayState& display,
+void ExplainAndSettleFocusedLine(ToDoList& list, ReportLog& report, const ProgramOptions& options, DisplayState& display,
                      Host& host);
 
 // The selected lines.

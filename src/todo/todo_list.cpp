@@ -101,14 +101,14 @@ void ToDoList::ClearSelection() {
 
 void ToDoList::SetFocusedIndex(int index) { focused_ = InRange(index) ? index : -1; }
 
-void ToDoList::StateIconClick(int index) {
+void ToDoList::CycleLineState(int index) {
     if (!InRange(index)) return;
     SetState(index, NextStateOfCycle(GetState(index)));
     focused_ = index;
     iconHit_ = true;
 }
 
-void ToDoList::LineClick(int index) {
+void ToDoList::FocusLine(int index) {
     SetFocusedIndex(index);
     iconHit_ = false;
 }

@@ -58,9 +58,9 @@ public:
     // A click inside the line's state icon or Space on the focused line: moves
     // the state on by the cycle Enabled -> Disabled -> Reverse -> Enabled,
     // focuses the line and sets the icon-hit flag.
-    void StateIconClick(int index);
+    void CycleLineState(int index);
     // A click outside the icon: focuses the line, clears the icon-hit flag.
-    void LineClick(int index);
+    void FocusLine(int index);
     [[nodiscard]] bool IconHit() const { return iconHit_; }
     void ClearIconHit() { iconHit_ = false; }
 

@@ -420,9 +420,9 @@ void TodoView::OnButtonDown(int x, int y, bool control, bool shift) {
         anchor_ = index;
     }
     if (InPictureArea(x))
-        list_.StateIconClick(index);
+        list_.CycleLineState(index);
     else
-        list_.LineClick(index);
+        list_.FocusLine(index);
     SendMessageW(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
     InvalidateRect(hwnd_, nullptr, FALSE);
     dragging_ = true;
@@ -440,7 +440,7 @@ void TodoView::OnDrag(int y, bool control) {
     if (index == Caret() && y >= 0) return;
     SelectRange(anchor_, index, control);
     SendMessageW(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    list_.LineClick(index);
+    list_.FocusLine(index);
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
@@ -456,9 +456,9 @@ bool TodoView::OnKeyDown(WPARAM key) {
             if (control) {
                 list_.SetSelected(caret, !list_.IsSelected(caret));
                 anchor_ = caret;
-                list_.LineClick(caret);
+                list_.FocusLine(caret);
             } else {
-                list_.StateIconClick(caret);
+                list_.CycleLineState(caret);
             }
             InvalidateRect(hwnd_, nullptr, FALSE);
             if (events_.click) events_.click();
@@ -492,7 +492,7 @@ void TodoView::MoveCaret(int index, bool control, bool shift) {
     }
     // Control alone moves the caret and leaves the selection as it is.
     SendMessageW(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    list_.LineClick(index);
+    list_.FocusLine(index);
     InvalidateRect(hwnd_, nullptr, FALSE);
     if (events_.click) events_.click();
 }

@@ -176,13 +176,13 @@ TEST_F(TodoMenuTest, DeleteCommandsDeleteTheFilesOfTheSelectedLines) {
     app.todo.SetSelected(1, true);
     g_promptText.clear();
     const UINT_PTR timer = SetTimer(nullptr, 0, 100, &AnswerYesLater);
-    EXPECT_TRUE(RunCommand(window, CommandId::DeleteRightFiles));
+    EXPECT_TRUE(window.RunCommand(CommandId::DeleteRightFiles));
     KillTimer(nullptr, timer);
     EXPECT_EQ(g_promptText, L"1 RIGHT file(s) to delete to Recycle bin.\r\n\r\nAre you sure ?");
     EXPECT_TRUE(tree.Exists(L"left\\a.txt"));
     EXPECT_FALSE(tree.Exists(L"right\\a.txt"));
     EXPECT_EQ(app.todo.GetState(1), LineState::Disabled);
-    EXPECT_FALSE(RunCommand(window, static_cast<CommandId>(42)));
+    EXPECT_FALSE(window.RunCommand(static_cast<CommandId>(42)));
 }
 
 namespace {

@@ -51,12 +51,12 @@ TEST(DataFolder, InstalledMaintainedOrPortable) {
     if (!documentsDataExisted) RemoveTreeForTesting(documentsData);
 }
 
-TEST(FormCreate, DerivesThePathsFromTheDataFolder) {
+TEST(PrepareStartState, DerivesThePathsFromTheDataFolder) {
     TestTree exe;
     exe.WriteFile(L"Maintain\\daily.bal", "x");
     AppState app;
     ShellState shell;
-    FormCreate(app, shell, exe.Root() + L"\\");
+    PrepareStartState(app, shell, exe.Root() + L"\\");
 
     EXPECT_EQ(app.environment.ExeFolder, exe.Root());
     EXPECT_EQ(app.environment.DataFolder, exe.Root() + L"\\Maintain");
@@ -74,12 +74,12 @@ TEST(FormCreate, DerivesThePathsFromTheDataFolder) {
 
     // A program at a drive root: the root's backslash goes too.
     AppState atRoot;
-    FormCreate(atRoot, shell, L"T:\\");
+    PrepareStartState(atRoot, shell, L"T:\\");
     EXPECT_EQ(atRoot.environment.ExeFolder, L"T:");
     EXPECT_EQ(atRoot.environment.SettingsFile, L"T:\\Fendra.ini");
 }
 
-TEST(FormShow, ResetsTheRunAndChoosesTheStartPage) {
+TEST(ApplyStartSettings, ResetsTheRunAndChoosesTheStartPage) {
     struct Case {
         const char* name;
         bool settingsFile;
@@ -101,7 +101,7 @@ TEST(FormShow, ResetsTheRunAndChoosesTheStartPage) {
         AppState app;
         ShellState shell;
         ScriptedHost host{app};
-        FormCreate(app, shell, exe.Root());
+        PrepareStartState(app, shell, exe.Root());
         shell.arguments = c.arguments;
         app.flags.BusyFlag = true;
         app.flags.BreakFlag = true;
@@ -110,7 +110,7 @@ TEST(FormShow, ResetsTheRunAndChoosesTheStartPage) {
         app.job.DeleteSource = DeleteSourceState::Shred;
         app.job.CompareFileSize = false;
         app.job.OldVersionStamp = L'3';
-        FormShow(app, shell, host, kMetrics);
+        ApplyStartSettings(app, shell, host, kMetrics);
 
         EXPECT_EQ(shell.shownPage, c.expected);
         ASSERT_FALSE(host.pages.empty());
@@ -135,17 +135,17 @@ TEST(FormShow, ResetsTheRunAndChoosesTheStartPage) {
     }
 }
 
-TEST(FormShow, AMissingDataFolderIsReportedInABoxOrInTheUnattendedReport) {
+TEST(ApplyStartSettings, AMissingDataFolderIsReportedInABoxOrInTheUnattendedReport) {
     for (bool unattended : {false, true}) {
         SCOPED_TRACE(unattended);
         AppState app;
         ShellState shell;
         ScriptedHost host{app};
         TestTree exe;
-        FormCreate(app, shell, exe.Root());
+        PrepareStartState(app, shell, exe.Root());
         app.environment.DataFolder = exe.Path(L"vanished");
         if (unattended) shell.arguments = {L"", L"/Rs"};
-        FormShow(app, shell, host, kMetrics);
+        ApplyStartSettings(app, shell, host, kMetrics);
         const std::wstring text = kDataFolderFailedText + exe.Path(L"vanished");
         auto errors = host.PromptTexts(ScriptedHost::Prompt::Error);
         if (unattended) {
@@ -181,15 +181,15 @@ TEST(UnattendedShowCommand, MinimisedAndActivatedOnlyWhenTheStartAskedForActivat
 // An unattended start asks no drive types for a page nobody sees: the
 // removable drive is looked for when the sync target is offered (the window
 // restored) or a "?:" line needs it.
-TEST(FormShow, AnUnattendedStartOffersTheSyncTargetOnlyLater) {
+TEST(ApplyStartSettings, AnUnattendedStartOffersTheSyncTargetOnlyLater) {
     TestTree exe(L"T:\\fendra-show-test");
     AppState app;
     ShellState shell;
     ScriptedHost host{app};
-    FormCreate(app, shell, exe.Root());
+    PrepareStartState(app, shell, exe.Root());
     shell.arguments = {exe.Path(L"job.bal"), L"/Rs"};
     app.environment.RemovableDrive = L's';  // from an earlier run: forgotten
-    FormShow(app, shell, host, kMetrics);
+    ApplyStartSettings(app, shell, host, kMetrics);
     EXPECT_EQ(app.environment.RemovableDrive, 0);
     EXPECT_TRUE(shell.simple.syncTarget.empty());
 
@@ -228,17 +228,17 @@ TEST(BackupDir, StaysOnlyOnASuitableDriveWhenItExists) {
     }
 }
 
-TEST(FormActivate, KeepsTheSecondArgumentOnlyWithBatchLines) {
+TEST(RunActivationJobs, KeepsTheSecondArgumentOnlyWithBatchLines) {
     // "/x" asks for no run, so only the keeping shows.
     AppState app;
     ShellState shell;
     ScriptedHost host{app};
     shell.arguments = {L"daily.bal", L"/x"};
-    FormActivate(app, shell, host);
+    RunActivationJobs(app, shell, host);
     EXPECT_FALSE(shell.hasSecondArgument);
 
     app.batch.lines = {L"C:\\a > D:\\b /u"};
-    FormActivate(app, shell, host);
+    RunActivationJobs(app, shell, host);
     EXPECT_TRUE(shell.hasSecondArgument);
     EXPECT_EQ(shell.secondArgument, L"/x");
 }
@@ -255,7 +255,7 @@ TEST(PanelColour, PlainLookShowsEveryStateNeutral) {
 // program's own: the source proposed is the person's documents, and the
 // target is the backup folder, the last target saved, or the nearest folder
 // towards the backup folder, never the program's folder.
-TEST(FormShow, ProposesTheDocumentsAsSourceAndNeverTheProgramFolderAsTarget) {
+TEST(ApplyStartSettings, ProposesTheDocumentsAsSourceAndNeverTheProgramFolderAsTarget) {
     TestTree exe(L"T:\\fendra-defaults-test");
     exe.MakeDir(L"last source");
     exe.MakeDir(L"last target");
@@ -290,8 +290,8 @@ TEST(FormShow, ProposesTheDocumentsAsSourceAndNeverTheProgramFolderAsTarget) {
         AppState app;
         ShellState shell;
         ScriptedHost host{app};
-        FormCreate(app, shell, exe.Root());
-        FormShow(app, shell, host, kMetrics);
+        PrepareStartState(app, shell, exe.Root());
+        ApplyStartSettings(app, shell, host, kMetrics);
         SetCurrentDirectoryW(L"C:\\");
         EXPECT_EQ(app.display.leftPaneFolder, c.left);
         EXPECT_EQ(app.display.rightPaneFolder, c.right);

@@ -430,7 +430,7 @@ TEST(MainWindowUnattended, StartsMinimisedWithoutControlsAndShowsTheStateWhenRes
 // The System folders picture lies beyond the Options page's design width: a
 // window of its design size shows none of it, a widened one shows it whole.
 TEST_F(MainWindowTest, TheSystemFoldersPictureShowsOnlyInAWidenedWindow) {
-    window.DesignSize();
+    window.ResizeToDesignSize();
     window.SelectPage(Page::Options);
     HWND page = window.Options().Handle();
     HWND picture = GetDlgItem(page, static_cast<int>(CommandId::SystemFolders));

@@ -38,7 +38,7 @@ protected:
 
 TEST_F(BatchCommandsTest, NewLoadSaveAndTheCurrentFile) {
     app.batch.lines = {L"old text"};
-    EXPECT_TRUE(StartNewBatch(app, host, BatchSender::Button));
+    EXPECT_TRUE(StartNewBatch(app, host, Origin::BatchPage));
     EXPECT_EQ(app.batch.lines, std::vector<std::wstring>{kNewBatchLine});
     EXPECT_EQ(app.environment.DefaultBatchFile, tree.Path(L"data\\New.bal"));
     EXPECT_EQ(host.caption, L" Fendra - " + tree.Path(L"data\\New.bal"));
@@ -79,7 +79,7 @@ TEST_F(BatchCommandsTest, NewWhileBusyKeepsTheEditor) {
     app.flags.BusyFlag = true;
     app.batch.lines = {L"keep"};
     host.answers = {kAnswerYes};
-    EXPECT_FALSE(StartNewBatch(app, host, BatchSender::Button));
+    EXPECT_FALSE(StartNewBatch(app, host, Origin::BatchPage));
     EXPECT_EQ(app.batch.lines, std::vector<std::wstring>{L"keep"});
     EXPECT_EQ(host.prompts.size(), 1u);
 }
@@ -88,7 +88,7 @@ TEST_F(BatchCommandsTest, BatchRunLogsTheUseUnlessBroken) {
     app.options.SaveLastExecDate = UsageLogging::On;
     app.batch.lines = {Job(L"/u")};
     host.answers = {kAnswerYes};  // create the target now
-    BatchPassResult r = RunBatchScript(app, host, BatchSender::Button, false);
+    BatchPassResult r = RunBatchScript(app, host, Origin::BatchPage, false);
     EXPECT_FALSE(r.broken);
     EXPECT_TRUE(tree.Exists(L"dst\\a.txt"));
     IniFile settings(app.environment.SettingsFile);
@@ -101,7 +101,7 @@ TEST_F(BatchCommandsTest, BatchRunLogsTheUseUnlessBroken) {
     ASSERT_TRUE(settings.WriteString(section, kKeyTotCopykByte, L"7").ok());
     tree.WriteFile(L"src\\b.txt", "b");
     host.onProcessMessages = [this](int) { app.flags.BreakFlag = true; };
-    r = RunBatchScript(app, host, BatchSender::Button, false);
+    r = RunBatchScript(app, host, Origin::BatchPage, false);
     EXPECT_TRUE(r.broken);
     EXPECT_EQ(settings.ReadString(section, kKeyTotCopykByte, L""), L"7");
     EXPECT_NE(host.caption.find(L"kB: 7"), std::wstring::npos);
@@ -146,7 +146,7 @@ TEST_F(BatchCommandsTest, NoBatchPassRunsALineWhoseSwitchItsModeCannotCarryOut) 
         app.report.Clear();
         BatchPassResult r;
         if (pass == Pass::BatchRun) {
-            r = RunBatchScript(app, host, BatchSender::Button, false);
+            r = RunBatchScript(app, host, Origin::BatchPage, false);
         } else {
             r = PreviewBatchScript(app, host);
             ExecuteBatchList(app, host, false);

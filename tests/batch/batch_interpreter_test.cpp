@@ -236,6 +236,25 @@ TEST_F(BatchPassTest, SourceAndTargetAnswersAbortCancelAndYes) {
               L"Create Target directory now: \r\n\r\n(No=Create later, Cancel=Skip)\r\n\r\n" + tree.Path(L"made\\deep"));
 }
 
+// A folder the person agreed to make that cannot be made (a file of that
+// name stands in the way) skips its line with the line's note; the next
+// line runs.
+TEST_F(BatchPassTest, AFolderThatCannotBeMadeSkipsItsLine) {
+    tree.WriteFile(L"blocked", "a file where a folder should go");
+    tree.MakeDir(L"out");
+    Script({L"{root}\\blocked\\src\\*.* > {root}\\out /u", L"{root}\\src2\\*.* > {root}\\blocked\\deep /u",
+            L"{root}\\src2\\*.* > {root}\\out /u"});
+    host.answers = {kAnswerYes, kAnswerYes};
+    BatchPassResult r = RunBatch(app, host, BatchMode::Run);
+    EXPECT_EQ(host.prompts.size(), 2u);
+    EXPECT_TRUE(TodoHas(L"#-# WARNING: Source Directory not found: " + tree.Path(L"blocked\\src")));
+    EXPECT_TRUE(TodoHas(L"#-# ERROR: Unable to create Target Dir: " + tree.Path(L"blocked\\deep")));
+    EXPECT_EQ(tree.ReadFile(L"blocked"), "a file where a folder should go");
+    EXPECT_EQ(tree.ReadFile(L"out\\c.txt"), "gamma");
+    EXPECT_EQ(r.skippedLines, 2);
+    EXPECT_FALSE(r.broken);
+}
+
 TEST_F(BatchPassTest, AskLetterNoSkipsTheLineAndCancelBreaks) {
     tree.MakeDir(L"o1");
     tree.MakeDir(L"o2");

@@ -28,7 +28,7 @@ protected:
 
 TEST_F(SimplePanelTest, BackupPreviewWritesTheLineWithTheSourcePath) {
     host.answers = {kAnswerNo};  // the target folder below the backup is made by the execution
-    EXPECT_TRUE(RunSimplePanel(app, host, fields, L'u'));
+    EXPECT_TRUE(PreviewSimpleJob(app, host, fields, L'u'));
     EXPECT_EQ(fields.backSource, tree.Path(L"Docs"));
     ASSERT_EQ(app.batch.lines.size(), 3u);
     EXPECT_EQ(app.batch.lines[0], L"# - new -");
@@ -42,7 +42,7 @@ TEST_F(SimplePanelTest, BackupPreviewWritesTheLineWithTheSourcePath) {
     // Skipped (Cancel to making the target): nothing listed, nothing to execute.
     host.Reset();
     host.answers = {kAnswerCancel};
-    EXPECT_FALSE(RunSimplePanel(app, host, fields, L'u'));
+    EXPECT_FALSE(PreviewSimpleJob(app, host, fields, L'u'));
     EXPECT_EQ(host.status[1], kSimpleNotListed);
     EXPECT_EQ(app.display.Colour, PanelColour::Alert);
 }
@@ -52,7 +52,7 @@ TEST_F(SimplePanelTest, RootSourceTurnsIncludeSourcePathOff) {
     fields.backTarget = tree.Path(L"Backup");
     fields.backSubdirs = true;
     host.defaultAnswer = kAnswerCancel;  // stop the preview at its first question
-    RunSimplePanel(app, host, fields, L'o');
+    PreviewSimpleJob(app, host, fields, L'o');
     EXPECT_FALSE(app.options.SimpleIncSrcPath);
     EXPECT_EQ(host.waitTexts.front(), kIncludeSourcePathOff);
     EXPECT_EQ(host.waitOpen, 0);
@@ -61,13 +61,13 @@ TEST_F(SimplePanelTest, RootSourceTurnsIncludeSourcePathOff) {
 
 TEST_F(SimplePanelTest, SyncPageAndWrongDirectories) {
     fields.syncSubdirs = false;
-    EXPECT_TRUE(RunSimplePanel(app, host, fields, L'm'));
+    EXPECT_TRUE(PreviewSimpleJob(app, host, fields, L'm'));
     EXPECT_EQ(app.batch.lines[1], L"# Simple sync ");
     EXPECT_EQ(app.batch.lines[2], tree.Path(L"Docs\\*.* > ") + tree.Path(L"Backup  /m"));
 
     fields.syncTarget = L"relative\\dir";
     app.batch.lines = {L"keep"};
-    EXPECT_FALSE(RunSimplePanel(app, host, fields, L'U'));
+    EXPECT_FALSE(PreviewSimpleJob(app, host, fields, L'U'));
     EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Info), std::vector<std::wstring>{kWrongDirectories});
     EXPECT_EQ(app.batch.lines, std::vector<std::wstring>{L"keep"});
 }

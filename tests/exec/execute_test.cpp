@@ -27,8 +27,8 @@ protected:
     }
 
     int Add(const std::wstring& line, LineState state = LineState::Enabled) { return app.todo.Add(line, state); }
-    ExecutionSummary Run(ExecSender sender = ExecSender::ManualExecuteButton) {
-        return ExecuteList(app, host, sender);
+    ExecutionSummary Run(Origin origin = Origin::ManualPage) {
+        return ExecuteList(app, host, origin);
     }
     bool Reported(const std::wstring& line) const { return Contains(app.report.lines, line); }
     std::vector<std::wstring> Choices() const { return host.PromptTexts(ScriptedHost::Prompt::Choice); }
@@ -318,7 +318,7 @@ TEST_F(ExecuteTest, CopyErrorAnswers) {
         } releasing{app};
         releasing.lock = &hold;
         releasing.answers = {kAnswerRetry, kAnswerIgnore};
-        ExecutionSummary s = ExecuteList(app, releasing, ExecSender::ManualExecuteButton);
+        ExecutionSummary s = ExecuteList(app, releasing, Origin::ManualPage);
         EXPECT_EQ(tree.ReadFile(L"R\\held.txt"), "held");
         EXPECT_EQ(app.todo.Get(1)[1], L'>');
         // The copy succeeded on Retry, so the move's deletion went ahead.
@@ -626,6 +626,69 @@ TEST_F(ExecuteTest, UnfinishedShredIsAFailure) {
     EXPECT_TRUE(Reported(L"ERROR - Unable to delete file: " + path + L" (left as " + left + L"\\" + leftOver[0] + L")"));
 }
 
+// A deletion or a folder that fails is reported, counted and passed over
+// without a question: the item stays as it was, the line goes Disabled
+// without its mark, and the rest of the list is carried out.
+TEST_F(ExecuteTest, FailedDeletionsAndFoldersArePassedOver) {
+    struct Case {
+        const char* what;
+        const wchar_t* stuck;  // made to refuse renaming and deleting
+        bool folder;
+        std::wstring line;
+        std::wstring reported;
+    } cases[] = {
+        {"recycling a file", L"R\\stuck.txt", false, L"* ## delete file\t >> stuck.txt",
+         L"ERROR - Unable to delete file: " + right + L"\\stuck.txt"},
+        // The move's copy is already on the right: the source may go.
+        {"shredding a file", L"L\\stuck.txt", false, L"*!## SHREAD SRC (move)\t >> " + left + L"\\stuck.txt",
+         L"ERROR - Unable to delete file: " + left + L"\\stuck.txt"},
+        {"recycling a folder", L"R\\stuck", true, L"$ ## delete DIRECTORY\t >> " + right + L"\\stuck",
+         L"ERROR - unable to del. Dir: " + right + L"\\stuck"},
+        {"making a folder", L"R\\stuck", false, L"[-" + left + L"\\stuck\\sub\t >> " + right + L"\\stuck\\sub",
+         L"ERROR create dir: " + right + L"\\stuck\\sub"},
+    };
+    app.options.DelNonEmptyDirsMirror = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.folder) {
+            tree.MakeDir(c.stuck);
+        } else {
+            tree.WriteFile(c.stuck, "kept");
+            tree.WriteFile(L"R\\stuck.txt", "kept");
+            tree.SetWriteTimeUtc(L"R\\stuck.txt", tree.WriteTimeUtc(c.stuck));
+        }
+        tree.WriteFile(L"L\\next.txt", "next");
+        DeleteFileW(tree.Path(L"R\\next.txt").c_str());
+        app.todo.Clear();
+        app.report.Clear();
+        host.Reset();
+        Add(Label(left, right));
+        const int line = Add(c.line);
+        Add(L"+-next.txt\t >> ");
+        ExecutionSummary s;
+        {
+            ImmutableFile immutable(tree.Path(c.stuck));
+            ASSERT_TRUE(immutable.ok());
+            s = Run();
+            EXPECT_TRUE(tree.Exists(c.stuck));
+        }
+        EXPECT_TRUE(Reported(c.reported)) << testing::PrintToString(app.report.lines);
+        EXPECT_EQ(s.errors, 1);
+        EXPECT_EQ(s.deletedFiles + s.deletedDirs, 0);
+        EXPECT_TRUE(Choices().empty());
+        EXPECT_FALSE(app.flags.BreakFlag);
+        EXPECT_EQ(app.todo.GetState(line), LineState::Disabled);
+        EXPECT_EQ(app.todo.Get(line), c.line) << "no mark";
+        EXPECT_EQ(tree.ReadFile(L"R\\next.txt"), "next");
+        if (c.folder) {
+            RemoveDirectoryW(tree.Path(c.stuck).c_str());
+        } else {
+            DeleteFileW(tree.Path(c.stuck).c_str());
+            DeleteFileW(tree.Path(L"R\\stuck.txt").c_str());
+        }
+    }
+}
+
 TEST_F(ExecuteTest, DeleteDirectoryLines) {
     tree.WriteFile(L"R\\full\\f.txt", "f");
     Add(Label(left, right));
@@ -683,7 +746,7 @@ TEST_F(ExecuteTest, BatchModeStartsAboveTheNewBlock) {
     Add(Label(left, right));
     Add(L"+-b.txt\t >> ");
     app.flags.StartTime = TickMilliseconds();
-    ExecutionSummary s = Run(ExecSender::Program);
+    ExecutionSummary s = Run(Origin::Program);
     EXPECT_TRUE(s.started);
     EXPECT_FALSE(tree.Exists(L"R\\a.txt"));
     EXPECT_TRUE(tree.Exists(L"R\\b.txt"));
@@ -702,7 +765,7 @@ TEST_F(ExecuteTest, JobHeaderSetsTheCaption) {
     } h{app};
     Add(L"# == D:\\x > E:\\y - /u job", LineState::Disabled);
     Add(L"# == no dash here", LineState::Disabled);
-    ExecuteList(app, h, ExecSender::ManualExecuteButton);
+    ExecuteList(app, h, Origin::ManualPage);
     EXPECT_EQ(h.pauses, std::vector<unsigned>{128});
     ASSERT_GE(h.captions.size(), 3u);
     EXPECT_EQ(h.captions[0], L" Fendra - - /u job");

@@ -100,7 +100,7 @@ TEST_F(WindowTest, TheWindowHoldsItsWidestPage) {
     EXPECT_EQ(info.ptMinTrackSize.x, outer.right - outer.left);
     EXPECT_EQ(info.ptMinTrackSize.y, outer.bottom - outer.top);
     // Ctrl+F1 gives the design size, or the page's when that is larger.
-    window->DesignSize();
+    window->ResizeToDesignSize();
     GetWindowRect(window->Handle(), &outer);
     EXPECT_GE(outer.right - outer.left, window->Scale(740));
     EXPECT_GE(outer.bottom - outer.top, window->Scale(512));

@@ -128,7 +128,7 @@ TEST(BatchLineBuilder, ProgramFormRendersTheJob) {
         AppState app;
         ScriptedHost host{app};
         c.setUp(app);
-        EXPECT_EQ(BuildBatchLine(app, host, Sender::Program), c.expected);
+        EXPECT_EQ(BuildBatchLine(app, host, Origin::Program), c.expected);
     }
 }
 
@@ -140,7 +140,7 @@ TEST(BatchLineBuilder, ContradictorySwitchesAreWrittenAsNeitherAndSwitchedOff) {
     app.job.Subdirs = false;
     app.job.NewFilesOnly = app.job.ExistFilesOnly = true;
     app.job.NewDirsOnly = app.job.ExistDirsOnly = true;
-    EXPECT_EQ(BuildBatchLine(app, host, Sender::Program), L"C:\\a\\*.* > D:\\a  /u");
+    EXPECT_EQ(BuildBatchLine(app, host, Origin::Program), L"C:\\a\\*.* > D:\\a  /u");
     EXPECT_FALSE(app.job.NewFilesOnly || app.job.ExistFilesOnly || app.job.NewDirsOnly || app.job.ExistDirsOnly);
 }
 
@@ -192,7 +192,7 @@ TEST(BatchLineBuilder, TheJobHeaderGoesToTheListAndTheReport) {
         app.options.SubstSpecDirs = true;
         app.options.DrivesByName = true;
         app.todo.Add(L"# earlier line");
-        AddJobToBatch(app, host, Sender::Program);
+        AddJobToBatch(app, host, Origin::Program);
         ASSERT_EQ(app.todo.Count(), 2);
         EXPECT_EQ(app.todo.Get(1), c.header);
         // a header line is never executed
@@ -208,7 +208,7 @@ TEST(BatchLineBuilder, TheJobHeaderGoesToTheListAndTheReport) {
     app.options.MakeReport = true;
     app.job.SourceDir = L"C:\\a";
     app.job.TargetDir = L"D:\\a";
-    AddJobToBatch(app, host, Sender::Program);
+    AddJobToBatch(app, host, Origin::Program);
     EXPECT_EQ(app.report.lines, std::vector<std::wstring>{L"# == Update - C:\\a\\*.* > D:\\a  /us =="});
 }
 
@@ -218,7 +218,7 @@ protected:
     std::wstring Add(const std::wstring& left, const std::wstring& right) {
         app.display.leftPaneFolder = left;
         app.display.rightPaneFolder = right;
-        AddJobToBatch(app, host, Sender::Button);
+        AddJobToBatch(app, host, Origin::ManualPage);
         return app.batch.lines.empty() ? std::wstring() : app.batch.lines.back();
     }
     AppState app;

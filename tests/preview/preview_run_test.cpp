@@ -22,8 +22,8 @@ public:
         app.job.DateTo = L"12/31/2020";
     }
 
-    void Manual() { RunPreview(app, host, Sender::Button); }
-    void Batch() { RunPreview(app, host, Sender::Program); }
+    void Manual() { RunPreview(app, host, Origin::ManualPage); }
+    void Batch() { RunPreview(app, host, Origin::Program); }
 
     std::vector<std::wstring> Questions() const { return host.PromptTexts(ScriptedHost::Prompt::Question); }
     std::vector<std::wstring> Errors() const { return host.PromptTexts(ScriptedHost::Prompt::Error); }

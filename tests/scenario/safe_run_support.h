@@ -202,10 +202,10 @@ protected:
 
     // A manual preview, the check above, then the execution of the list.
     ExecutionSummary PreviewAndExecute() {
-        RunPreview(app, host, Sender::Button);
+        RunPreview(app, host, Origin::ManualPage);
         ExpectDeletionsInsideTheTest();
         if (HasFatalFailure()) return {};
-        ExecutionSummary s = ExecuteList(app, host, ExecSender::ManualExecuteButton);
+        ExecutionSummary s = ExecuteList(app, host, Origin::ManualPage);
         ExpectSentinelsUnchanged();
         return s;
     }

@@ -45,7 +45,7 @@ TEST_F(SafeRunTest, TwoWayJobCarriesTheNewerVersionEachWay) {
     EXPECT_EQ(right[L"only source\\s.txt"].content, "s");
 
     // A second run finds nothing to do.
-    RunPreview(app, host, Sender::Button);
+    RunPreview(app, host, Origin::ManualPage);
     EXPECT_EQ(ActionLines(), 0) << testing::PrintToString(ListLines());
 }
 
@@ -169,14 +169,14 @@ TEST_F(SafeRunTest, NamesEndingInABlankNeverStandForTheirNeighbours) {
     PutFile(source, L"z ", "z with a blank", At(0));
     PutFile(source, L"z", "z", At(0));
     SetJob(CopyMode::EraseSource);
-    RunPreview(app, host, Sender::Button);
+    RunPreview(app, host, Origin::ManualPage);
     // Remove the plain "z" line: only "z " is to go.
     for (int i = 0; i < app.todo.Count(); ++i) {
         if (app.todo.Get(i).ends_with(L"\\z")) app.todo.SetState(i, LineState::Disabled);
     }
     ExpectDeletionsInsideTheTest();
     ASSERT_FALSE(HasFatalFailure());
-    ExecuteList(app, host, ExecSender::ManualExecuteButton);
+    ExecuteList(app, host, Origin::ManualPage);
     Tree left = ReadTree(source);
     EXPECT_FALSE(left.contains(L"z "));
     EXPECT_EQ(left[L"z"].content, "z");
@@ -399,7 +399,7 @@ TEST_F(SafeRunTest, LongFormDriveRootIsMirroredAsTheRoot) {
     EXPECT_FALSE(right.contains(L"surplus.txt"));
 
     // The target now holds what the root holds: nothing more to do.
-    RunPreview(app, host, Sender::Button);
+    RunPreview(app, host, Origin::ManualPage);
     EXPECT_EQ(ActionLines(), 0) << testing::PrintToString(ListLines());
 }
 
@@ -412,7 +412,7 @@ TEST_F(SafeRunTest, DatesOutsideThePackedRangeSettleAfterOneCopy) {
     ExecutionSummary s = PreviewAndExecute();
     EXPECT_EQ(s.errors, 0);
     EXPECT_EQ(ReadTree(target), ReadTree(source));
-    RunPreview(app, host, Sender::Button);
+    RunPreview(app, host, Origin::ManualPage);
     EXPECT_EQ(ActionLines(), 0) << testing::PrintToString(ListLines());
 }
 
@@ -430,7 +430,7 @@ TEST_F(SafeRunTest, FilesFromBefore1980AreToldApart) {
         EXPECT_EQ(s.errors, 0);
         EXPECT_EQ(ReadTree(target)[L"old.txt"].content, "changed");
         EXPECT_EQ(ReadTree(target)[L"old.txt"].writeTime, newer);
-        RunPreview(app, host, Sender::Button);
+        RunPreview(app, host, Origin::ManualPage);
         EXPECT_EQ(ActionLines(), 0) << testing::PrintToString(ListLines());
     }
 }

@@ -39,14 +39,14 @@ protected:
 };
 
 TEST_F(ClearList, TheButtonClearsListAndReport) {
-    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Sender::Button);
+    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Origin::ManualPage);
     EXPECT_EQ(app.todo.Count(), 0);
     EXPECT_TRUE(app.report.lines.empty());
     ExpectDisplayReset();
 }
 
 TEST_F(ClearList, TheProgramKeepsTheReport) {
-    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Sender::Program);
+    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Origin::Program);
     EXPECT_EQ(app.todo.Count(), 0);
     EXPECT_EQ(app.report.lines.size(), 1u);
     ExpectDisplayReset();
@@ -54,7 +54,7 @@ TEST_F(ClearList, TheProgramKeepsTheReport) {
 
 TEST_F(ClearList, TheButtonDuringARunningJobKeepsTheListButClearsReportAndBreak) {
     app.flags.BusyFlag = true;
-    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Sender::Button);
+    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Origin::ManualPage);
     EXPECT_EQ(app.todo.Count(), 2);
     EXPECT_TRUE(app.report.lines.empty());
     ExpectDisplayReset();
@@ -62,7 +62,7 @@ TEST_F(ClearList, TheButtonDuringARunningJobKeepsTheListButClearsReportAndBreak)
 
 TEST_F(ClearList, TheProgramClearsTheListEvenWhileBusy) {
     app.flags.BusyFlag = true;  // a batch pass clears before each of its previews
-    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Sender::Program);
+    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Origin::Program);
     EXPECT_EQ(app.todo.Count(), 0);
 }
 

@@ -64,16 +64,16 @@ using Expected = std::vector<LineState>;
 
 TEST_F(CommandsTest, AClickExplainsTheLineInTheStatusBar) {
     app.display.Colour = PanelColour::Listed;
-    app.todo.LineClick(2);
-    HandleLineClick(app.todo, app.report, app.options, app.display, host);
+    app.todo.FocusLine(2);
+    ExplainAndSettleFocusedLine(app.todo, app.report, app.options, app.display, host);
     EXPECT_EQ(host.status[0], L"3: Copy file (new)");
     EXPECT_EQ(host.status[1], L">> D:\\Backup\\Work\\new.doc");
     EXPECT_EQ(app.display.Colour, PanelColour::Idle);
     EXPECT_EQ(host.LastColour(), PanelColour::Idle);
     EXPECT_EQ(host.listHints, std::vector<bool>{false});
 
-    app.todo.LineClick(4);
-    HandleLineClick(app.todo, app.report, app.options, app.display, host);
+    app.todo.FocusLine(4);
+    ExplainAndSettleFocusedLine(app.todo, app.report, app.options, app.display, host);
     EXPECT_EQ(host.status[0], L"5: Comment line ");
     EXPECT_EQ(host.status[1], L"");
 }
@@ -98,29 +98,29 @@ TEST_F(CommandsTest, ClickRulesKeepStatesThatMakeSense) {
         SCOPED_TRACE(c.line);
         app.todo.SetState(c.line, c.before);
         if (c.icon)
-            app.todo.StateIconClick(c.line);
+            app.todo.CycleLineState(c.line);
         else
-            app.todo.LineClick(c.line);
-        HandleLineClick(app.todo, app.report, app.options, app.display, host);
+            app.todo.FocusLine(c.line);
+        ExplainAndSettleFocusedLine(app.todo, app.report, app.options, app.display, host);
         EXPECT_EQ(app.todo.GetState(c.line), c.after);
         EXPECT_FALSE(app.todo.IconHit());
     }
 }
 
 TEST_F(CommandsTest, ClickingALabelsIconPassesItsNewStateToItsBlock) {
-    app.todo.StateIconClick(0);  // Enabled -> Disabled
-    HandleLineClick(app.todo, app.report, app.options, app.display, host);
+    app.todo.CycleLineState(0);  // Enabled -> Disabled
+    ExplainAndSettleFocusedLine(app.todo, app.report, app.options, app.display, host);
     EXPECT_EQ(States(), (Expected{D, D, D, D, E, D, E, E, E, E, E}));
-    app.todo.StateIconClick(0);  // -> Reverse
-    HandleLineClick(app.todo, app.report, app.options, app.display, host);
+    app.todo.CycleLineState(0);  // -> Reverse
+    ExplainAndSettleFocusedLine(app.todo, app.report, app.options, app.display, host);
     EXPECT_EQ(States(), (Expected{R, R, D, D, E, R, E, E, E, E, E}));
-    app.todo.StateIconClick(0);  // -> Enabled
-    HandleLineClick(app.todo, app.report, app.options, app.display, host);
+    app.todo.CycleLineState(0);  // -> Enabled
+    ExplainAndSettleFocusedLine(app.todo, app.report, app.options, app.display, host);
     EXPECT_EQ(States(), (Expected{E, E, E, E, E, E, E, E, E, E, E}));
     // A click beside the icon changes nothing of the block.
     app.todo.SetState(1, D);
-    app.todo.LineClick(0);
-    HandleLineClick(app.todo, app.report, app.options, app.display, host);
+    app.todo.FocusLine(0);
+    ExplainAndSettleFocusedLine(app.todo, app.report, app.options, app.display, host);
     EXPECT_EQ(app.todo.GetState(1), D);
 }
 
@@ -137,11 +137,11 @@ TEST_F(CommandsTest, SelectedLinesCommands) {
 }
 
 TEST_F(CommandsTest, AllInDirectoryWorksOnTheFocusedLabelsBlockOnly) {
-    app.todo.LineClick(1);  // not a label: nothing happens
+    app.todo.FocusLine(1);  // not a label: nothing happens
     DisableBlock(app.todo, host);
     EXPECT_EQ(States(), Expected(11, E));
 
-    app.todo.LineClick(7);
+    app.todo.FocusLine(7);
     DisableBlock(app.todo, host);
     EXPECT_EQ(States(), (Expected{E, E, E, E, E, E, E, D, D, D, D}));
     ReverseBlock(app.todo, host);  // only copy lines reverse
@@ -151,21 +151,21 @@ TEST_F(CommandsTest, AllInDirectoryWorksOnTheFocusedLabelsBlockOnly) {
 
     // The first block ends at the "# ==" line; its comment keeps its state.
     app.todo.SetState(4, D);
-    app.todo.LineClick(0);
+    app.todo.FocusLine(0);
     EnableBlock(app.todo, host);
     ReverseBlock(app.todo, host);
     EXPECT_EQ(States(), (Expected{R, R, D, E, D, R, E, E, E, E, E}));
 }
 
 TEST_F(CommandsTest, AllLinesOfAKindReachEveryBlock) {
-    app.todo.LineClick(5);  // "+^"
+    app.todo.FocusLine(5);  // "+^"
     DisableLinesOfFocusedKind(app.todo, host);
     EXPECT_EQ(States(), (Expected{E, E, E, E, E, D, E, E, D, E, E}));
-    app.todo.LineClick(4);  // "# " lines: comments are not exempt here
+    app.todo.FocusLine(4);  // "# " lines: comments are not exempt here
     DisableLinesOfFocusedKind(app.todo, host);
     EXPECT_EQ(app.todo.GetState(4), D);
     EXPECT_EQ(app.todo.GetState(6), D);  // the job header begins "# " too
-    app.todo.LineClick(8);
+    app.todo.FocusLine(8);
     EnableLinesOfFocusedKind(app.todo, host);
     EXPECT_EQ(States(), (Expected{E, E, E, E, D, E, D, E, E, E, E}));
 }
@@ -180,11 +180,11 @@ TEST_F(CommandsTest, FilePropertiesShowsBothFilesOfACopyLineOnly) {
     app.todo.Add(L"+-a.txt\t >> ", E);
     app.todo.Add(L"* ## delete file\t >> a.txt", E);
 
-    app.todo.LineClick(2);
+    app.todo.FocusLine(2);
     ShowFileProperties(app.todo, app.report, app.options, host);
     EXPECT_TRUE(host.prompts.empty());
 
-    app.todo.LineClick(1);
+    app.todo.FocusLine(1);
     ShowFileProperties(app.todo, app.report, app.options, host);
     ASSERT_EQ(host.PromptTexts(ScriptedHost::Prompt::Message).size(), 1u);
     EXPECT_EQ(host.prompts[0].text, tree.Path(L"left\\a.txt") + L"  >>  " + tree.Path(L"right\\a.txt") +
@@ -225,7 +225,7 @@ TEST_F(CommandsTest, OpenLeftFileHasTheShellOpenTheResolvedPath) {
     app.todo.Add(L"+ job.bat\t >> job.bat", E);
     app.todo.SetFocusedIndex(-1);
     OpenLeftFile(app.todo, app.report, app.options);  // no focused line: nothing
-    app.todo.LineClick(1);
+    app.todo.FocusLine(1);
     OpenLeftFile(app.todo, app.report, app.options);
     bool opened = false;
     for (int waited = 0; waited < 15000 && !opened; waited += 100) {

@@ -57,19 +57,31 @@ inline bool WritableNow(const std::wstring& path) {
     return true;
 }
 
-// A file the system refuses to write, rename or delete (access denied), also
-// for root; writable again when the object goes.
+// Whether a folder takes a new entry right now (a folder opens for writing
+// even when it refuses changes).
+inline bool FolderChangeableNow(const std::wstring& folder) {
+    const std::wstring probe = folder + L"\\probe-" + std::to_wstring(GetCurrentProcessId());
+    HANDLE h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(h);
+    return true;
+}
+
+// A file or folder the system refuses to write, rename or delete (access
+// denied), also for root; changeable again when the object goes.
 class ImmutableFile {
 public:
     explicit ImmutableFile(std::wstring path) : path_(std::move(path)) {
+        const DWORD attributes = GetFileAttributesW(path_.c_str());
+        folder_ = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
         Chattr(L"+i");
-        ok_ = PollFor([&] { return !WritableNow(path_); });
+        ok_ = PollFor([&] { return !ChangeableNow(); });
     }
     ImmutableFile(const ImmutableFile&) = delete;
     ImmutableFile& operator=(const ImmutableFile&) = delete;
     ~ImmutableFile() {
         Chattr(L"-i");
-        PollFor([&] { return WritableNow(path_); });
+        PollFor([&] { return ChangeableNow(); });
     }
     [[nodiscard]] bool ok() const { return ok_; }
 
@@ -79,7 +91,9 @@ private:
         RunUnixProgram(L"Z:\\usr\\bin\\chattr " + std::wstring(flag) + L" \"" + std::wstring(unix.begin(), unix.end()) +
                        L"\"");
     }
+    bool ChangeableNow() const { return folder_ ? FolderChangeableNow(path_) : WritableNow(path_); }
     std::wstring path_;
+    bool folder_ = false;
     bool ok_ = false;
 };
 

@@ -36,7 +36,7 @@ TEST(ToDoList, IndicesOutsideTheListAreIgnored) {
         list.SetSelected(index, true);
         list.Put(index, L"x");
         list.Delete(index);
-        list.StateIconClick(index);
+        list.CycleLineState(index);
         EXPECT_EQ(list.GetState(index), LineState::Disabled);
         EXPECT_FALSE(list.IsSelected(index));
         EXPECT_EQ(list.Get(index), L"");
@@ -53,12 +53,12 @@ TEST(ToDoList, StateIconCyclesEnabledDisabledReverseAndSetsTheIconHitFlag) {
     const LineState expected[] = {LineState::Disabled, LineState::Reverse, LineState::Enabled};
     for (LineState state : expected) {
         list.ClearIconHit();
-        list.StateIconClick(1);
+        list.CycleLineState(1);
         EXPECT_EQ(list.GetState(1), state);
         EXPECT_TRUE(list.IconHit());
         EXPECT_EQ(list.FocusedIndex(), 1);
     }
-    list.LineClick(0);  // outside the icon: focus moves, flag clears, state stays
+    list.FocusLine(0);  // outside the icon: focus moves, flag clears, state stays
     EXPECT_FALSE(list.IconHit());
     EXPECT_EQ(list.FocusedIndex(), 0);
     EXPECT_EQ(list.GetState(0), LineState::Disabled);
@@ -113,7 +113,7 @@ TEST(ToDoList, LabelIndexFollowsAddPutAndDelete) {
 TEST(ToDoList, ClearEmptiesLinesLabelsAndFocus) {
     ToDoList list;
     list.Add(L"=[C:\\A\t >> D:\\A", LineState::Enabled);
-    list.StateIconClick(0);
+    list.CycleLineState(0);
     list.Clear();
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.FocusedIndex(), -1);

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "app/main_window.h"
 #include "app/menus.h"
+#include "app/shell_commands.h"
 #include "batch/batch_commands.h"
 #include "batch/batch_file.h"
 #include "batch/usage_log.h"
@@ -83,7 +83,7 @@ void BatchPage::Build(DialogBuilder& b) {
 void BatchPage::OnInit() {
     SendMessageW(Control(ControlId::BatchEditor), EM_SETLIMITTEXT, 0, 0);
     SetWindowSubclass(Control(ControlId::BatchEditor), &EditorProc, 1, 0);
-    SetEditorFont(window_.ListFont());
+    SetEditorFont(host_.ListFont());
     modifiedBrush_.reset(CreateSolidBrush(GetSysColor(COLOR_INFOBK)));
     SetModified(false);
 }
@@ -95,16 +95,16 @@ void BatchPage::Resize(const RECT& area) {
     MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&list), 2);
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
-    const int left = list.right + window_.Scale(6);
-    MoveWindow(Control(ControlId::BatchEditor), left, list.top, width - left - window_.Scale(4),
-               height - window_.Scale(7), TRUE);
+    const int left = list.right + host_.Scale(6);
+    MoveWindow(Control(ControlId::BatchEditor), left, list.top, width - left - host_.Scale(4),
+               height - host_.Scale(7), TRUE);
 }
 
 void BatchPage::SetEditorFont(HFONT font) {
     SendMessageW(Control(ControlId::BatchEditor), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
-void BatchPage::EditorToScript() {
+void BatchPage::ReadScriptFromEditor() {
     const std::wstring text = ControlText(Control(ControlId::BatchEditor));
     std::vector<std::wstring> lines;
     size_t start = 0;
@@ -118,7 +118,7 @@ void BatchPage::EditorToScript() {
     App().batch.lines = std::move(lines);
 }
 
-void BatchPage::ScriptToEditor() {
+void BatchPage::ShowScriptInEditor() {
     std::wstring text;
     const auto& lines = App().batch.lines;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -135,11 +135,11 @@ void BatchPage::ScriptToEditor() {
 }
 
 void BatchPage::StateShown() {
-    ScriptToEditor();
+    ShowScriptInEditor();
     ShowFolder();
 }
 
-std::wstring BatchPage::ListFolder() const { return window_.State().environment.DataFolder; }
+std::wstring BatchPage::ListFolder() const { return host_.State().environment.DataFolder; }
 
 void BatchPage::ShowFolder() {
     HWND list = Control(ControlId::BatchFileList);
@@ -169,12 +169,32 @@ std::wstring BatchPage::SelectedFile() const {
 void BatchPage::Shown() {
     shownFolder_.clear();
     ShowFolder();
-    window_.SetStatus(StatusPanel::First, ListFolder());
+    host_.EngineHost().SetStatus(StatusPanel::First, ListFolder());
+}
+
+void BatchPage::OnCommand(CommandId id) {
+    switch (id) {
+        case CommandId::NewBatch: BeginNewBatch(); break;
+        case CommandId::BatchMenu: OpenFileMenu(); break;
+        case CommandId::PreviewBatch: PreviewBatch(); break;
+        case CommandId::SaveBatch: SaveBatchAs(); break;
+        case CommandId::ExecuteBatch: ExecuteTodoList(); break;
+        case CommandId::LoadBatch: LoadBatchFromFiles(); break;
+        case CommandId::BatchRun: RunBatch(); break;
+        case CommandId::UsageList: ShowUsageDetails(); break;
+        case CommandId::SetDueInterval: SetSelectedJobDueInterval(); break;
+        case CommandId::RunOverdueJobs: RunOverdueJobs(); break;
+        case CommandId::DeleteBatchFile: DeleteSelectedFile(); break;
+        case CommandId::DrivesProperties: ListReadyDrives(App(), host_.EngineHost()); break;
+        // Not saved: each start begins unchecked.
+        case CommandId::SleepWhenDone: host_.Shell().sleepWhenDone = !host_.Shell().sleepWhenDone; break;
+        default: break;
+    }
 }
 
 void BatchPage::SetModified(bool modified) {
     modified_ = modified;
-    window_.SetHint(Control(ControlId::BatchEditor), modified ? L"" : kBatchEditorHint);
+    host_.SetHint(Control(ControlId::BatchEditor), modified ? L"" : kBatchEditorHint);
     InvalidateRect(Control(ControlId::BatchEditor), nullptr, TRUE);
 }
 
@@ -184,15 +204,7 @@ bool BatchPage::OnControl(WORD id, WORD code, HWND) {
             if (code == EN_CHANGE && !settingText_ && !modified_) SetModified(true);
             return true;
         case ControlId::BatchFileList:
-            if (code == LBN_SELCHANGE) {
-                window_.ControlsToState();
-                if (OpenListedBatchFile(App(), window_, SelectedFile())) {
-                    window_.StateToControls();
-                    SetModified(false);
-                } else {
-                    ShowFolder();
-                }
-            }
+            if (code == LBN_SELCHANGE) OpenSelectedFile();
             return true;
         default: return false;
     }
@@ -210,7 +222,7 @@ INT_PTR BatchPage::OnPageMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CONTEXTMENU:
             if (reinterpret_cast<HWND>(wParam) == Control(ControlId::BatchFileList)) {
                 POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-                ShowMenuAt(p);
+                OpenFileMenuAt(p);
                 return TRUE;
             }
             return FALSE;
@@ -218,61 +230,88 @@ INT_PTR BatchPage::OnPageMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return FALSE;
 }
 
-void BatchPage::FolderDropped(const std::wstring& folder, POINT point) {
+void BatchPage::OpenSelectedFile() {
+    bool opened = false;
+    host_.RunOperation([&] {
+        opened = OpenListedBatchFile(App(), host_.EngineHost(), SelectedFile());
+        return opened;
+    });
+    if (opened)
+        SetModified(false);
+    else
+        ShowFolder();
+}
+
+void BatchPage::OnFolderDropped(const std::wstring& folder, POINT point) {
     HWND editor = Control(ControlId::BatchEditor);
     RECT r{};
     GetWindowRect(editor, &r);
-    MapWindowPoints(nullptr, window_.Handle(), reinterpret_cast<POINT*>(&r), 2);
+    MapWindowPoints(nullptr, host_.Frame(), reinterpret_cast<POINT*>(&r), 2);
     if (point.x <= r.left) return;
     const std::wstring text = AddTrailingBackslash(folder);
     SendMessageW(editor, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-void BatchPage::New() {
-    window_.ControlsToState();
-    if (!StartNewBatch(App(), window_, BatchSender::Button)) return;
-    window_.StateToControls();
-    SetFocus(Control(ControlId::BatchEditor));
+void BatchPage::BeginNewBatch() {
+    bool started = false;
+    host_.RunOperation([&] {
+        started = StartNewBatch(App(), host_.EngineHost(), Origin::BatchPage);
+        return started;
+    });
+    if (started) SetFocus(Control(ControlId::BatchEditor));
 }
 
-void BatchPage::ShowMenuAt(POINT screen) { ShowMenu(window_, BatchFileMenu(), screen); }
+void BatchPage::OpenFileMenuAt(POINT screen) { host_.ShowMenuAt(BatchFileMenu(), screen); }
 
-void BatchPage::OpenMenu() {
+void BatchPage::OpenFileMenu() {
     SetFocus(Control(ControlId::BatchFileList));
     RECT r{};
-    GetWindowRect(window_.Handle(), &r);
-    ShowMenuAt(POINT{r.left + window_.Scale(kMenuOffset.x), r.top + window_.Scale(kMenuOffset.y)});
+    GetWindowRect(host_.Frame(), &r);
+    OpenFileMenuAt(POINT{r.left + host_.Scale(kMenuOffset.x), r.top + host_.Scale(kMenuOffset.y)});
 }
 
 void BatchPage::PreviewBatch() {
-    window_.ControlsToState();
-    PreviewBatchScript(App(), window_);
-    window_.StateToControls();
+    host_.RunOperation([this] {
+        PreviewBatchScript(App(), host_.EngineHost());
+        return true;
+    });
 }
 
-void BatchPage::Run() {
-    window_.ControlsToState();
-    RunBatchScript(App(), window_, BatchSender::Button, window_.Shell().sleepWhenDone);
-    window_.StateToControls();
+void BatchPage::RunBatch() {
+    host_.RunOperation([this] {
+        RunBatchScript(App(), host_.EngineHost(), Origin::BatchPage, host_.Shell().sleepWhenDone);
+        return true;
+    });
 }
 
-void BatchPage::Save() {
-    window_.ControlsToState();
-    const std::wstring proposed = JoinPath(ListFolder(), LastPathComponent(App().environment.DefaultBatchFile));
-    const auto choice = ShowSaveDialog(window_.Handle(), proposed, 1, L"bal");
-    if (!choice) return;
-    const int fileType = choice->fileType >= 1 && choice->fileType <= kSaveTypeAllFiles ? choice->fileType : 1;
-    if (!SaveBatchFile(App(), window_, choice->path, static_cast<BatchFileType>(fileType))) return;
-    SetModified(false);
-    window_.StateToControls();
+void BatchPage::SaveBatchAs() {
+    host_.RunOperation([this] {
+        const std::wstring proposed = JoinPath(ListFolder(), LastPathComponent(App().environment.DefaultBatchFile));
+        const auto choice = ShowSaveDialog(host_.Frame(), proposed, 1, L"bal");
+        if (!choice) return false;
+        const int fileType = choice->fileType >= 1 && choice->fileType <= kSaveTypeAllFiles ? choice->fileType : 1;
+        if (!SaveBatchFile(App(), host_.EngineHost(), choice->path, static_cast<BatchFileType>(fileType)))
+            return false;
+        SetModified(false);
+        return true;
+    });
 }
 
-void BatchPage::Load() {
-    window_.ControlsToState();
+void BatchPage::LoadBatchFromFiles() {
+    host_.RunOperation([this] {
+        const std::vector<std::wstring> paths = ChooseFilesToLoad();
+        if (!paths.empty() && LoadBatchFiles(App(), host_.EngineHost(), paths, ListFolder())) SetModified(false);
+        // Confirmed or not, the current file is made current again.
+        SetCurrentBatchFile(App(), host_.EngineHost(), App().environment.DefaultBatchFile);
+        return true;
+    });
+}
+
+std::vector<std::wstring> BatchPage::ChooseFilesToLoad() const {
     const std::wstring folder = ListFolder();
     std::wstring buffer(kOpenBufferChars, L'\0');
     OPENFILENAMEW ofn{sizeof(ofn)};
-    ofn.hwndOwner = window_.Handle();
+    ofn.hwndOwner = host_.Frame();
     ofn.lpstrFilter = kOpenFilter;
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = buffer.data();
@@ -292,31 +331,27 @@ void BatchPage::Load() {
             for (size_t i = 1; i < parts.size(); ++i) paths.push_back(base + parts[i]);
         }
     }
-    if (!paths.empty() && LoadBatchFiles(App(), window_, paths, folder)) SetModified(false);
-    // Confirmed or not, the current file is made current again.
-    SetCurrentBatchFile(App(), window_, App().environment.DefaultBatchFile);
-    window_.StateToControls();
+    return paths;
 }
 
-void BatchPage::ListUsage() {
-    ListUsageDetails(App(), window_, TodayLocal());
-}
+void BatchPage::ShowUsageDetails() { ListUsageDetails(App(), host_.EngineHost(), TodayLocal()); }
 
-void BatchPage::SetDueInterval() {
+void BatchPage::SetSelectedJobDueInterval() {
     const std::wstring file = SelectedFile();
-    if (!file.empty()) SetJobDueInterval(App(), window_, file);
+    if (!file.empty()) SetJobDueInterval(App(), host_.EngineHost(), file);
 }
 
 void BatchPage::RunOverdueJobs() {
-    window_.ControlsToState();
-    RunOverdueBatchJobs(App(), window_);
-    window_.StateToControls();
+    host_.RunOperation([this] {
+        RunOverdueBatchJobs(App(), host_.EngineHost());
+        return true;
+    });
 }
 
-void BatchPage::DeleteFile() {
+void BatchPage::DeleteSelectedFile() {
     const std::wstring file = SelectedFile();
     if (file.empty()) return;
-    if (DeleteBatchJobFile(App(), window_, file)) {
+    if (DeleteBatchJobFile(App(), host_.EngineHost(), file)) {
         shownFolder_.clear();
         ShowFolder();
     }

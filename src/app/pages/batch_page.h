@@ -3,6 +3,9 @@
 // file menu.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "app/pages/page_dialog.h"
 #include "system/unique_handle.h"
 
@@ -14,13 +17,13 @@ public:
     using PageDialog::PageDialog;
 
     [[nodiscard]] Page Kind() const override { return Page::Batch; }
-    [[nodiscard]] std::wstring_view Caption() const override { return kBatchCaption; }
     void Shown() override;
+    void OnCommand(CommandId id) override;
     void Resize(const RECT& area) override;
 
     // The editor is the batch script's view.
-    void EditorToScript();
-    void ScriptToEditor();
+    void ReadScriptFromEditor();
+    void ShowScriptInEditor();
     // The file list shows the DataFolder with the current batch file chosen.
     void ShowFolder();
     // The editor shows the script, the file list the DataFolder.
@@ -28,20 +31,20 @@ public:
     void SetEditorFont(HFONT font);
     // A folder dropped at `point` (window client coordinates) is typed in at
     // the editor's caret when the point lies right of the editor's left edge.
-    void FolderDropped(const std::wstring& folder, POINT point);
+    void OnFolderDropped(const std::wstring& folder, POINT point) override;
     [[nodiscard]] bool Modified() const { return modified_; }
 
     // Commands of the page and its menu.
-    void New();
-    void OpenMenu();
+    void BeginNewBatch();
+    void OpenFileMenu();
     void PreviewBatch();
-    void Save();
-    void Load();
-    void Run();
-    void ListUsage();
-    void SetDueInterval();
+    void SaveBatchAs();
+    void LoadBatchFromFiles();
+    void RunBatch();
+    void ShowUsageDetails();
+    void SetSelectedJobDueInterval();
     void RunOverdueJobs();
-    void DeleteFile();
+    void DeleteSelectedFile();
 
 private:
     void Build(DialogBuilder& builder) override;
@@ -49,7 +52,11 @@ private:
     bool OnControl(WORD id, WORD code, HWND control) override;
     INT_PTR OnPageMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void SetModified(bool modified);
-    void ShowMenuAt(POINT screen);
+    void OpenFileMenuAt(POINT screen);
+    // The selected file of the list opened in the editor.
+    void OpenSelectedFile();
+    // The open dialog of Load: the chosen files' paths, none when cancelled.
+    [[nodiscard]] std::vector<std::wstring> ChooseFilesToLoad() const;
     [[nodiscard]] std::wstring SelectedFile() const;
     [[nodiscard]] std::wstring ListFolder() const;
 

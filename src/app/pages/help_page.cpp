@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
 #include "app/shell_commands.h"
 #include "res/resource_ids.h"
 #include "system/file_time.h"
@@ -132,8 +131,8 @@ void HelpPage::Build(DialogBuilder& b) {
 
 void HelpPage::OnInit() {
     panelBrush_.reset(CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT)));
-    window_.SetHint(Control(CommandId::HomePage), kHomePageHint);
-    window_.SetHint(Control(CommandId::SendMail), kSendMailHint);
+    host_.SetHint(Control(CommandId::HomePage), kHomePageHint);
+    host_.SetHint(Control(CommandId::SendMail), kSendMailHint);
     HWND list = Control(ControlId::HelpList);
     for (std::wstring_view line : HelpText())
         SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::wstring(line).c_str()));
@@ -141,29 +140,29 @@ void HelpPage::OnInit() {
 }
 
 void HelpPage::OnFontsChanged() {
-    titleFont_.reset(CreateFontW(-window_.Scale(24), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    titleFont_.reset(CreateFontW(-host_.Scale(24), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS,
                                  L"Tahoma"));
     overstrikeTitle_ = BoldDrawsAsRegular(static_cast<HFONT>(titleFont_.get()));
     SendMessageW(Control(CommandId::HomePage), WM_SETFONT, reinterpret_cast<WPARAM>(titleFont_.get()), FALSE);
     HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON,
-                                               window_.Scale(32), window_.Scale(32), 0));
+                                               host_.Scale(32), host_.Scale(32), 0));
     HICON old = reinterpret_cast<HICON>(
         SendMessageW(Control(ControlId::AboutIcon), STM_SETICON, reinterpret_cast<WPARAM>(icon), 0));
     if (old && old != icon) DestroyIcon(old);
 
     HWND list = Control(ControlId::HelpList);
-    HFONT font = window_.WindowFont();
+    HFONT font = host_.WindowFont();
     UniqueGdiObject previous;
     if (App().options.AltLook != Look::Plain) {
-        if (!textFont_ || textFontDpi_ != window_.Dpi()) {
+        if (!textFont_ || textFontDpi_ != host_.Dpi()) {
             // Dropped once the list has the new one.
             previous = std::move(textFont_);
             // Any fixed-pitch font where Courier New is missing.
-            textFont_.reset(CreateFontW(-MulDiv(9, static_cast<int>(window_.Dpi()), 72), 0, 0, 0, FW_NORMAL, FALSE,
+            textFont_.reset(CreateFontW(-MulDiv(9, static_cast<int>(host_.Dpi()), 72), 0, 0, 0, FW_NORMAL, FALSE,
                                         FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                         DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New"));
-            textFontDpi_ = window_.Dpi();
+            textFontDpi_ = host_.Dpi();
         }
         font = static_cast<HFONT>(textFont_.get());
     }
@@ -178,30 +177,39 @@ void HelpPage::OnFontsChanged() {
     }
     SelectObject(dc, selected);
     ReleaseDC(list, dc);
-    SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + window_.Scale(8)), 0);
+    SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + host_.Scale(8)), 0);
 }
 
 void HelpPage::Resize(const RECT& area) {
     PageDialog::Resize(area);
     const int width = area.right - area.left;
-    const int panel = std::max(window_.Scale(kPanelHeight), Units().Y(30));
+    const int panel = std::max(host_.Scale(kPanelHeight), Units().Y(30));
     MoveWindow(Item(kPanelId), 0, 0, width, panel, TRUE);
     HWND guide = Control(CommandId::UserGuide);
     RECT r{};
     GetWindowRect(guide, &r);
     const int guideWidth = r.right - r.left;
     const int guideHeight = r.bottom - r.top;
-    MoveWindow(guide, width - guideWidth - window_.Scale(8), (panel - guideHeight) / 2, guideWidth, guideHeight, TRUE);
-    const int margin = window_.Scale(3);
+    MoveWindow(guide, width - guideWidth - host_.Scale(8), (panel - guideHeight) / 2, guideWidth, guideHeight, TRUE);
+    const int margin = host_.Scale(3);
     MoveWindow(Control(ControlId::HelpList), margin, panel + margin, width - 2 * margin,
                std::max(0, static_cast<int>(area.bottom - area.top) - panel - 2 * margin), TRUE);
+}
+
+void HelpPage::OnCommand(CommandId id) {
+    switch (id) {
+        case CommandId::UserGuide: OpenUserGuide(App()); break;
+        case CommandId::HomePage: OpenHomePage(); break;
+        case CommandId::SendMail: StartMailToContact(); break;
+        default: break;
+    }
 }
 
 bool HelpPage::OnControl(WORD id, WORD code, HWND) {
     // The title and the contact line are links.
     if ((id == static_cast<WORD>(CommandId::HomePage) || id == static_cast<WORD>(CommandId::SendMail)) &&
         code == STN_CLICKED) {
-        RunCommand(window_, static_cast<CommandId>(id));
+        host_.RunCommand(static_cast<CommandId>(id));
         return true;
     }
     return false;

@@ -19,8 +19,8 @@ public:
     using PageDialog::PageDialog;
 
     [[nodiscard]] Page Kind() const override { return Page::Help; }
-    [[nodiscard]] std::wstring_view Caption() const override { return kHelpCaption; }
     void Resize(const RECT& area) override;
+    void OnCommand(CommandId id) override;
 
 private:
     void Build(DialogBuilder& builder) override;

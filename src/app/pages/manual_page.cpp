@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/main_window.h"
+#include "app/menus.h"
 #include "app/pages/help_page.h"
 #include "app/shell_commands.h"
 #include "app/startup.h"
@@ -12,7 +12,6 @@
 #include "preview/batch_line_builder.h"
 #include "preview/preview_run.h"
 #include "preview/walk_filters.h"
-#include "state/busy_guard.h"
 #include "system/drives.h"
 #include "system/file_time.h"
 #include "system/folder_chooser.h"
@@ -123,7 +122,7 @@ private:
     HFONT captionFont_ = nullptr;
 };
 
-ManualPage::ManualPage(MainWindow& window) : PageDialog(window) {}
+ManualPage::ManualPage(PageHost& host) : PageDialog(host) {}
 ManualPage::~ManualPage() = default;
 
 void ManualPage::Build(DialogBuilder& b) {
@@ -176,15 +175,15 @@ void ManualPage::Build(DialogBuilder& b) {
 }
 
 void ManualPage::OnInit() {
-    const int dropped = window_.Scale(kDroppedWidth);
+    const int dropped = host_.Scale(kDroppedWidth);
     drives_[0].Attach(Control(ControlId::DriveLeft), dropped);
     drives_[1].Attach(Control(ControlId::DriveRight), dropped);
-    panes_[0].Attach(Control(ControlId::PaneLeft), window_.Dpi());
-    panes_[1].Attach(Control(ControlId::PaneRight), window_.Dpi());
+    panes_[0].Attach(Control(ControlId::PaneLeft), host_.Dpi());
+    panes_[1].Attach(Control(ControlId::PaneRight), host_.Dpi());
     ShowDirectionFont();
-    window_.SetHint(Control(CommandId::BrowseLeft), kChooseSourceHint);
-    window_.SetHint(Control(CommandId::BrowseRight), kChooseTargetHint);
-    window_.SetHint(Control(CommandId::Execute), kExecuteHint);
+    host_.SetHint(Control(CommandId::BrowseLeft), kChooseSourceHint);
+    host_.SetHint(Control(CommandId::BrowseRight), kChooseTargetHint);
+    host_.SetHint(Control(CommandId::Execute), kExecuteHint);
 
     HWND tabs = Control(ControlId::FilterTabs);
     // The filter fields follow the tab strip in the Tab order (the order of
@@ -196,13 +195,13 @@ void ManualPage::OnInit() {
         item.mask = TCIF_TEXT;
         item.pszText = caption.data();
         SendMessageW(tabs, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
-        filters_[i] = std::make_unique<FilterTabDialog>(hwnd_, static_cast<int>(i), window_.PageFont(),
-                                                       window_.CaptionFont());
+        filters_[i] = std::make_unique<FilterTabDialog>(hwnd_, static_cast<int>(i), host_.PageFont(),
+                                                       host_.CaptionFont());
         SetWindowPos(filters_[i]->Handle(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         after = filters_[i]->Handle();
     }
     ShowFilterTab(0);
-    window_.SetHint(Find(ControlId::Subdirs), kSubdirsHint);
+    host_.SetHint(Find(ControlId::Subdirs), kSubdirsHint);
 
     SetControlText(Find(ControlId::DateFormatLabel), L"[" + ShortDateFormat() + L"]");
 }
@@ -232,22 +231,22 @@ void ManualPage::Arrange(int width, int height) {
 
 void ManualPage::OnFontsChanged() {
     for (auto& f : filters_)
-        if (f) f->SetFont(window_.PageFont(), window_.CaptionFont());
-    const int dropped = window_.Scale(kDroppedWidth);
+        if (f) f->SetFont(host_.PageFont(), host_.CaptionFont());
+    const int dropped = host_.Scale(kDroppedWidth);
     drives_[0].Attach(Control(ControlId::DriveLeft), dropped);
     drives_[1].Attach(Control(ControlId::DriveRight), dropped);
-    panes_[0].Attach(Control(ControlId::PaneLeft), window_.Dpi());
-    panes_[1].Attach(Control(ControlId::PaneRight), window_.Dpi());
+    panes_[0].Attach(Control(ControlId::PaneLeft), host_.Dpi());
+    panes_[1].Attach(Control(ControlId::PaneRight), host_.Dpi());
     ShowDirectionFont();
 }
 
 void ManualPage::ShowDirectionFont() {
     UniqueGdiObject made;
-    HFONT font = window_.WindowFont();
+    HFONT font = host_.WindowFont();
     overstrikeDirection_ = false;
     if (App().options.AltLook != Look::Plain) {
         LOGFONTW bold{};
-        GetObjectW(window_.PageFont(), sizeof(bold), &bold);
+        GetObjectW(host_.PageFont(), sizeof(bold), &bold);
         bold.lfWeight = FW_BOLD;
         made.reset(CreateFontIndirectW(&bold));
         font = static_cast<HFONT>(made.get());
@@ -318,7 +317,7 @@ bool ManualPage::OnControl(WORD id, WORD code, HWND) {
             const std::wstring folder =
                 pane.FolderAt(static_cast<int>(SendMessageW(pane.Handle(), LB_GETCURSEL, 0, 0)));
             if (!folder.empty()) OpenFolder(side, folder);
-            window_.EmptyListForNewFolder();
+            host_.EmptyListForNewFolder();
             return true;
         }
         case ControlId::DateFilter:
@@ -363,8 +362,8 @@ void ManualPage::Shown() {
     AppState& app = App();
     app.job.SourceDir = panes_[0].Folder();
     app.job.TargetDir = panes_[1].Folder();
-    SetControlText(window_.FindControl(ControlId::DirLEdit), app.job.SourceDir);
-    SetControlText(window_.FindControl(ControlId::DirREdit), app.job.TargetDir);
+    SetControlText(host_.FindControl(ControlId::DirLEdit), app.job.SourceDir);
+    SetControlText(host_.FindControl(ControlId::DirREdit), app.job.TargetDir);
     ShowFilterTab(0);
     HWND include = Find(ControlId::IncFilesMask);
     if (ControlText(include).find(L'*') == std::wstring::npos) SetControlText(include, L"*.*");
@@ -389,17 +388,16 @@ void ManualPage::OpenFolder(Side side, const std::wstring& folder) {
 void ManualPage::FolderChanged(Side side, bool toStatusBar) {
     const std::wstring& folder = panes_[Index(side)].Folder();
     AppState& app = App();
-    ShellState& shell = window_.Shell();
     if (side == Side::Left) {
         app.display.leftPaneFolder = folder;
-        if (toStatusBar) window_.SetStatus(StatusPanel::First, folder);
+        if (toStatusBar) host_.EngineHost().SetStatus(StatusPanel::First, folder);
         app.job.SourceDir = folder;
-        SetControlText(window_.FindControl(ControlId::DirLEdit), folder);
+        SetControlText(host_.FindControl(ControlId::DirLEdit), folder);
     } else {
         app.display.rightPaneFolder = folder;
-        if (toStatusBar) window_.SetStatus(StatusPanel::Second, L" " + folder);
+        if (toStatusBar) host_.EngineHost().SetStatus(StatusPanel::Second, L" " + folder);
         app.job.TargetDir = folder;
-        SetControlText(window_.FindControl(ControlId::DirREdit), folder);
+        SetControlText(host_.FindControl(ControlId::DirREdit), folder);
     }
     // The drive box follows the folder's drive.
     if (folder.size() >= 2 && folder[1] == L':') drives_[Index(side)].SetDrive(folder[0]);
@@ -417,7 +415,7 @@ void ManualPage::DriveChanged(Side side, bool byUser) {
         OpenFolder(side, current.size() > 2 && IsDirectory(current) ? current : root);
         return;
     }
-    if (byUser) window_.Ask(ErrorBox(std::wstring(1, letter) + kDriveNotReady));
+    if (byUser) host_.EngineHost().Ask(ErrorBox(std::wstring(1, letter) + kDriveNotReady));
     const std::wstring exe = App().environment.ExeFolder + L"\\";
     OpenFolder(side, exe.substr(0, 3));
 }
@@ -431,78 +429,111 @@ void ManualPage::ShowModeText(bool toStatusBar) {
     AppState& app = App();
     const CopyMode mode = app.job.Mode;
     app.job.Bidirectional = IsBidirectional(mode);
-    SetChecked(window_.FindControl(ControlId::Bidirectional), app.job.Bidirectional);
+    SetChecked(host_.FindControl(ControlId::Bidirectional), app.job.Bidirectional);
     SetControlText(Control(ControlId::DirectionLabel), DirectionText(mode));
     // The mode's description is its line of the help text.
     const auto help = HelpText();
     const auto modes = std::find(help.begin(), help.end(), kBatchModeLine);
     if (modes == help.end()) {
-        if (toStatusBar) window_.Ask(ErrorBox(L"?"));
+        if (toStatusBar) host_.EngineHost().Ask(ErrorBox(L"?"));
         return;
     }
     const auto at = static_cast<size_t>(modes - help.begin()) + static_cast<size_t>(mode) + 1;
     const std::wstring_view line = at < help.size() ? help[at] : std::wstring_view();
     const std::wstring description(line.size() > 4 ? line.substr(4) : std::wstring_view());
-    if (toStatusBar) window_.SetStatus(StatusPanel::First, description);
+    if (toStatusBar) host_.EngineHost().SetStatus(StatusPanel::First, description);
     // The group's hint: a group box never gets the mouse, so its buttons
     // carry it.
     for (int i = 0; i < static_cast<int>(kModeCaptions.size()); ++i)
-        window_.SetHint(Item(Id(ControlId::ModeFirst) + i), description);
+        host_.SetHint(Item(Id(ControlId::ModeFirst) + i), description);
+}
+
+void ManualPage::OnCommand(CommandId id) {
+    switch (id) {
+        case CommandId::Preview: Preview(); break;
+        case CommandId::Execute: Execute(); break;
+        case CommandId::AddToBatch: AddToBatch(); break;
+        case CommandId::Swap: SwapFolders(); break;
+        case CommandId::TodoMenu: OpenTodoMenu(); break;
+        case CommandId::ClearList: ClearList(); break;
+        case CommandId::MakeDir: MakeTargetSubfolder(); break;
+        case CommandId::BrowseLeft: BrowseForFolder(Side::Left); break;
+        case CommandId::BrowseRight: BrowseForFolder(Side::Right); break;
+        default: break;
+    }
+}
+
+void ManualPage::OnFolderDropped(const std::wstring& folder, POINT point) {
+    for (Side side : {Side::Left, Side::Right}) {
+        HWND pane = Pane(side);
+        if (!pane || !IsWindowVisible(pane)) continue;
+        RECT r{};
+        GetWindowRect(pane, &r);
+        MapWindowPoints(nullptr, host_.Frame(), reinterpret_cast<POINT*>(&r), 2);
+        if (point.x >= r.left && point.x <= r.right && point.y >= r.top && point.y <= r.bottom) {
+            OpenFolder(side, folder);
+            return;
+        }
+    }
 }
 
 void ManualPage::Preview() {
-    window_.ControlsToState();
-    AppState& app = App();
-    if (BusyGuard(app.flags, window_)) return;
-    RunPreview(app, window_, Sender::Button);
-    window_.StateToControls();
+    host_.RunOperation([this] {
+        RunPreview(App(), host_.EngineHost(), Origin::ManualPage);
+        return true;
+    });
 }
 
 void ManualPage::Execute() {
-    window_.ControlsToState();
-    ExecuteList(App(), window_, ExecSender::ManualExecuteButton);
-    window_.StateToControls();
+    host_.RunOperation([this] {
+        ExecuteList(App(), host_.EngineHost(), Origin::ManualPage);
+        return true;
+    });
 }
 
 void ManualPage::AddToBatch() {
-    window_.ControlsToState();
-    AddJobToBatch(App(), window_, Sender::Button);
-    window_.StateToControls();
+    host_.RunOperation([this] {
+        AddJobToBatch(App(), host_.EngineHost(), Origin::ManualPage);
+        return true;
+    });
 }
 
-void ManualPage::Swap() {
+void ManualPage::SwapFolders() {
     const std::wstring left = panes_[0].Folder();
     const std::wstring right = panes_[1].Folder();
     OpenFolder(Side::Left, right);
     OpenFolder(Side::Right, left);
 }
 
-void ManualPage::ClearList() { ClearTodoList(App().todo, App().report, App().flags, App().display, window_, Sender::Button); }
+void ManualPage::ClearList() {
+    AppState& app = App();
+    ClearTodoList(app.todo, app.report, app.flags, app.display, host_.EngineHost(), Origin::ManualPage);
+}
 
-void ManualPage::MakeDir() {
+void ManualPage::MakeTargetSubfolder() {
     std::wstring name(LastPathComponent(panes_[0].Folder()));
     if (name.empty() || name.find(L':') != std::wstring::npos) name = kNewDirName;
     const std::wstring right = panes_[1].Folder();
-    if (auto chosen = window_.AskInput(InputBox(kMakeDirCaption, right, name))) {
+    if (auto chosen = host_.EngineHost().AskInput(InputBox(kMakeDirCaption, right, name))) {
         const std::wstring made = AddTrailingBackslash(right) + *chosen;
         (void)CreateDirectoryPath(made);
         if (IsDirectory(made))
             OpenFolder(Side::Right, made);
         else
-            window_.Ask(ErrorBox(kUnableToCreateDirectory));
+            host_.EngineHost().Ask(ErrorBox(kUnableToCreateDirectory));
     }
     panes_[1].Refresh();
 }
 
-void ManualPage::Browse(Side side) {
+void ManualPage::BrowseForFolder(Side side) {
     FolderPane& pane = panes_[Index(side)];
-    const std::wstring chosen = ChooseFolder(window_.Handle(), window_,
+    const std::wstring chosen = ChooseFolder(host_.Frame(), host_.EngineHost(),
                                              side == Side::Left ? kChooseSourceHint : kChooseTargetHint, pane.Folder());
     if (!chosen.empty()) {
         if (IsDirectory(chosen))
             OpenFolder(side, chosen);
         else
-            window_.Ask(InfoBox(kNotReadyPrefix + chosen));
+            host_.EngineHost().Ask(InfoBox(kNotReadyPrefix + chosen));
     }
     ClearList();
 }
@@ -510,7 +541,7 @@ void ManualPage::Browse(Side side) {
 void ManualPage::OpenTodoMenu() {
     // The to-do list's own menu, at its fixed place by the window.
     RECT r{};
-    GetWindowRect(window_.Handle(), &r);
-    window_.ShowTodoMenuAt(
-        POINT{r.left + window_.Scale(kTodoMenuOffset.x), r.top + window_.Scale(kTodoMenuOffset.y)});
+    GetWindowRect(host_.Frame(), &r);
+    host_.ShowMenuAt(TodoMenu(),
+                     POINT{r.left + host_.Scale(kTodoMenuOffset.x), r.top + host_.Scale(kTodoMenuOffset.y)});
 }

@@ -35,12 +35,14 @@ class FilterTabDialog;
 
 class ManualPage final : public PageDialog {
 public:
-    explicit ManualPage(MainWindow& window);
+    explicit ManualPage(PageHost& host);
     ~ManualPage() override;
 
     [[nodiscard]] Page Kind() const override { return Page::Manual; }
-    [[nodiscard]] std::wstring_view Caption() const override { return kManualCaption; }
     void Shown() override;
+    void OnCommand(CommandId id) override;
+    // A folder dropped on a pane opens there.
+    void OnFolderDropped(const std::wstring& folder, POINT point) override;
     [[nodiscard]] HWND Find(ControlId id) const override;
 
     [[nodiscard]] HWND Pane(Side side) const;
@@ -56,10 +58,10 @@ public:
     void Preview();
     void Execute();
     void AddToBatch();
-    void Swap();
+    void SwapFolders();
     void ClearList();
-    void MakeDir();
-    void Browse(Side side);
+    void MakeTargetSubfolder();
+    void BrowseForFolder(Side side);
     void OpenTodoMenu();
 
 private:

@@ -3,7 +3,6 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
-#include "app/main_window.h"
 #include "app/settings_file.h"
 #include "app/shell_commands.h"
 #include "system/folder_chooser.h"
@@ -81,15 +80,27 @@ void OptionsPage::OnInit() {
     for (std::wstring_view text : kDatedNameItems)
         SendMessageW(Control(ControlId::DirDateNameFormat), CB_ADDSTRING, 0,
                      reinterpret_cast<LPARAM>(std::wstring(text).c_str()));
-    window_.SetHint(Control(ControlId::DirDateNameFormat), kDatedNameItems[0]);
-    window_.SetHint(Control(CommandId::DesktopIcon), kDesktopIconHint);
+    host_.SetHint(Control(ControlId::DirDateNameFormat), kDatedNameItems[0]);
+    host_.SetHint(Control(CommandId::DesktopIcon), kDesktopIconHint);
     HICON icon = LoadIconW(nullptr, IDI_INFORMATION);
     SendMessageW(Control(CommandId::SystemFolders), STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
 }
 
 void OptionsPage::Shown() {
-    window_.SetStatus(StatusPanel::First, App().environment.DefaultBackupDir);
-    window_.SetStatus(StatusPanel::Second, App().environment.SettingsFile);
+    host_.EngineHost().SetStatus(StatusPanel::First, App().environment.DefaultBackupDir);
+    host_.EngineHost().SetStatus(StatusPanel::Second, App().environment.SettingsFile);
+}
+
+void OptionsPage::OnCommand(CommandId id) {
+    switch (id) {
+        case CommandId::SetDefaultBackupDir: SetBackupLocation(); break;
+        case CommandId::SaveOptions: SaveOptionsToFile(); break;
+        case CommandId::Font: ChooseListFont(); break;
+        case CommandId::DesktopIcon: MakeProgramShortcutOnDesktop(host_.EngineHost()); break;
+        case CommandId::CheckForNewVersionNow: CheckForNewVersionNow(); break;
+        case CommandId::SystemFolders: ShowSystemFolders(App(), host_.EngineHost()); break;
+        default: break;
+    }
 }
 
 void OptionsPage::StateShown() {
@@ -98,23 +109,23 @@ void OptionsPage::StateShown() {
 
 bool OptionsPage::OnControl(WORD id, WORD code, HWND control) {
     if (id == static_cast<WORD>(CommandId::SystemFolders)) {
-        if (code == STN_CLICKED) RunCommand(window_, CommandId::SystemFolders);
+        if (code == STN_CLICKED) host_.RunCommand(CommandId::SystemFolders);
         return true;
     }
     AppState& app = App();
-    ShellState& shell = window_.Shell();
+    ShellState& shell = host_.Shell();
     switch (static_cast<ControlId>(id)) {
         case ControlId::MakeReport:
             if (code != BN_CLICKED) return true;
             app.options.MakeReport = IsChecked(control);
             app.display.reportTabShown = app.options.MakeReport;
-            window_.UpdateTabs();
+            host_.UpdateTabs();
             return true;
         case ControlId::HideSimpleBackup:
             if (code != BN_CLICKED) return true;
             app.options.HideSimpleBackup = IsChecked(control);
             shell.simplePagesHidden = app.options.HideSimpleBackup;
-            window_.UpdateTabs();
+            host_.UpdateTabs();
             return true;
         case ControlId::QuietMode:
             if (code != BN_CLICKED) return true;
@@ -122,13 +133,14 @@ bool OptionsPage::OnControl(WORD id, WORD code, HWND control) {
             app.flags.QuietLevel = app.options.QuietMode ? 1 : 0;
             return true;
         case ControlId::CompareFileContent:
-            if (code == BN_CLICKED && IsChecked(control)) window_.Ask(InfoBox(kSlowerPreview));
+            if (code == BN_CLICKED && IsChecked(control)) host_.EngineHost().Ask(InfoBox(kSlowerPreview));
             return true;
         case ControlId::SaveLastExecDate:
-            if (code == CBN_SELCHANGE) {
-                window_.ControlsToState();
-                ListUsageDetails(app, window_, TodayLocal());
-            }
+            if (code == CBN_SELCHANGE)
+                host_.RunOperation([&] {
+                    ListUsageDetails(app, host_.EngineHost(), TodayLocal());
+                    return false;
+                });
             return true;
         default: return false;
     }
@@ -139,36 +151,47 @@ INT_PTR OptionsPage::OnPageMessage(UINT message, WPARAM, LPARAM lParam) {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
     if (header->idFrom == static_cast<UINT_PTR>(CommandId::CheckForNewVersionNow) &&
         (header->code == NM_CLICK || header->code == NM_RETURN))
-        RunCommand(window_, CommandId::CheckForNewVersionNow);
+        host_.RunCommand(CommandId::CheckForNewVersionNow);
     return TRUE;
 }
 
-void OptionsPage::Save() {
-    window_.ControlsToState();
-    SaveOptions(App(), window_.Shell(), window_, SaveOrigin::SaveOptionsButton);
+void OptionsPage::SaveOptionsToFile() {
+    host_.RunOperation([this] {
+        SaveOptions(App(), host_.Shell(), host_.EngineHost(), SaveOrigin::SaveOptionsButton);
+        return false;
+    });
+}
+
+void OptionsPage::CheckForNewVersionNow() {
+    host_.RunOperation([this] {
+        StartVersionCheckNow(App());
+        return false;
+    });
 }
 
 void OptionsPage::ChooseListFont() {
     AppState& app = App();
     LOGFONTW font{};
-    GetObjectW(window_.ListFont(), sizeof(font), &font);
+    GetObjectW(host_.ListFont(), sizeof(font), &font);
     CHOOSEFONTW choose{sizeof(choose)};
-    choose.hwndOwner = window_.Handle();
+    choose.hwndOwner = host_.Frame();
     choose.lpLogFont = &font;
     choose.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
     if (!ChooseFontW(&choose)) return;
     app.options.FontName = font.lfFaceName;
     app.options.FontSize = choose.iPointSize / 10;
-    window_.RebuildFonts();
+    host_.RebuildFonts();
 }
 
 void OptionsPage::SetBackupLocation() {
-    window_.ControlsToState();
-    SetDefaultBackupLocation(App(), window_.Shell(), window_,
-                             [this](std::wstring_view prompt, std::wstring_view start) -> std::optional<std::wstring> {
-                                 std::wstring chosen = ChooseFolder(window_.Handle(), window_, prompt, start);
-                                 if (chosen.empty()) return std::nullopt;
-                                 return chosen;
-                             });
-    window_.StateToControls();
+    const auto chooseFolder = [this](std::wstring_view prompt,
+                                     std::wstring_view start) -> std::optional<std::wstring> {
+        std::wstring chosen = ChooseFolder(host_.Frame(), host_.EngineHost(), prompt, start);
+        if (chosen.empty()) return std::nullopt;
+        return chosen;
+    };
+    host_.RunOperation([&] {
+        SetDefaultBackupLocation(App(), host_.Shell(), host_.EngineHost(), chooseFolder);
+        return true;
+    });
 }

@@ -12,13 +12,15 @@ public:
     using PageDialog::PageDialog;
 
     [[nodiscard]] Page Kind() const override { return Page::Options; }
-    [[nodiscard]] std::wstring_view Caption() const override { return kOptionsCaption; }
     void Shown() override;
     void StateShown() override;
+    void OnCommand(CommandId id) override;
 
-    void Save();
+    void SaveOptionsToFile();
     void ChooseListFont();
     void SetBackupLocation();
+    // The "now" link: the version checker with the box as it is ticked now.
+    void CheckForNewVersionNow();
 
 private:
     void Build(DialogBuilder& builder) override;

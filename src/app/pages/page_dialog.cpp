@@ -1,11 +1,12 @@
 #include "app/pages/page_dialog.h"
 
-#include "app/main_window.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "batch/batch_commands.h"
+#include "system/unique_handle.h"
 
 namespace {
 // The closed height of a drop-down list, in dialog units.
@@ -97,7 +98,7 @@ DialogBuilder& PageDialog::Template() {
 
 bool PageDialog::Create(HWND parent) { return CreateModeless(parent, Template()) != nullptr; }
 
-DialogUnits PageDialog::Units() const { return window_.PageUnits(); }
+DialogUnits PageDialog::Units() const { return host_.PageUnits(); }
 
 SIZE PageDialog::RequiredSize() {
     Template();
@@ -113,16 +114,22 @@ void PageDialog::Resize(const RECT& area) {
 }
 
 void PageDialog::Arrange(int width, int height) {
-    placement_.Arrange(Units(), width, height, window_.DesignPageWidth());
+    placement_.Arrange(Units(), width, height, host_.DesignPageWidth());
 }
 
 void PageDialog::ApplyPageFont() {
     if (!hwnd_) return;
-    placement_.SetFont(window_.PageFont(), window_.CaptionFont());
+    placement_.SetFont(host_.PageFont(), host_.CaptionFont());
     OnFontsChanged();
 }
 
-AppState& PageDialog::App() { return window_.State(); }
+void PageDialog::ExecuteTodoList() {
+    // None of them needs the Batch page's controls.
+    host_.RunOperation([this] {
+        ExecuteBatchList(App(), host_.EngineHost(), host_.Shell().sleepWhenDone);
+        return true;
+    });
+}
 
 bool PageDialog::BoldDrawsAsRegular(HFONT bold) {
     LOGFONTW regular{};
@@ -199,7 +206,7 @@ INT_PTR PageDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
             placement_.Attach(hwnd_);
-            placement_.SetFont(window_.PageFont(), window_.CaptionFont());
+            placement_.SetFont(host_.PageFont(), host_.CaptionFont());
             OnInit();
             return FALSE;  // the main window decides where the focus goes
         case WM_COMMAND: {
@@ -211,7 +218,7 @@ INT_PTR PageDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             // commands that this page owns.
             const Command* command = FindCommand(id);
             if ((code == BN_CLICKED || !control) && command && command->owner == Kind()) {
-                RunCommand(window_, command->id);
+                host_.RunCommand(command->id);
                 return TRUE;
             }
             return FALSE;

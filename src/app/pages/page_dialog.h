@@ -1,8 +1,10 @@
 // The base of every page of the main window: a child dialog built from a
 // template in memory, laid over the page area. A click on a button whose id
-// is a command runs that command; other notifications go to the page. The
-// object lives as long as the window; its dialog is built the first time the
-// page is needed (main_window.h), so until then it has no controls.
+// is a command runs that command, which the frame hands to the page that
+// owns it (OnCommand); other notifications go to the page. The object lives
+// as long as the window; its dialog is built the first time the page is
+// needed, so until then it has no controls. A page sees the frame through
+// its PageHost only.
 #pragma once
 
 #include <windows.h>
@@ -13,15 +15,13 @@
 
 #include "app/bindings.h"
 #include "app/commands.h"
+#include "app/pages/page_host.h"
 #include "system/dialog_builder.h"
 #include "system/host.h"
 #include "system/window_base.h"
 
-class MainWindow;
-struct AppState;
-
-// Page templates are laid out in dialog units of this font (the window
-// makes it at its own DPI, main_window.h).
+// Page templates are laid out in dialog units of this font (the frame
+// makes it at its own DPI).
 inline constexpr wchar_t kPageFontFace[] = L"MS Shell Dlg";
 inline constexpr WORD kPagePointSize = 8;
 // Room kept free at the right and lower edges of a page, in dialog units.
@@ -75,13 +75,12 @@ private:
 
 class PageDialog : public DialogBase {
 public:
-    explicit PageDialog(MainWindow& window) : window_(window) {}
+    explicit PageDialog(PageHost& host) : host_(host) {}
 
     // Builds the page as a child of `parent`; false when the system refused.
     bool Create(HWND parent);
     [[nodiscard]] bool Built() const { return hwnd_ != nullptr; }
     [[nodiscard]] virtual Page Kind() const = 0;
-    [[nodiscard]] virtual std::wstring_view Caption() const = 0;
     // The page takes this rectangle of its parent's client area; its
     // controls are placed for that size.
     virtual void Resize(const RECT& area);
@@ -100,6 +99,11 @@ public:
     // The state was shown in the bound controls: what else the page shows of
     // it (enabled fields, labels, lists).
     virtual void StateShown() {}
+    // A command that this page owns (commands.h), enabled now; the page is built.
+    virtual void OnCommand(CommandId id) { (void)id; }
+    // A folder dropped on the window while this page is shown, at `point`
+    // in the frame's client coordinates.
+    virtual void OnFolderDropped(const std::wstring& folder, POINT point) { (void)folder, (void)point; }
 
 protected:
     // The page's template in dialog units.
@@ -149,8 +153,10 @@ protected:
     // the right, for a bold that draws as the regular.
     void DrawLabel(const DRAWITEMSTRUCT& draw, UINT format, bool overstrike) const;
 
-    AppState& App();
-    MainWindow& window_;
+    AppState& App() { return host_.State(); }
+    // The to-do list carried out as Execute B does (the simple pages' Execute too).
+    void ExecuteTodoList();
+    PageHost& host_;
     ControlLayout placement_;
 
 private:

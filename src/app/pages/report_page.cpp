@@ -1,6 +1,5 @@
 #include "app/pages/report_page.h"
 
-#include "app/main_window.h"
 
 namespace {
 constexpr COLORREF kAlertColour = RGB(255, 136, 34);
@@ -16,13 +15,13 @@ void ReportPage::Build(DialogBuilder& b) {
 void ReportPage::OnInit() {
     SendMessageW(Control(ControlId::ReportPane), EM_SETLIMITTEXT, 0, 0);
     alertBrush_.reset(CreateSolidBrush(kAlertColour));
-    SetPaneFont(window_.ListFont());
+    SetPaneFont(host_.ListFont());
     ShowLines(App().report.lines);
 }
 
 void ReportPage::Resize(const RECT& area) {
     PageDialog::Resize(area);
-    const int margin = window_.Scale(3);
+    const int margin = host_.Scale(3);
     MoveWindow(Control(ControlId::ReportPane), margin, margin, area.right - area.left - 2 * margin,
                area.bottom - area.top - 2 * margin, TRUE);
 }

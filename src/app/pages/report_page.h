@@ -14,7 +14,6 @@ public:
     using PageDialog::PageDialog;
 
     [[nodiscard]] Page Kind() const override { return Page::Report; }
-    [[nodiscard]] std::wstring_view Caption() const override { return kReportCaption; }
     void Resize(const RECT& area) override;
 
     void ShowLines(const std::vector<std::wstring>& lines);

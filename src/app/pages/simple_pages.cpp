@@ -1,6 +1,5 @@
 #include "app/pages/simple_pages.h"
 
-#include "app/main_window.h"
 #include "app/pages/manual_page.h"
 #include "batch/simple_panel.h"
 #include "system/folder_chooser.h"
@@ -27,6 +26,7 @@ const SimplePage::Layout kBackLayout{
     CommandId::BackupPreview,
     CommandId::RestorePreview,
     CommandId::SimpleBackExecute,
+    L'u',
 };
 
 const SimplePage::Layout kSyncLayout{
@@ -44,7 +44,11 @@ const SimplePage::Layout kSyncLayout{
     CommandId::SyncPreview,
     CommandId::MirrorPreview,
     CommandId::SimpleSyncExecute,
+    L'U',
 };
+
+// A drop on a simple page at this height or lower sets the target field.
+constexpr int kDropTargetTop = 130;
 
 std::wstring_view HintOf(CommandId id) {
     switch (id) {
@@ -93,8 +97,8 @@ void SimplePage::Arrange(int width, int height) {
 
 void SimplePage::OnInit() {
     for (CommandId id : {layout_.firstPreview, layout_.secondPreview, layout_.execute})
-        window_.SetHint(Control(id), HintOf(id));
-    window_.SetHint(Control(layout_.subdirs), kSubdirsHint);
+        host_.SetHint(Control(id), HintOf(id));
+    host_.SetHint(Control(layout_.subdirs), kSubdirsHint);
     EnableExecute(false);
 }
 
@@ -102,42 +106,55 @@ void SimplePage::EnableExecute(bool enabled) { EnableWindow(Control(layout_.exec
 
 void SimplePage::Shown() { EnableExecute(false); }
 
-void SimplePage::Choose(SimpleField field) {
+void SimplePage::OnCommand(CommandId id) {
+    if (id == layout_.chooseSource) ChooseFolderFor(SimpleField::Source);
+    if (id == layout_.chooseTarget) ChooseFolderFor(SimpleField::Target);
+    if (id == layout_.firstPreview) PreviewSimpleJob(layout_.firstLetter);
+    if (id == layout_.secondPreview) PreviewSecond();
+    if (id == layout_.execute) ExecuteTodoList();
+}
+
+void SimplePage::OnFolderDropped(const std::wstring& folder, POINT point) {
+    SetControlText(Control(point.y >= host_.Scale(kDropTargetTop) ? layout_.target : layout_.source), folder);
+}
+
+void SimplePage::ChooseFolderFor(SimpleField field) {
     const bool source = field == SimpleField::Source;
     HWND edit = Control(source ? layout_.source : layout_.target);
-    const std::wstring chosen = ChooseFolder(window_.Handle(), window_,
+    const std::wstring chosen = ChooseFolder(host_.Frame(), host_.EngineHost(),
                                              source ? layout_.sourceLabel : layout_.targetLabel, ControlText(edit));
     if (!chosen.empty() && IsDirectory(chosen)) {
         SetControlText(edit, chosen);
-        window_.OpenPaneFolder(source ? Side::Left : Side::Right, chosen);
+        host_.OpenPaneFolder(source ? Side::Left : Side::Right, chosen);
     }
-    ClearTodoList(App().todo, App().report, App().flags, App().display, window_, Sender::Button);
+    AppState& app = App();
+    ClearTodoList(app.todo, app.report, app.flags, app.display, host_.EngineHost(), Origin::SimplePage);
 }
 
-void SimplePage::Run(wchar_t letter) {
+void SimplePage::PreviewSimpleJob(wchar_t letter) {
     // Both pages' Execute follow the preview; a page not built yet starts
     // with its Execute off, as a page shown does.
     auto enableExecute = [this](bool enabled) {
         for (Page page : {Page::SimpleBack, Page::SimpleSync})
-            if (auto* simple = window_.BuiltPage<SimplePage>(page)) simple->EnableExecute(enabled);
+            if (auto* simple = static_cast<SimplePage*>(host_.BuiltPage(page))) simple->EnableExecute(enabled);
     };
-    window_.ControlsToState();
-    enableExecute(false);
-    const bool enabled = RunSimplePanel(App(), window_, window_.Shell().simple, letter);
-    window_.StateToControls();
-    enableExecute(enabled);
+    bool enabled = false;
+    const bool ran = host_.RunOperation([&] {
+        enableExecute(false);
+        enabled = ::PreviewSimpleJob(App(), host_.EngineHost(), host_.Shell().simple, letter);
+        return true;
+    });
+    if (ran) enableExecute(enabled);
 }
 
-SimpleBackPage::SimpleBackPage(MainWindow& window) : SimplePage(window, kBackLayout) {}
-std::wstring_view SimpleBackPage::Caption() const { return kSimpleBackCaption; }
+SimpleBackPage::SimpleBackPage(PageHost& host) : SimplePage(host, kBackLayout) {}
 
-SimpleSyncPage::SimpleSyncPage(MainWindow& window) : SimplePage(window, kSyncLayout) {}
-std::wstring_view SimpleSyncPage::Caption() const { return kSimpleSyncCaption; }
+SimpleSyncPage::SimpleSyncPage(PageHost& host) : SimplePage(host, kSyncLayout) {}
 
-bool SimpleSyncPage::MirrorShown() const { return window_.State().options.AltLook != Look::Normal; }
+bool SimpleSyncPage::MirrorShown() const { return host_.State().options.AltLook != Look::Normal; }
 
-void SimpleSyncPage::RunMirror() {
-    if (MirrorShown()) Run(L'm');
+void SimpleSyncPage::PreviewMirror() {
+    if (MirrorShown()) PreviewSimpleJob(L'm');
 }
 
 void SimpleSyncPage::StateShown() {

@@ -9,10 +9,14 @@ enum class SimpleField { Source, Target };
 class SimplePage : public PageDialog {
 public:
     // The field picker: the folder chooser, then the field and its pane.
-    void Choose(SimpleField field);
+    void ChooseFolderFor(SimpleField field);
     // A preview button: the one-line batch of `letter` previewed.
-    void Run(wchar_t letter);
+    void PreviewSimpleJob(wchar_t letter);
     void Shown() override;
+    void OnCommand(CommandId id) override;
+    // The lower part of the page takes a dropped folder as the target, the
+    // upper one as the source.
+    void OnFolderDropped(const std::wstring& folder, POINT point) override;
     // Execute is enabled after a simple preview that was not broken off.
     void EnableExecute(bool enabled);
 
@@ -24,10 +28,14 @@ public:
         std::wstring_view sourceCaption, targetCaption, subdirsCaption;
         ControlId source, target, subdirs;
         CommandId chooseSource, chooseTarget, firstPreview, secondPreview, execute;
+        // The batch mode letter of the first preview.
+        wchar_t firstLetter;
     };
 
 protected:
-    SimplePage(MainWindow& window, const Layout& layout) : PageDialog(window), layout_(layout) {}
+    SimplePage(PageHost& host, const Layout& layout) : PageDialog(host), layout_(layout) {}
+    // The second preview button's command.
+    virtual void PreviewSecond() = 0;
     void Build(DialogBuilder& builder) override;
     void OnInit() override;
     void Arrange(int width, int height) override;
@@ -36,24 +44,28 @@ protected:
 
 class SimpleBackPage final : public SimplePage {
 public:
-    explicit SimpleBackPage(MainWindow& window);
+    explicit SimpleBackPage(PageHost& host);
     [[nodiscard]] Page Kind() const override { return Page::SimpleBack; }
-    [[nodiscard]] std::wstring_view Caption() const override;
+
+private:
+    void PreviewSecond() override { PreviewSimpleJob(L'o'); }
 };
 
 class SimpleSyncPage final : public SimplePage {
 public:
-    explicit SimpleSyncPage(MainWindow& window);
+    explicit SimpleSyncPage(PageHost& host);
     [[nodiscard]] Page Kind() const override { return Page::SimpleSync; }
-    [[nodiscard]] std::wstring_view Caption() const override;
     // The Mirror Preview button: a one-click mirror deletes surplus target
     // files, so it is offered only in the look variants (AltLook not 0); at
     // the default look a mirror is made on the Manual page.
     [[nodiscard]] bool MirrorShown() const;
     // Mirror Preview's command: nothing while the button is hidden, whatever
     // sent it (a stray message, a key).
-    void RunMirror();
+    void PreviewMirror();
     // The button follows the look whenever the state is shown (the page
     // built, the settings read).
     void StateShown() override;
+
+private:
+    void PreviewSecond() override { PreviewMirror(); }
 };

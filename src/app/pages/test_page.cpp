@@ -1,6 +1,5 @@
 #include "app/pages/test_page.h"
 
-#include "app/main_window.h"
 #include <algorithm>
 
 #include "system/drives.h"
@@ -37,11 +36,15 @@ void TestPage::Resize(const RECT& area) {
     RECT r{};
     GetWindowRect(memo, &r);
     MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
-    MoveWindow(memo, r.left, r.top, std::max(0, static_cast<int>(area.right - area.left - r.left - window_.Scale(4))),
-               std::max(0, static_cast<int>(area.bottom - area.top - r.top - window_.Scale(4))), TRUE);
+    MoveWindow(memo, r.left, r.top, std::max(0, static_cast<int>(area.right - area.left - r.left - host_.Scale(4))),
+               std::max(0, static_cast<int>(area.bottom - area.top - r.top - host_.Scale(4))), TRUE);
 }
 
-void TestPage::FillDriveList() {
+void TestPage::OnCommand(CommandId id) {
+    if (id == CommandId::FillDriveList) ListDriveNames();
+}
+
+void TestPage::ListDriveNames() {
     AppState& app = App();
     FillDriveNameTable(app.driveNames);
     HWND list = Control(ControlId::DrivesList);

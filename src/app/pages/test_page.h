@@ -11,10 +11,10 @@ public:
     using PageDialog::PageDialog;
 
     [[nodiscard]] Page Kind() const override { return Page::Test; }
-    [[nodiscard]] std::wstring_view Caption() const override { return kTestCaption; }
     void Resize(const RECT& area) override;
+    void OnCommand(CommandId id) override;
 
-    void FillDriveList();
+    void ListDriveNames();
 
 private:
     void Build(DialogBuilder& builder) override;
