@@ -2,7 +2,8 @@
 # Makes the pictures of the user's guide (docs/guide/images/) from the real
 # window: one of the to-do list after a mirror preview of a small tree
 # (C:\Work onto the test drive's T:\Backup), and one per page of the window,
-# taken by scripts/screenshot.sh (its 96 DPI pictures). Look at them before
+# and the Schedule dialog, taken by scripts/screenshot.sh (its 96 DPI pictures
+# in the prefix's font). Look at them before
 # committing them.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -81,11 +82,11 @@ kill "$APP_PID" "$XVFB_PID" 2>/dev/null || true
 APP_PID=""
 XVFB_PID=""
 SCREENSHOT_DIR="$work/pages" "$here/screenshot.sh" >/dev/null
-for page in simple-back simple-sync manual batch options report help; do
-  if [ ! -f "$work/pages/96/$page.png" ]; then
+for page in simple-back simple-sync manual batch options report help schedule; do
+  if [ ! -f "$work/pages/prefix-96/$page.png" ]; then
     echo "guide_pictures: scripts/screenshot.sh made no picture of the page $page" >&2
     exit 1
   fi
-  cp "$work/pages/96/$page.png" "$images/$page.png"
+  cp "$work/pages/prefix-96/$page.png" "$images/$page.png"
   echo "$images/$page.png"
 done

@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include "app/main_window.h"
+#include "app/schedule_dialog.h"
 #include "app/shell_commands.h"
 #include "app/shell_state.h"
 #include "state/busy_guard.h"
@@ -66,6 +67,8 @@ constexpr Command kCommands[] = {
     {CommandId::SetDueInterval, L"Set job due Interval", kNoKey, kBatch},
     {CommandId::RunOverdueJobs, L"RUN Overdue Jobs", kNoKey, kBatch},
     {CommandId::DeleteBatchFile, L"Delete Batch job file", kNoKey, kBatch},
+    {CommandId::RenameBatchFile, L"Rename Batch job file", kNoKey, kBatch},
+    {CommandId::ScheduleBatchFile, kScheduleCommandText, kNoKey, kBatch},
     {CommandId::DrivesProperties, L"Drives Properties", kNoKey, kBatch},
     {CommandId::SleepWhenDone, L"Sleep PC when done", kNoKey, kBatch, nullptr, nullptr, SleepWhenDoneChecked},
 

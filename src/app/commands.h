@@ -43,6 +43,8 @@ enum class CommandId : WORD {
     DeleteBatchFile,
     DrivesProperties,
     SleepWhenDone,
+    ScheduleBatchFile,
+    RenameBatchFile,
     // Options page
     SetDefaultBackupDir = 140,
     SaveOptions,

@@ -33,6 +33,8 @@ constexpr CommandId kBatchFileMenuItems[] = {
     CommandId::RunOverdueJobs,
     kMenuSeparator,
     CommandId::DeleteBatchFile,
+    CommandId::RenameBatchFile,
+    CommandId::ScheduleBatchFile,
     kMenuSeparator,
     CommandId::DrivesProperties,
     CommandId::SleepWhenDone,

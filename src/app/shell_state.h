@@ -9,6 +9,7 @@
 #include "batch/simple_panel.h"
 #include "state/display_state.h"
 #include "system/host.h"
+#include "system/task_plan.h"
 
 inline constexpr wchar_t kApplicationTitle[] = L"Fendra";
 inline constexpr wchar_t kStartCaption[] = L" Fendra - backup and synchronization tool ";
@@ -22,6 +23,9 @@ struct ShellState {
     bool simplePagesHidden = false;
     // "Sleep PC when done" of the batch menu, for Execute B and Batch Run.
     bool sleepWhenDone = false;
+    // The task scheduler's folder of the batch files' tasks (the tests use
+    // one of their own).
+    std::wstring taskFolder = kTaskFolderName;
 
     // Arguments after the program name, as the system split them.
     std::vector<std::wstring> arguments;

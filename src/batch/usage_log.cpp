@@ -7,9 +7,11 @@
 #include "batch/batch_commands.h"
 #include "batch/batch_syntax.h"
 #include "exec/delete.h"
+#include "system/error_text.h"
 #include "system/file_time.h"
 #include "system/number_format.h"
 #include "system/path_text.h"
+#include "system/paths.h"
 #include "system/text_helpers.h"
 #include "system/unique_handle.h"
 #include "todo/todo_list.h"
@@ -20,6 +22,8 @@ namespace {
 constexpr wchar_t kDeleteQuestion[] = L"Delete\r\n\r\n";
 constexpr wchar_t kIntervalPrompt[] = L"Interval between backups in days (0=disable)";
 constexpr wchar_t kIntervalCaption[] = L"SET: ";
+constexpr wchar_t kRenameCaption[] = L"RENAME: ";
+constexpr wchar_t kRenamePrompt[] = L"New name of the batch file";
 
 std::optional<Date> ParseIsoDate(std::wstring_view text) {
     // "yyyy-mm-dd": year in characters 1-4, month 6-7, day 9-10.
@@ -133,4 +137,43 @@ bool DeleteBatchJobFile(AppState& app, Host& host, const std::wstring& selectedF
     // The list is read again; the current file and the editor stay.
     SetCurrentBatchFile(app, host, app.environment.DefaultBatchFile);
     return deleted;
+}
+
+namespace {
+
+// Why `name` cannot be a file's name in a folder; empty when it can.
+std::wstring FileNameProblem(std::wstring_view name) {
+    const std::wstring_view stem = name.substr(0, name.size() - FileExtension(name).size());
+    if (stem.find_first_not_of(L" .") == std::wstring_view::npos) return L"it has no name before the extension";
+    for (wchar_t c : name) {
+        if (c < 0x20 || std::wstring_view(L"\\/:*?\"<>|").find(c) != std::wstring_view::npos)
+            return L"a file name cannot contain \\ / : * ? \" < > | or control characters";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<std::wstring> RenameBatchJobFile(AppState& app, Host& host, const std::wstring& selectedFile) {
+    if (selectedFile.empty()) return std::nullopt;
+    const std::wstring oldName(LastPathComponent(selectedFile));
+    const auto entered = host.AskInput(InputBox(kRenameCaption + oldName, kRenamePrompt, oldName));
+    if (!entered) return std::nullopt;
+    std::wstring name(TrimBlanks(*entered));
+    // The list shows batch files only: the new name stays one.
+    if (!SamePath(FileExtension(name), L".bal")) name += L".bal";
+    if (name == oldName) return std::nullopt;
+    if (const std::wstring problem = FileNameProblem(name); !problem.empty()) {
+        host.Ask(ErrorBox(L"\"" + name + L"\" cannot be the new name: " + problem + L"."));
+        return std::nullopt;
+    }
+    const std::wstring target = JoinPath(FolderOfPath(selectedFile), name);
+    // Never over another file: a name taken is refused by the system.
+    if (const FileStatus moved = MovePath(selectedFile, target, ReplaceExisting::No); !moved.ok()) {
+        host.Ask(ErrorBox(target + L"\r\n\r\n" + SystemErrorText(moved.error)));
+        return std::nullopt;
+    }
+    if (SamePath(app.environment.DefaultBatchFile, selectedFile)) app.environment.DefaultBatchFile = target;
+    SetCurrentBatchFile(app, host, app.environment.DefaultBatchFile);
+    return target;
 }

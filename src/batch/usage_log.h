@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,3 +59,8 @@ void SetJobDueInterval(AppState& app, Host& host, const std::wstring& selectedFi
 // the current batch file stay (and are made current again, which refreshes
 // the list). Returns whether the file was deleted.
 bool DeleteBatchJobFile(AppState& app, Host& host, const std::wstring& selectedFile);
+// Rename Batch job file: asks for the new name (".bal" is added when it has
+// another extension or none) and renames the selected file, never over
+// another file; the current batch file follows the rename, the usage section
+// stays as after a delete. The new path, or nothing when nothing was renamed.
+std::optional<std::wstring> RenameBatchJobFile(AppState& app, Host& host, const std::wstring& selectedFile);

@@ -33,6 +33,8 @@ public:
     void AddButton(std::wstring_view text, WORD id, short x, short y, short cx, short cy, bool isDefault);
     void AddStatic(std::wstring_view text, WORD id, short x, short y, short cx, short cy, DWORD extraStyle = 0);
     void AddEdit(std::wstring_view text, WORD id, short x, short y, short cx, short cy);
+    // The dialog's height, for a layout that knows it only at its end.
+    void SetHeight(short cy) { words_[kHeightWord] = static_cast<WORD>(cy); }
     // A static that shows an icon set later with STM_SETICON.
     void AddIconPlaceholder(WORD id, short x, short y);
 
@@ -56,6 +58,9 @@ private:
     void PushString(std::wstring_view s);
     void AlignToDword();
 
+    // Index of the height (cy) in the template, in words: after style,
+    // extended style, item count, x, y and width.
+    static constexpr size_t kHeightWord = 8;
     // Kept as 16-bit words; the vector's storage is at least 4-aligned.
     std::vector<WORD> words_;
     std::vector<size_t> itemOffsets_;

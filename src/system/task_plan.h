@@ -11,6 +11,9 @@
 
 #include "system/date_time.h"
 
+// The folder of the task scheduler that holds Fendra's tasks.
+inline constexpr wchar_t kTaskFolderName[] = L"Fendra";
+
 enum class TaskSchedule { Daily, Weekly, AtLogOn };
 
 // Days of the week as the task scheduler counts them: bit 0 Sunday to bit 6

@@ -15,9 +15,6 @@
 #include "system/date_time.h"
 #include "system/task_plan.h"
 
-// The folder of the task scheduler that holds Fendra's tasks.
-inline constexpr wchar_t kTaskFolderName[] = L"Fendra";
-
 // S_OK or the failing call's HRESULT.
 struct [[nodiscard]] TaskStatus {
     HRESULT code = S_OK;

@@ -119,7 +119,8 @@ TEST(TodoMenu, HoldsItsItemsInOrder) {
 // other entries are plain.
 TEST(BatchFileMenu, HoldsItsItemsAndChecksSleepPcWhenDoneByTheState) {
     const std::vector<std::wstring> expected = {L"LIST Usage details", L"Set job due Interval", L"RUN Overdue Jobs",
-                                                L"-", L"Delete Batch job file", L"-", L"Drives Properties",
+                                                L"-", L"Delete Batch job file", L"Rename Batch job file", L"Sc&hedule...", L"-",
+                                                L"Drives Properties",
                                                 L"Sleep PC when done"};
     for (const bool sleep : {false, true}) {
         SCOPED_TRACE(sleep);

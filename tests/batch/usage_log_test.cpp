@@ -129,4 +129,34 @@ TEST(UsageLog, IntervalPromptAndDeleteAskFirst) {
     EXPECT_EQ(host.prompts.back().text, L"Delete\r\n\r\n" + file);
 }
 
+// Rename Batch job file: the new name gets its .bal, never takes another
+// file's place, refuses what cannot be a name, and the current batch file
+// follows it.
+TEST(UsageLog, RenameNeverOverwritesAndTheCurrentFileFollows) {
+    TestTree tree;
+    AppState app;
+    ScriptedHost host{app};
+    app.environment.SettingsFile = tree.Path(L"Fendra.ini");
+    const std::wstring file = tree.WriteFile(L"job.bal", "# job");
+    tree.WriteFile(L"other.bal", "# other");
+    app.environment.DefaultBatchFile = file;
+
+    host.inputs = {std::nullopt, std::wstring(L"other"), std::wstring(L"a?b"), std::wstring(L" .bal"),
+                   std::wstring(L" Nightly W\u00f6che ")};
+    EXPECT_FALSE(RenameBatchJobFile(app, host, file)) << "Cancel";
+    EXPECT_FALSE(RenameBatchJobFile(app, host, file)) << "a name taken";
+    EXPECT_EQ(tree.ReadFile(L"other.bal"), "# other");
+    EXPECT_EQ(tree.ReadFile(L"job.bal"), "# job");
+    EXPECT_FALSE(RenameBatchJobFile(app, host, file)) << "no name";
+    EXPECT_FALSE(RenameBatchJobFile(app, host, file)) << "no name before the extension";
+    EXPECT_EQ(host.PromptTexts(HostScript::Prompt::Error).size(), 3u);
+    const auto renamed = RenameBatchJobFile(app, host, file);
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(*renamed, tree.Path(L"Nightly W\u00f6che.bal"));
+    EXPECT_FALSE(tree.Exists(L"job.bal"));
+    EXPECT_EQ(tree.ReadFile(L"Nightly W\u00f6che.bal"), "# job");
+    EXPECT_EQ(app.environment.DefaultBatchFile, *renamed);
+    EXPECT_EQ(host.prompts[0].text, L"RENAME: job.bal|New name of the batch file|job.bal");
+}
+
 }  // namespace

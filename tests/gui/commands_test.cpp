@@ -211,6 +211,8 @@ TEST_F(WindowTest, TheBatchMenuButtonOpensTheMenuAndRunsItsItems) {
         const std::vector<std::wstring> items = {L"LIST Usage details", L"Set job due Interval", L"RUN Overdue Jobs",
                                                  L"",
                                                  L"Delete Batch job file",
+                                                 L"Rename Batch job file",
+                                                 L"Sc&hedule...",
                                                  L"",
                                                  L"Drives Properties",
                                                  L"Sleep PC when done"};

@@ -9,6 +9,10 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "app/schedule_dialog.h"
+#include "batch/batch_schedule.h"
+#include "system/file_time.h"
+#include "system/special_folders.h"
 #include "support/every_page.h"
 #include "support/test_tree.h"
 
@@ -23,6 +27,31 @@ void Pump(MainWindow& window, DWORD milliseconds) {
 }
 
 bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The dialog's picture: its place printed, the picture waited for, the
+// dialog closed. Runs on a timer of the dialog's modal loop.
+std::wstring g_dialogPicture;
+void CALLBACK TakeDialogPicture(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM found) -> BOOL {
+            wchar_t name[32] = {};
+            GetClassNameW(w, name, 32);
+            if (wcscmp(name, L"#32770") != 0 || !IsWindowVisible(w)) return TRUE;
+            *reinterpret_cast<HWND*>(found) = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog) return;
+    KillTimer(nullptr, timer);
+    RECT r{};
+    GetWindowRect(dialog, &r);
+    std::printf("schedule %ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+    std::fflush(stdout);
+    for (int waited = 0; waited < 20000 && !FileExists(g_dialogPicture); waited += 100) Sleep(100);
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+}
 
 }  // namespace
 
@@ -50,6 +79,11 @@ int wmain(int argc, wchar_t** argv) {
     window.Show(SW_SHOWNORMAL);
     window.Shell().testPageVisible = true;
     window.UpdateTabs();
+    // weekly.bal has a scheduled run, in a task folder of this program's own.
+    window.Shell().taskFolder = L"FendraScreenshots";
+    const std::wstring weekly = program.Path(L"weekly.bal");
+    const TaskPlan plan{TaskSchedule::Weekly, 7, 30, (1u << 1) | (1u << 4), false};
+    ScheduleBatchFile(window, window.Shell().taskFolder, RunningProgramPath(), weekly, plan, NowLocal());
     Pump(window, 800);
 
     const auto& pages = test_support::kEveryPage;
@@ -63,6 +97,13 @@ int wmain(int argc, wchar_t** argv) {
         const std::wstring picture = out + L"\\" + p.name + L".png";
         for (int waited = 0; waited < 20000 && !FileExists(picture); waited += 100) Pump(window, 100);
     }
+    // The Schedule dialog, opened for weekly.bal.
+    window.SelectPage(Page::Batch);
+    Pump(window, 300);
+    g_dialogPicture = out + L"\\schedule.png";
+    SetTimer(nullptr, 0, 500, &TakeDialogPicture);
+    ShowScheduleDialog(window.Handle(), weekly, ReadBatchFileTask(window, window.Shell().taskFolder, weekly, NowLocal()));
+    RemoveBatchFileTask(window, window.Shell().taskFolder, weekly);
     DestroyWindow(window.Handle());
     return 0;
 }

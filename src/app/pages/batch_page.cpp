@@ -9,10 +9,14 @@
 #include "app/menus.h"
 #include "app/shell_commands.h"
 #include "batch/batch_commands.h"
+#include "app/schedule_dialog.h"
 #include "batch/batch_file.h"
+#include "batch/batch_schedule.h"
 #include "batch/usage_log.h"
 #include "state/busy_guard.h"
 #include "system/file_dialogs.h"
+#include "system/file_time.h"
+#include "system/special_folders.h"
 #include "system/path_text.h"
 #include "system/paths.h"
 
@@ -24,6 +28,9 @@ constexpr wchar_t kOpenFilter[] = L"Backup list files (*.bal)\0*.bal\0";
 constexpr DWORD kOpenBufferChars = 64 * 1024;
 // How the editor shows a NUL of the script: the symbol for null.
 constexpr wchar_t kNulShown = L'\x2400';
+// Where an entry of the file list shows its next scheduled run, in dialog
+// units from the list's left edge.
+constexpr int kTaskNoteTab = 62;
 
 using Item = DialogBuilder::ItemClass;
 
@@ -56,10 +63,13 @@ LRESULT CALLBACK EditorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 void BatchPage::Build(DialogBuilder& b) {
     b.AddItem(Item::ListBox, L"", Id(ControlId::BatchFileList),
-              WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 4, 3, 100, 68);
+              WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_USETABSTOPS, 4, 3, 100,
+              52);
     // A taller page (the splitter moved down) lengthens the file list; the
     // buttons stay below it. The editor takes the rest (Resize).
     StretchLast(b, {0, 0, 0, 100});
+    AddCommandButton(b, CommandId::ScheduleBatchFile, 4, 58, 100, 14);
+    StretchLast(b, {0, 0, 100, 0});
     AddCommandButton(b, CommandId::NewBatch, 4, 74, 48, 14);
     StretchLast(b, {0, 0, 100, 0});
     AddCommandButton(b, CommandId::BatchMenu, 56, 74, 20, 14);
@@ -84,6 +94,8 @@ void BatchPage::OnInit() {
     SendMessageW(Control(ControlId::BatchEditor), EM_SETLIMITTEXT, 0, 0);
     SetWindowSubclass(Control(ControlId::BatchEditor), &EditorProc, 1, 0);
     SetEditorFont(host_.ListFont());
+    const int tab = kTaskNoteTab;
+    SendMessageW(Control(ControlId::BatchFileList), LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tab));
     modifiedBrush_.reset(CreateSolidBrush(GetSysColor(COLOR_INFOBK)));
     SetModified(false);
 }
@@ -148,22 +160,28 @@ void BatchPage::ShowFolder() {
     if (folder != shownFolder_ || SelectedFile() != App().environment.DefaultBatchFile) {
         shownFolder_ = folder;
         SendMessageW(list, LB_RESETCONTENT, 0, 0);
-        if (IsDirectory(folder))
-            for (const std::wstring& name : ListBatchFiles(folder))
-                SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+        listedNames_.clear();
+        if (IsDirectory(folder)) listedNames_ = ListBatchFiles(folder);
+        const BatchFileTasks tasks = ReadBatchFileTasks(host_.Shell().taskFolder, folder, listedNames_, NowLocal());
+        for (const std::wstring& name : listedNames_) {
+            const auto task = tasks.find(name);
+            const std::wstring entry =
+                task == tasks.end() || task->second.runsAnotherFile ? name : name + L"\t" + TaskListNote(task->second);
+            SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+        }
     }
-    const LRESULT at = SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                    reinterpret_cast<LPARAM>(wanted.c_str()));
-    SendMessageW(list, LB_SETCURSEL, at == LB_ERR ? static_cast<WPARAM>(-1) : static_cast<WPARAM>(at), 0);
+    const auto at = std::find_if(listedNames_.begin(), listedNames_.end(),
+                                 [&](const std::wstring& name) { return SamePath(name, wanted); });
+    SendMessageW(list, LB_SETCURSEL,
+                 at == listedNames_.end() ? static_cast<WPARAM>(-1) : static_cast<WPARAM>(at - listedNames_.begin()),
+                 0);
 }
 
 std::wstring BatchPage::SelectedFile() const {
     HWND list = Control(ControlId::BatchFileList);
     const LRESULT at = SendMessageW(list, LB_GETCURSEL, 0, 0);
-    if (at == LB_ERR) return {};
-    std::wstring name(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, at, 0)) + 1, L'\0');
-    name.resize(static_cast<size_t>(SendMessageW(list, LB_GETTEXT, at, reinterpret_cast<LPARAM>(name.data()))));
-    return shownFolder_ + L"\\" + name;
+    if (at == LB_ERR || static_cast<size_t>(at) >= listedNames_.size()) return {};
+    return shownFolder_ + L"\\" + listedNames_[static_cast<size_t>(at)];
 }
 
 void BatchPage::Shown() {
@@ -185,6 +203,8 @@ void BatchPage::OnCommand(CommandId id) {
         case CommandId::SetDueInterval: SetSelectedJobDueInterval(); break;
         case CommandId::RunOverdueJobs: RunOverdueJobs(); break;
         case CommandId::DeleteBatchFile: DeleteSelectedFile(); break;
+        case CommandId::RenameBatchFile: RenameSelectedFile(); break;
+        case CommandId::ScheduleBatchFile: ScheduleSelectedFile(); break;
         case CommandId::DrivesProperties: ListReadyDrives(App(), host_.EngineHost()); break;
         // Not saved: each start begins unchecked.
         case CommandId::SleepWhenDone: host_.Shell().sleepWhenDone = !host_.Shell().sleepWhenDone; break;
@@ -351,8 +371,50 @@ void BatchPage::RunOverdueJobs() {
 void BatchPage::DeleteSelectedFile() {
     const std::wstring file = SelectedFile();
     if (file.empty()) return;
-    if (DeleteBatchJobFile(App(), host_.EngineHost(), file)) {
+    Host& host = host_.EngineHost();
+    if (DeleteBatchJobFile(App(), host, file)) {
+        OfferToRemoveTaskOfDeletedFile(host, host_.Shell().taskFolder, file);
         shownFolder_.clear();
         ShowFolder();
     }
+}
+
+void BatchPage::RenameSelectedFile() {
+    const std::wstring file = SelectedFile();
+    if (file.empty()) return;
+    host_.RunOperation([&] {
+        Host& host = host_.EngineHost();
+        const auto renamed = RenameBatchJobFile(App(), host, file);
+        if (!renamed) return false;
+        OfferToMoveTaskOfRenamedFile(host, host_.Shell().taskFolder, RunningProgramPath(), file, *renamed, NowLocal());
+        return true;
+    });
+    shownFolder_.clear();
+    ShowFolder();
+}
+
+void BatchPage::ScheduleSelectedFile() {
+    const std::wstring file = SelectedFile();
+    if (file.empty() || !FileExists(file)) {
+        host_.EngineHost().Ask(InfoBox(L"Choose a saved batch file in the list first."));
+        return;
+    }
+    if (!ScheduledRunActionOrTell(host_.EngineHost(), RunningProgramPath(), file)) return;
+    if (modified_ && SamePath(file, App().environment.DefaultBatchFile) &&
+        host_.EngineHost().Ask(QuestionBox(L"The batch file has changes that are not saved. A scheduled run uses the file as it is "
+                                L"saved.\r\n\r\nGo on without them?",
+                                kStyleOkCancelQuestion)) != kAnswerOk)
+        return;
+    const DateTime now = NowLocal();
+    const std::optional<BatchFileTask> task = ReadBatchFileTask(host_.EngineHost(), host_.Shell().taskFolder, file, now);
+    const ScheduleDialogResult result = ShowScheduleDialog(host_.Frame(), file, task);
+    switch (result.choice) {
+        case ScheduleChoice::Cancel: return;
+        case ScheduleChoice::Schedule:
+            ScheduleBatchFile(host_.EngineHost(), host_.Shell().taskFolder, RunningProgramPath(), file, result.plan, now);
+            break;
+        case ScheduleChoice::Remove: RemoveBatchFileTask(host_.EngineHost(), host_.Shell().taskFolder, file); break;
+    }
+    shownFolder_.clear();
+    ShowFolder();
 }

@@ -9,6 +9,9 @@
 #include "app/pages/page_dialog.h"
 #include "system/unique_handle.h"
 
+#include <string>
+#include <vector>
+
 inline constexpr wchar_t kBatchCaption[] = L"Batch    ";
 inline constexpr wchar_t kBatchEditorHint[] = L"Batch commands list";
 
@@ -45,6 +48,9 @@ public:
     void SetSelectedJobDueInterval();
     void RunOverdueJobs();
     void DeleteSelectedFile();
+    void RenameSelectedFile();
+    // The Schedule dialog for the selected saved batch file.
+    void ScheduleSelectedFile();
 
 private:
     void Build(DialogBuilder& builder) override;
@@ -60,6 +66,9 @@ private:
     [[nodiscard]] std::wstring SelectedFile() const;
     [[nodiscard]] std::wstring ListFolder() const;
 
+    // The file list's entries, by their place in the list (an entry shows
+    // its file's next scheduled run after its name).
+    std::vector<std::wstring> listedNames_;
     bool modified_ = false;
     bool settingText_ = false;
     std::wstring shownFolder_;
