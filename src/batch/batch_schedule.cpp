@@ -76,7 +76,9 @@ std::wstring TaskListNote(const BatchFileTask& task) {
 std::wstring TaskDescription(const BatchFileTask& task) {
     const TaskDefinition& def = task.task.definition;
     std::wstring text = L"Scheduled: ";
-    text += def.plan ? PlanText(*def.plan) : L"as set in the task scheduler";
+    // A start set in the scheduler's own window (or one it does not tell)
+    // is not shown as a choice here: OK puts the choice of the dialog in its place.
+    text += def.plan ? PlanText(*def.plan) : L"as set in the task scheduler (OK replaces it with the choice above)";
     if (!def.enabled) text += L" (switched off in the task scheduler)";
     else if (task.task.nextRun) text += L"; next run " + RunTimeText(*task.task.nextRun);
     return text;

@@ -74,7 +74,8 @@ TEST_F(BatchScheduleTest, RegisteredTasksShowInTheListAndGoWithTheirFolder) {
     if (RunsUnderWine()) {
         // Wine keeps no trigger: the list can only say that there is a task.
         EXPECT_EQ(TaskListNote(found), L"scheduled");
-        EXPECT_EQ(TaskDescription(found), L"Scheduled: as set in the task scheduler");
+        EXPECT_EQ(TaskDescription(found),
+                  L"Scheduled: as set in the task scheduler (OK replaces it with the choice above)");
     } else {
         EXPECT_EQ(TaskListNote(found), L"Thu 07:30");
         EXPECT_EQ(TaskDescription(found), L"Scheduled: Mon, Thu at 07:30; next run Thu 2027-01-07 07:30");
