@@ -121,16 +121,16 @@ void SetChecked(HWND control, bool checked) {
     SendMessageW(control, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-void ReadControls(const ControlLookup& find, AppState& app, SimplePanelFields& simple) {
-    ReadTable(find, JobChecks(), app.job, IsChecked);
-    ReadTable(find, JobTexts(), app.job, ControlText);
+void ReadControls(const ControlLookup& find, JobSettings& job, ProgramOptions& options, SimplePanelFields& simple) {
+    ReadTable(find, JobChecks(), job, IsChecked);
+    ReadTable(find, JobTexts(), job, ControlText);
     for (const OptionEntry& e : OptionSchema()) {
         HWND control = e.HasControl() ? find(e.control) : nullptr;
         if (!control) continue;
         switch (e.kind) {
-            case OptionKind::Flag: SetOptionNumber(e, app.options, IsChecked(control) ? 1 : 0); break;
-            case OptionKind::ThreeState: SetOptionNumber(e, app.options, TriState(control)); break;
-            case OptionKind::ListPosition: SetOptionNumber(e, app.options, ListPosition(control)); break;
+            case OptionKind::Flag: SetOptionNumber(e, options, IsChecked(control) ? 1 : 0); break;
+            case OptionKind::ThreeState: SetOptionNumber(e, options, TriState(control)); break;
+            case OptionKind::ListPosition: SetOptionNumber(e, options, ListPosition(control)); break;
             default: break;
         }
     }
@@ -139,24 +139,25 @@ void ReadControls(const ControlLookup& find, AppState& app, SimplePanelFields& s
 
     for (int i = 0; i < 7; ++i)
         if (HWND radio = find(static_cast<ControlId>(Id(ControlId::ModeFirst) + i)); radio && IsChecked(radio))
-            app.job.Mode = static_cast<CopyMode>(i);
-    if (HWND box = find(ControlId::DelSource)) app.job.DeleteSource = static_cast<DeleteSourceState>(TriState(box));
+            job.Mode = static_cast<CopyMode>(i);
+    if (HWND box = find(ControlId::DelSource)) job.DeleteSource = static_cast<DeleteSourceState>(TriState(box));
     if (HWND stamp = find(ControlId::StampEdit)) {
         const std::wstring text = ControlText(stamp);
-        app.job.OldVersionStamp = text.empty() ? kQualifierKeepOld : text[0];
+        job.OldVersionStamp = text.empty() ? kQualifierKeepOld : text[0];
     }
 }
 
-void ShowState(const ControlLookup& find, const AppState& app, const SimplePanelFields& simple) {
-    ShowTable(find, JobChecks(), app.job, SetChecked);
-    ShowTable(find, JobTexts(), app.job, SetControlText);
+void ShowState(const ControlLookup& find, const JobSettings& job, const ProgramOptions& options,
+               const SimplePanelFields& simple) {
+    ShowTable(find, JobChecks(), job, SetChecked);
+    ShowTable(find, JobTexts(), job, SetControlText);
     for (const OptionEntry& e : OptionSchema()) {
         HWND control = e.HasControl() ? find(e.control) : nullptr;
         if (!control) continue;
         switch (e.kind) {
-            case OptionKind::Flag: SetChecked(control, OptionNumber(e, app.options) != 0); break;
-            case OptionKind::ThreeState: SetTriState(control, OptionNumber(e, app.options)); break;
-            case OptionKind::ListPosition: SetListPosition(control, OptionNumber(e, app.options)); break;
+            case OptionKind::Flag: SetChecked(control, OptionNumber(e, options) != 0); break;
+            case OptionKind::ThreeState: SetTriState(control, OptionNumber(e, options)); break;
+            case OptionKind::ListPosition: SetListPosition(control, OptionNumber(e, options)); break;
             default: break;
         }
     }
@@ -165,7 +166,7 @@ void ShowState(const ControlLookup& find, const AppState& app, const SimplePanel
 
     for (int i = 0; i < 7; ++i)
         if (HWND radio = find(static_cast<ControlId>(Id(ControlId::ModeFirst) + i)))
-            SetChecked(radio, static_cast<int>(app.job.Mode) == i);
-    if (HWND box = find(ControlId::DelSource)) SetTriState(box, static_cast<int>(app.job.DeleteSource));
-    if (HWND stamp = find(ControlId::StampEdit)) SetControlText(stamp, std::wstring(1, app.job.OldVersionStamp));
+            SetChecked(radio, static_cast<int>(job.Mode) == i);
+    if (HWND box = find(ControlId::DelSource)) SetTriState(box, static_cast<int>(job.DeleteSource));
+    if (HWND stamp = find(ControlId::StampEdit)) SetControlText(stamp, std::wstring(1, job.OldVersionStamp));
 }

@@ -119,8 +119,9 @@ struct Binding {
 // Finds a control of the window by its identifier (null when absent).
 using ControlLookup = std::function<HWND(ControlId)>;
 
-void ReadControls(const ControlLookup& find, AppState& app, SimplePanelFields& simple);
-void ShowState(const ControlLookup& find, const AppState& app, const SimplePanelFields& simple);
+void ReadControls(const ControlLookup& find, JobSettings& job, ProgramOptions& options, SimplePanelFields& simple);
+void ShowState(const ControlLookup& find, const JobSettings& job, const ProgramOptions& options,
+               const SimplePanelFields& simple);
 
 // Small helpers for controls, shared by the pages.
 [[nodiscard]] std::wstring ControlText(HWND control);

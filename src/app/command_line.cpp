@@ -34,21 +34,21 @@ std::vector<std::wstring> SplitCommandLineArguments(const wchar_t* commandLine) 
     return out;
 }
 
-void ApplyFirstArgument(AppState& app, ShellState& shell, std::wstring_view argument) {
+void ApplyFirstArgument(BatchScript& batch, Environment& environment, ShellState& shell, std::wstring_view argument) {
     switch (ClassifyFirstArgument(argument)) {
         case FirstArgumentForm::None:
             return;
         case FirstArgumentForm::BatchLine:
-            app.batch.lines.emplace_back(argument);
+            batch.lines.emplace_back(argument);
             return;
         case FirstArgumentForm::BatchFile: {
             std::wstring file(argument);
             // A share's path ("\\server\share\a.bal") names its place as a
             // drive's does.
             if (file.find(L':') == std::wstring::npos && file.rfind(L"\\\\", 0) != 0)
-                file = app.environment.DataFolder + L"\\" + file;
-            app.environment.DefaultBatchFile = file;
-            app.environment.DataFolder = FolderOfPath(file);
+                file = environment.DataFolder + L"\\" + file;
+            environment.DefaultBatchFile = file;
+            environment.DataFolder = FolderOfPath(file);
             return;
         }
         case FirstArgumentForm::Folder: {

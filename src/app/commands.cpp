@@ -104,14 +104,17 @@ constexpr Command kCommands[] = {
     {CommandId::DisableLinesOfKind, L"Mark Disabled All Lines of type as one selected", kNoKey, kFrame,
      OnList<DisableLinesOfFocusedKind>},
     {CommandId::DeleteLeftFiles, L"+ Delete Left Selected Files", kNoKey, kFrame, OnListPaths<DeleteSelectedLeftFiles>},
-    {CommandId::DeleteRightFiles, L"+ Delete Right Selected Files", kNoKey, kFrame, OnListPaths<DeleteSelectedRightFiles>},
+    {CommandId::DeleteRightFiles, L"+ Delete Right Selected Files", kNoKey, kFrame,
+     OnListPaths<DeleteSelectedRightFiles>},
     {CommandId::DeleteLeftFolders, L"[  Delete Left Selected Directories", kNoKey, kFrame,
      OnListPaths<DeleteSelectedLeftFolders>},
     {CommandId::FileProperties, L"+ File Properties", kNoKey, kFrame, OnListPaths<ShowFileProperties>},
-    {CommandId::OpenLeftFile, L"+ Open Left File", kNoKey, kFrame, [](W& w) { OpenLeftFile(w.State().todo, w.State().report, w.State().options); }},
+    {CommandId::OpenLeftFile, L"+ Open Left File", kNoKey, kFrame,
+     [](W& w) { OpenLeftFile(w.State().todo, w.State().report, w.State().options); }},
     {CommandId::ExploreLeftFolder, L"[  Explore Left  Directory", kNoKey, kFrame, OnListPaths<ExploreLeftFolder>},
     {CommandId::ExploreRightFolder, L"[  Explore Right Directory", kNoKey, kFrame, OnListPaths<ExploreRightFolder>},
-    {CommandId::SaveReport, L"Save Report", kNoKey, kFrame, [](W& w) { SaveReportAs(w.State(), w, w.Handle()); }},
+    {CommandId::SaveReport, L"Save Report", kNoKey, kFrame,
+     [](W& w) { SaveReportAs(w.State().report, w.State().environment, w, w.Handle()); }},
 };
 
 }  // namespace

@@ -96,7 +96,7 @@ struct CommandKey {
 };
 
 // A rule over the state: whether a command can be given now, whether its
-// menu entry carries a check mark.
+// menu entry carries a check mark. The rules look at any part, read only.
 using CommandRule = bool (*)(const AppState& app, const ShellState& shell);
 
 // The frame owns the commands of the to-do list and the keys that work on

@@ -184,7 +184,7 @@ void MainWindow::BuildPage(PageDialog& page) {
     // Above the tab control that frames it.
     SetWindowPos(page.Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (tabs_) page.Resize(PageDisplayArea());
-    ShowState([&page](ControlId id) { return page.Find(id); }, app_, shell_.simple);
+    ShowState([&page](ControlId id) { return page.Find(id); }, app_.job, app_.options, shell_.simple);
     page.StateShown();
 }
 
@@ -198,7 +198,7 @@ bool MainWindow::Create(std::wstring_view exeFolder, std::vector<std::wstring> a
     shell_.arguments = std::move(arguments);
     // Known before the window exists: an unattended start builds no controls.
     shell_.unattendedStart = UnattendedStart(shell_.arguments);
-    PrepareStartState(app_, shell_, exeFolder);
+    PrepareStartState(app_.environment, app_.job, shell_, exeFolder);
 
     dpi_ = WindowDpi(nullptr);
     MakePageFont();
@@ -519,7 +519,7 @@ void MainWindow::OnCreate() {
 void MainWindow::BuildControls() {
     if (status_ || !hwnd_) return;
     // An unattended start left the simple sync target until someone can see it.
-    if (shell_.unattendedStart) OfferRemovableSyncTarget(app_, shell_);
+    if (shell_.unattendedStart) OfferRemovableSyncTarget(app_.environment, shell_);
     static const bool registered = [] {
         INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES |
                                                            ICC_TAB_CLASSES | ICC_USEREX_CLASSES | ICC_LINK_CLASS |
@@ -809,10 +809,10 @@ void MainWindow::RunActivationStep() {
 
 bool MainWindow::AllowClose() {
     app_.phases.ShutdownBegins();
-    CloseDecision decision = DecideClose(app_, *this, RandomNumberBetween(0, 4));
+    CloseDecision decision = DecideClose(app_.flags, app_.options, *this, RandomNumberBetween(0, 4));
     if (!decision.allowed) return false;
-    if (decision.startVersionCheck) StartVersionCheckOnClose(app_);
-    StopForClosing(app_, *this);
+    if (decision.startVersionCheck) StartVersionCheckOnClose(app_.environment);
+    StopForClosing(app_.flags, *this);
     return true;
 }
 
@@ -892,7 +892,8 @@ void MainWindow::OnPageChanged() {
     splitterPageHeight_ = 0;
     ShowOnlyShownPage();
     Layout();
-    if (shell_.shownPage == Page::Help) ClearTodoList(app_.todo, app_.report, app_.flags, app_.display, *this, Origin::HelpPage);
+    if (shell_.shownPage == Page::Help)
+        ClearTodoList(app_.todo, app_.report, app_.flags, app_.display, *this, Origin::HelpPage);
     PageOf(shell_.shownPage).Shown();
     FocusShownPage();
 }
@@ -924,14 +925,14 @@ HWND MainWindow::FindControl(ControlId id) const {
 }
 
 void MainWindow::ControlsToState() {
-    ReadControls([this](ControlId id) { return FindControl(id); }, app_, shell_.simple);
+    ReadControls([this](ControlId id) { return FindControl(id); }, app_.job, app_.options, shell_.simple);
     if (auto* batch = BuiltPage<BatchPage>(Page::Batch)) batch->ReadScriptFromEditor();
 }
 
 void MainWindow::StateToControls() {
     // Shown or not, Bidirectional follows the mode.
     app_.job.Bidirectional = IsBidirectional(app_.job.Mode);
-    ShowState([this](ControlId id) { return FindControl(id); }, app_, shell_.simple);
+    ShowState([this](ControlId id) { return FindControl(id); }, app_.job, app_.options, shell_.simple);
     for (auto& page : pages_)
         if (page->Built()) page->StateShown();
 }

@@ -18,13 +18,13 @@ struct CloseDecision {
 // The close query. `dice` is a random whole number from 0 to 4; the version
 // checker runs one time in five (dice 2) when the option is on, never when an
 // unattended run (QuietLevel 2) closes.
-[[nodiscard]] CloseDecision DecideClose(AppState& app, Host& host, int dice);
+[[nodiscard]] CloseDecision DecideClose(RunFlags& flags, const ProgramOptions& options, Host& host, int dice);
 
 // The version checker beside the program, started through the shell with
 // "/@", without waiting; a failure is ignored.
-void StartVersionCheckOnClose(const AppState& app);
-[[nodiscard]] std::wstring VersionCheckerPath(const AppState& app);
+void StartVersionCheckOnClose(const Environment& environment);
+[[nodiscard]] std::wstring VersionCheckerPath(const Environment& environment);
 
 // The window closes: default cursor, any running loop told to stop, wait
 // window closed.
-void StopForClosing(AppState& app, Host& host);
+void StopForClosing(RunFlags& flags, Host& host);

@@ -41,7 +41,8 @@ int ClampBatchHeight(int stored, int clientHeight) {
 int ListPosition(int stored, int entries) { return stored >= 0 && stored < entries ? stored : -1; }
 
 bool IsProgramFolder(const Environment& environment, std::wstring_view folder) {
-    return !folder.empty() && EqualsNoCase(WithoutTrailingBackslash(folder), WithoutTrailingBackslash(environment.ExeFolder));
+    return !folder.empty() &&
+           EqualsNoCase(WithoutTrailingBackslash(folder), WithoutTrailingBackslash(environment.ExeFolder));
 }
 
 std::wstring ExpandProgramDrive(std::wstring_view stored, std::wstring_view exeFolder) {
@@ -92,12 +93,13 @@ SettingsReading ReadSettingsFile(const std::wstring& path, const ProgramOptions&
     return reading;
 }
 
-bool SaveOptions(AppState& app, ShellState& shell, Host& host, SaveOrigin origin, std::wstring_view backupDirAsChosen) {
+bool SaveOptions(const ProgramOptions& options, const Environment& environment, const ShellState& shell, Host& host,
+                 SaveOrigin origin, std::wstring_view backupDirAsChosen) {
     if (origin == SaveOrigin::BackupLocation &&
         host.Ask(QuestionBox(kSaveOptionsQuestion, kStyleYesNoQuestion)) != kAnswerYes)
         return false;
 
-    const ProgramOptions& o = app.options;
+    const ProgramOptions& o = options;
     // One write for all keys: the file gets all of them or keeps what it had.
     std::vector<IniChange> changes;
     auto put = [&](const wchar_t* key, std::wstring_view value) {
@@ -118,17 +120,17 @@ bool SaveOptions(AppState& app, ShellState& shell, Host& host, SaveOrigin origin
             }
             case OptionKind::BackupFolder:
                 if (origin == SaveOrigin::BackupLocation)
-                    put(e.key, backupDirAsChosen.empty() ? std::wstring_view(app.environment.DefaultBackupDir)
+                    put(e.key, backupDirAsChosen.empty() ? std::wstring_view(environment.DefaultBackupDir)
                                                          : backupDirAsChosen);
                 break;
         }
     }
 
-    const FileStatus failure = IniFile(app.environment.SettingsFile).Write(changes);
+    const FileStatus failure = IniFile(environment.SettingsFile).Write(changes);
     if (!failure.ok()) {
-        host.Ask(ErrorBox(kSaveFailedText + app.environment.SettingsFile + L"\r\n\r\n" + NumberedErrorText(failure.error)));
+        host.Ask(ErrorBox(kSaveFailedText + environment.SettingsFile + L"\r\n\r\n" + NumberedErrorText(failure.error)));
         return false;
     }
-    host.SetStatus(StatusPanel::Second, kSavedStatus + app.environment.SettingsFile);
+    host.SetStatus(StatusPanel::Second, kSavedStatus + environment.SettingsFile);
     return true;
 }

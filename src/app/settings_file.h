@@ -58,5 +58,5 @@ enum class SaveOrigin { SaveOptionsButton, BackupLocation };
 // Writes the options (and, from the backup-location command, BackupDir:
 // `backupDirAsChosen` or else DefaultBackupDir). Returns whether the file now
 // holds them; a failure is reported with the reason.
-bool SaveOptions(AppState& app, ShellState& shell, Host& host, SaveOrigin origin,
-                 std::wstring_view backupDirAsChosen = {});
+bool SaveOptions(const ProgramOptions& options, const Environment& environment, const ShellState& shell, Host& host,
+                 SaveOrigin origin, std::wstring_view backupDirAsChosen = {});

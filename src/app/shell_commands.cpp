@@ -63,9 +63,9 @@ bool MakeProgramShortcutOnDesktop(Host& host) { return MakeDesktopShortcut(host,
 
 // ---- Guide and links ------------------------------------------------------
 
-std::wstring UserGuidePath(const AppState& app) { return app.environment.ExeFolder + L"\\" + kUserGuideFile; }
+std::wstring UserGuidePath(const Environment& environment) { return environment.ExeFolder + L"\\" + kUserGuideFile; }
 
-void OpenUserGuide(const AppState& app) { OpenWithShell(UserGuidePath(app)); }
+void OpenUserGuide(const Environment& environment) { OpenWithShell(UserGuidePath(environment)); }
 
 void OpenHomePage() { OpenWithShell(kHomePageAddress); }
 
@@ -73,24 +73,24 @@ void StartMailToContact() { OpenWithShell(std::wstring(kMailScheme) + kContactAd
 
 // ---- Save Report ----------------------------------------------------------
 
-std::wstring ReportFileName(const AppState& app, const DateTime& now) {
-    const std::wstring& batchFile = app.environment.DefaultBatchFile;
+std::wstring ReportFileName(const Environment& environment, const DateTime& now) {
+    const std::wstring& batchFile = environment.DefaultBatchFile;
     const std::wstring_view fileName = LastPathComponent(batchFile);
     const std::wstring name(fileName.substr(0, fileName.size() - FileExtension(fileName).size()));
-    return JoinPath(app.environment.DataFolder, name + L"@" + FormatDateTime(L"yyyy-mm-dd_hh-nn-ss", now) + L".txt");
+    return JoinPath(environment.DataFolder, name + L"@" + FormatDateTime(L"yyyy-mm-dd_hh-nn-ss", now) + L".txt");
 }
 
-bool SaveReportToFile(const AppState& app, Host& host, const std::wstring& path) {
-    if (const FileStatus status = SaveReportText(path, app.report.lines); !status.ok()) {
+bool SaveReportToFile(const ReportLog& report, Host& host, const std::wstring& path) {
+    if (const FileStatus status = SaveReportText(path, report.lines); !status.ok()) {
         host.Ask(ErrorBox(path + L"\r\n\r\n" + SystemErrorText(status.error)));
         return false;
     }
     return true;
 }
 
-void SaveReportAs(const AppState& app, Host& host, HWND owner) {
-    if (const auto choice = ShowSaveDialog(owner, ReportFileName(app, NowLocal()), kSaveTypeAllFiles))
-        SaveReportToFile(app, host, choice->path);
+void SaveReportAs(const ReportLog& report, const Environment& environment, Host& host, HWND owner) {
+    if (const auto choice = ShowSaveDialog(owner, ReportFileName(environment, NowLocal()), kSaveTypeAllFiles))
+        SaveReportToFile(report, host, choice->path);
 }
 
 // ---- Ready drives ---------------------------------------------------------
@@ -121,19 +121,19 @@ std::wstring ReadyDriveLine(wchar_t letter) {
     return CommentLine(line);
 }
 
-void ListReadyDrives(AppState& app, Host& host) {
-    ClearTodoList(app.todo, app.report, app.flags, app.display, host, Origin::Program);
-    app.todo.Add(kReadyDrivesHeading);
+void ListReadyDrives(ToDoList& list, ReportLog& report, RunFlags& flags, DisplayState& display, Host& host) {
+    ClearTodoList(list, report, flags, display, host, Origin::Program);
+    list.Add(kReadyDrivesHeading);
     for (wchar_t letter = L'C'; letter <= L'Z'; ++letter) {
         const std::wstring root{letter, L':', L'\\'};
-        if (GetDriveTypeW(root.c_str()) > DRIVE_NO_ROOT_DIR && DriveReady(root)) app.todo.Add(ReadyDriveLine(letter));
+        if (GetDriveTypeW(root.c_str()) > DRIVE_NO_ROOT_DIR && DriveReady(root)) list.Add(ReadyDriveLine(letter));
     }
     host.ListChanged();
 }
 
 // ---- System folders -------------------------------------------------------
 
-void ShowSystemFolders(AppState& app, Host& host) {
+void ShowSystemFolders(const Environment& environment, const ProgramOptions& options, ReportLog& report, Host& host) {
     const std::wstring lines[] = {
         ComputerName(),
         WindowsFolder(),
@@ -142,10 +142,10 @@ void ShowSystemFolders(AppState& app, Host& host) {
         MyDocumentsFolder(),
         UserProfileFolder(),
         std::to_wstring(WindowsVersionCode()),
-        app.environment.ExeFolder,
-        app.environment.DefaultBackupDir,
-        app.environment.DataFolder,
-        std::to_wstring(static_cast<int>(app.options.AltLook)),
+        environment.ExeFolder,
+        environment.DefaultBackupDir,
+        environment.DataFolder,
+        std::to_wstring(static_cast<int>(options.AltLook)),
     };
     std::wstring entry;
     for (const auto& line : lines) {
@@ -154,8 +154,8 @@ void ShowSystemFolders(AppState& app, Host& host) {
         entry += line.empty() ? L"?" : line;
     }
     // The listing is asked for: it goes to the pane whatever Make Report says.
-    app.report.Clear();
-    app.report.lines.push_back(std::move(entry));
+    report.Clear();
+    report.lines.push_back(std::move(entry));
     host.ReportChanged();
     host.ShowReportTab();
     host.ShowPage(Page::Report);
@@ -163,9 +163,10 @@ void ShowSystemFolders(AppState& app, Host& host) {
 
 // ---- Default backup location ----------------------------------------------
 
-bool SetDefaultBackupLocation(AppState& app, ShellState& shell, Host& host, const ChooseFolderFunction& chooseFolder) {
+bool SetDefaultBackupLocation(Environment& environment, JobSettings& job, const ProgramOptions& options, ShellState& shell,
+                              Host& host, const ChooseFolderFunction& chooseFolder) {
     host.SetStatus(StatusPanel::First, L"");
-    const std::optional<std::wstring> chosen = chooseFolder(kBackupLocationPrompt, app.environment.DefaultBackupDir);
+    const std::optional<std::wstring> chosen = chooseFolder(kBackupLocationPrompt, environment.DefaultBackupDir);
     if (!chosen) return false;
     const std::wstring path(TrimBlanksAndControls(*chosen));
     bool breakFlag = false;
@@ -173,23 +174,23 @@ bool SetDefaultBackupLocation(AppState& app, ShellState& shell, Host& host, cons
     if (network != NotNetwork && network != Reachable) return false;
     if (!IsAbsolutePath(path)) return false;
 
-    app.environment.DefaultBackupDir = ExpandProgramDrive(path, app.environment.ExeFolder);
-    (void)CreateDirectoryPath(app.environment.DefaultBackupDir);
-    if (!IsDirectory(app.environment.DefaultBackupDir)) {
+    environment.DefaultBackupDir = ExpandProgramDrive(path, environment.ExeFolder);
+    (void)CreateDirectoryPath(environment.DefaultBackupDir);
+    if (!IsDirectory(environment.DefaultBackupDir)) {
         host.Ask(ErrorBox(kUnableToCreateDirectory));
         return false;
     }
-    shell.rightPaneFolder = app.environment.DefaultBackupDir;
-    app.job.TargetDir = app.environment.DefaultBackupDir;
-    shell.simple.backTarget = app.environment.DefaultBackupDir;
+    shell.rightPaneFolder = environment.DefaultBackupDir;
+    job.TargetDir = environment.DefaultBackupDir;
+    shell.simple.backTarget = environment.DefaultBackupDir;
     host.StateChanged();
     // Asks "Save options ?" itself, and stores the folder as chosen.
-    (void)SaveOptions(app, shell, host, SaveOrigin::BackupLocation, path);
+    (void)SaveOptions(options, environment, shell, host, SaveOrigin::BackupLocation, path);
     return true;
 }
 
 // ---- Version check --------------------------------------------------------
 
-void StartVersionCheckNow(const AppState& app) {
-    if (app.options.CheckUpdate) OpenWithShell(VersionCheckerPath(app));
+void StartVersionCheckNow(const ProgramOptions& options, const Environment& environment) {
+    if (options.CheckUpdate) OpenWithShell(VersionCheckerPath(environment));
 }

@@ -38,30 +38,30 @@ bool MakeDesktopShortcut(Host& host, const std::wstring& programPath, const std:
 bool MakeProgramShortcutOnDesktop(Host& host);
 
 // F1 and "User's Guide  [F1]": the guide beside the program.
-[[nodiscard]] std::wstring UserGuidePath(const AppState& app);
-void OpenUserGuide(const AppState& app);
+[[nodiscard]] std::wstring UserGuidePath(const Environment& environment);
+void OpenUserGuide(const Environment& environment);
 void OpenHomePage();
 void StartMailToContact();
 
 // The name Save Report proposes: DataFolder\<batch file name>@yyyy-mm-dd_hh-nn-ss.txt.
-[[nodiscard]] std::wstring ReportFileName(const AppState& app, const DateTime& now);
+[[nodiscard]] std::wstring ReportFileName(const Environment& environment, const DateTime& now);
 // Writes the report pane's lines to `path`: in the ANSI code page when every
 // line fits it, otherwise UTF-8 with its byte order mark. A failure is told
 // with the system's words and the file is not half-written.
-bool SaveReportToFile(const AppState& app, Host& host, const std::wstring& path);
+bool SaveReportToFile(const ReportLog& report, Host& host, const std::wstring& path);
 // "Save Report" of the to-do menu: the shared save dialog on "All files"
 // with the proposed name, then the file.
-void SaveReportAs(const AppState& app, Host& host, HWND owner);
+void SaveReportAs(const ReportLog& report, const Environment& environment, Host& host, HWND owner);
 
 // One line of the ready-drives report for the drive with root "X:\".
 [[nodiscard]] std::wstring ReadyDriveLine(wchar_t letter);
 // "Drives Properties": the to-do list becomes the heading and one line per
 // ready drive from C to Z.
-void ListReadyDrives(AppState& app, Host& host);
+void ListReadyDrives(ToDoList& list, ReportLog& report, RunFlags& flags, DisplayState& display, Host& host);
 
 // The picture beyond the Options page: the report pane becomes one entry of
 // the machine's folders and facts.
-void ShowSystemFolders(AppState& app, Host& host);
+void ShowSystemFolders(const Environment& environment, const ProgramOptions& options, ReportLog& report, Host& host);
 
 // The folder chooser as the window shows it: prompt and starting folder in,
 // the chosen folder out (nothing when the person cancelled).
@@ -70,7 +70,8 @@ using ChooseFolderFunction = std::function<std::optional<std::wstring>(std::wstr
 // "Set Default Backup location": asks for the folder, makes it, shows it in
 // the right pane and the Simple back target, and offers to save it. Returns
 // whether the backup folder was set and exists.
-bool SetDefaultBackupLocation(AppState& app, ShellState& shell, Host& host, const ChooseFolderFunction& chooseFolder);
+bool SetDefaultBackupLocation(Environment& environment, JobSettings& job, const ProgramOptions& options, ShellState& shell,
+                              Host& host, const ChooseFolderFunction& chooseFolder);
 
 // The "now" link: the version checker, when the option is on.
-void StartVersionCheckNow(const AppState& app);
+void StartVersionCheckNow(const ProgramOptions& options, const Environment& environment);

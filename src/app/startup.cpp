@@ -99,23 +99,23 @@ int UnattendedShowCommand(int showCommand) {
     }
 }
 
-void PrepareStartState(AppState& app, ShellState& shell, std::wstring_view exeFolder) {
+void PrepareStartState(Environment& environment, JobSettings& job, ShellState& shell, std::wstring_view exeFolder) {
     // One trailing backslash goes, also from a drive root (E: for a program
     // at the root of E:), so that appending a backslash and a name is clean.
     auto withoutOneBackslash = [](std::wstring_view path) {
         return std::wstring(WithoutTrailingBackslash(path, RootBackslash::Drop));
     };
-    app.environment.ExeFolder = withoutOneBackslash(exeFolder);
+    environment.ExeFolder = withoutOneBackslash(exeFolder);
     std::wstring temp = SystemTempPath();
-    if (!temp.empty()) app.environment.TempFolder = withoutOneBackslash(temp);
+    if (!temp.empty()) environment.TempFolder = withoutOneBackslash(temp);
 
-    DataFolderChoice data = ChooseDataFolder(app.environment.ExeFolder);
-    app.environment.DataFolder = data.folder;
-    app.environment.SettingsFile = app.environment.DataFolder + L"\\" + kSettingsFileName;
+    DataFolderChoice data = ChooseDataFolder(environment.ExeFolder);
+    environment.DataFolder = data.folder;
+    environment.SettingsFile = environment.DataFolder + L"\\" + kSettingsFileName;
 
-    app.job.DateTo = TodayShortDate();
-    app.job.DateFrom = TodayShortDate(365);
-    app.environment.DefaultBatchFile = app.environment.DataFolder + L"\\" + kDefaultBatchFileName;
+    job.DateTo = TodayShortDate();
+    job.DateFrom = TodayShortDate(365);
+    environment.DefaultBatchFile = environment.DataFolder + L"\\" + kDefaultBatchFileName;
 
     // A start from a shortcut or the Explorer has the program's folder as
     // its current folder: the person's documents are what they back up.
@@ -143,14 +143,15 @@ std::wstring ProposedTarget(const Environment& environment, std::wstring_view so
     return std::wstring(sourceFolder);
 }
 
-void OfferRemovableSyncTarget(AppState& app, ShellState& shell) {
-    const wchar_t drive = app.environment.KnownRemovableDrive();
+void OfferRemovableSyncTarget(Environment& environment, ShellState& shell) {
+    const wchar_t drive = environment.KnownRemovableDrive();
     shell.simple.syncTarget.clear();
     if (DriveReady(RootOfLetter(drive)) && shell.simple.syncSource.size() >= 2)
         shell.simple.syncTarget = static_cast<wchar_t>(towupper(drive)) + shell.simple.syncSource.substr(1);
 }
 
-void ReportStartupError(AppState& app, const ShellState& shell, Host& host, std::wstring_view text) {
+void ReportStartupError(ReportLog& report, const ProgramOptions& options, Outcome& outcome, const ShellState& shell,
+                        Host& host, std::wstring_view text) {
     if (!shell.unattendedStart) {
         host.Ask(ErrorBox(text));
         return;
@@ -158,13 +159,14 @@ void ReportStartupError(AppState& app, const ShellState& shell, Host& host, std:
     std::wstring line = WarningLine(L"WARNING: ", text);
     for (wchar_t& c : line)
         if (c == L'\r' || c == L'\n') c = L' ';
-    AddReportLine(app.report, app.options, line);
-    ++app.outcome.UnattendedWarnings;
+    AddReportLine(report, options, line);
+    ++outcome.UnattendedWarnings;
 }
 
 void ReadSettings(AppState& app, ShellState& shell, Host& host, const WindowMetrics& metrics) {
     SettingsReading reading = ReadSettingsFile(app.environment.SettingsFile, app.options, metrics);
-    for (const std::wstring& warning : reading.warnings) ReportStartupError(app, shell, host, warning);
+    for (const std::wstring& warning : reading.warnings)
+        ReportStartupError(app.report, app.options, app.outcome, shell, host, warning);
     if (!reading.options) return;
     ProgramOptions& o = app.options = std::move(*reading.options);
 
@@ -194,9 +196,11 @@ void ApplyStartSettings(AppState& app, ShellState& shell, Host& host, const Wind
     shell.testPageVisible = IsDebuggerPresent() != FALSE;
     shell.unattendedStart = UnattendedStart(shell.arguments);
     if (!IsDirectory(app.environment.DataFolder))
-        ReportStartupError(app, shell, host, kDataFolderFailedText + app.environment.DataFolder);
+        ReportStartupError(app.report, app.options, app.outcome, shell, host,
+                           kDataFolderFailedText + app.environment.DataFolder);
 
-    ApplyFirstArgument(app, shell, shell.arguments.empty() ? std::wstring_view() : shell.arguments[0]);
+    ApplyFirstArgument(app.batch, app.environment, shell,
+                       shell.arguments.empty() ? std::wstring_view() : shell.arguments[0]);
 
     ClearTodoList(app.todo, app.report, app.flags, app.display, host, Origin::Program);
     app.job.DeleteSource = DeleteSourceState::Off;
@@ -232,7 +236,8 @@ void ApplyStartSettings(AppState& app, ShellState& shell, Host& host, const Wind
 
     // The batch file, when present, replaces the editor's lines (also a batch
     // line from the command line) when the batch files module loads it.
-    if (FileExists(app.environment.DefaultBatchFile) && ReadBatchFileIntoScript(app, app.environment.DefaultBatchFile))
+    if (FileExists(app.environment.DefaultBatchFile) &&
+        ReadBatchFileIntoScript(app.batch, app.environment.DefaultBatchFile))
         shell.shownPage = Page::Batch;
     else if (!app.batch.lines.empty())
         shell.shownPage = Page::Batch;
@@ -255,7 +260,7 @@ void ApplyStartSettings(AppState& app, ShellState& shell, Host& host, const Wind
     shell.simple.syncSource = shell.leftPaneFolder;
     shell.simple.backTarget = app.environment.DefaultBackupDir;
     shell.simple.syncTarget.clear();
-    if (!shell.unattendedStart) OfferRemovableSyncTarget(app, shell);
+    if (!shell.unattendedStart) OfferRemovableSyncTarget(app.environment, shell);
 
     host.ShowPage(shell.shownPage);
     host.StateChanged();

@@ -51,11 +51,13 @@ struct DataFolderChoice {
 // paths made from it, the date filter's dates, the panes at the current
 // folder. `exeFolder` is the program's folder (ProgramFolder() in the
 // program; a made-up folder in the tests).
-void PrepareStartState(AppState& app, ShellState& shell, std::wstring_view exeFolder);
+void PrepareStartState(Environment& environment, JobSettings& job, ShellState& shell, std::wstring_view exeFolder);
 
-// The start-up's reading of app.environment.SettingsFile: takes the options, sets
-// DefaultBackupDir and the panes from them, applies their effects, and
-// reports the warnings. An unreadable file changes nothing.
+// The start-up's reading of the environment's SettingsFile: takes the
+// options, sets DefaultBackupDir and the panes from them, applies their
+// effects, and reports the warnings. An unreadable file changes nothing.
+// Like the other start-up steps it sets most parts of the state, so it takes
+// the whole.
 void ReadSettings(AppState& app, ShellState& shell, Host& host, const WindowMetrics& metrics);
 
 // First showing: command line, run counters and flags, the removable drive,
@@ -72,7 +74,7 @@ void ApplyStartSettings(AppState& app, ShellState& shell, Host& host, const Wind
 // (looked for now if not yet), when that drive is ready; else empty. The
 // first showing does this, or for an unattended run the window once it is
 // restored: nobody sees the page before.
-void OfferRemovableSyncTarget(AppState& app, ShellState& shell);
+void OfferRemovableSyncTarget(Environment& environment, ShellState& shell);
 
 // Every activation of the main window: with batch lines present, the batch
 // file is made current and the second argument applied.
@@ -80,7 +82,8 @@ void RunActivationJobs(AppState& app, ShellState& shell, Host& host);
 
 // Tells a start-up problem: a message box, or in an unattended start a
 // "#-WARNING: " line of the report, which is kept and saved with it.
-void ReportStartupError(AppState& app, const ShellState& shell, Host& host, std::wstring_view text);
+void ReportStartupError(ReportLog& report, const ProgramOptions& options, Outcome& outcome, const ShellState& shell,
+                        Host& host, std::wstring_view text);
 
 // The to-do panel's frame colour for the look variant: AltLook 1 shows every
 // state in the neutral colour.

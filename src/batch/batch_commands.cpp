@@ -29,24 +29,24 @@ void ReportFileError(Host& host, const std::wstring& path, std::uint32_t error) 
     host.Ask(ErrorBox(path + L"\r\n\r\n" + SystemErrorText(error)));
 }
 
-bool LoadBatchScriptReportingFailure(AppState& app, Host& host, const std::wstring& path) {
+bool LoadBatchScriptReportingFailure(BatchScript& batch, Host& host, const std::wstring& path) {
     BatchText text;
     if (FileStatus status = ReadBatchFile(path, text); !status.ok()) {
         ReportFileError(host, path, status.error);
         return false;
     }
-    app.batch.lines = std::move(text.lines);
-    app.batch.encoding = text.encoding;
+    batch.lines = std::move(text.lines);
+    batch.encoding = text.encoding;
     return true;
 }
 
 }  // namespace
 
-bool ReadBatchFileIntoScript(AppState& app, const std::wstring& path) {
+bool ReadBatchFileIntoScript(BatchScript& batch, const std::wstring& path) {
     BatchText text;
     if (!ReadBatchFile(path, text).ok()) return false;
-    app.batch.lines = std::move(text.lines);
-    app.batch.encoding = text.encoding;
+    batch.lines = std::move(text.lines);
+    batch.encoding = text.encoding;
     return true;
 }
 
@@ -64,28 +64,33 @@ bool FitsAnsiCodePage(const std::vector<std::wstring>& lines) {
     return true;
 }
 
-void RefreshUsageCaption(AppState& app, Host& host) { host.SetCaption(BatchCaption(app)); }
+void RefreshUsageCaption(const Environment& environment, const ProgramOptions& options, Host& host) {
+    host.SetCaption(BatchCaption(environment, options));
+}
 
 void LogUse(AppState& app, Host& host) {
     if (!UsageLoggingOn(app.options)) return;
     PhaseClock::Scope timing(app.phases, Phase::Report);
     if (!app.flags.BreakFlag) {
         IniFile settings(app.environment.SettingsFile);
-        if (!WriteUsage(settings, app.environment.DefaultBatchFile, kRecordUse, TodayLocal(), app.pass.execTotals.CopiedBytes).ok()) {
-            AddReportLine(app.report, app.options, WarningLine(L"WARNING: usage not logged in ", app.environment.SettingsFile));
+        if (!WriteUsage(settings, app.environment.DefaultBatchFile, kRecordUse, TodayLocal(),
+                        app.pass.execTotals.CopiedBytes)
+                 .ok()) {
+            AddReportLine(app.report, app.options,
+                          WarningLine(L"WARNING: usage not logged in ", app.environment.SettingsFile));
             ++app.outcome.UnattendedWarnings;
         }
     }
-    RefreshUsageCaption(app, host);
+    RefreshUsageCaption(app.environment, app.options, host);
 }
 
 }  // namespace
 
-std::wstring BatchCaption(const AppState& app) {
-    std::wstring caption = kCaptionPrefix + app.environment.DefaultBatchFile;
-    if (UsageLoggingOn(app.options)) {
-        IniFile settings(app.environment.SettingsFile);
-        caption += L"  " + UsageText(settings, app.environment.DefaultBatchFile, TodayLocal(), app.options.AltLook);
+std::wstring BatchCaption(const Environment& environment, const ProgramOptions& options) {
+    std::wstring caption = kCaptionPrefix + environment.DefaultBatchFile;
+    if (UsageLoggingOn(options)) {
+        IniFile settings(environment.SettingsFile);
+        caption += L"  " + UsageText(settings, environment.DefaultBatchFile, TodayLocal(), options.AltLook);
     }
     return caption;
 }
@@ -94,7 +99,7 @@ void SetCurrentBatchFile(AppState& app, Host& host, const std::wstring& path) {
     app.environment.DefaultBatchFile = path;
     std::wstring folder = FolderOfPath(path);
     if (!folder.empty()) app.environment.DataFolder = folder;
-    host.SetCaption(BatchCaption(app));
+    host.SetCaption(BatchCaption(app.environment, app.options));
     host.StateChanged();  // the batch file list shows the DataFolder with the file selected
     if (UsageLoggingOn(app.options) && app.options.AltLook == Look::Plain) ListUsageDetails(app, host, TodayLocal());
 }
@@ -124,7 +129,7 @@ bool LoadBatchFiles(AppState& app, Host& host, const std::vector<std::wstring>& 
     if (paths.size() == 1) {
         // A file that cannot be read leaves the editor and the current file
         // as they were.
-        if (!LoadBatchScriptReportingFailure(app, host, paths[0])) return false;
+        if (!LoadBatchScriptReportingFailure(app.batch, host, paths[0])) return false;
         app.environment.DefaultBatchFile = paths[0];
         loaded = true;
     } else if (paths.size() > 1) {
@@ -149,7 +154,7 @@ bool LoadBatchFiles(AppState& app, Host& host, const std::vector<std::wstring>& 
 
 bool OpenListedBatchFile(AppState& app, Host& host, const std::wstring& path) {
     if (BusyGuard(app.flags, host) || path.empty()) return false;
-    if (!LoadBatchScriptReportingFailure(app, host, path)) return false;
+    if (!LoadBatchScriptReportingFailure(app.batch, host, path)) return false;
     app.environment.DefaultBatchFile = path;
     ClearTodoList(app.todo, app.report, app.flags, app.display, host, Origin::Program);
     SetCurrentBatchFile(app, host, path);
@@ -176,8 +181,8 @@ void ExecuteBatchList(AppState& app, Host& host, bool sleepWhenDone) {
     if (summary.started)
         LogUse(app, host);
     else
-        RefreshUsageCaption(app, host);
-    if (sleepWhenDone) SleepWhenDone(app, host);
+        RefreshUsageCaption(app.environment, app.options, host);
+    if (sleepWhenDone) SleepWhenDone(app.flags, host);
 }
 
 BatchPassResult RunBatchScript(AppState& app, Host& host, Origin origin, bool sleepWhenDone) {
@@ -191,24 +196,24 @@ BatchPassResult RunBatchScript(AppState& app, Host& host, Origin origin, bool sl
     app.todo.Add(kRunDoneNote);
     // The note is the last line in view.
     host.ListChanged(app.todo.Count() - 1);
-    if (MaySleepWhenDone(origin) && sleepWhenDone) SleepWhenDone(app, host);
+    if (MaySleepWhenDone(origin) && sleepWhenDone) SleepWhenDone(app.flags, host);
     return result;
 }
 
-void SleepWhenDone(AppState& app, Host& host) {
-    app.flags.BreakFlag = false;
+void SleepWhenDone(RunFlags& flags, Host& host) {
+    flags.BreakFlag = false;
     for (int n = kSleepSeconds; n >= 1; --n) {
         host.ShowWait(kSleepCountdown + std::to_wstring(n));
         // One second in small steps, so that Esc is seen at once.
         const ULONGLONG end = TickMilliseconds() + 1000;
-        while (TickMilliseconds() < end && !app.flags.BreakFlag) {
+        while (TickMilliseconds() < end && !flags.BreakFlag) {
             host.ProcessMessages();
             Sleep(50);  // the countdown waits; Esc is seen within 50 ms
         }
-        if (app.flags.BreakFlag) break;
+        if (flags.BreakFlag) break;
     }
     host.CloseWait();
-    if (!app.flags.BreakFlag) OpenWithShell(kSuspendProgram, kSuspendArguments);
+    if (!flags.BreakFlag) OpenWithShell(kSuspendProgram, kSuspendArguments);
 }
 
 void RunOverdueBatchJobs(AppState& app, Host& host) {
@@ -221,7 +226,7 @@ void RunOverdueBatchJobs(AppState& app, Host& host) {
     for (const auto& name : names) {
         const std::wstring path = folder + L"\\" + name;
         if (!IsOverdueUsageText(UsageText(settings, path, TodayLocal(), app.options.AltLook))) continue;
-        if (!LoadBatchScriptReportingFailure(app, host, path)) continue;
+        if (!LoadBatchScriptReportingFailure(app.batch, host, path)) continue;
         ClearTodoList(app.todo, app.report, app.flags, app.display, host, Origin::Program);
         AddReportLine(app.report, app.options, L"\r\n# **** FILE: " + path);
         SetCurrentBatchFile(app, host, path);
@@ -235,10 +240,10 @@ void RunOverdueBatchJobs(AppState& app, Host& host) {
     ListUsageDetails(app, host, TodayLocal());
 }
 
-std::wstring UnattendedReportPath(const AppState& app) {
-    const std::wstring_view fileName = LastPathComponent(app.environment.DefaultBatchFile);
+std::wstring UnattendedReportPath(const Environment& environment) {
+    const std::wstring_view fileName = LastPathComponent(environment.DefaultBatchFile);
     const std::wstring name(fileName.substr(0, fileName.size() - FileExtension(fileName).size()));
-    return app.environment.DataFolder + L"\\" + name + L".txt";
+    return environment.DataFolder + L"\\" + name + L".txt";
 }
 
 FileStatus SaveReportText(const std::wstring& path, const std::vector<std::wstring>& lines) {
@@ -271,7 +276,7 @@ bool RunSecondArgument(AppState& app, Host& host, std::wstring_view argument) {
             // The saved report of an earlier run must not stand for this one.
             if (savesReport) {
                 AddReportLine(app.report, app.options, WarningLine(kNothingToRun, app.environment.DefaultBatchFile));
-                (void)SaveReportText(UnattendedReportPath(app), app.report.lines);
+                (void)SaveReportText(UnattendedReportPath(app.environment), app.report.lines);
             }
             host.CloseMainWindow();
         }
@@ -297,7 +302,7 @@ bool RunSecondArgument(AppState& app, Host& host, std::wstring_view argument) {
     app.outcome.ExitCode = UnattendedExitCode(result, app.outcome.UnattendedWarnings);
     if (savesReport) {
         PhaseClock::Scope timing(app.phases, Phase::Report);
-        const std::wstring reportPath = UnattendedReportPath(app);
+        const std::wstring reportPath = UnattendedReportPath(app.environment);
         if (FileStatus status = SaveReportText(reportPath, app.report.lines); !status.ok()) {
             // Nobody is there to read a box; the exit code tells it.
             app.outcome.ExitCode = std::max(app.outcome.ExitCode, 1);

@@ -2,6 +2,9 @@
 // Load, opening from the list, Preview B, Execute B, Batch Run, the sleep
 // countdown, running the overdue jobs, and the command line's batch runs.
 // File dialogs belong to the window, which passes the chosen names in.
+// The commands that change the current file or start a pass work on the
+// script, the environment, the list, the report, the flags and the display
+// together, and take the state whole; the small steps take their parts.
 #pragma once
 
 #include <string>
@@ -22,13 +25,13 @@ inline constexpr wchar_t kOverdueQuestion[] = L"Do you want to run all overdue b
 
 // Reads a batch file into the editor with its encoding. False (the editor
 // untouched) when the file cannot be read.
-bool ReadBatchFileIntoScript(AppState& app, const std::wstring& path);
+bool ReadBatchFileIntoScript(BatchScript& batch, const std::wstring& path);
 
 // Makes `path` the current batch file: DataFolder follows it, the caption
 // shows it with its usage, and at AltLook 1 the usage list is shown.
 void SetCurrentBatchFile(AppState& app, Host& host, const std::wstring& path);
 // The window caption for the current batch file.
-std::wstring BatchCaption(const AppState& app);
+std::wstring BatchCaption(const Environment& environment, const ProgramOptions& options);
 
 // New: the editor holds "# - new -" and the current file is New.bal in the
 // DataFolder (not written). False when the busy guard refused.
@@ -50,7 +53,7 @@ void ExecuteBatchList(AppState& app, Host& host, bool sleepWhenDone);
 BatchPassResult RunBatchScript(AppState& app, Host& host, Origin origin, bool sleepWhenDone);
 
 // Thirty seconds to abort with Esc, then the computer is suspended.
-void SleepWhenDone(AppState& app, Host& host);
+void SleepWhenDone(RunFlags& flags, Host& host);
 
 // RUN Overdue Jobs: after a question, each overdue batch file of the
 // DataFolder is loaded and run; the runs' reports add up.
@@ -58,7 +61,7 @@ void RunOverdueBatchJobs(AppState& app, Host& host);
 
 // The report saved beside the batch file by "/Rs": DataFolder + "\" + the
 // batch file's name without extension + ".txt", ANSI code page, CR LF.
-std::wstring UnattendedReportPath(const AppState& app);
+std::wstring UnattendedReportPath(const Environment& environment);
 FileStatus SaveReportText(const std::wstring& path, const std::vector<std::wstring>& lines);
 
 // The process exit code of an unattended run: 0 every line ran without

@@ -319,7 +319,7 @@ BatchPass::Outcome BatchPass::TakeJob(const BatchCommand& command) {
         return Skip();
     }
     app_.options.DirDateNameFormat = command.options.DirDateNameFormat;
-    app_.pass.DatedDirName = DatedDirName(app_, batchStartTime_);
+    app_.pass.DatedDirName = DatedDirName(app_.options, batchStartTime_);
     if (!command.filterNote.empty()) Note(command.filterNote);
     return std::nullopt;
 }
@@ -469,14 +469,15 @@ void BatchPass::CountWarningsLeftUndone(int firstListed) {
         // The preview's warnings of things left undone (a file not copied, a
         // folder not deleted) make an unattended run's exit code at least 1;
         // one whose line was then carried out in full does not.
-        if (app_.todo.Get(i).starts_with(kPreviewWarningPrefix) && !WarningSettledByItsLine(app_, i))
+        if (app_.todo.Get(i).starts_with(kPreviewWarningPrefix) &&
+            !WarningSettledByItsLine(app_.todo, app_.report, app_.options, i))
             ++app_.outcome.UnattendedWarnings;
     }
 }
 
 void BatchPass::EndSteps() {
     host_.SetBusyCursor(false);
-    ResetJobFilters(app_, host_);
+    ResetJobFilters(app_.job, app_.display, host_);
     app_.options.DirDateNameFormat = savedDateFormat_;
     app_.flags.BusyFlag = false;
 
@@ -525,8 +526,7 @@ void BatchPass::EndSteps() {
 
 BatchPassResult RunBatch(AppState& app, Host& host, BatchMode mode) { return BatchPass(app, host, mode).Run(); }
 
-void ResetJobFilters(AppState& app, Host& host) {
-    JobSettings& job = app.job;
+void ResetJobFilters(JobSettings& job, DisplayState& display, Host& host) {
     job.DateFilter = false;
     job.SizeFilter = false;
     job.ExcludeFileMasks.clear();
@@ -540,6 +540,6 @@ void ResetJobFilters(AppState& app, Host& host) {
     job.NewDirsOnly = false;
     job.IncludeSourcePath = false;
     job.OldVersionStamp = kQualifierKeepOld;
-    app.display.shownFilterTab = FilterTab::Main;
+    display.shownFilterTab = FilterTab::Main;
     host.StateChanged();
 }

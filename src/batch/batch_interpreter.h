@@ -23,7 +23,9 @@ struct BatchPassResult {
     int createdSources = 0;  // missing source folders made without asking (unattended)
 };
 
+// The batch pass sets the job, the options, the flags and the pass's state
+// line by line and previews and executes with them: it takes the state whole.
 BatchPassResult RunBatch(AppState& app, Host& host, BatchMode mode);
 
 // Puts the manual panel's filters back to neutral values.
-void ResetJobFilters(AppState& app, Host& host);
+void ResetJobFilters(JobSettings& job, DisplayState& display, Host& host);

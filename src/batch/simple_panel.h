@@ -30,5 +30,6 @@ struct SimplePanelFields {
 
 // letter: "u" Backup, "o" Restore (Simple back page), "U" Sync, "m" Mirror
 // (Simple sync page). Returns whether the pages' Execute buttons are enabled
-// afterwards (a preview that ended without a break).
+// afterwards (a preview that ended without a break). It writes a batch script
+// of its own and previews it: it takes the state whole.
 bool PreviewSimpleJob(AppState& app, Host& host, SimplePanelFields& fields, wchar_t letter);

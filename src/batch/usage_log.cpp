@@ -119,14 +119,14 @@ void ListUsageDetails(AppState& app, Host& host, const Date& today) {
     host.ListChanged();
 }
 
-void SetJobDueInterval(AppState& app, Host& host, const std::wstring& selectedFile) {
+void SetJobDueInterval(const Environment& environment, Host& host, const std::wstring& selectedFile) {
     if (selectedFile.empty()) return;
     auto entered =
         host.AskInput(InputBox(kIntervalCaption + std::wstring(LastPathComponent(selectedFile)), kIntervalPrompt, L"0"));
     if (!entered) return;
-    IniFile settings(app.environment.SettingsFile);
+    IniFile settings(environment.SettingsFile);
     if (!WriteUsage(settings, selectedFile, *entered, TodayLocal(), 0).ok())
-        host.Ask(ErrorBox(L"Unable to write " + app.environment.SettingsFile));
+        host.Ask(ErrorBox(L"Unable to write " + environment.SettingsFile));
 }
 
 bool DeleteBatchJobFile(AppState& app, Host& host, const std::wstring& selectedFile) {

@@ -54,7 +54,7 @@ Date TodayLocal();
 // file of the DataFolder.
 void ListUsageDetails(AppState& app, Host& host, const Date& today);
 // Set job due Interval for the selected file (nothing when none is).
-void SetJobDueInterval(AppState& app, Host& host, const std::wstring& selectedFile);
+void SetJobDueInterval(const Environment& environment, Host& host, const std::wstring& selectedFile);
 // Delete Batch job file: to the recycle bin after a question; the editor and
 // the current batch file stay (and are made current again, which refreshes
 // the list). Returns whether the file was deleted.

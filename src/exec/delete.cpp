@@ -179,8 +179,12 @@ CopyStatus ShredFile(const RunFlags& flags, Host& host, const std::wstring& path
     return status;
 }
 
-void DeleteSelectedLeftFiles(ToDoList& list, ReportLog& report, const ProgramOptions& options, Host& host) { DeleteSelectedFiles(list, report, options, host, Side::Left); }
-void DeleteSelectedRightFiles(ToDoList& list, ReportLog& report, const ProgramOptions& options, Host& host) { DeleteSelectedFiles(list, report, options, host, Side::Right); }
+void DeleteSelectedLeftFiles(ToDoList& list, ReportLog& report, const ProgramOptions& options, Host& host) {
+    DeleteSelectedFiles(list, report, options, host, Side::Left);
+}
+void DeleteSelectedRightFiles(ToDoList& list, ReportLog& report, const ProgramOptions& options, Host& host) {
+    DeleteSelectedFiles(list, report, options, host, Side::Right);
+}
 
 void DeleteSelectedLeftFolders(ToDoList& list, ReportLog& report, const ProgramOptions& options, Host& host) {
     if (host.Ask(ChoiceBox(ChoiceKind::Confirmation, kButtonYes | kButtonCancel,

@@ -89,13 +89,22 @@ std::wstring LeftAtText(const std::wstring& leftAt) {
 
 class Execution {
 public:
-    Execution(AppState& app, Host& host, Origin origin) : app_(app), host_(host), origin_(origin) {}
+    Execution(AppState& app, Host& host, Origin origin)
+        : app_(app),
+          host_(host),
+          origin_(origin),
+          copyContext_{app.job, app.options, app.environment, app.flags, app.pass.execTotals, app.phases, app.copies} {}
 
     ExecutionSummary Run();
 
 private:
     enum class CopyOutcome { Next, Untouched, Stop };
     enum class LineOutcome { Passed, Untouched };
+
+    // A line's path on one side; one that does not resolve is reported.
+    std::wstring ResolvedPath(std::wstring_view line, int index, Side side) {
+        return ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, index, side);
+    }
 
     // The steps of Run, in their order.
     bool StartOwnRun();
@@ -147,6 +156,7 @@ private:
     AppState& app_;
     Host& host_;
     Origin origin_;
+    const FileCopyContext copyContext_;
     bool ownsRun_ = false;
     ExecutionSummary summary_;
     RetryScript script_;
@@ -410,7 +420,7 @@ bool Execution::RefusedAsRelative(const std::wstring& path) {
 bool Execution::InFolderNotMade(int q, const std::wstring& line) {
     if (foldersNotMade_.empty()) return false;
     const std::wstring target =
-        app_.todo.GetState(q) == LineState::Reverse ? ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, q, Side::Left) : ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, q, Side::Right);
+        ResolvedPath(line, q, app_.todo.GetState(q) == LineState::Reverse ? Side::Left : Side::Right);
     for (const std::wstring& folder : foldersNotMade_)
         if (StartsWithNoCase(target, folder)) return true;
     return false;
@@ -450,8 +460,8 @@ bool Execution::RemoveLink(int q, const std::wstring& path, bool folder) {
 }
 
 void Execution::CreateDirectory(int q, const std::wstring& line) {
-    std::wstring path = ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, q, Side::Right);
-    if (RefusedAsRelative(path) || RefusedAsRelative(ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, q, Side::Left))) return;
+    std::wstring path = ResolvedPath(line, q, Side::Right);
+    if (RefusedAsRelative(path) || RefusedAsRelative(ResolvedPath(line, q, Side::Left))) return;
     if (links_.IsLink(path)) {
         // Nothing is made through it, and the lines inside pass over.
         AddReportLine(app_.report, app_.options, kLinkInTheWay + path);
@@ -478,7 +488,7 @@ void Execution::CreateDirectory(int q, const std::wstring& line) {
             return std::optional<std::wstring>();
         });
     if (decision == RetryDecision::Done) {
-        std::wstring source = ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, q, Side::Left);
+        std::wstring source = ResolvedPath(line, q, Side::Left);
         std::uint32_t attributes = 0;
         if (app_.options.CopyFileAttrib && ReadAttributes(source, attributes).ok())
             (void)WriteAttributes(path, attributes & kSettableAttributes);
@@ -491,7 +501,7 @@ void Execution::CreateDirectory(int q, const std::wstring& line) {
 }
 
 void Execution::DeleteDirectory(int q, const std::wstring& line) {
-    std::wstring path = ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, q, Side::Right);
+    std::wstring path = ResolvedPath(line, q, Side::Right);
     if (RefusedAsRelative(path) || RefusedBehindLink(path)) return;
     if (links_.IsLink(path)) {
         (void)RemoveLink(q, path, true);
@@ -523,7 +533,7 @@ void Execution::DeleteDirectory(int q, const std::wstring& line) {
 }
 
 void Execution::DeleteFile(int q, const std::wstring& line) {
-    std::wstring path = ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, label_, Side::Right);
+    std::wstring path = ResolvedPath(line, label_, Side::Right);
     if (RefusedAsRelative(path) || RefusedBehindLink(path)) return;
     const bool link = links_.IsLink(path);
     if (!link && !FileExists(path)) return;
@@ -604,11 +614,11 @@ void Execution::DisableMoveSourceDeletion(int q) {
 bool Execution::MoveSourceMayGo(int q, const std::wstring& path) {
     const std::wstring above = app_.todo.Get(q - 1);
     if (LineType(above) == kTypeCopy) {
-        std::wstring source = ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, above, label_, Side::Left);
+        std::wstring source = ResolvedPath(above, label_, Side::Left);
         if (SamePath(source, path)) {
             if (copiedLine_ == q - 1 && LineQualifier(above) == kQualifierExecuted) return true;
             return LineQualifier(above) == kQualifierExecuted &&
-                   TargetHoldsSource(path, ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, above, label_, Side::Right), false);
+                   TargetHoldsSource(path, ResolvedPath(above, label_, Side::Right), false);
         }
     }
     const std::wstring label = app_.todo.Get(label_);
@@ -663,8 +673,8 @@ AttemptResult Execution::TryCopy(int q, const std::wstring& line, CopyAttempt& a
         attempt.outcome = outcome;
         return AttemptResult::Done;
     };
-    std::wstring left = ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, label_, Side::Left),
-                 right = ResolveLinePathReportingFailure(app_.todo, app_.report, app_.options, line, label_, Side::Right);
+    std::wstring left = ResolvedPath(line, label_, Side::Left),
+                 right = ResolvedPath(line, label_, Side::Right);
     if (RefusedAsRelative(left) || RefusedAsRelative(right)) {
         DisableMoveSourceDeletion(q);
         return done(CopyOutcome::Next);
@@ -702,14 +712,14 @@ AttemptResult Execution::TryCopy(int q, const std::wstring& line, CopyAttempt& a
     // off gives back the bytes it had written on its way.
     const double bytesBefore = app_.pass.execTotals.CopiedBytes;
     CopyResult& copy = attempt.copy;
-    copy = CopyFileWithProgress(app_, host_, source, target, quick ? TargetKind::MustBeNew : TargetKind::Any);
+    copy = CopyFileWithProgress(copyContext_, host_, source, target, quick ? TargetKind::MustBeNew : TargetKind::Any);
     if (copy.status != CopyStatus::Done) app_.pass.execTotals.CopiedBytes = bytesBefore;
     if (copy.status != CopyStatus::Done && !copy.cancelled() && TargetDriveGone(target)) return done(CopyOutcome::Stop);
     if (quick && TargetChangedSincePreview(copy.status)) {
         attempt.quick = false;
         return AttemptResult::Repeat;
     }
-    if (copy.status == CopyStatus::Done) CompleteCopy(app_, host_, source, target, copy);
+    if (copy.status == CopyStatus::Done) CompleteCopy(app_.job, app_.options, app_.flags, app_.todo, host_, source, target, copy);
     if (copy.status != CopyStatus::Done) app_.pass.execTotals.CopiedBytes = bytesBefore;
     if (copy.status == CopyStatus::Done) {
         RecordCopy(q, attempt.reverse, source, target);
@@ -746,7 +756,7 @@ bool Execution::PrepareTarget(int q, const std::wstring& line, const std::wstrin
     if (!folder.empty() && !IsDirectory(folder)) (void)CreateDirectoryPath(folder);
     const wchar_t marker = LineQualifier(line);
     if (IsKeepOldQualifier(marker) && PathExists(target) &&
-        !MoveOldVersion(app_, target, marker)) {
+        !MoveOldVersion(app_.report, app_.options, target, marker)) {
         ++summary_.errors;
         host_.ListChanged();
         DisableMoveSourceDeletion(q);

@@ -35,4 +35,7 @@ inline constexpr wchar_t kSkippedStatus[] = L",  Skipped: ";
 // failure, and asks about protected targets and failed copies. A start that
 // owns its run first asks the busy guard; a batch pass's starts just above
 // its new block.
+// An execution works on nearly every part of the state (the list, the
+// report, the flags, the pass's totals, the job and the options, the copies
+// in flight, the display), so it takes the whole.
 ExecutionSummary ExecuteList(AppState& app, Host& host, Origin origin);

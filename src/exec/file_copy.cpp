@@ -83,9 +83,10 @@ UniqueFileHandle CreateTemporaryBeside(CopyJournal& journal, const std::wstring&
     return UniqueFileHandle();
 }
 
-std::wstring CopyProgressText(const AppState& app, std::uint64_t bytes, const std::wstring& target) {
-    return L"[" + ElapsedClockText(TickMilliseconds() - app.flags.StartTime, true) + L"] - " +
-           RoundedNumberText(app.pass.execTotals.CopiedBytes) + L" - \t" + std::to_wstring(bytes >> 20) + L" MB - " +
+std::wstring CopyProgressText(const RunFlags& flags, const ExecutionTotals& totals, std::uint64_t bytes,
+                              const std::wstring& target) {
+    return L"[" + ElapsedClockText(TickMilliseconds() - flags.StartTime, true) + L"] - " +
+           RoundedNumberText(totals.CopiedBytes) + L" - \t" + std::to_wstring(bytes >> 20) + L" MB - " +
            std::wstring(LastPathComponent(target));
 }
 
@@ -165,11 +166,12 @@ std::wstring StampFormat(wchar_t marker) {
 // information: the last-write time, and the creation and last-access times
 // and the attributes when the options ask for them. Zero fields mean "leave
 // unchanged"; dateReadable is false when the source's date cannot be packed.
-FILE_BASIC_INFO CompletionChange(const AppState& app, const FILE_BASIC_INFO* source, bool& dateReadable) {
+FILE_BASIC_INFO CompletionChange(const JobSettings& job, const ProgramOptions& options, const FILE_BASIC_INFO* source,
+                                 bool& dateReadable) {
     FILE_BASIC_INFO change =
-        DateAndAttributesChange(source, app.options.CopyFileAttrib, app.job.Subtract1h ? -60 : 0, dateReadable);
+        DateAndAttributesChange(source, options.CopyFileAttrib, job.Subtract1h ? -60 : 0, dateReadable);
     // Creation times are not set when an hour is taken off.
-    if (app.options.SetNTCreationDate && !app.job.Subtract1h && source) {
+    if (options.SetNTCreationDate && !job.Subtract1h && source) {
         FILETIME utc = AsFileTime(source->CreationTime), local, packed;
         if (FileTimeToLocalFileTime(&utc, &local) && PackedLocalToUtc(local, packed))
             change.CreationTime.QuadPart = Ticks(packed);
@@ -244,8 +246,9 @@ bool IsDiskFull(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR
 //   in place or removed only when the last of those flushes has ended.
 class FileCopy {
 public:
-    FileCopy(AppState& app, Host& host, const std::wstring& source, const std::wstring& target, TargetKind kind)
-        : app_(app), host_(host), source_(source), target_(target), kind_(kind) {}
+    FileCopy(const FileCopyContext& context, Host& host, const std::wstring& source, const std::wstring& target,
+             TargetKind kind)
+        : context_(context), host_(host), source_(source), target_(target), kind_(kind) {}
 
     CopyResult Run();
 
@@ -264,7 +267,7 @@ private:
     void Discard();
     void Resolved();
 
-    AppState& app_;
+    const FileCopyContext& context_;
     Host& host_;
     const std::wstring& source_;
     const std::wstring& target_;
@@ -287,20 +290,20 @@ private:
 
 CopyResult FileCopy::Run() {
     if (SamePath(source_, target_)) return result_;
-    const PhaseClock::Clock::time_point openStart = app_.phases.Start();
+    const PhaseClock::Clock::time_point openStart = context_.phases.Start();
     CopyStatus status = OpenSource();
     if (status == CopyStatus::Done) status = CheckExistingTarget();
     // The first block is read before the target is made (a file of one
     // block is made without write sharing); its time counts as reading.
-    const PhaseClock::Clock::time_point readStart = app_.phases.Start();
+    const PhaseClock::Clock::time_point readStart = context_.phases.Start();
     if (status == CopyStatus::Done && !ReadBlock()) status = CopyStatus::SourceUnreadable;
-    const PhaseClock::Clock::duration firstRead = app_.phases.Start() - readStart;
+    const PhaseClock::Clock::duration firstRead = context_.phases.Start() - readStart;
     if (status == CopyStatus::Done) status = CreateTemporary();
     if (status != CopyStatus::Done) {
         result_.status = status;
         return result_;
     }
-    app_.phases.AddSince(Phase::Open, openStart + firstRead);
+    context_.phases.AddSince(Phase::Open, openStart + firstRead);
 
     status = CopyBlocks();
     host_.CloseWait();
@@ -326,7 +329,7 @@ CopyStatus FileCopy::OpenSource() {
     // asks for the volume's serial number, a costly query per file.
     FILE_BASIC_INFO info{};
     const bool haveInfo = GetFileInformationByHandleEx(in_.get(), FileBasicInfo, &info, sizeof info) != FALSE;
-    change_ = CompletionChange(app_, haveInfo ? &info : nullptr, dateReadable_);
+    change_ = CompletionChange(context_.job, context_.options, haveInfo ? &info : nullptr, dateReadable_);
     return CopyStatus::Done;
 }
 
@@ -340,7 +343,7 @@ CopyStatus FileCopy::CheckExistingTarget() {
     replacing_ = ReadPathFacts(target_, old).ok();
     if (!replacing_) return CopyStatus::Done;
     oldSize_ = old.size;
-    if (!app_.options.CopyFileAttrib)
+    if (!context_.options.CopyFileAttrib)
         change_.FileAttributes = (old.attributes & kSettableAttributes) | FILE_ATTRIBUTE_ARCHIVE;
     const DWORD refusal = TargetRefusal(target_, old.attributes);
     return refusal == ERROR_SUCCESS ? CopyStatus::Done : TargetStatusFor(refusal);
@@ -350,7 +353,7 @@ CopyStatus FileCopy::CheckExistingTarget() {
 // of the source (a read that returns nothing: a shorter read alone does not
 // prove the end on every file system).
 bool FileCopy::ReadBlock() {
-    PhaseClock::Scope timing(app_.phases, Phase::Read);
+    PhaseClock::Scope timing(context_.phases, Phase::Read);
     filled_ = 0;
     while (filled_ < kCopyBlock) {
         DWORD got = 0;
@@ -371,9 +374,9 @@ CopyStatus FileCopy::CreateTemporary() {
     // through a second handle that only writes; one to be verified is read
     // back through its own handle.
     const DWORD share = atEnd_ ? 0 : FILE_SHARE_WRITE;
-    const DWORD access = GENERIC_WRITE | DELETE | (app_.options.VerifyCopy ? GENERIC_READ : 0);
-    app_.copies.Journal().SetFolder(app_.environment.TempFolder);
-    out_ = CreateTemporaryBeside(app_.copies.Journal(), target_, access, created_ != 0 ? created_ : FILE_ATTRIBUTE_NORMAL,
+    const DWORD access = GENERIC_WRITE | DELETE | (context_.options.VerifyCopy ? GENERIC_READ : 0);
+    context_.copies.Journal().SetFolder(context_.environment.TempFolder);
+    out_ = CreateTemporaryBeside(context_.copies.Journal(), target_, access, created_ != 0 ? created_ : FILE_ATTRIBUTE_NORMAL,
                                  share, temporary_, error);
     return out_ ? CopyStatus::Done : TargetStatusFor(error);
 }
@@ -388,11 +391,11 @@ CopyStatus FileCopy::CopyBlocks() {
         DWORD written = 0;
         BOOL wrote = TRUE;
         if (filled_ != 0) {
-            PhaseClock::Scope timing(app_.phases, Phase::Write);
+            PhaseClock::Scope timing(context_.phases, Phase::Write);
             wrote = WriteFile(out_.get(), buffer_.get(), filled_, &written, nullptr);
             if (!wrote) writeError_ = GetLastError();
         }
-        app_.pass.execTotals.CopiedBytes += written;
+        context_.totals.CopiedBytes += written;
         result_.bytes += written;
         sourceSize_ += filled_;
         if (breakSeen) return CopyStatus::Cancelled;
@@ -403,8 +406,8 @@ CopyStatus FileCopy::CopyBlocks() {
         if (++blocks % kBlocksPerPump == 0) {
             writeBehind_.Nudge(out_.get());
             host_.ProcessMessages();
-            breakSeen = app_.flags.BreakFlag;
-            host_.ShowWait(CopyProgressText(app_, result_.bytes, target_));
+            breakSeen = context_.flags.BreakFlag;
+            host_.ShowWait(CopyProgressText(context_.flags, context_.totals, result_.bytes, target_));
         }
         if (atEnd_) return CopyStatus::Done;
         if (!ReadBlock()) return CopyStatus::SourceUnreadable;
@@ -420,10 +423,10 @@ CopyStatus FileCopy::PutInPlace() {
     const DWORD wanted = change_.FileAttributes;
     const DWORD late = (wanted & kLateOnTemporary) != 0 ? wanted : 0;
     const bool settleLater =
-        !replacing_ && atEnd_ && app_.copies.Unsettled().Accepting() && change_.LastWriteTime.QuadPart != 0;
+        !replacing_ && atEnd_ && context_.copies.Unsettled().Accepting() && change_.LastWriteTime.QuadPart != 0;
     FILE_BASIC_INFO settled{};
     {
-        PhaseClock::Scope timing(app_.phases, Phase::SetTimes);
+        PhaseClock::Scope timing(context_.phases, Phase::SetTimes);
         FILE_BASIC_INFO change = change_;
         // Left out when set later, or when the new file has them already.
         if (late != 0 || wanted == (created_ | FILE_ATTRIBUTE_ARCHIVE)) change.FileAttributes = 0;
@@ -434,7 +437,7 @@ CopyStatus FileCopy::PutInPlace() {
         ApplyChange(out_.get(), change);
     }
     {
-        PhaseClock::Scope closing(app_.phases, Phase::Close);
+        PhaseClock::Scope closing(context_.phases, Phase::Close);
         FileStatus flushed = writeBehind_.Finish();
         if (flushed && !settleLater) flushed = FlushToDisk(out_.get());
         if (!flushed) {
@@ -442,17 +445,17 @@ CopyStatus FileCopy::PutInPlace() {
             return CopyStatus::WriteFailed;
         }
     }
-    if (app_.options.VerifyCopy && CopyIsBad()) {
+    if (context_.options.VerifyCopy && CopyIsBad()) {
         Discard();
         return CopyStatus::VerifyFailed;
     }
     in_.reset();
-    PhaseClock::Scope closing(app_.phases, Phase::Close);
+    PhaseClock::Scope closing(context_.phases, Phase::Close);
     const CopyStatus status = replacing_ ? ReplaceOld() : RenameNew();
     if (status != CopyStatus::Done) return status;
     result_.completedOnHandle = true;
     if (settleLater) {
-        app_.copies.Unsettled().Add(std::move(out_), target_, settled, late);
+        context_.copies.Unsettled().Add(std::move(out_), target_, settled, late);
         return CopyStatus::Done;
     }
     // A replaced file's copy was closed for the replace call.
@@ -471,13 +474,13 @@ CopyStatus FileCopy::PutInPlace() {
 // The copy's checksum against the source's, both read through the handles
 // the copy used. An Esc while they are read leaves the copy counted as good.
 bool FileCopy::CopyIsBad() {
-    app_.flags.ChecksumAbort = 0;
+    context_.flags.ChecksumAbort = 0;
     host_.SetStatus(StatusPanel::Second, kVerifyWait + std::wstring(LastPathComponent(target_)));
     std::uint32_t sourceCrc = 0, copyCrc = 0;
     std::int64_t size = 0;
-    OpenFileCrc32(in_.get(), sourceCrc, size, app_.flags.ChecksumAbort, host_);
-    if (app_.flags.ChecksumAbort == 0) OpenFileCrc32(out_.get(), copyCrc, size, app_.flags.ChecksumAbort, host_);
-    return (app_.flags.ChecksumAbort != 0 || sourceCrc != copyCrc) && !app_.flags.BreakFlag;
+    OpenFileCrc32(in_.get(), sourceCrc, size, context_.flags.ChecksumAbort, host_);
+    if (context_.flags.ChecksumAbort == 0) OpenFileCrc32(out_.get(), copyCrc, size, context_.flags.ChecksumAbort, host_);
+    return (context_.flags.ChecksumAbort != 0 || sourceCrc != copyCrc) && !context_.flags.BreakFlag;
 }
 
 // A new file: renamed through the open handle (a rename by name would open
@@ -489,7 +492,7 @@ CopyStatus FileCopy::RenameNew() {
         if (kind_ == TargetKind::MustBeNew &&
             (renamed.error == ERROR_ALREADY_EXISTS || renamed.error == ERROR_FILE_EXISTS)) {
             // Not copied after all: the caller copies again with full checks.
-            app_.pass.execTotals.CopiedBytes -= static_cast<double>(result_.bytes);
+            context_.totals.CopiedBytes -= static_cast<double>(result_.bytes);
             result_.bytes = 0;
             return CopyStatus::TargetExists;
         }
@@ -555,7 +558,7 @@ void FileCopy::NoteRoomForBoth() {
 
 void FileCopy::Resolved() {
     temporary_.clear();
-    app_.copies.Journal().Resolved();
+    context_.copies.Journal().Resolved();
 }
 
 void FileCopy::Discard() {
@@ -566,36 +569,36 @@ void FileCopy::Discard() {
 
 }  // namespace
 
-CopyResult CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source, const std::wstring& target,
-                                TargetKind kind) {
-    return FileCopy(app, host, source, target, kind).Run();
+CopyResult CopyFileWithProgress(const FileCopyContext& context, Host& host, const std::wstring& source,
+                                const std::wstring& target, TargetKind kind) {
+    return FileCopy(context, host, source, target, kind).Run();
 }
 
-void CompleteCopy(AppState& app, Host& host, const std::wstring& source, const std::wstring& target,
-                  CopyResult& copy) {
+void CompleteCopy(const JobSettings& job, const ProgramOptions& options, RunFlags& flags, ToDoList& list, Host& host,
+                  const std::wstring& source, const std::wstring& target, CopyResult& copy) {
     bool wrongDate = copy.wrongSourceDate;
     if (!copy.completedOnHandle) {
         // Not completed on the copy's handle: the same completion through both files.
         DatePair pair;
         if (OpenDatePair(source, target, pair)) {
             bool dateReadable = false;
-            ApplyChange(pair.out.get(), CompletionChange(app, pair.Source(), dateReadable));
+            ApplyChange(pair.out.get(), CompletionChange(job, options, pair.Source(), dateReadable));
             wrongDate = !dateReadable;
         }
     }
-    if (wrongDate) app.todo.Add(WarningLine(kWrongSourceDate, source));
+    if (wrongDate) list.Add(WarningLine(kWrongSourceDate, source));
     // A copy of its own was verified before it took the target's name.
-    if (!copy.completedOnHandle && app.options.VerifyCopy && VerifyCopiedFile(app, host, source, target))
+    if (!copy.completedOnHandle && options.VerifyCopy && VerifyCopiedFile(flags, host, source, target))
         copy.status = CopyStatus::VerifyFailed;
 }
 
-void CopyDateAndAttributes(AppState& app, const std::wstring& source, const std::wstring& target,
+void CopyDateAndAttributes(ToDoList& list, const std::wstring& source, const std::wstring& target,
                            bool copyAttributes, int offsetMinutes) {
     DatePair pair;
     if (!OpenDatePair(source, target, pair)) return;
     bool dateReadable = false;
     FILE_BASIC_INFO change = DateAndAttributesChange(pair.Source(), copyAttributes, offsetMinutes, dateReadable);
-    if (!dateReadable) app.todo.Add(WarningLine(kWrongSourceDate, source));
+    if (!dateReadable) list.Add(WarningLine(kWrongSourceDate, source));
     if (change.FileAttributes != 0 || change.LastWriteTime.QuadPart != 0)
         SetFileInformationByHandle(pair.out.get(), FileBasicInfo, &change, sizeof change);
 }
@@ -628,15 +631,15 @@ void FlushFile(const std::wstring& path) {
         FlushFileBuffers(file.get());
 }
 
-bool VerifyCopiedFile(AppState& app, Host& host, const std::wstring& source, const std::wstring& target) {
+bool VerifyCopiedFile(RunFlags& flags, Host& host, const std::wstring& source, const std::wstring& target) {
     FlushFile(target);
-    app.flags.ChecksumAbort = 0;
+    flags.ChecksumAbort = 0;
     host.SetStatus(StatusPanel::Second, kVerifyWait + std::wstring(LastPathComponent(target)));
     std::uint32_t sourceCrc = 0, targetCrc = 0;
     std::int64_t size = 0;
-    FileCrc32(source, sourceCrc, size, app.flags.ChecksumAbort, host);
-    if (app.flags.ChecksumAbort == 0) FileCrc32(target, targetCrc, size, app.flags.ChecksumAbort, host);
-    return (app.flags.ChecksumAbort != 0 || sourceCrc != targetCrc) && !app.flags.BreakFlag;
+    FileCrc32(source, sourceCrc, size, flags.ChecksumAbort, host);
+    if (flags.ChecksumAbort == 0) FileCrc32(target, targetCrc, size, flags.ChecksumAbort, host);
+    return (flags.ChecksumAbort != 0 || sourceCrc != targetCrc) && !flags.BreakFlag;
 }
 
 std::wstring OldVersionName(const std::wstring& target, wchar_t marker, const DateTime& localTime) {
@@ -644,16 +647,16 @@ std::wstring OldVersionName(const std::wstring& target, wchar_t marker, const Da
     return target.substr(0, dot) + L"@bak@" + FormatDateTime(StampFormat(marker), localTime) + target.substr(dot);
 }
 
-bool MoveOldVersion(AppState& app, const std::wstring& target, wchar_t marker) {
+bool MoveOldVersion(ReportLog& report, const ProgramOptions& options, const std::wstring& target, wchar_t marker) {
     PathFacts facts;
     if (FileStatus read = ReadPathFacts(target, facts); !read) {
         if (read.error == ERROR_FILE_NOT_FOUND || read.error == ERROR_PATH_NOT_FOUND) return true;  // nothing to keep
-        AddReportLine(app.report, app.options, kOldVersionFailed + target);
+        AddReportLine(report, options, kOldVersionFailed + target);
         return false;
     }
     std::optional<DateTime> stamp = LocalDateTime(FromTicks(static_cast<std::int64_t>(facts.lastWrite)));
     if (!stamp) {
-        AddReportLine(app.report, app.options, kOldVersionFailed + target);
+        AddReportLine(report, options, kOldVersionFailed + target);
         return false;
     }
     std::wstring newName = OldVersionName(target, marker, *stamp);
@@ -662,15 +665,15 @@ bool MoveOldVersion(AppState& app, const std::wstring& target, wchar_t marker) {
     if (PathExists(newName)) {
         (void)WriteAttributes(newName, FILE_ATTRIBUTE_NORMAL);
         if (!DeleteToRecycleBin(newName)) {
-            AddReportLine(app.report, app.options, kOldVersionFailed + target);
+            AddReportLine(report, options, kOldVersionFailed + target);
             return false;
         }
     }
     // Only a rename that happened is reported as one.
     if (!MovePath(target, newName, ReplaceExisting::No).ok()) {
-        AddReportLine(app.report, app.options, kOldVersionFailed + target);
+        AddReportLine(report, options, kOldVersionFailed + target);
         return false;
     }
-    AddReportLine(app.report, app.options, kOldVersionMove + target + L" > " + newName);
+    AddReportLine(report, options, kOldVersionMove + target + L" > " + newName);
     return true;
 }

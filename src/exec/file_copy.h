@@ -54,6 +54,17 @@ struct CopyResult {
     [[nodiscard]] bool cancelled() const { return status == CopyStatus::Cancelled; }
 };
 
+// The parts of the state a copy works with.
+struct FileCopyContext {
+    const JobSettings& job;          // Subtract1h
+    const ProgramOptions& options;   // attributes, creation dates, verification
+    const Environment& environment;  // the folder of the copy journal
+    RunFlags& flags;                 // BreakFlag, ChecksumAbort, StartTime
+    ExecutionTotals& totals;
+    PhaseClock& phases;
+    CopiesInFlight& copies;
+};
+
 // Copies source over target in 64 KiB blocks; Esc (the run's BreakFlag, seen
 // while messages are processed every 10 MiB) cancels it. The data goes to
 // a temporary file beside the target, which takes the target's name only once
@@ -61,23 +72,23 @@ struct CopyResult {
 // source; on every failure it is removed, so an existing target is never
 // damaged and a cut-off or bad copy never stands under the target's name.
 // During an execution a small new file may take its name before its flush
-// and wait in app.unsettled, older than its source until it is flushed.
+// and wait among the unsettled copies, older than its source until it is flushed.
 // With TargetKind::MustBeNew the target is not looked up first and an
 // existing one is left alone: status CopyStatus::TargetExists, the copy discarded.
-[[nodiscard]] CopyResult CopyFileWithProgress(AppState& app, Host& host, const std::wstring& source,
+[[nodiscard]] CopyResult CopyFileWithProgress(const FileCopyContext& context, Host& host, const std::wstring& source,
                                               const std::wstring& target, TargetKind kind = TargetKind::Any);
 
 // Times and attributes and verification after a copy that succeeded, unless
 // the copy did them itself (completedOnHandle); may set the status to
 // CopyStatus::VerifyFailed.
-void CompleteCopy(AppState& app, Host& host, const std::wstring& source, const std::wstring& target,
-                  CopyResult& copy);
+void CompleteCopy(const JobSettings& job, const ProgramOptions& options, RunFlags& flags, ToDoList& list, Host& host,
+                  const std::wstring& source, const std::wstring& target, CopyResult& copy);
 
 // Gives target the last-write time of source in the packed local form
 // (2-second resolution), shifted by offsetMinutes, and the attributes of
 // source when copyAttributes. Silent on failure, except for an unreadable
 // source date, which adds a note to the to-do list.
-void CopyDateAndAttributes(AppState& app, const std::wstring& source, const std::wstring& target,
+void CopyDateAndAttributes(ToDoList& list, const std::wstring& source, const std::wstring& target,
                            bool copyAttributes, int offsetMinutes);
 
 // The three times of a file or directory as local file times.
@@ -96,7 +107,7 @@ void FlushFile(const std::wstring& path);
 
 // True when the copy is bad: its CRC differs from the source's or a file
 // could not be read (unless the user broke off with Esc).
-[[nodiscard]] bool VerifyCopiedFile(AppState& app, Host& host, const std::wstring& source,
+[[nodiscard]] bool VerifyCopiedFile(RunFlags& flags, Host& host, const std::wstring& source,
                                     const std::wstring& target);
 
 // Dated name of a kept old version: target without extension + "@bak@" +
@@ -107,4 +118,5 @@ void FlushFile(const std::wstring& path);
 // an earlier kept version with the same stamp goes to the recycle bin first.
 // False (reported as an error) when the old version could not be kept: the
 // target must then not be overwritten.
-[[nodiscard]] bool MoveOldVersion(AppState& app, const std::wstring& target, wchar_t marker);
+[[nodiscard]] bool MoveOldVersion(ReportLog& report, const ProgramOptions& options, const std::wstring& target,
+                                  wchar_t marker);

@@ -16,8 +16,7 @@ constexpr std::wstring_view kModeCaptions[] = {
 };
 
 // Step that every form shares: the fields the preview reads afterwards.
-void NormaliseJob(AppState& app) {
-    JobSettings& job = app.job;
+void NormaliseJob(JobSettings& job, ProgramOptions& options) {
     for (std::wstring* field : {&job.IncludeFileMasks, &job.ExcludeFileMasks, &job.IncludeDirs, &job.ExcludeDirs,
                                 &job.DateFrom, &job.DateTo, &job.SizeFromKB, &job.SizeToKB})
         *field = std::wstring(TrimBlanksAndControls(*field));
@@ -25,7 +24,7 @@ void NormaliseJob(AppState& app) {
     if (job.NewFilesOnly && job.ExistFilesOnly) job.NewFilesOnly = job.ExistFilesOnly = false;
     if (job.NewDirsOnly && job.ExistDirsOnly) job.NewDirsOnly = job.ExistDirsOnly = false;
     // No selection (-1) would write "/d-1", which no batch line can read back.
-    if (app.options.DirDateNameFormat < 1) app.options.DirDateNameFormat = 1;
+    if (options.DirDateNameFormat < 1) options.DirDateNameFormat = 1;
 }
 
 void UpperFirstLetter(std::wstring& path) {
@@ -65,7 +64,7 @@ void ApplyDriveName(std::wstring& path) {
     if (!label.empty()) ReplaceFirstNoCase(path.substr(0, 2), L"|" + label + L"|", path);
 }
 
-void ApplySpecialFolderCodes(const AppState& app, std::wstring& line) {
+void ApplySpecialFolderCodes(std::wstring_view defaultBackupDir, std::wstring& line) {
     // Documents first: it normally lies inside the profile folder.
     const std::pair<std::wstring, std::wstring_view> folders[] = {
         {MyDocumentsFolder(), L"%mydocs%"},
@@ -75,14 +74,14 @@ void ApplySpecialFolderCodes(const AppState& app, std::wstring& line) {
     for (const auto& [folder, code] : folders) {
         if (!folder.empty() && folder != L"?") ReplaceAllNoCase(folder, code, line);
     }
-    if (!app.environment.DefaultBackupDir.empty() && IsDirectory(app.environment.DefaultBackupDir))
-        ReplaceAllNoCase(app.environment.DefaultBackupDir, L"%backup%", line);
+    if (!defaultBackupDir.empty() && IsDirectory(defaultBackupDir)) ReplaceAllNoCase(defaultBackupDir, L"%backup%", line);
 }
 
-std::wstring BuildLine(AppState& app, Origin origin, std::wstring source, std::wstring target) {
-    NormaliseJob(app);
-    const JobSettings& job = app.job;
-    const ProgramOptions& options = app.options;
+// `defaultBackupDir` is the folder that "%backup%" stands for in a line the
+// user adds.
+std::wstring BuildLine(JobSettings& job, ProgramOptions& options, std::wstring_view defaultBackupDir, Origin origin,
+                       std::wstring source, std::wstring target) {
+    NormaliseJob(job, options);
     const bool byUser = TakesPaneFolders(origin);
 
     UpperFirstLetter(source);
@@ -100,7 +99,7 @@ std::wstring BuildLine(AppState& app, Origin origin, std::wstring source, std::w
 
     std::wstring line = AddTrailingBackslash(source) + job.IncludeFileMasks + L" > " + target;
 
-    if (byUser && options.SubstSpecDirs) ApplySpecialFolderCodes(app, line);
+    if (byUser && options.SubstSpecDirs) ApplySpecialFolderCodes(defaultBackupDir, line);
 
     switch (job.Mode) {
         case CopyMode::DatedBackup:
@@ -138,25 +137,28 @@ std::wstring BuildLine(AppState& app, Origin origin, std::wstring source, std::w
 
 std::wstring_view ModeCaption(CopyMode mode) { return kModeCaptions[static_cast<int>(mode)]; }
 
-std::wstring BuildBatchLine(AppState& app, Host& host, Origin origin) {
+std::wstring BuildBatchLine(JobSettings& job, ProgramOptions& options, const Environment& environment, Host& host,
+                            Origin origin) {
     if (TakesPaneFolders(origin))
-        return BuildLine(app, origin, host.PaneFolder(Side::Left), host.PaneFolder(Side::Right));
-    return BuildLine(app, origin, app.job.SourceDir, app.job.TargetDir);
+        return BuildLine(job, options, environment.DefaultBackupDir, origin, host.PaneFolder(Side::Left),
+                         host.PaneFolder(Side::Right));
+    return BuildLine(job, options, environment.DefaultBackupDir, origin, job.SourceDir, job.TargetDir);
 }
 
-std::wstring JobHeaderText(AppState& app) {
-    const std::wstring line = BuildLine(app, Origin::Program, app.job.SourceDir, app.job.TargetDir);
-    return JobHeaderLine(ModeCaption(app.job.Mode), line);
+std::wstring JobHeaderText(JobSettings& job, ProgramOptions& options) {
+    const std::wstring line = BuildLine(job, options, {}, Origin::Program, job.SourceDir, job.TargetDir);
+    return JobHeaderLine(ModeCaption(job.Mode), line);
 }
 
-void AddJobToBatch(AppState& app, Host& host, Origin origin) {
-    if (!AddsToBatchPass(origin)) {
-        app.batch.lines.push_back(BuildBatchLine(app, host, origin));
-        host.ShowPage(Page::Batch);
-        host.StateChanged();
-        return;
-    }
-    const std::wstring header = JobHeaderText(app);
-    app.todo.Add(header);
-    AddReportLine(app.report, app.options, header);
+void AddJobToBatch(JobSettings& job, ProgramOptions& options, const Environment& environment, BatchScript& batch,
+                   Host& host) {
+    batch.lines.push_back(BuildBatchLine(job, options, environment, host, Origin::ManualPage));
+    host.ShowPage(Page::Batch);
+    host.StateChanged();
+}
+
+void AddJobHeaderToList(JobSettings& job, ProgramOptions& options, ToDoList& list, ReportLog& report) {
+    const std::wstring header = JobHeaderText(job, options);
+    list.Add(header);
+    AddReportLine(report, options, header);
 }

@@ -57,27 +57,25 @@ std::wstring Concat(std::wstring_view a, std::wstring_view b, std::wstring_view 
     return s;
 }
 
-BlockWriter WriterOf(AppState& app) { return {app.todo, app.report, app.job, app.options, app.pass}; }
-
 // Content comparison of two files that agree by time and size. Returns the
 // result to use; a failed or broken comparison leaves it Same.
 CompareResult CompareContents(WalkContext& ctx, DirectoryBlock& block, const std::wstring& sourcePath,
                               const std::wstring& targetPath, const std::wstring& name, std::uint64_t size) {
-    AppState& app = ctx.app;
     const bool showWait = size > kWaitAboveBytes;
     if (showWait) {
         ctx.host.ShowWait(Concat(preview_text::kCompareWait, name));
         ctx.host.SetStatus(StatusPanel::First, sourcePath);
     }
     CompareResult result = CompareResult::Same;
-    app.flags.ChecksumAbort = 0;
+    RunFlags& flags = ctx.flags;
+    flags.ChecksumAbort = 0;
     std::int64_t readSize = 0;
     std::uint32_t sourceCrc = 0, targetCrc = 0;
-    FileCrc32(sourcePath, sourceCrc, readSize, app.flags.ChecksumAbort, ctx.host);
-    if (app.flags.ChecksumAbort == 0) FileCrc32(targetPath, targetCrc, readSize, app.flags.ChecksumAbort, ctx.host);
-    if (app.flags.ChecksumAbort == 0 && sourceCrc != targetCrc) result = CompareResult::SameTimeOtherContent;
-    if (app.flags.ChecksumAbort != 0 && !app.flags.BreakFlag) {
-        AddBlockLine(WriterOf(app), block, PreviewWarningLine(preview_text::kCompareContentError, targetPath), LineState::Disabled);
+    FileCrc32(sourcePath, sourceCrc, readSize, flags.ChecksumAbort, ctx.host);
+    if (flags.ChecksumAbort == 0) FileCrc32(targetPath, targetCrc, readSize, flags.ChecksumAbort, ctx.host);
+    if (flags.ChecksumAbort == 0 && sourceCrc != targetCrc) result = CompareResult::SameTimeOtherContent;
+    if (flags.ChecksumAbort != 0 && !flags.BreakFlag) {
+        AddBlockLine(ctx.Writer(), block, PreviewWarningLine(preview_text::kCompareContentError, targetPath), LineState::Disabled);
     }
     ctx.host.CloseWait();
     return result;
@@ -118,19 +116,19 @@ const AnnouncingWarning* AnnouncingWarningOf(std::wstring_view line) {
 
 }  // namespace
 
-bool WarningSettledByItsLine(AppState& app, int index) {
-    const std::wstring warning = app.todo.Get(index);
+bool WarningSettledByItsLine(const ToDoList& list, ReportLog& report, const ProgramOptions& options, int index) {
+    const std::wstring warning = list.Get(index);
     const AnnouncingWarning* kind = AnnouncingWarningOf(warning);
     if (!kind) return false;
     const std::wstring_view subject = std::wstring_view(warning).substr(kPreviewWarningPrefix.size() + kind->text.size());
     // The announced line: the next one that is neither a block's label nor
     // another warning about it.
     int at = index + 1;
-    while (at < app.todo.Count() &&
-           (LineType(app.todo.Get(at)) == kTypeLabel || AnnouncingWarningOf(app.todo.Get(at))))
+    while (at < list.Count() &&
+           (LineType(list.Get(at)) == kTypeLabel || AnnouncingWarningOf(list.Get(at))))
         ++at;
-    if (at >= app.todo.Count()) return false;
-    std::wstring line = app.todo.Get(at);
+    if (at >= list.Count()) return false;
+    std::wstring line = list.Get(at);
     const wchar_t mark = LineQualifier(line);
     if (mark != kQualifierExecuted && mark != kQualifierExecutedReverse) return false;
     if (kind->lineType == 0) {
@@ -141,7 +139,8 @@ bool WarningSettledByItsLine(AppState& app, int index) {
                std::wstring_view(line).substr(2) == subject.substr(2);
     }
     return LineType(line) == kind->lineType &&
-           (EqualsNoCase(ResolveLinePathReportingFailure(app.todo, app.report, app.options, line, at, Side::Right), subject) || EqualsNoCase(ResolveLinePathReportingFailure(app.todo, app.report, app.options, line, at, Side::Left), subject));
+           (EqualsNoCase(ResolveLinePathReportingFailure(list, report, options, line, at, Side::Right), subject) ||
+            EqualsNoCase(ResolveLinePathReportingFailure(list, report, options, line, at, Side::Left), subject));
 }
 
 namespace {
@@ -227,17 +226,16 @@ public:
     PairComparison(WalkContext& ctx, std::wstring left, std::wstring right, PreviewTotals& totals, int maskIndex,
                    const std::wstring& excludeList, const std::wstring& mask)
         : ctx_(ctx),
-          app_(ctx.app),
-          writer_(WriterOf(ctx.app)),
-          job_(ctx.app.job),
-          options_(ctx.app.options),
+          writer_(ctx.Writer()),
+          job_(ctx.job),
+          options_(ctx.options),
           left_(WithoutTrailingBackslash(left, RootBackslash::Drop)),
           right_(WithoutTrailingBackslash(right, RootBackslash::Drop)),
           totals_(totals),
           maskIndex_(maskIndex),
           excludeList_(excludeList),
           mask_(mask),
-          separator_(SeparatorFor(ctx.app.pass.ReverseFlag)),
+          separator_(SeparatorFor(ctx.pass.ReverseFlag)),
           block_(left_, right_, maskIndex, totals),
           stateForUpdates_(job_.NewFilesOnly ? kNoLine : std::optional(LineState::Enabled)),
           stateForNew_(job_.ExistFilesOnly ? kNoLine : std::optional(LineState::Enabled)),
@@ -291,7 +289,7 @@ private:
     void ListSurplusFiles() {
         const DirectoryListing& source = ctx_.SourceListing(left_);
         auto considerSurplus = [&](std::wstring_view name, DWORD attributes) {
-            if (!FileSearchTakes(app_, attributes)) return;
+            if (!FileSearchTakes(options_, attributes)) return;
             if (source.HasFile(name) || FileExcluded(name, excludeList_)) return;
             AddBlockLine(writer_, block_, DeleteFileLine(name), LineState::Enabled);
         };
@@ -314,7 +312,7 @@ private:
     void ListSurplusDirectories() {
         const DirectoryListing& source = ctx_.SourceListing(left_);
         for (const FoundEntry& e : target_->Entries()) {
-            if (!DirectorySearchTakes(app_, e.attributes) || source.HasDirectory(e.name)) continue;
+            if (!DirectorySearchTakes(options_, e.attributes) || source.HasDirectory(e.name)) continue;
             std::wstring path = Concat(right_, L"\\", e.name);
             // A surplus link goes as a link: what it leads to is neither
             // looked into nor deleted.
@@ -344,7 +342,7 @@ private:
         if (allFiles_) {
             const DirectoryListing& source = ctx_.SourceListing(left_);
             for (const FoundEntry& e : source.Entries()) {
-                if (app_.flags.BreakFlag) break;
+                if (ctx_.flags.BreakFlag) break;
                 CompareSourceFile(e.name, e.attributes, e.size, e.lastWrite);
             }
             return;
@@ -353,7 +351,7 @@ private:
         if (!SearchPattern(
                 left_, mask_,
                 [&](const WIN32_FIND_DATAW& d) {
-                    if (app_.flags.BreakFlag) return false;
+                    if (ctx_.flags.BreakFlag) return false;
                     std::wstring name = d.cFileName;
                     std::uint64_t size = (static_cast<std::uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
                     CompareSourceFile(name, d.dwFileAttributes, size, d.ftLastWriteTime);
@@ -368,7 +366,7 @@ private:
     // check.
     bool JobTakesFile(const std::wstring& name, DWORD attributes, std::uint64_t size,
                       const FILETIME& lastWrite) const {
-        if (!FileSearchTakes(app_, attributes)) return false;
+        if (!FileSearchTakes(options_, attributes)) return false;
         if (FileExcluded(name, excludeList_)) return false;
         if (behaviour_ == Behaviour::Restore) {
             std::size_t kept = name.find(preview_text::kKeptVersionMark);
@@ -404,7 +402,7 @@ private:
             result = CompareFile(writer_, lastWrite, size, right_, name, target_->Find(name),
                                  options_.IgnoreNTFSDaylight, block_);
         }
-        if (options_.CompareFileContent && result == CompareResult::Same && !app_.pass.ReverseFlag && size > 0 &&
+        if (options_.CompareFileContent && result == CompareResult::Same && !ctx_.pass.ReverseFlag && size > 0 &&
             !job_.NewFilesOnly) {
             result = CompareContents(ctx_, block_, SourcePath(name), Concat(right_, L"\\", name), name, size);
         }
@@ -420,7 +418,7 @@ private:
         if (result == CompareResult::SameTimeOtherSize) {
             if (listedEnabled) {
                 AddBlockLine(writer_, block_, CopyLine(kQualifierOtherSize, name, separator_), LineState::Enabled);
-            } else if (job_.CompareFileSize && !app_.pass.ReverseFlag) {
+            } else if (job_.CompareFileSize && !ctx_.pass.ReverseFlag) {
                 AddBlockLine(writer_, block_, PreviewWarningLine(preview_text::kSizeDifference, name), LineState::Disabled);
                 AddBlockLine(writer_, block_, CopyLine(kQualifierOtherSize, name, separator_), LineState::Disabled);
             }
@@ -464,7 +462,7 @@ private:
             std::optional<int> copy = AddBlockLine(writer_, block_, std::move(copyLine), copyState);
             // A copy listed disabled (a path too long to be skipped) must not
             // be followed by the deletion of its only source.
-            if (copy && app_.todo.GetState(*copy) != LineState::Enabled) moveState = LineState::Disabled;
+            if (copy && ctx_.todo.GetState(*copy) != LineState::Enabled) moveState = LineState::Disabled;
         }
         if (!wantsMove) return;
         if (job_.DeleteSource == DeleteSourceState::Delete) {
@@ -481,22 +479,21 @@ private:
         if (block_.PendingCreateDirLine < 0) return;
         const int line = block_.PendingCreateDirLine;
         if (maskIndex_ > 1) {
-            app_.todo.Delete(line);
+            ctx_.todo.Delete(line);
             return;
         }
         if (behaviour_ == Behaviour::Mirror) return;
         switch (options_.MakeEmptyDirs) {
-            case EmptyDirs::ListedDisabled: app_.todo.SetState(line, LineState::Disabled); break;
+            case EmptyDirs::ListedDisabled: ctx_.todo.SetState(line, LineState::Disabled); break;
             case EmptyDirs::NotListed:
-                app_.todo.Delete(line);
-                if (line > 0 && IsLabelLine(app_.todo.Get(line - 1))) app_.todo.Delete(line - 1);
+                ctx_.todo.Delete(line);
+                if (line > 0 && IsLabelLine(ctx_.todo.Get(line - 1))) ctx_.todo.Delete(line - 1);
                 break;
             case EmptyDirs::ListedEnabled: break;
         }
     }
 
     WalkContext& ctx_;
-    AppState& app_;
     const BlockWriter writer_;
     const JobSettings& job_;
     const ProgramOptions& options_;

@@ -45,4 +45,5 @@ void CompareDirectoryPair(WalkContext& ctx, std::wstring left, std::wstring righ
 // line after it does (a path too long, a surplus folder that is not empty, a
 // protected file or folder to replace or delete) and that line was carried
 // out: then nothing the warning spoke of was left undone.
-[[nodiscard]] bool WarningSettledByItsLine(AppState& app, int index);
+[[nodiscard]] bool WarningSettledByItsLine(const ToDoList& list, ReportLog& report, const ProgramOptions& options,
+                                           int index);

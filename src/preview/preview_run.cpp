@@ -75,7 +75,7 @@ bool AskOkCancel(Host& host, Question question) {
 }
 
 // Warnings and notes of the run itself: list lines outside any block.
-void AddNote(AppState& app, std::wstring_view text) { app.todo.Add(std::wstring(text), LineState::Disabled); }
+void AddNote(ToDoList& list, std::wstring_view text) { list.Add(std::wstring(text), LineState::Disabled); }
 
 // The full path in plain form and upper case with one trailing backslash, so
 // that a prefix test finds nesting: "D:\DATA\" holds "D:\DATA\BACKUP\" and
@@ -141,10 +141,10 @@ std::vector<const ModeSwitchRule*> UnfitSwitches(const JobSettings& job) {
 }
 
 // At the window the person sees the warning and decides.
-void SwitchOffUnfitSwitches(AppState& app) {
-    for (const ModeSwitchRule* rule : UnfitSwitches(app.job)) {
-        AddNote(app, WarningLine(rule->warning));
-        app.job.*rule->field = false;
+void SwitchOffUnfitSwitches(JobSettings& job, ToDoList& list) {
+    for (const ModeSwitchRule* rule : UnfitSwitches(job)) {
+        AddNote(list, WarningLine(rule->warning));
+        job.*rule->field = false;
     }
 }
 
@@ -167,8 +167,8 @@ std::wstring WithSourcePath(const std::wstring& base, const std::wstring& given)
     return out;
 }
 
-std::wstring DatedDirName(AppState& app, const DateTime& time) {
-    int& item = app.options.DirDateNameFormat;
+std::wstring DatedDirName(ProgramOptions& options, const DateTime& time) {
+    int& item = options.DirDateNameFormat;
     if (item <= 0 || item >= static_cast<int>(kDatedNameItems.size())) item = 1;
     return FormatDateTime(kDatedNameItems[item].substr(2), time);
 }
@@ -181,7 +181,7 @@ namespace {
 class PreviewRun {
 public:
     PreviewRun(AppState& app, Host& host, Origin origin)
-        : app_(app), host_(host), job_(app.job), flags_(app.flags), pass_(app.pass), manual_(OwnsRun(origin)), ctx_(app, host) {}
+        : app_(app), host_(host), job_(app.job), flags_(app.flags), pass_(app.pass), manual_(OwnsRun(origin)), ctx_(app.job, app.options, app.flags, app.pass, app.todo, app.report, app.phases, host) {}
 
     void Run() {
         if (manual_ && !StartManualPreview()) return;
@@ -209,18 +209,18 @@ private:
         ClearTodoList(app_.todo, app_.report, app_.flags, app_.display, host_, Origin::Program);
         app_.report.Clear();
         host_.ReportChanged();
-        pass_.DatedDirName = DatedDirName(app_, NowLocal());
+        pass_.DatedDirName = DatedDirName(app_.options, NowLocal());
         return true;
     }
 
     // The job header, which also tidies the job's texts. Excluding every
     // file would list nothing, so such an exclusion is dropped with a note.
     void WriteJobHeader() {
-        AddJobToBatch(app_, host_, Origin::Program);
+        AddJobHeaderToList(app_.job, app_.options, app_.todo, app_.report);
         pass_.ReverseFlag = false;
         if (job_.ExcludeFileMasks.find(L"*.*") != std::wstring::npos) {
             job_.ExcludeFileMasks.clear();
-            AddNote(app_, WarningLine(preview_text::kCanceledExcludeAll));
+            AddNote(app_.todo, WarningLine(preview_text::kCanceledExcludeAll));
             host_.StateChanged();
         }
     }
@@ -279,7 +279,7 @@ private:
                 WarningLine(preview_text::kJobNotRun, std::wstring(rule->name) + std::wstring(preview_text::kNotUsableInMode) +
                                                           std::wstring(ModeCaption(job_.Mode)) + L": " + source_ +
                                                           L" > " + target_);
-            AddNote(app_, text);
+            AddNote(app_.todo, text);
             AddReportLine(app_.report, app_.options, text);
             ++app_.pass.previewTotals.Errors;
         }
@@ -297,7 +297,7 @@ private:
             if (TestNetworkLocation(source_, host_, flags_.BreakFlag) == Unreachable) return false;
             if (TestNetworkLocation(target_, host_, flags_.BreakFlag) == Unreachable) return false;
         }
-        if (!IsDirectory(source_)) AddNote(app_, WarningLine(preview_text::kSourceMissing, source_));
+        if (!IsDirectory(source_)) AddNote(app_.todo, WarningLine(preview_text::kSourceMissing, source_));
 
         // A dated backup goes one folder deeper (PrepareTarget), so that its
         // target lies inside a source it equals.
@@ -313,7 +313,7 @@ private:
             nesting == Nesting::Same
                 ? WarningLine(preview_text::kCopyToThemselves, L" " + source_ + L" > " + target_)
                 : WarningLine(preview_text::kFoldersNested, source_ + L" > " + target_);
-        AddNote(app_, text);
+        AddNote(app_.todo, text);
         AddReportLine(app_.report, app_.options, text);
         ++app_.pass.previewTotals.Errors;
         app_.display.Colour = PanelColour::Alert;
@@ -351,7 +351,7 @@ private:
         }
         if (job_.Mode == CopyMode::Mirror) {
             if (!SamePath(LastPathComponent(source_), LastPathComponent(target_))) {
-                AddNote(app_, WarningLine(preview_text::kMirrorWarningLine));
+                AddNote(app_.todo, WarningLine(preview_text::kMirrorWarningLine));
             }
             if (IsShortOrDriveRoot(target_)) {
                 std::wstring question =
@@ -369,10 +369,10 @@ private:
         if (job_.Mode == CopyMode::DatedBackup) {
             // A batch pass names the folder once for all its lines; a caller
             // that did not is given the time of this run rather than "[]".
-            if (pass_.DatedDirName.empty()) pass_.DatedDirName = DatedDirName(app_, NowLocal());
+            if (pass_.DatedDirName.empty()) pass_.DatedDirName = DatedDirName(app_.options, NowLocal());
             target_ = std::wstring(WithoutTrailingBackslash(target_, RootBackslash::Drop)) + L"\\[" + pass_.DatedDirName + L"]";
         }
-        SwitchOffUnfitSwitches(app_);
+        SwitchOffUnfitSwitches(job_, app_.todo);
         host_.StateChanged();
     }
 

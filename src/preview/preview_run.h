@@ -20,7 +20,7 @@ inline constexpr std::array<std::wstring_view, 7> kDatedNameItems = {
 
 // The name of the dated backup folder for `time`, in the format the option
 // selects. Moves the option from item 0 (or no selection) to item 1.
-std::wstring DatedDirName(AppState& app, const DateTime& time);
+std::wstring DatedDirName(ProgramOptions& options, const DateTime& time);
 
 // The preview. Started by a person: a manual preview that starts from an
 // empty list and report, takes the folders of the two panes and holds the
@@ -28,6 +28,9 @@ std::wstring DatedDirName(AppState& app, const DateTime& time);
 // this; a start while the BusyFlag is set is refused here without a word.
 // As a step of a batch pass: the batch form, which appends to the list of
 // the pass, keeps the running totals and leaves the BusyFlag to the pass.
+// A preview reads or writes nearly every part of the state (the job and the
+// options, the flags, the pass, the list, the report, the display, the
+// temporary folder), so it takes the whole.
 void RunPreview(AppState& app, Host& host, Origin origin);
 
 // The other side's folder for a job that keeps the source path: base + the

@@ -17,9 +17,9 @@ namespace {
 
 constexpr DWORD kHiddenOrSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
-void AddSkippedLine(AppState& app, std::wstring text) {
-    AddReportLine(app.report, app.options, text);
-    app.todo.Add(std::move(text), LineState::Disabled);
+void AddSkippedLine(WalkContext& ctx, std::wstring text) {
+    AddReportLine(ctx.report, ctx.options, text);
+    ctx.todo.Add(std::move(text), LineState::Disabled);
 }
 
 // The walk goes down into `folder`, whose file number is `number`: is it one
@@ -42,13 +42,13 @@ bool IsOwnAncestor(WalkContext& ctx, const std::wstring& folder, const std::opti
 
 }  // namespace
 
-bool FileSearchTakes(const AppState& app, DWORD attributes) {
+bool FileSearchTakes(const ProgramOptions& options, DWORD attributes) {
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;
-    return app.options.CopySysHidden || (attributes & kHiddenOrSystem) == 0;
+    return options.CopySysHidden || (attributes & kHiddenOrSystem) == 0;
 }
 
-bool DirectorySearchTakes(const AppState& app, DWORD attributes) {
-    return DirectorySearchTakes(app.options.CopySysHidden, attributes);
+bool DirectorySearchTakes(const ProgramOptions& options, DWORD attributes) {
+    return DirectorySearchTakes(options.CopySysHidden, attributes);
 }
 
 bool DirectorySearchTakes(bool copySysHidden, DWORD attributes) {
@@ -58,7 +58,7 @@ bool DirectorySearchTakes(bool copySysHidden, DWORD attributes) {
 
 const DirectoryListing& WalkContext::SourceListing(const std::wstring& folder) {
     if (!sourceListed || sourceListing.Folder() != folder) {
-        PhaseClock::Scope timing(app.phases, Phase::Listing);
+        PhaseClock::Scope timing(phases, Phase::Listing);
         sourceListing.Read(folder);
         sourceListed = true;
     }
@@ -67,7 +67,7 @@ const DirectoryListing& WalkContext::SourceListing(const std::wstring& folder) {
 
 const DirectoryListing& WalkContext::EnterSource(const std::wstring& folder) {
     ForgetListings();
-    PhaseClock::Scope timing(app.phases, Phase::Listing);
+    PhaseClock::Scope timing(phases, Phase::Listing);
     if (!sourceAhead.Take(folder, sourceListing)) sourceListing.Read(folder);
     sourceListed = true;
     return sourceListing;
@@ -75,7 +75,7 @@ const DirectoryListing& WalkContext::EnterSource(const std::wstring& folder) {
 
 const DirectoryListing& WalkContext::TargetListing(const std::wstring& folder) {
     if (!targetListed || targetListing.Folder() != folder) {
-        PhaseClock::Scope timing(app.phases, Phase::Listing);
+        PhaseClock::Scope timing(phases, Phase::Listing);
         targetListing.Read(folder);
         targetListed = true;
         // Where the target lacks a folder, it lacks the folders below it:
@@ -91,8 +91,8 @@ namespace {
 // The subfolders the walk goes into, in its order; what the read-ahead needs
 // to follow it. A folder loop is the walk's own finding: there it tells the
 // read-ahead.
-FolderReadAhead::Descent DescentOf(const AppState& app) {
-    return [copySysHidden = app.options.CopySysHidden, excludeDirs = app.job.ExcludeDirs](const DirectoryListing& listing) {
+FolderReadAhead::Descent DescentOf(const JobSettings& job, const ProgramOptions& options) {
+    return [copySysHidden = options.CopySysHidden, excludeDirs = job.ExcludeDirs](const DirectoryListing& listing) {
         std::vector<std::wstring> names;
         for (const FoundEntry& e : listing.Entries()) {
             if (!DirectorySearchTakes(copySysHidden, e.attributes) || (e.attributes & FILE_ATTRIBUTE_REPARSE_POINT))
@@ -146,9 +146,9 @@ namespace {
 // deleted through it, and that counts as an error of the job.
 void AddLinkInTheWayLine(WalkContext& ctx, const std::wstring& path) {
     std::wstring text = PreviewWarningLine(preview_text::kLinkInTheWay, path);
-    AddReportLine(ctx.app.report, ctx.app.options, text);
-    ctx.app.todo.Add(std::move(text), LineState::Disabled);
-    ++ctx.app.pass.previewTotals.Errors;
+    AddReportLine(ctx.report, ctx.options, text);
+    ctx.todo.Add(std::move(text), LineState::Disabled);
+    ++ctx.pass.previewTotals.Errors;
 }
 
 // Whether a folder listed as `actual` is not what the walk expected to reach.
@@ -179,13 +179,13 @@ bool EnterSourceFolder(WalkContext& ctx, const std::wstring& left, const Expecte
     // not mark as one) is not followed.
     if (ReachedElsewhere(expected.left, pair.leftFinal)) {
         ctx.sourceAhead.Skip(left);
-        AddSkippedLine(ctx.app, PreviewWarningLine(preview_text::kSkippedLink, left));
+        AddSkippedLine(ctx, PreviewWarningLine(preview_text::kSkippedLink, left));
         return false;
     }
     const std::optional<std::uint64_t> number = listing.FolderNumber();
     if (IsOwnAncestor(ctx, left, number)) {
         ctx.sourceAhead.Skip(left);
-        AddSkippedLine(ctx.app, PreviewWarningLine(preview_text::kSkippedLoop, left));
+        AddSkippedLine(ctx, PreviewWarningLine(preview_text::kSkippedLoop, left));
         return false;
     }
     ctx.ancestors.push_back(WalkedFolder{left, number});
@@ -197,7 +197,7 @@ bool EnterSourceFolder(WalkContext& ctx, const std::wstring& left, const Expecte
 // a link is neither listed nor written, nor is anything below it (false).
 bool EnterTargetFolder(WalkContext& ctx, const std::wstring& left, const std::wstring& right,
                        const ExpectedPaths& expected, EnteredPair& pair) {
-    if (ctx.app.job.Mode == CopyMode::EraseSource) return true;
+    if (ctx.job.Mode == CopyMode::EraseSource) return true;
     const DirectoryListing& target = ctx.TargetListing(right);
     ctx.targetFresh = true;
     if (!target.Listed()) return true;
@@ -215,7 +215,7 @@ bool EnterTargetFolder(WalkContext& ctx, const std::wstring& left, const std::ws
 // Whether the files of the folder are compared under the include-directories
 // list: the folder is named in it or lies below one that is.
 bool FolderIncluded(WalkContext& ctx, const std::wstring& left) {
-    const JobSettings& job = ctx.app.job;
+    const JobSettings& job = ctx.job;
     bool found = false;
     if (!job.IncludeDirs.empty()) {
         found = NameInDirList(LastPathComponent(left), job.IncludeDirs);
@@ -228,12 +228,12 @@ bool FolderIncluded(WalkContext& ctx, const std::wstring& left) {
 
 // The pair's files, compared once per include mask.
 void CompareFolderFiles(WalkContext& ctx, const std::wstring& left, const std::wstring& right) {
-    const JobSettings& job = ctx.app.job;
+    const JobSettings& job = ctx.job;
     if (ctx.WalkDepth == 1) ctx.host.SetBusyCursor(true);
     std::vector<std::wstring> masks = SplitIncludeMasks(job.IncludeFileMasks);
     std::wstring excludeList = UpperCase(TrimBlanks(job.ExcludeFileMasks));
     for (std::size_t i = 0; i < masks.size(); ++i) {
-        CompareDirectoryPair(ctx, left, right, ctx.app.pass.previewTotals, static_cast<int>(i) + 1, excludeList, masks[i]);
+        CompareDirectoryPair(ctx, left, right, ctx.pass.previewTotals, static_cast<int>(i) + 1, excludeList, masks[i]);
     }
 }
 
@@ -241,20 +241,19 @@ void CompareFolderFiles(WalkContext& ctx, const std::wstring& left, const std::w
 // passes over gets its line where the person should learn of it.
 bool WalksInto(WalkContext& ctx, const std::wstring& name, DWORD attributes, const std::wstring& subLeft,
                const std::wstring& subRight, const EnteredPair& pair) {
-    AppState& app = ctx.app;
-    const JobSettings& job = app.job;
+    const JobSettings& job = ctx.job;
     // Junctions and symbolic links below the job's folder may lead
     // anywhere, up to an ancestor: they are not followed.
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-        AddSkippedLine(app, PreviewWarningLine(preview_text::kSkippedLink, subLeft));
+        AddSkippedLine(ctx, PreviewWarningLine(preview_text::kSkippedLink, subLeft));
         return false;
     }
     if ((job.ExistDirsOnly || job.ExistFilesOnly) && !IsDirectory(subRight)) {
-        if (job.ExistDirsOnly) AddSkippedLine(app, CommentLine(preview_text::kSkippedTargetMissing, subRight));
+        if (job.ExistDirsOnly) AddSkippedLine(ctx, CommentLine(preview_text::kSkippedTargetMissing, subRight));
         return false;
     }
     if (!job.ExcludeDirs.empty() && NameInDirList(name, job.ExcludeDirs)) {
-        AddSkippedLine(app, CommentLine(preview_text::kSkippedExcludedDir, subLeft));
+        AddSkippedLine(ctx, CommentLine(preview_text::kSkippedExcludedDir, subLeft));
         return false;
     }
     if (std::any_of(pair.targetLinks.begin(), pair.targetLinks.end(),
@@ -272,7 +271,7 @@ void WalkSubfolders(WalkContext& ctx, const std::wstring& left, const std::wstri
     std::vector<std::wstring> subdirs;
     std::vector<DWORD> subdirAttributes;
     for (const FoundEntry& e : ctx.SourceListing(left).Entries()) {
-        if (!DirectorySearchTakes(ctx.app, e.attributes)) continue;
+        if (!DirectorySearchTakes(ctx.options, e.attributes)) continue;
         subdirs.push_back(e.name);
         subdirAttributes.push_back(e.attributes);
     }
@@ -292,8 +291,7 @@ void WalkSubfolders(WalkContext& ctx, const std::wstring& left, const std::wstri
 }
 
 void WalkFolderPair(WalkContext& ctx, std::wstring left, std::wstring right, const ExpectedPaths& expected) {
-    AppState& app = ctx.app;
-    const JobSettings& job = app.job;
+    const JobSettings& job = ctx.job;
     ctx.host.ProcessMessages();
     ++ctx.WalkDepth;
     left = std::wstring(WithoutTrailingBackslash(left, RootBackslash::Drop));
@@ -301,16 +299,16 @@ void WalkFolderPair(WalkContext& ctx, std::wstring left, std::wstring right, con
 
     if (job.Mode != CopyMode::EraseSource && SamePath(left, right)) {
         ctx.host.Ask(ErrorBox(preview_text::kCopyToThemselves).ClosesUnattendedWith(kAnswerOk));
-        app.flags.BreakFlag = true;
+        ctx.flags.BreakFlag = true;
     }
-    if (app.flags.BreakFlag) {
+    if (ctx.flags.BreakFlag) {
         ctx.host.SetBusyCursor(false);
         return;
     }
 
     // From the top of a tree, its source side is read ahead while the walk
     // lists the target side.
-    if (ctx.WalkDepth == 1 && ReadAheadPays(job)) ctx.sourceAhead.Start(left, DescentOf(app));
+    if (ctx.WalkDepth == 1 && ReadAheadPays(job)) ctx.sourceAhead.Start(left, DescentOf(job, ctx.options));
 
     EnteredPair pair;
     if (!EnterSourceFolder(ctx, left, expected, pair)) {

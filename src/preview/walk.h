@@ -12,6 +12,7 @@
 #include "preview/folder_read_ahead.h"
 #include "preview/walk_filters.h"
 #include "state/app_state.h"
+#include "state/block_writer.h"
 #include "system/file_identity.h"
 
 // A folder the walk is in: its file number (when the system gives one) and
@@ -23,12 +24,28 @@ struct WalkedFolder {
     std::optional<FileIdentity> identity;
 };
 
-// State of one preview run's walk. The preview run resets WalkDepth and
-// IncludedRoot before each walk from the top.
+// State of one preview run's walk: the parts of the state it reads and
+// writes, and its own. The preview run resets WalkDepth and IncludedRoot
+// before each walk from the top.
 struct WalkContext {
-    WalkContext(AppState& appState, Host& hostRef) : app(appState), host(hostRef) {}
+    WalkContext(const JobSettings& jobSettings, const ProgramOptions& programOptions, RunFlags& runFlags,
+                PassState& passState, ToDoList& list, ReportLog& reportLog, PhaseClock& phaseClock, Host& hostRef)
+        : job(jobSettings),
+          options(programOptions),
+          flags(runFlags),
+          pass(passState),
+          todo(list),
+          report(reportLog),
+          phases(phaseClock),
+          host(hostRef) {}
 
-    AppState& app;
+    const JobSettings& job;
+    const ProgramOptions& options;
+    RunFlags& flags;
+    PassState& pass;  // the direction of the pass, and the preview's totals
+    ToDoList& todo;
+    ReportLog& report;
+    PhaseClock& phases;
     Host& host;
     FilterRanges ranges;
     int WalkDepth = 0;
@@ -66,6 +83,9 @@ struct WalkContext {
         if (!targetFresh) targetListed = false;
         sourceFresh = targetFresh = false;
     }
+
+    // Where the comparison writes its lines.
+    [[nodiscard]] BlockWriter Writer() const { return {todo, report, job, options, pass}; }
 };
 
 // Walks the pair and, with the job's subdirectories, every pair below it.
@@ -73,8 +93,8 @@ void WalkDirectory(WalkContext& ctx, std::wstring left, std::wstring right);
 
 // A file search takes read-only, archive and normal files, hidden and system
 // ones only with the option; never directories.
-bool FileSearchTakes(const AppState& app, DWORD attributes);
+bool FileSearchTakes(const ProgramOptions& options, DWORD attributes);
 // A directory search takes directories, hidden and system ones only with the
 // option.
-bool DirectorySearchTakes(const AppState& app, DWORD attributes);
+bool DirectorySearchTakes(const ProgramOptions& options, DWORD attributes);
 bool DirectorySearchTakes(bool copySysHidden, DWORD attributes);

@@ -192,6 +192,9 @@ struct Outcome {
     int UnattendedWarnings = 0;
 };
 
+// The state in its parts. A function takes the parts it uses; only the
+// operations that use nearly all of them (a preview, an execution, a batch
+// pass, the start-up) take the whole.
 struct AppState {
     JobSettings job;
     ProgramOptions options;

@@ -9,10 +9,10 @@ TEST(Closing, RefusedWhileBusyUnlessBrokenOff) {
     ScriptedHost host{app};
     app.flags.BusyFlag = true;
     host.answers = {kAnswerYes, kAnswerNo};
-    EXPECT_FALSE(DecideClose(app, host, 0).allowed);
-    EXPECT_FALSE(DecideClose(app, host, 0).allowed);  // No breaks the run off
+    EXPECT_FALSE(DecideClose(app.flags, app.options, host, 0).allowed);
+    EXPECT_FALSE(DecideClose(app.flags, app.options, host, 0).allowed);  // No breaks the run off
     EXPECT_TRUE(app.flags.BreakFlag);
-    EXPECT_TRUE(DecideClose(app, host, 0).allowed);
+    EXPECT_TRUE(DecideClose(app.flags, app.options, host, 0).allowed);
     EXPECT_EQ(host.prompts.size(), 2u);
 }
 
@@ -31,13 +31,13 @@ TEST(Closing, VersionCheckOneTimeInFiveWhenTheOptionIsOn) {
         ScriptedHost host{app};
         app.options.CheckUpdate = c.option;
         app.flags.QuietLevel = c.quietLevel;
-        CloseDecision d = DecideClose(app, host, c.dice);
+        CloseDecision d = DecideClose(app.flags, app.options, host, c.dice);
         EXPECT_TRUE(d.allowed);
         EXPECT_EQ(d.startVersionCheck, c.starts) << c.option << " " << c.dice << " " << c.quietLevel;
     }
     AppState app;
     app.environment.ExeFolder = L"C:\\Programs\\Fendra";
-    EXPECT_EQ(VersionCheckerPath(app), L"C:\\Programs\\Fendra\\tidings.exe");
+    EXPECT_EQ(VersionCheckerPath(app.environment), L"C:\\Programs\\Fendra\\tidings.exe");
 }
 
 TEST(Closing, StopsEverythingOnTheWayOut) {
@@ -45,7 +45,7 @@ TEST(Closing, StopsEverythingOnTheWayOut) {
     ScriptedHost host{app};
     app.flags.BusyFlag = true;
     host.ShowWait(L"x");
-    StopForClosing(app, host);
+    StopForClosing(app.flags, host);
     EXPECT_TRUE(app.flags.BreakFlag);
     EXPECT_FALSE(app.flags.BusyFlag);
     EXPECT_EQ(host.waitOpen, 0);

@@ -112,21 +112,21 @@ TEST(SaveReport, ProposesTheBatchFileNameWithTheDateAndTime) {
     s.app.environment.DataFolder = L"D:\\jobs";
     s.app.environment.DefaultBatchFile = L"D:\\jobs\\daily.bal";
     const DateTime at{2025, 3, 3, 14, 5, 9};
-    EXPECT_EQ(ReportFileName(s.app, at), L"D:\\jobs\\daily@2025-03-03_14-05-09.txt");
+    EXPECT_EQ(ReportFileName(s.app.environment, at), L"D:\\jobs\\daily@2025-03-03_14-05-09.txt");
     s.app.environment.DataFolder = L"E:\\";
     s.app.environment.DefaultBatchFile = L"C:\\elsewhere\\week.end.bal";
-    EXPECT_EQ(ReportFileName(s.app, at), L"E:\\week.end@2025-03-03_14-05-09.txt");
+    EXPECT_EQ(ReportFileName(s.app.environment, at), L"E:\\week.end@2025-03-03_14-05-09.txt");
 }
 
 TEST(SaveReport, WritesAnsiWhenEveryLineFitsAndUtf8WithMarkOtherwise) {
     StateInTree s;
     const std::wstring path = s.tree.Path(L"report.txt");
     s.app.report.lines = {L"[C:\\Caf\u00e9  >  D:\\Caf\u00e9]", L"+ one"};
-    ASSERT_TRUE(SaveReportToFile(s.app, s.host, path));
+    ASSERT_TRUE(SaveReportToFile(s.app.report, s.host, path));
     EXPECT_EQ(ReadBytes(path), "[C:\\Caf\xe9  >  D:\\Caf\xe9]\r\n+ one\r\n");
 
     s.app.report.lines.push_back(L"+ \u65e5\u672c.txt");
-    ASSERT_TRUE(SaveReportToFile(s.app, s.host, path));
+    ASSERT_TRUE(SaveReportToFile(s.app.report, s.host, path));
     EXPECT_EQ(ReadBytes(path), "\xef\xbb\xbf[C:\\Caf\xc3\xa9  >  D:\\Caf\xc3\xa9]\r\n+ one\r\n+ \xe6\x97\xa5\xe6\x9c\xac.txt\r\n");
     EXPECT_TRUE(s.host.prompts.empty());
 }
@@ -135,7 +135,7 @@ TEST(SaveReport, AFileThatCannotBeWrittenIsToldAndTheReportStays) {
     StateInTree s;
     s.app.report.lines = {L"ERROR one"};
     const std::wstring path = s.tree.Path(L"missing folder\\report.txt");
-    EXPECT_FALSE(SaveReportToFile(s.app, s.host, path));
+    EXPECT_FALSE(SaveReportToFile(s.app.report, s.host, path));
     ASSERT_EQ(s.host.PromptTexts(ScriptedHost::Prompt::Error).size(), 1u);
     EXPECT_EQ(s.host.prompts[0].text.rfind(path, 0), 0u);
     EXPECT_EQ(s.app.report.lines.size(), 1u);
@@ -148,7 +148,7 @@ TEST(DrivesProperties, ListsEveryReadyDriveInTheFixedFormat) {
     StateInTree s;
     s.app.todo.Add(L"+ old line");
     s.app.report.lines = {L"kept"};
-    ListReadyDrives(s.app, s.host);
+    ListReadyDrives(s.app.todo, s.app.report, s.app.flags, s.app.display, s.host);
 
     const ToDoList& list = s.app.todo;
     ASSERT_GE(list.Count(), 2);
@@ -219,7 +219,7 @@ TEST(SystemFolders, ReplaceTheReportWithOneEntryWhateverMakeReportSays) {
     s.app.options.AltLook = Look::SystemFont;
     s.app.environment.DefaultBackupDir = L"T:\\Backup";
     s.app.report.lines = {L"ERROR old"};
-    ShowSystemFolders(s.app, s.host);
+    ShowSystemFolders(s.app.environment, s.app.options, s.app.report, s.host);
     ASSERT_EQ(s.app.report.lines.size(), 1u);
     const std::wstring& entry = s.app.report.lines[0];
     std::vector<std::wstring> lines;
@@ -251,7 +251,7 @@ TEST(DefaultBackupLocation, MakesTheFolderShowsItAndSavesOnlyWhenAsked) {
         const std::wstring chosen = s.tree.Path(L"new\\backup");
         std::wstring askedPrompt, askedStart;
         s.host.answers = {c.answer};
-        const bool set = SetDefaultBackupLocation(s.app, s.shell, s.host, [&](std::wstring_view prompt, std::wstring_view start) {
+        const bool set = SetDefaultBackupLocation(s.app.environment, s.app.job, s.app.options, s.shell, s.host, [&](std::wstring_view prompt, std::wstring_view start) {
             askedPrompt = prompt;
             askedStart = start;
             return std::optional<std::wstring>(L"  " + chosen + L" ");
@@ -285,7 +285,7 @@ TEST(DefaultBackupLocation, CancelRelativeAndUncreatableFoldersChangeNothingOnDi
         SCOPED_TRACE(c.chosen.value_or(L"(cancel)"));
         StateInTree s;
         s.app.environment.DefaultBackupDir = L"C:\\old";
-        EXPECT_FALSE(SetDefaultBackupLocation(s.app, s.shell, s.host, [&](auto, auto) { return c.chosen; }));
+        EXPECT_FALSE(SetDefaultBackupLocation(s.app.environment, s.app.job, s.app.options, s.shell, s.host, [&](auto, auto) { return c.chosen; }));
         EXPECT_EQ(s.host.PromptTexts(ScriptedHost::Prompt::Error),
                   c.told ? std::vector<std::wstring>{L"Unable to create directory"} : std::vector<std::wstring>{});
         EXPECT_EQ(s.shell.rightPaneFolder, L"");
@@ -331,7 +331,7 @@ TEST(SaveReport, TheSaveDialogProposesTheNameUnderAllFilesAndCancelWritesNothing
     s.app.report.lines = {L"ERROR one"};
     gSeenDialog = {};
     const UINT_PTR timer = SetTimer(nullptr, 0, 300, &ReadAndCancelSaveDialog);
-    SaveReportAs(s.app, s.host, nullptr);
+    SaveReportAs(s.app.report, s.app.environment, s.host, nullptr);
     KillTimer(nullptr, timer);
     ASSERT_TRUE(gSeenDialog.seen);
     EXPECT_TRUE(gSeenDialog.fileName.starts_with(L"daily@")) << std::string(gSeenDialog.fileName.begin(), gSeenDialog.fileName.end());

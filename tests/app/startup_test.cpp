@@ -56,7 +56,7 @@ TEST(PrepareStartState, DerivesThePathsFromTheDataFolder) {
     exe.WriteFile(L"Maintain\\daily.bal", "x");
     AppState app;
     ShellState shell;
-    PrepareStartState(app, shell, exe.Root() + L"\\");
+    PrepareStartState(app.environment, app.job, shell, exe.Root() + L"\\");
 
     EXPECT_EQ(app.environment.ExeFolder, exe.Root());
     EXPECT_EQ(app.environment.DataFolder, exe.Root() + L"\\Maintain");
@@ -74,7 +74,7 @@ TEST(PrepareStartState, DerivesThePathsFromTheDataFolder) {
 
     // A program at a drive root: the root's backslash goes too.
     AppState atRoot;
-    PrepareStartState(atRoot, shell, L"T:\\");
+    PrepareStartState(atRoot.environment, atRoot.job, shell, L"T:\\");
     EXPECT_EQ(atRoot.environment.ExeFolder, L"T:");
     EXPECT_EQ(atRoot.environment.SettingsFile, L"T:\\Fendra.ini");
 }
@@ -101,7 +101,7 @@ TEST(ApplyStartSettings, ResetsTheRunAndChoosesTheStartPage) {
         AppState app;
         ShellState shell;
         ScriptedHost host{app};
-        PrepareStartState(app, shell, exe.Root());
+        PrepareStartState(app.environment, app.job, shell, exe.Root());
         shell.arguments = c.arguments;
         app.flags.BusyFlag = true;
         app.flags.BreakFlag = true;
@@ -142,7 +142,7 @@ TEST(ApplyStartSettings, AMissingDataFolderIsReportedInABoxOrInTheUnattendedRepo
         ShellState shell;
         ScriptedHost host{app};
         TestTree exe;
-        PrepareStartState(app, shell, exe.Root());
+        PrepareStartState(app.environment, app.job, shell, exe.Root());
         app.environment.DataFolder = exe.Path(L"vanished");
         if (unattended) shell.arguments = {L"", L"/Rs"};
         ApplyStartSettings(app, shell, host, kMetrics);
@@ -186,22 +186,22 @@ TEST(ApplyStartSettings, AnUnattendedStartOffersTheSyncTargetOnlyLater) {
     AppState app;
     ShellState shell;
     ScriptedHost host{app};
-    PrepareStartState(app, shell, exe.Root());
+    PrepareStartState(app.environment, app.job, shell, exe.Root());
     shell.arguments = {exe.Path(L"job.bal"), L"/Rs"};
     app.environment.RemovableDrive = L's';  // from an earlier run: forgotten
     ApplyStartSettings(app, shell, host, kMetrics);
     EXPECT_EQ(app.environment.RemovableDrive, 0);
     EXPECT_TRUE(shell.simple.syncTarget.empty());
 
-    OfferRemovableSyncTarget(app, shell);
+    OfferRemovableSyncTarget(app.environment, shell);
     EXPECT_EQ(app.environment.RemovableDrive, L'r');
     EXPECT_EQ(shell.simple.syncTarget, L"R" + shell.simple.syncSource.substr(1));
     // A drive defined meanwhile (a "?=" line) is the one offered; one not ready offers nothing.
     app.environment.RemovableDrive = L't';
-    OfferRemovableSyncTarget(app, shell);
+    OfferRemovableSyncTarget(app.environment, shell);
     EXPECT_EQ(shell.simple.syncTarget, L"T" + shell.simple.syncSource.substr(1));
     app.environment.RemovableDrive = L'q';
-    OfferRemovableSyncTarget(app, shell);
+    OfferRemovableSyncTarget(app.environment, shell);
     EXPECT_TRUE(shell.simple.syncTarget.empty());
 }
 
@@ -290,7 +290,7 @@ TEST(ApplyStartSettings, ProposesTheDocumentsAsSourceAndNeverTheProgramFolderAsT
         AppState app;
         ShellState shell;
         ScriptedHost host{app};
-        PrepareStartState(app, shell, exe.Root());
+        PrepareStartState(app.environment, app.job, shell, exe.Root());
         ApplyStartSettings(app, shell, host, kMetrics);
         SetCurrentDirectoryW(L"C:\\");
         EXPECT_EQ(shell.leftPaneFolder, c.left);

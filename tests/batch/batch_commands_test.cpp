@@ -178,7 +178,7 @@ TEST_F(BatchCommandsTest, SleepCountdownEndsOnEsc) {
     host.onProcessMessages = [this](int call) {
         if (call == 3) app.flags.BreakFlag = true;
     };
-    SleepWhenDone(app, host);
+    SleepWhenDone(app.flags, host);
     // Esc at the third look ends the countdown there: one second shown, no
     // further look at the messages (an ignored Esc would count down all 30).
     EXPECT_EQ(host.waitTexts, std::vector<std::wstring>{L"Going to Sleep (Esc to abort) ... 30"});

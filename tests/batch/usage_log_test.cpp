@@ -110,9 +110,9 @@ TEST(UsageLog, IntervalPromptAndDeleteAskFirst) {
     const std::wstring file = tree.WriteFile(L"job.bal", "x");
 
     host.inputs = {std::nullopt, std::wstring(L" 14 ")};
-    SetJobDueInterval(app, host, file);
+    SetJobDueInterval(app.environment, host, file);
     EXPECT_FALSE(IniFile(app.environment.SettingsFile).Exists());
-    SetJobDueInterval(app, host, file);
+    SetJobDueInterval(app.environment, host, file);
     EXPECT_EQ(IniFile(app.environment.SettingsFile).ReadInt(UsageSection(file), kKeyWarnDaysAgo, -1), 14);
     ASSERT_EQ(host.prompts.size(), 2u);
     EXPECT_EQ(host.prompts[0].text, L"SET: job.bal|Interval between backups in days (0=disable)|0");

@@ -17,7 +17,8 @@ protected:
     void SetUp() override { PrepareState(app, tree); }
 
     CopyStatus Copy(const std::wstring& source, const std::wstring& target, TargetKind kind = TargetKind::Any) {
-        last = CopyFileWithProgress(app, host, source, target, kind);
+        last = CopyFileWithProgress({app.job, app.options, app.environment, app.flags, app.pass.execTotals, app.phases, app.copies},
+                                    host, source, target, kind);
         return last.status;
     }
     std::vector<std::wstring> Leftovers(const std::wstring& folder) { return FilesMatching(folder, L"~fendra*.tmp"); }
@@ -276,7 +277,7 @@ TEST_F(FileCopyTest, TimesAndAttributesOfTheCopy) {
         // Set after the copy, which read the source and may have moved its
         // access time; the dates are then read without touching the data.
         tree.SetLocalAccessTime(L"t\\s.txt", 2011, 3, 4, 10, 20, 31);
-        CompleteCopy(app, host, source, target, last);
+        CompleteCopy(app.job, app.options, app.flags, app.todo, host, source, target, last);
         EXPECT_EQ(last.status, CopyStatus::Done);
 
         WIN32_FILE_ATTRIBUTE_DATA data{};
@@ -331,7 +332,7 @@ TEST_F(FileCopyTest, AttributesOfTheCopy) {
         DeleteFileW(target.c_str());
         if (way == Way::Replacing) tree.WriteFile(L"a\\copy.bin", "old");
         ASSERT_EQ(Copy(source, target, way == Way::MustBeNew ? TargetKind::MustBeNew : TargetKind::Any), CopyStatus::Done);
-        CompleteCopy(app, host, source, target, last);
+        CompleteCopy(app.job, app.options, app.flags, app.todo, host, source, target, last);
         EXPECT_EQ(GetFileAttributesW(target.c_str()), expected);
         EXPECT_EQ(tree.ReadFile(L"a\\copy.bin"), std::string(size, 's'));
         EXPECT_TRUE(Leftovers(tree.Path(L"a")).empty());
@@ -346,15 +347,15 @@ TEST_F(FileCopyTest, VerificationComparesChecksums) {
     std::wstring c = tree.WriteFile(L"v\\c.bin", "other byte");
     std::wstring e1 = tree.WriteFile(L"v\\e1", "");
     std::wstring e2 = tree.WriteFile(L"v\\e2", "");
-    EXPECT_FALSE(VerifyCopiedFile(app, host, a, b));
-    EXPECT_TRUE(VerifyCopiedFile(app, host, a, c));
-    EXPECT_FALSE(VerifyCopiedFile(app, host, e1, e2));
-    EXPECT_TRUE(VerifyCopiedFile(app, host, a, tree.Path(L"v\\missing")));
+    EXPECT_FALSE(VerifyCopiedFile(app.flags, host, a, b));
+    EXPECT_TRUE(VerifyCopiedFile(app.flags, host, a, c));
+    EXPECT_FALSE(VerifyCopiedFile(app.flags, host, e1, e2));
+    EXPECT_TRUE(VerifyCopiedFile(app.flags, host, a, tree.Path(L"v\\missing")));
     EXPECT_EQ(host.status[1], L"Verify WAIT.... +missing");
 
     app.options.VerifyCopy = true;
     CopyResult copy{CopyStatus::Done};
-    CompleteCopy(app, host, a, c, copy);
+    CompleteCopy(app.job, app.options, app.flags, app.todo, host, a, c, copy);
     EXPECT_EQ(copy.status, CopyStatus::VerifyFailed);
 }
 
@@ -385,13 +386,13 @@ TEST_F(FileCopyTest, MoveOldVersionRecyclesAKeptVersionOfTheSameStamp) {
     tree.SetLocalWriteTime(a + L".txt", 2010, 6, 1, 9, 0, 0);
     const std::wstring kept = a + L"@bak@2010-06-01.txt";
     tree.WriteFile(kept, "older of the same day");
-    EXPECT_TRUE(MoveOldVersion(app, target, L'4'));
+    EXPECT_TRUE(MoveOldVersion(app.report, app.options, target, L'4'));
     EXPECT_FALSE(tree.Exists(a + L".txt"));
     EXPECT_EQ(tree.ReadFile(kept), "current");
     EXPECT_EQ(app.report.lines.back(), L"  @move: " + target + L" > " + tree.Path(kept));
     EXPECT_TRUE(InTrash(kept.substr(2))) << "the earlier kept version is in the recycle bin";
 
-    EXPECT_TRUE(MoveOldVersion(app, target, L'4'));  // nothing there any more: nothing to keep
+    EXPECT_TRUE(MoveOldVersion(app.report, app.options, target, L'4'));  // nothing there any more: nothing to keep
     EXPECT_EQ(app.report.lines.size(), 1u);
 }
 
@@ -402,7 +403,7 @@ TEST_F(FileCopyTest, MoveOldVersionThatCannotRenameFails) {
     tree.SetLocalWriteTime(L"m\\a.txt", 2010, 6, 1, 9, 0, 0);
     ImmutableFile stuck(target);
     ASSERT_TRUE(stuck.ok());
-    EXPECT_FALSE(MoveOldVersion(app, target, L'4'));
+    EXPECT_FALSE(MoveOldVersion(app.report, app.options, target, L'4'));
     EXPECT_EQ(app.report.lines.back(), L"ERROR - Unable to keep old version: " + target);
 }
 
@@ -421,7 +422,7 @@ TEST_F(FileCopyTest, LongPathsAndTrailingDotsAreCopiedAndDated) {
         for (size_t at = part.size() + 1; at <= folder.size(); ++at)
             if (at == folder.size() || folder[at] == L'\\') CreateDirectoryW(folder.substr(0, at).c_str(), nullptr);
         ASSERT_EQ(Copy(source, target), CopyStatus::Done);
-        CompleteCopy(app, host, source, target, last);
+        CompleteCopy(app.job, app.options, app.flags, app.todo, host, source, target, last);
         LocalFileTimes times;
         ASSERT_TRUE(GetFileTimes(target, times));
         SYSTEMTIME st;
@@ -449,10 +450,10 @@ TEST_F(FileCopyTest, DatesOutsideThePackedRangeAreCopiedExactly) {
             DeleteFileW(target.c_str());
             if (direct) {
                 tree.WriteFile(L"y\\direct.txt", "x");
-                CopyDateAndAttributes(app, source, target, false, 0);
+                CopyDateAndAttributes(app.todo, source, target, false, 0);
             } else {
                 ASSERT_EQ(Copy(source, target), CopyStatus::Done);
-                CompleteCopy(app, host, source, target, last);
+                CompleteCopy(app.job, app.options, app.flags, app.todo, host, source, target, last);
                 EXPECT_EQ(last.status, CopyStatus::Done);
             }
             FILETIME s = tree.WriteTimeUtc(L"y\\s.txt");

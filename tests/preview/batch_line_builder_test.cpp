@@ -128,7 +128,7 @@ TEST(BatchLineBuilder, ProgramFormRendersTheJob) {
         AppState app;
         ScriptedHost host{app};
         c.setUp(app);
-        EXPECT_EQ(BuildBatchLine(app, host, Origin::Program), c.expected);
+        EXPECT_EQ(BuildBatchLine(app.job, app.options, app.environment, host, Origin::Program), c.expected);
     }
 }
 
@@ -140,7 +140,7 @@ TEST(BatchLineBuilder, ContradictorySwitchesAreWrittenAsNeitherAndSwitchedOff) {
     app.job.Subdirs = false;
     app.job.NewFilesOnly = app.job.ExistFilesOnly = true;
     app.job.NewDirsOnly = app.job.ExistDirsOnly = true;
-    EXPECT_EQ(BuildBatchLine(app, host, Origin::Program), L"C:\\a\\*.* > D:\\a  /u");
+    EXPECT_EQ(BuildBatchLine(app.job, app.options, app.environment, host, Origin::Program), L"C:\\a\\*.* > D:\\a  /u");
     EXPECT_FALSE(app.job.NewFilesOnly || app.job.ExistFilesOnly || app.job.NewDirsOnly || app.job.ExistDirsOnly);
 }
 
@@ -157,7 +157,7 @@ TEST(BatchLineBuilder, TrimmedFieldsAndTheDateFormatAreWrittenBackForThePreview)
     app.job.SizeFromKB = L" 1";
     app.job.SizeToKB = L"2 ";
     app.options.DirDateNameFormat = 0;
-    (void)JobHeaderText(app);
+    (void)JobHeaderText(app.job, app.options);
     EXPECT_EQ(app.job.IncludeFileMasks, L"*.*");
     EXPECT_EQ(app.job.ExcludeFileMasks, L"*.bak");  // upper case only in the line
     EXPECT_EQ(app.job.IncludeDirs, L"docs");
@@ -192,14 +192,14 @@ TEST(BatchLineBuilder, TheJobHeaderGoesToTheListAndTheReport) {
         app.options.SubstSpecDirs = true;
         app.options.DrivesByName = true;
         app.todo.Add(L"# earlier line");
-        AddJobToBatch(app, host, Origin::Program);
+        AddJobHeaderToList(app.job, app.options, app.todo, app.report);
         ASSERT_EQ(app.todo.Count(), 2);
         EXPECT_EQ(app.todo.Get(1), c.header);
         // a header line is never executed
         EXPECT_EQ(app.todo.GetState(1), LineState::Disabled);
         EXPECT_EQ(app.report.lines, std::vector<std::wstring>{});  // Make Report off
         app.options.MakeReport = true;
-        EXPECT_EQ(JobHeaderText(app), c.header);
+        EXPECT_EQ(JobHeaderText(app.job, app.options), c.header);
         EXPECT_TRUE(app.batch.lines.empty());
         EXPECT_TRUE(host.pages.empty());
     }
@@ -208,7 +208,7 @@ TEST(BatchLineBuilder, TheJobHeaderGoesToTheListAndTheReport) {
     app.options.MakeReport = true;
     app.job.SourceDir = L"C:\\a";
     app.job.TargetDir = L"D:\\a";
-    AddJobToBatch(app, host, Origin::Program);
+    AddJobHeaderToList(app.job, app.options, app.todo, app.report);
     EXPECT_EQ(app.report.lines, std::vector<std::wstring>{L"# == Update - C:\\a\\*.* > D:\\a  /us =="});
 }
 
@@ -218,7 +218,7 @@ protected:
     std::wstring Add(const std::wstring& left, const std::wstring& right) {
         host.panes[0] = left;
         host.panes[1] = right;
-        AddJobToBatch(app, host, Origin::ManualPage);
+        AddJobToBatch(app.job, app.options, app.environment, app.batch, host);
         return app.batch.lines.empty() ? std::wstring() : app.batch.lines.back();
     }
     AppState app;

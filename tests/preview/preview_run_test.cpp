@@ -429,13 +429,13 @@ TEST_F(PreviewRunTest, OnlyUpdateAndSynchronizeGoBothWays) {
 
 TEST_F(PreviewRunTest, DatedBackupWritesBelowTheDatedFolder) {
     app.options.DirDateNameFormat = 0;
-    EXPECT_EQ(DatedDirName(app, {2010, 5, 4, 13, 22, 10}), L"2010-05-04_13-22-10");
+    EXPECT_EQ(DatedDirName(app.options, {2010, 5, 4, 13, 22, 10}), L"2010-05-04_13-22-10");
     EXPECT_EQ(app.options.DirDateNameFormat, 1);
     const wchar_t* expected[] = {L"", L"2010-05-04_13-22-10", L"2010-05-04_13-22", L"2010-05-04_13", L"2010-05-04",
                                  L"2010-05", L"2010"};
     for (int item = 1; item <= 6; ++item) {
         app.options.DirDateNameFormat = item;
-        EXPECT_EQ(DatedDirName(app, {2010, 5, 4, 13, 22, 10}), expected[item]);
+        EXPECT_EQ(DatedDirName(app.options, {2010, 5, 4, 13, 22, 10}), expected[item]);
     }
 
     src.WriteFile(L"a.txt", "x");

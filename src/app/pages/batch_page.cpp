@@ -205,7 +205,11 @@ void BatchPage::OnCommand(CommandId id) {
         case CommandId::DeleteBatchFile: DeleteSelectedFile(); break;
         case CommandId::RenameBatchFile: RenameSelectedFile(); break;
         case CommandId::ScheduleBatchFile: ScheduleSelectedFile(); break;
-        case CommandId::DrivesProperties: ListReadyDrives(App(), host_.EngineHost()); break;
+        case CommandId::DrivesProperties: {
+            AppState& app = App();
+            ListReadyDrives(app.todo, app.report, app.flags, app.display, host_.EngineHost());
+            break;
+        }
         // Not saved: each start begins unchecked.
         case CommandId::SleepWhenDone: host_.Shell().sleepWhenDone = !host_.Shell().sleepWhenDone; break;
         default: break;
@@ -358,7 +362,7 @@ void BatchPage::ShowUsageDetails() { ListUsageDetails(App(), host_.EngineHost(),
 
 void BatchPage::SetSelectedJobDueInterval() {
     const std::wstring file = SelectedFile();
-    if (!file.empty()) SetJobDueInterval(App(), host_.EngineHost(), file);
+    if (!file.empty()) SetJobDueInterval(App().environment, host_.EngineHost(), file);
 }
 
 void BatchPage::RunOverdueJobs() {

@@ -198,7 +198,7 @@ void HelpPage::Resize(const RECT& area) {
 
 void HelpPage::OnCommand(CommandId id) {
     switch (id) {
-        case CommandId::UserGuide: OpenUserGuide(App()); break;
+        case CommandId::UserGuide: OpenUserGuide(App().environment); break;
         case CommandId::HomePage: OpenHomePage(); break;
         case CommandId::SendMail: StartMailToContact(); break;
         default: break;

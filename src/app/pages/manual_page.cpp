@@ -494,7 +494,8 @@ void ManualPage::Execute() {
 
 void ManualPage::AddToBatch() {
     host_.RunOperation([this] {
-        AddJobToBatch(App(), host_.EngineHost(), Origin::ManualPage);
+        AppState& app = App();
+        AddJobToBatch(app.job, app.options, app.environment, app.batch, host_.EngineHost());
         return true;
     });
 }

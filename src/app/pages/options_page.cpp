@@ -98,7 +98,9 @@ void OptionsPage::OnCommand(CommandId id) {
         case CommandId::Font: ChooseListFont(); break;
         case CommandId::DesktopIcon: MakeProgramShortcutOnDesktop(host_.EngineHost()); break;
         case CommandId::CheckForNewVersionNow: CheckForNewVersionNow(); break;
-        case CommandId::SystemFolders: ShowSystemFolders(App(), host_.EngineHost()); break;
+        case CommandId::SystemFolders:
+            ShowSystemFolders(App().environment, App().options, App().report, host_.EngineHost());
+            break;
         default: break;
     }
 }
@@ -157,14 +159,14 @@ INT_PTR OptionsPage::OnPageMessage(UINT message, WPARAM, LPARAM lParam) {
 
 void OptionsPage::SaveOptionsToFile() {
     host_.RunOperation([this] {
-        SaveOptions(App(), host_.Shell(), host_.EngineHost(), SaveOrigin::SaveOptionsButton);
+        SaveOptions(App().options, App().environment, host_.Shell(), host_.EngineHost(), SaveOrigin::SaveOptionsButton);
         return false;
     });
 }
 
 void OptionsPage::CheckForNewVersionNow() {
     host_.RunOperation([this] {
-        StartVersionCheckNow(App());
+        StartVersionCheckNow(App().options, App().environment);
         return false;
     });
 }
@@ -191,7 +193,9 @@ void OptionsPage::SetBackupLocation() {
         return chosen;
     };
     host_.RunOperation([&] {
-        SetDefaultBackupLocation(App(), host_.Shell(), host_.EngineHost(), chooseFolder);
+        AppState& app = App();
+        SetDefaultBackupLocation(app.environment, app.job, app.options, host_.Shell(), host_.EngineHost(),
+                                 chooseFolder);
         return true;
     });
 }
