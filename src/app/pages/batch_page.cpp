@@ -8,8 +8,8 @@
 
 #include "app/menus.h"
 #include "app/shell_commands.h"
-#include "batch/batch_commands.h"
 #include "app/schedule_dialog.h"
+#include "batch/batch_commands.h"
 #include "batch/batch_file.h"
 #include "batch/batch_schedule.h"
 #include "batch/usage_log.h"
@@ -398,26 +398,26 @@ void BatchPage::RenameSelectedFile() {
 }
 
 void BatchPage::ScheduleSelectedFile() {
+    Host& host = host_.EngineHost();
+    const std::wstring& tasks = host_.Shell().taskFolder;
     const std::wstring file = SelectedFile();
     if (file.empty() || !FileExists(file)) {
-        host_.EngineHost().Ask(InfoBox(L"Choose a saved batch file in the list first."));
+        host.Ask(InfoBox(L"Choose a saved batch file in the list first."));
         return;
     }
-    if (!ScheduledRunActionOrTell(host_.EngineHost(), RunningProgramPath(), file)) return;
+    if (!ScheduledRunActionOrTell(host, RunningProgramPath(), file)) return;
     if (modified_ && SamePath(file, App().environment.DefaultBatchFile) &&
-        host_.EngineHost().Ask(QuestionBox(L"The batch file has changes that are not saved. A scheduled run uses the file as it is "
-                                L"saved.\r\n\r\nGo on without them?",
-                                kStyleOkCancelQuestion)) != kAnswerOk)
+        host.Ask(QuestionBox(L"The batch file has changes that are not saved. A scheduled run uses the file as it is "
+                             L"saved.\r\n\r\nGo on without them?",
+                             kStyleOkCancelQuestion)) != kAnswerOk)
         return;
     const DateTime now = NowLocal();
-    const std::optional<BatchFileTask> task = ReadBatchFileTask(host_.EngineHost(), host_.Shell().taskFolder, file, now);
+    const std::optional<BatchFileTask> task = ReadBatchFileTask(host, tasks, file, now);
     const ScheduleDialogResult result = ShowScheduleDialog(host_.Frame(), file, task);
     switch (result.choice) {
         case ScheduleChoice::Cancel: return;
-        case ScheduleChoice::Schedule:
-            ScheduleBatchFile(host_.EngineHost(), host_.Shell().taskFolder, RunningProgramPath(), file, result.plan, now);
-            break;
-        case ScheduleChoice::Remove: RemoveBatchFileTask(host_.EngineHost(), host_.Shell().taskFolder, file); break;
+        case ScheduleChoice::Schedule: ScheduleBatchFile(host, tasks, RunningProgramPath(), file, result.plan, now); break;
+        case ScheduleChoice::Remove: RemoveBatchFileTask(host, tasks, file); break;
     }
     shownFolder_.clear();
     ShowFolder();
