@@ -54,7 +54,9 @@ int main() {
         files = CopyTreeWin32(source, target);
     } else {
         AppState app;
-        BenchHost host(source, target);
+        BenchHost host;
+        app.display.leftPaneFolder = source;
+        app.display.rightPaneFolder = target;
         app.environment.TempFolder = L"C:\\windows\\temp";
         app.job.SourceDir = source;
         app.job.TargetDir = target;
