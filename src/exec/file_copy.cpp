@@ -405,8 +405,7 @@ CopyStatus FileCopy::CopyBlocks() {
         }
         if (++blocks % kBlocksPerPump == 0) {
             writeBehind_.Nudge(out_.get());
-            host_.ProcessMessages();
-            breakSeen = context_.flags.BreakFlag;
+            breakSeen = host_.ProcessMessages();
             host_.ShowWait(CopyProgressText(context_.flags, context_.totals, result_.bytes, target_));
         }
         if (atEnd_) return CopyStatus::Done;
