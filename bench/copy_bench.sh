@@ -5,8 +5,10 @@
 #   engine alone (copy_bench.exe: preview and execute through a silent host,
 #   so that the window's cost shows as the difference), xcopy /E /D /Y /Q /I
 #   under Wine, a bare Win32 CopyFileW loop under Wine (the floor for a
-#   Windows program), native cp -a and rsync -a; with FENDRA_BEFORE_EXE, another build
-#   of fendra.exe too (e.g. the one before a change), in the same rounds;
+#   Windows program), the same loop on four threads (the floor for copying
+#   several files at once), native cp -a and rsync -a; with FENDRA_BEFORE_EXE,
+#   another build of fendra.exe too (e.g. the one before a change), and with
+#   BENCH_SINGLE=1 this build with CopyThreads=1, in the same rounds;
 #   on 20,000 files of 1 to 16 KiB in 1,000 folders ("small"), and on four
 #   256 MiB files, read from the same disk ("large") and from memory
 #   ("large-ram", a copy in /dev/shm: what a copy from a fast disk onto a
@@ -173,9 +175,10 @@ declare -A LAST
 run_tool() {
   local set="$1" tool="$2" src="$WORK/$1" dst="$WORK/out-$1" t
   case "$tool" in
-    real | before) t="$(timed "$dst" "$src" real_run "$tool" "$src" "$dst")" ;;
+    real | before | single) t="$(timed "$dst" "$src" real_run "$tool" "$src" "$dst")" ;;
     engine) t="$(timed "$dst" "$src" "$WINE" "$EXE" fendra "$(win "$src")" "$(win "$dst")")" ;;
     win32) t="$(timed "$dst" "$src" "$WINE" "$EXE" win32 "$(win "$src")" "$(win "$dst")")" ;;
+    win32x4) t="$(timed "$dst" "$src" "$WINE" "$EXE" win32x4 "$(win "$src")" "$(win "$dst")")" ;;
     xcopy) t="$(timed "$dst" "$src" "$WINE" xcopy /E /D /Y /Q /I "$(win "$src")" "$(win "$dst")")" ;;
     cp) t="$(timed "$dst" "$src" cp -a "$src/." "$dst")" ;;
     rsync) t="$(timed "$dst" "$src" rsync -a "$src/" "$dst")" ;;
@@ -185,7 +188,7 @@ run_tool() {
   LAST[$tool]="$t"
   if [ "$set" != empty ]; then
     check_copy "$tool" "$src" "$dst"
-    if [ "${BEST[$set $tool]}" != "$before" ] && { [ "$tool" = real ] || [ "$tool" = before ]; }; then
+    if [ "${BEST[$set $tool]}" != "$before" ] && { [ "$tool" = real ] || [ "$tool" = before ] || [ "$tool" = single ]; }; then
       PHASES[$set $tool]="$(real_phases "$tool")"
     fi
   fi
@@ -194,10 +197,14 @@ run_tool() {
 
 # One round; the tools take turns at going first, so that none always
 # follows the same predecessor.
-TOOLS=(real engine win32 xcopy cp rsync)
+TOOLS=(real engine win32 win32x4 xcopy cp rsync)
 if [ -n "${FENDRA_BEFORE_EXE:-}" ]; then
   TOOLS+=(before)
   real_setup before "$FENDRA_BEFORE_EXE"
+fi
+if [ "${BENCH_SINGLE:-0}" = 1 ]; then
+  TOOLS+=(single)
+  real_setup single "$BUILD_DIR/fendra.exe" 'CopyThreads=1\r\n'
 fi
 real_setup real "$BUILD_DIR/fendra.exe"
 WRONG=""
@@ -209,7 +216,7 @@ run_tools() {
 run_set() {
   local set="$1" rounds="$REPS"
   [ "$set" = small ] || rounds="$LARGE_REPS"
-  local round paired="" pairedBefore="" ofDd="" d1 d2
+  local round paired="" pairedBefore="" pairedSingle="" pairedThreads="" ofDd="" d1 d2
   for round in $(seq 1 "$rounds"); do
     run_tools "$set" "$round"
     # Twice a round: dd is the one figure all others are measured against.
@@ -224,11 +231,15 @@ run_set() {
     # times do.
     paired="$paired $(awk -v a="${LAST[real]}" -v b="${LAST[win32]}" 'BEGIN { printf "%.2f", a / b }')"
     [ -z "${LAST[before]:-}" ] || pairedBefore="$pairedBefore $(awk -v a="${LAST[before]}" -v b="${LAST[win32]}" 'BEGIN { printf "%.2f", a / b }')"
+    [ -z "${LAST[single]:-}" ] || pairedSingle="$pairedSingle $(awk -v a="${LAST[single]}" -v b="${LAST[win32]}" 'BEGIN { printf "%.2f", a / b }')"
+    pairedThreads="$pairedThreads $(awk -v a="${LAST[real]}" -v b="${LAST[win32x4]}" 'BEGIN { printf "%.2f", a / b }')"
   done
   local r="${BEST[$set real]}" e="${BEST[$set engine]}" w="${BEST[$set win32]}" x="${BEST[$set xcopy]}" c="${BEST[$set cp]}"
   printf '%-9s fendra.exe %6.2f s   engine %6.2f s   win32 loop %6.2f s   xcopy %6.2f s   cp -a %6.2f s   rsync -a %6.2f s' \
     "$set" "$r" "$e" "$w" "$x" "$c" "${BEST[$set rsync]}"
   [ -z "${BEST[$set before]:-}" ] || printf '   fendra.exe before %6.2f s' "${BEST[$set before]}"
+  [ -z "${BEST[$set single]:-}" ] || printf '   fendra.exe 1 thread %6.2f s' "${BEST[$set single]}"
+  printf '   win32 loop x4 %6.2f s' "${BEST[$set win32x4]}"
   echo
   awk -v r="$r" -v e="$e" -v w="$w" -v x="$x" -v c="$c" -v b="${BEST[$set before]:-}" -v s="$set" 'BEGIN {
     printf "%-9s fendra.exe/win32 loop %.2fx   engine/win32 loop %.2fx   fendra.exe/xcopy %.2fx   fendra.exe/cp -a %.2fx", s, r / w, e / w, r / x, r / c
@@ -238,7 +249,11 @@ run_set() {
   printf '%-9s fendra.exe/win32 loop in each round:%s (median %s)' "$set" "$paired" "$(median $paired)"
   # shellcheck disable=SC2086
   [ -z "$pairedBefore" ] || printf '   before:%s (median %s)' "$pairedBefore" "$(median $pairedBefore)"
+  # shellcheck disable=SC2086
+  [ -z "$pairedSingle" ] || printf '   1 thread:%s (median %s)' "$pairedSingle" "$(median $pairedSingle)"
   echo
+  # shellcheck disable=SC2086
+  printf '%-9s fendra.exe/win32 loop x4 in each round:%s (median %s)\n' "$set" "$pairedThreads" "$(median $pairedThreads)"
   # shellcheck disable=SC2086
   [ -z "$ofDd" ] || printf '%-9s fendra.exe whole run in %% of the faster dd of its round:%s (median %s)\n' "$set" "$ofDd" "$(median $ofDd)"
 }

@@ -6,8 +6,9 @@
 # to a file, which real_phases prints.
 #
 # win PATH: a Linux path in its Z:\ form.
-# real_setup NAME EXE: a folder of its own for one build of the program
-#   ($WORK/app-NAME), with its settings file (no version check on closing).
+# real_setup NAME EXE [SETTINGS]: a folder of its own for one build of the
+#   program ($WORK/app-NAME), with its settings file (no version check on
+#   closing, and the settings lines given, each ending in "\r\n").
 # real_run NAME SOURCE TARGET: one Update job with subfolders from SOURCE to
 #   TARGET (Linux paths), run to its end; fails unless the exit code is 0.
 # real_phases NAME: the phase figures of the last run.
@@ -25,7 +26,7 @@ real_setup() {
   rm -rf "$dir"
   mkdir -p "$dir"
   cp "$exe" "$dir/fendra.exe"
-  printf '[Fendra]\r\nCheckUpdate=0\r\n' >"$dir/Fendra.ini"
+  printf '[Fendra]\r\nCheckUpdate=0\r\n%s' "${3:-}" >"$dir/Fendra.ini"
 }
 
 real_run() {

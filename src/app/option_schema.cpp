@@ -25,6 +25,8 @@ int FitBatchHeight(std::optional<int> stored, const WindowMetrics& m, const P& r
 // Font sizes outside this range are not a font size anyone stored on purpose.
 constexpr int kMinFontSize = 1;
 constexpr int kMaxFontSize = 200;
+// More copies at once than this only wait for the disk.
+constexpr int kMaxCopyThreads = 64;
 
 const std::array kSchema{
     OptionEntry{.key = L"FormWidth", .member = &P::FormWidth, .kind = K::WindowSize, .fit = FitFormWidth},
@@ -69,6 +71,7 @@ const std::array kSchema{
     OptionEntry{.key = L"SkipLongPaths", .member = &P::SkipLongPaths, .kind = K::Flag, .control = C::SkipLongPaths},
     // Only in the file.
     OptionEntry{.key = L"UnattendedWait", .member = &P::UnattendedWait, .kind = K::Number, .min = 0},
+    OptionEntry{.key = L"CopyThreads", .member = &P::CopyThreads, .kind = K::Number, .min = 1, .max = kMaxCopyThreads},
 };
 
 }  // namespace

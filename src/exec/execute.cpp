@@ -2,10 +2,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "exec/copy_ahead.h"
 #include "exec/delete.h"
 #include "exec/file_copy.h"
 #include "exec/link_guard.h"
@@ -93,7 +96,10 @@ public:
         : app_(app),
           host_(host),
           origin_(origin),
-          copyContext_{app.job, app.options, app.environment, app.flags, app.pass.execTotals, app.phases, app.copies} {}
+          copyContext_{app.job, app.options, app.environment, app.flags, app.pass.execTotals, app.phases, app.copies},
+          ahead_(app.options.CopyThreads) {
+        app_.copies.Unsettled().FlushAtOnce(ahead_.Threads());
+    }
 
     ExecutionSummary Run();
 
@@ -134,6 +140,8 @@ private:
     };
     CopyOutcome CopyFile(int q, const std::wstring& line);
     AttemptResult TryCopy(int q, const std::wstring& line, CopyAttempt& attempt);
+    CopyResult CopyNewFile(int q, const std::wstring& source, const std::wstring& target);
+    void QueueCopiesAhead(int q);
     bool MayOverwriteProtected(const std::wstring& note, const std::wstring& target);
     bool PrepareTarget(int q, const std::wstring& line, const std::wstring& target);
     bool TargetDriveGone(const std::wstring& target);
@@ -179,6 +187,8 @@ private:
     // Nothing is written or deleted through a link below the job's folders.
     LinkGuard links_;
     bool topsPending_ = true;  // the next label holds the job's top folders
+    // New files copied on other threads ahead of their lines.
+    CopyAhead ahead_;
 };
 
 // Whether the target's drive answers. The volume query costs a round trip to
@@ -494,6 +504,8 @@ void Execution::CreateDirectory(int q, const std::wstring& line) {
         if (app_.options.SetNTCreationDate && GetFileTimes(source, times)) (void)SetFileTimes(path, times);
         AddReportLine(app_.report, app_.options, L"  [create D: " + path);
         app_.todo.SetQualifier(q, kQualifierExecuted);
+        // The new files of the folder may now be made ahead.
+        QueueCopiesAhead(q);
     }
     if (RefreshesPanes(origin_)) host_.Changed(kPanesPart);
 }
@@ -710,7 +722,8 @@ AttemptResult Execution::TryCopy(int q, const std::wstring& line, CopyAttempt& a
     // off gives back the bytes it had written on its way.
     const double bytesBefore = app_.pass.execTotals.CopiedBytes;
     CopyResult& copy = attempt.copy;
-    copy = CopyFileWithProgress(copyContext_, host_, source, target, quick ? TargetKind::MustBeNew : TargetKind::Any);
+    copy = quick ? CopyNewFile(q, source, target)
+                 : CopyFileWithProgress(copyContext_, host_, source, target, TargetKind::Any);
     if (copy.status != CopyStatus::Done) app_.pass.execTotals.CopiedBytes = bytesBefore;
     if (copy.status != CopyStatus::Done && !copy.cancelled() && TargetDriveGone(target)) return done(CopyOutcome::Stop);
     if (quick && TargetChangedSincePreview(copy.status)) {
@@ -721,7 +734,10 @@ AttemptResult Execution::TryCopy(int q, const std::wstring& line, CopyAttempt& a
     if (copy.status != CopyStatus::Done) app_.pass.execTotals.CopiedBytes = bytesBefore;
     if (copy.status == CopyStatus::Done) {
         RecordCopy(q, attempt.reverse, source, target);
-        if (app_.copies.Unsettled().Full()) ReportUnsettled(app_.copies.Unsettled().SettleInBackground());
+        if (app_.copies.Unsettled().Full()) {
+            PhaseClock::Scope timing(app_.phases, Phase::Close);
+            ReportUnsettled(app_.copies.Unsettled().SettleInBackground());
+        }
         return done(CopyOutcome::Next);
     }
     if (copy.cancelled()) {
@@ -730,6 +746,56 @@ AttemptResult Execution::TryCopy(int q, const std::wstring& line, CopyAttempt& a
         return done(CopyOutcome::Stop);
     }
     return AttemptResult::Failed;
+}
+
+// A new file: its copy made ahead on another thread when there is one, and
+// the next new files queued to be made meanwhile.
+CopyResult Execution::CopyNewFile(int q, const std::wstring& source, const std::wstring& target) {
+    std::unique_ptr<PreparedCopy> made;
+    if (ahead_.Enabled()) {
+        PhaseClock::Scope waiting(app_.phases, Phase::Write);
+        made = ahead_.Take(q, source, target);
+    }
+    QueueCopiesAhead(q);
+    if (made) {
+        ++summary_.copiedAhead;
+        return made->TakeName(copyContext_);
+    }
+    const double bytesBefore = copyContext_.totals.CopiedBytes;
+    CopyResult copy = CopyFileWithProgress(copyContext_, host_, source, target, TargetKind::MustBeNew);
+    // A disk that is full may be full of copies made ahead for later lines:
+    // without them the line meets the disk as one copy at a time would.
+    if (copy.status == CopyStatus::WriteFailed && ahead_.DropAll()) {
+        copyContext_.totals.CopiedBytes = bytesBefore;
+        copy = CopyFileWithProgress(copyContext_, host_, source, target, TargetKind::MustBeNew);
+    }
+    return copy;
+}
+
+// The new files on the lines after q that may be copied ahead: those up to
+// the first line of another kind (folder labels of the same job aside),
+// each into a folder whose drive answered and that lies behind no link, as
+// the line's own checks will find again. Whatever a line will say or ask
+// stays with the line.
+void Execution::QueueCopiesAhead(int q) {
+    if (!ahead_.Enabled() || !foldersNotMade_.empty()) return;
+    app_.copies.Journal().SetFolder(app_.environment.TempFolder);
+    for (int k = std::max(q, ahead_.LastQueued()) + 1; k < app_.todo.Count() && ahead_.HasRoom(); ++k) {
+        const std::wstring line = app_.todo.Get(k);
+        if (IsLabelLine(line) && !topsPending_) continue;  // the next folder of the same job
+        if (LineType(line) != kTypeCopy) return;
+        const LineState state = app_.todo.GetState(k);
+        if (state == LineState::Disabled) continue;  // not carried out
+        if (LineQualifier(line) != kQualifierNew || state == LineState::Reverse) return;
+        const LinePath source = ResolveLinePath(app_.todo, line, k, Side::Left);
+        const LinePath target = ResolveLinePath(app_.todo, line, k, Side::Right);
+        if (!source.Resolved || !target.Resolved || !IsAbsolutePath(source.Path) || !IsAbsolutePath(target.Path)) return;
+        if (!SamePath(DriveRootOf(target.Path), readyRoot_) || links_.BehindLink(target.Path)) return;
+        if (app_.copies.Unsettled().Holds(source.Path) || app_.copies.Unsettled().Holds(target.Path) ||
+            ahead_.Involves(UpperCase(source.Path)) || ahead_.Involves(UpperCase(target.Path)))
+            return;
+        ahead_.Queue(k, std::make_unique<PreparedCopy>(copyContext_, host_, source.Path, target.Path));
+    }
 }
 
 // Asks before a read-only, hidden or system target is overwritten; a target
@@ -784,6 +850,8 @@ void Execution::RecordCopy(int q, bool reverse, const std::wstring& source, cons
 // Flushes the new copies that wait for it; one whose data could not be
 // written is removed again and counts as a failed copy.
 void Execution::SettleCopies() {
+    // Copies made ahead for lines not carried out are removed.
+    ahead_.DropAll();
     if (app_.copies.Unsettled().Empty()) return;
     PhaseClock::Scope timing(app_.phases, Phase::Close);
     ReportUnsettled(app_.copies.Unsettled().Settle());

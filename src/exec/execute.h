@@ -18,6 +18,7 @@ struct ExecutionSummary {
     bool driveNotReady = false;     // the walk ended at a target drive that was gone
     std::wstring retryScriptPath;   // the console script written and started, if any
     std::vector<std::wstring> retryScriptLines;
+    int copiedAhead = 0;            // new files copied on other threads ahead of their lines
 };
 
 inline constexpr wchar_t kNothingToDo[] = L"Nothing to do - You should Preview list first!";

@@ -1,5 +1,6 @@
 #include "exec/file_copy.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -28,6 +29,11 @@ namespace {
 // time of the whole copy).
 constexpr DWORD kCopyBlock = 65536;
 constexpr int kBlocksPerPump = 160;  // 10 MiB
+// Copies made ahead are small files, those where a copy's fixed cost is
+// most of it; larger ones go one at a time, so that a nearly full disk is
+// not filled with copies for later lines (and no copy made ahead needs a
+// look at Esc, which comes every 10 MiB).
+constexpr LONGLONG kLargestMadeAhead = 1 << 20;
 constexpr wchar_t kCopyInterrupted[] = L"Copy interrupted: \r\n\r\n";
 constexpr wchar_t kWrongSourceDate[] = L"ERROR - Wrong Source date: ";
 constexpr wchar_t kOldVersionMove[] = L"  @move: ";
@@ -252,6 +258,15 @@ public:
 
     CopyResult Run();
 
+    // A new file's copy made ahead of its line on another thread (see
+    // PreparedCopy): everything up to taking the target's name, never
+    // asking the person nor looking at Esc; `cancel` stops it within a block.
+    CopyStatus Prepare(const std::atomic<bool>& cancel);
+    // On the execution's thread, at the copy's line: the name, as Run gives it.
+    CopyResult TakePreparedName();
+    // Removes a prepared copy that did not take its name.
+    void Drop() { Discard(); }
+
 private:
     CopyStatus OpenSource();
     CopyStatus CheckExistingTarget();
@@ -259,6 +274,8 @@ private:
     CopyStatus CreateTemporary();
     CopyStatus CopyBlocks();
     CopyStatus PutInPlace();
+    CopyStatus SettleData();
+    CopyStatus TakeName();
     [[nodiscard]] bool CopyIsBad();
     CopyStatus RenameNew();
     CopyStatus ReplaceOld();
@@ -285,6 +302,11 @@ private:
     FILE_BASIC_INFO change_{};   // what the copy gets when complete
     bool dateReadable_ = false;
     DWORD created_ = 0;  // attributes the copy was created with
+    // Worked out by SettleData for TakeName.
+    bool settleLater_ = false;
+    FILE_BASIC_INFO settled_{};
+    DWORD late_ = 0;
+    const std::atomic<bool>* cancel_ = nullptr;  // made ahead: its stop
     CopyResult result_;
 };
 
@@ -398,12 +420,14 @@ CopyStatus FileCopy::CopyBlocks() {
         context_.totals.CopiedBytes += written;
         result_.bytes += written;
         sourceSize_ += filled_;
-        if (breakSeen) return CopyStatus::Cancelled;
+        if (breakSeen || (cancel_ && cancel_->load())) return CopyStatus::Cancelled;
         if (!wrote || written < filled_) {
             if (wrote) writeError_ = ERROR_DISK_FULL;  // a short write
             return CopyStatus::WriteFailed;
         }
         if (++blocks % kBlocksPerPump == 0) {
+            // Made ahead, a file that grew beyond what Prepare takes: its line copies it.
+            if (cancel_) return CopyStatus::NothingDone;
             writeBehind_.Nudge(out_.get());
             breakSeen = host_.ProcessMessages();
             host_.ShowWait(CopyProgressText(context_.flags, context_.totals, result_.bytes, target_));
@@ -418,6 +442,11 @@ CopyStatus FileCopy::CopyBlocks() {
 // execution waits for its flush in a batch, with a time older than its
 // source's until then (see UnsettledCopies).
 CopyStatus FileCopy::PutInPlace() {
+    const CopyStatus status = SettleData();
+    return status == CopyStatus::Done ? TakeName() : status;
+}
+
+CopyStatus FileCopy::SettleData() {
     result_.wrongSourceDate = !dateReadable_;
     const DWORD wanted = change_.FileAttributes;
     const DWORD late = (wanted & kLateOnTemporary) != 0 ? wanted : 0;
@@ -449,12 +478,20 @@ CopyStatus FileCopy::PutInPlace() {
         return CopyStatus::VerifyFailed;
     }
     in_.reset();
+    settleLater_ = settleLater;
+    settled_ = settled;
+    late_ = late;
+    return CopyStatus::Done;
+}
+
+CopyStatus FileCopy::TakeName() {
+    const DWORD late = late_;
     PhaseClock::Scope closing(context_.phases, Phase::Close);
     const CopyStatus status = replacing_ ? ReplaceOld() : RenameNew();
     if (status != CopyStatus::Done) return status;
     result_.completedOnHandle = true;
-    if (settleLater) {
-        context_.copies.Unsettled().Add(std::move(out_), target_, settled, late);
+    if (settleLater_) {
+        context_.copies.Unsettled().Add(std::move(out_), target_, settled_, late);
         return CopyStatus::Done;
     }
     // A replaced file's copy was closed for the replace call.
@@ -555,6 +592,32 @@ void FileCopy::NoteRoomForBoth() {
     if (free.QuadPart < needed && free.QuadPart + oldSize_ >= needed) result_.noRoomBesideOld = needed - free.QuadPart;
 }
 
+CopyStatus FileCopy::Prepare(const std::atomic<bool>& cancel) {
+    cancel_ = &cancel;
+    if (cancel.load()) return CopyStatus::Cancelled;
+    if (SamePath(source_, target_) || context_.options.VerifyCopy) return CopyStatus::NothingDone;
+    CopyStatus status = OpenSource();
+    LARGE_INTEGER size{};
+    if (status == CopyStatus::Done &&
+        (!GetFileSizeEx(in_.get(), &size) || size.QuadPart > kLargestMadeAhead))
+        status = CopyStatus::NothingDone;
+    if (status == CopyStatus::Done && !ReadBlock()) status = CopyStatus::SourceUnreadable;
+    if (status == CopyStatus::Done) status = CreateTemporary();
+    if (status == CopyStatus::Done) status = CopyBlocks();
+    if (status == CopyStatus::Done) status = SettleData();
+    if (status != CopyStatus::Done) Discard();
+    in_.reset();
+    buffer_.reset();
+    return status;
+}
+
+CopyResult FileCopy::TakePreparedName() {
+    // As after a copy of the line's own.
+    host_.CloseWait();
+    result_.status = TakeName();
+    return result_;
+}
+
 void FileCopy::Resolved() {
     temporary_.clear();
     context_.copies.Journal().Resolved();
@@ -567,6 +630,47 @@ void FileCopy::Discard() {
 }
 
 }  // namespace
+
+struct PreparedCopy::Made {
+    Made(const FileCopyContext& context, Host& host, std::wstring from, std::wstring to)
+        : source(std::move(from)),
+          target(std::move(to)),
+          own{context.job, context.options, context.environment, context.flags, totals, clock, context.copies},
+          copy(own, host, source, target, TargetKind::MustBeNew) {}
+    const std::wstring source, target;
+    // Made on another thread, the copy counts its bytes and times apart;
+    // its line counts them.
+    ExecutionTotals totals;
+    PhaseClock clock;
+    const FileCopyContext own;
+    FileCopy copy;  // refers to the members above
+    bool prepared = false;
+    bool named = false;
+};
+
+PreparedCopy::PreparedCopy(const FileCopyContext& context, Host& host, std::wstring source, std::wstring target)
+    : made_(std::make_unique<Made>(context, host, std::move(source), std::move(target))) {}
+
+PreparedCopy::~PreparedCopy() {
+    if (made_->prepared && !made_->named) made_->copy.Drop();
+}
+
+CopyStatus PreparedCopy::Prepare(const std::atomic<bool>& cancel) {
+    const CopyStatus status = made_->copy.Prepare(cancel);
+    made_->prepared = status == CopyStatus::Done;
+    return status;
+}
+
+CopyResult PreparedCopy::TakeName(const FileCopyContext& context) {
+    made_->named = true;
+    PhaseClock::Scope closing(context.phases, Phase::Close);
+    CopyResult result = made_->copy.TakePreparedName();
+    if (result.status == CopyStatus::Done) context.totals.CopiedBytes += static_cast<double>(result.bytes);
+    return result;
+}
+
+const std::wstring& PreparedCopy::Source() const { return made_->source; }
+const std::wstring& PreparedCopy::Target() const { return made_->target; }
 
 CopyResult CopyFileWithProgress(const FileCopyContext& context, Host& host, const std::wstring& source,
                                 const std::wstring& target, TargetKind kind) {

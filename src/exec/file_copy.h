@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -77,6 +79,36 @@ struct FileCopyContext {
 // existing one is left alone: status CopyStatus::TargetExists, the copy discarded.
 [[nodiscard]] CopyResult CopyFileWithProgress(const FileCopyContext& context, Host& host, const std::wstring& source,
                                               const std::wstring& target, TargetKind kind = TargetKind::Any);
+
+// A new file's copy made ahead of its line on another thread (see
+// CopyAhead): the same copy as CopyFileWithProgress with TargetKind::MustBeNew,
+// split where the target takes its name, which only the line itself does.
+class PreparedCopy {
+public:
+    // On the main thread, with the parts of the state of the execution.
+    PreparedCopy(const FileCopyContext& context, Host& host, std::wstring source, std::wstring target);
+    PreparedCopy(const PreparedCopy&) = delete;
+    PreparedCopy& operator=(const PreparedCopy&) = delete;
+    // Removes the copy unless it took its name.
+    ~PreparedCopy();
+
+    // On any thread: everything but the name, touching nothing of the run's
+    // state and never asking the person. Done, or the status of a copy left
+    // to its line: a failure (nothing is left of it), Cancelled once
+    // `cancel` is set, NothingDone for a file over 1 MiB, or with
+    // verification on.
+    CopyStatus Prepare(const std::atomic<bool>& cancel);
+    // On the main thread, at the copy's line, after a Prepare that was Done:
+    // the target's name, and the result CopyFileWithProgress would give.
+    [[nodiscard]] CopyResult TakeName(const FileCopyContext& context);
+
+    [[nodiscard]] const std::wstring& Source() const;
+    [[nodiscard]] const std::wstring& Target() const;
+
+private:
+    struct Made;
+    std::unique_ptr<Made> made_;
+};
 
 // Times and attributes and verification after a copy that succeeded, unless
 // the copy did them itself (completedOnHandle); may set the status to

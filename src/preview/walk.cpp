@@ -76,7 +76,7 @@ const DirectoryListing& WalkContext::EnterSource(const std::wstring& folder) {
 const DirectoryListing& WalkContext::TargetListing(const std::wstring& folder) {
     if (!targetListed || targetListing.Folder() != folder) {
         PhaseClock::Scope timing(phases, Phase::Listing);
-        targetListing.Read(folder);
+        if (!targetAhead.Take(folder, targetListing)) targetListing.Read(folder);
         targetListed = true;
         // Where the target lacks a folder, it lacks the folders below it:
         // the walk then lists nothing while the source is read ahead, and the
@@ -137,7 +137,10 @@ void WalkDirectory(WalkContext& ctx, std::wstring left, std::wstring right) {
     const bool top = ctx.WalkDepth == 0;
     WalkFolderPair(ctx, std::move(left), std::move(right), ExpectedPaths{});
     // The walk from the top is over, or broken off: nothing more is read.
-    if (top) ctx.sourceAhead.Stop();
+    if (top) {
+        ctx.sourceAhead.Stop();
+        ctx.targetAhead.Stop();
+    }
 }
 
 namespace {
@@ -306,9 +309,11 @@ void WalkFolderPair(WalkContext& ctx, std::wstring left, std::wstring right, con
         return;
     }
 
-    // From the top of a tree, its source side is read ahead while the walk
-    // lists the target side.
-    if (ctx.WalkDepth == 1 && ReadAheadPays(job)) ctx.sourceAhead.Start(left, DescentOf(job, ctx.options));
+    // From the top of a tree, both sides are read ahead of the walk.
+    if (ctx.WalkDepth == 1 && ReadAheadPays(job)) {
+        ctx.sourceAhead.Start(left, DescentOf(job, ctx.options));
+        ctx.targetAhead.Start(right, DescentOf(job, ctx.options));
+    }
 
     EnteredPair pair;
     if (!EnterSourceFolder(ctx, left, expected, pair)) {

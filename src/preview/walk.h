@@ -68,9 +68,9 @@ struct WalkContext {
     // Likewise the target listing, which the walk reads to see whether the
     // target folder is reached through a link before anything is compared.
     bool targetFresh = false;
-    // The source side's folders, listed on a second thread ahead of the walk
-    // while it lists the target side.
+    // The folders of both sides, listed on other threads ahead of the walk.
     FolderReadAhead sourceAhead;
+    FolderReadAhead targetAhead{16, 100'000, FolderReadAhead::kThreads, FolderReadAhead::Following::Loosely};
 
     // Listing of `folder` from the cache, read when the cache holds another.
     const DirectoryListing& SourceListing(const std::wstring& folder);

@@ -98,6 +98,9 @@ struct ProgramOptions {
     // Seconds a prompt of an unattended run waits for a person before it
     // takes its safe answer; 0 waits for ever.
     int UnattendedWait = 60;
+    // New files copied at once during an execution, on as many threads (no
+    // more than the machine has processors); 1 copies one after the other.
+    int CopyThreads = 4;
 
     bool operator==(const ProgramOptions&) const = default;
 };

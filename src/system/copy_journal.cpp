@@ -126,8 +126,9 @@ void ClearJournal(const std::wstring& journal) {
 }  // namespace
 
 void CopyJournal::SetFolder(const std::wstring& folder) {
+    std::lock_guard hold(lock_);
     if (folder == folder_) return;
-    Close();
+    CloseHeld();
     folder_ = folder;
     failed_ = false;
 }
@@ -146,20 +147,33 @@ void CopyJournal::Write(wchar_t mark, const std::wstring& path) {
     if (file_) (void)WriteAll(file_.get(), mark + path + L"\n");
 }
 
-void CopyJournal::Intend(const std::wstring& path) { Write(kIntended, path); }
+void CopyJournal::Intend(const std::wstring& path) {
+    std::lock_guard hold(lock_);
+    Write(kIntended, path);
+}
 
 void CopyJournal::Record(const std::wstring& path) {
+    std::lock_guard hold(lock_);
     ++unresolved_;
     Write(kMade, path);
 }
 
-void CopyJournal::Retract(const std::wstring& path) { Write(kNotMade, path); }
+void CopyJournal::Retract(const std::wstring& path) {
+    std::lock_guard hold(lock_);
+    Write(kNotMade, path);
+}
 
 void CopyJournal::Resolved() {
+    std::lock_guard hold(lock_);
     if (unresolved_ > 0) --unresolved_;
 }
 
 void CopyJournal::Close() {
+    std::lock_guard hold(lock_);
+    CloseHeld();
+}
+
+void CopyJournal::CloseHeld() {
     if (file_ && unresolved_ == 0) (void)SetDeleteOnClose(file_.get(), true);
     file_.reset();
     unresolved_ = 0;

@@ -10,6 +10,7 @@
 // it; exactly the files it names are removed, nothing else.
 #pragma once
 
+#include <mutex>
 #include <string>
 
 #include "system/unique_handle.h"
@@ -42,6 +43,10 @@ public:
 
 private:
     void Write(wchar_t mark, const std::wstring& path);
+    void CloseHeld();
+
+    // Copies made ahead on other threads write to the same journal.
+    std::mutex lock_;
 
     std::wstring folder_;
     std::wstring path_;

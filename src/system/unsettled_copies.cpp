@@ -18,10 +18,52 @@ LARGE_INTEGER UnsettledTime(LARGE_INTEGER settled) {
 
 namespace {
 
+struct FlushShare {
+    UnsettledCopies::Batch* batch;
+    std::vector<FileStatus>* flushed;
+    std::size_t first, step;
+};
+
+void FlushEvery(const FlushShare& share) {
+    for (std::size_t i = share.first; i < share.batch->copies.size(); i += share.step)
+        (*share.flushed)[i] = FlushToDisk(share.batch->copies[i].file.get());
+}
+
+DWORD WINAPI FlushOnThread(void* share) {
+    FlushEvery(*static_cast<FlushShare*>(share));
+    return 0;
+}
+
+// Each copy's data to the disk, several at once where asked: a flush waits
+// for the disk, which takes several at a time.
+std::vector<FileStatus> FlushAll(UnsettledCopies::Batch& batch) {
+    std::vector<FileStatus> flushed(batch.copies.size());
+    const std::size_t helpers = static_cast<std::size_t>(batch.flushers - 1);
+    std::vector<FlushShare> shares;
+    shares.reserve(helpers);
+    std::vector<UniqueKernelObject> threads;
+    for (std::size_t t = 0; t < helpers && t + 1 < batch.copies.size(); ++t) {
+        shares.push_back(FlushShare{&batch, &flushed, t + 1, helpers + 1});
+        UniqueKernelObject thread(CreateThread(nullptr, 64 * 1024, FlushOnThread, &shares.back(),
+                                               STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+        if (!thread) {
+            shares.pop_back();
+            break;
+        }
+        threads.push_back(std::move(thread));
+    }
+    // This thread takes the first share, and those of threads not to be had.
+    const std::size_t step = shares.size() + 1;
+    for (std::size_t i = 0; i < batch.copies.size(); ++i) {
+        const bool mine = i % (helpers + 1) == 0 || i % (helpers + 1) >= step;
+        if (mine) flushed[i] = FlushToDisk(batch.copies[i].file.get());
+    }
+    for (const UniqueKernelObject& thread : threads) WaitForSingleObject(thread.get(), INFINITE);
+    return flushed;
+}
+
 void SettleBatch(UnsettledCopies::Batch& batch) {
-    std::vector<FileStatus> flushed;
-    flushed.reserve(batch.copies.size());
-    for (UnsettledCopies::Copy& c : batch.copies) flushed.push_back(FlushToDisk(c.file.get()));
+    const std::vector<FileStatus> flushed = FlushAll(batch);
     for (std::size_t i = 0; i < batch.copies.size(); ++i) {
         UnsettledCopies::Copy& c = batch.copies[i];
         FileStatus status = flushed[i];
@@ -72,6 +114,7 @@ std::vector<UnsettledCopies::Failure> UnsettledCopies::Collect() {
 std::vector<UnsettledCopies::Failure> UnsettledCopies::SettleInBackground() {
     std::vector<Failure> failures = Collect();
     flight_.copies = std::move(copies_);
+    flight_.flushers = flushers_;
     copies_.clear();
     thread_.reset(CreateThread(nullptr, 64 * 1024, SettleOnThread, &flight_, STACK_SIZE_PARAM_IS_A_RESERVATION,
                                nullptr));
@@ -83,6 +126,7 @@ std::vector<UnsettledCopies::Failure> UnsettledCopies::SettleInBackground() {
 std::vector<UnsettledCopies::Failure> UnsettledCopies::Settle() {
     std::vector<Failure> failures = Collect();
     flight_.copies = std::move(copies_);
+    flight_.flushers = flushers_;
     copies_.clear();
     SettleBatch(flight_);
     for (Failure& f : Collect()) failures.push_back(std::move(f));

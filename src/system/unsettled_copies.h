@@ -30,6 +30,9 @@ public:
     // While an execution runs, small new copies may wait here; otherwise
     // each copy is flushed on its own.
     void Accept(bool accepting) { accepting_ = accepting; }
+    // How many copies of a batch are flushed at once, each on a thread of
+    // its own; the batches and their failures come as with one.
+    void FlushAtOnce(int copies) { flushers_ = copies < 1 ? 1 : copies; }
     [[nodiscard]] bool Accepting() const { return accepting_; }
 
     // The copy, open with write access, already under its name `path`, with
@@ -62,6 +65,7 @@ public:
     struct Batch {
         std::vector<Copy> copies;
         std::vector<Failure> failures;
+        int flushers = 1;
     };
 
 private:
@@ -72,6 +76,7 @@ private:
     UniqueKernelObject thread_;
     std::unordered_set<std::wstring> held_;  // the paths of both, in upper case
     bool accepting_ = false;
+    int flushers_ = 1;
 };
 
 // The time an unsettled copy carries: a day before the one it is to get.

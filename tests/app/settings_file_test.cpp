@@ -114,6 +114,8 @@ TEST(SettingsFile, StoredValuesAreClampedOrRefused) {
         {"UnattendedWait=0", &ProgramOptions::UnattendedWait, 0},
         {"UnattendedWait=-3", &ProgramOptions::UnattendedWait, 60},
         {"UnattendedWait=never", &ProgramOptions::UnattendedWait, 60},
+        {"CopyThreads=8", &ProgramOptions::CopyThreads, 8},
+        {"CopyThreads=0", &ProgramOptions::CopyThreads, 4},
     };
     StateInTree s;
     int n = 0;
@@ -416,6 +418,7 @@ const KeyRule kKeyRules[] = {
      true},
     {L"Altlook", "5", [](P& o) { o.AltLook = Look::NoCriticalErrorBoxes; }, {}, nullptr, true},
     {L"UnattendedWait", "0", [](P& o) { o.UnattendedWait = 0; }, {"-1"}, nullptr, true},
+    {L"CopyThreads", "1", [](P& o) { o.CopyThreads = 1; }, {"0", "65"}, nullptr, true},
 };
 
 struct FlagRule {
@@ -530,5 +533,6 @@ TEST(SettingsFile, SaveWritesEveryKeyInItsOrderWithTheLookKeyAsAltLook) {
               L"DrivesByName=1\r\nCompareFileContent=1\r\nCopyFileAttrib=0\r\nDelNonEmptyDirsMir=0\r\n"
               L"MakeReport=1\r\nMakeEmptyDirs=2\r\nCopySysHidden=1\r\nHideSimpleBackup=1\r\nSaveLastExecDate=2\r\n"
               L"IgnoreNTFSDaylight=1\r\nSetNTCreationDate=1\r\nDirDateNameFormat=6\r\nAltLook=5\r\nQuietMode=1\r\n"
-              L"VerifyCopy=1\r\nCheckUpdate=0\r\nSimpleIncSrcPath=0\r\nSkipLongPaths=1\r\nUnattendedWait=5\r\n");
+              L"VerifyCopy=1\r\nCheckUpdate=0\r\nSimpleIncSrcPath=0\r\nSkipLongPaths=1\r\nUnattendedWait=5\r\n"
+              L"CopyThreads=4\r\n");
 }

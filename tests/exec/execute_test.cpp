@@ -229,6 +229,83 @@ TEST_F(ExecuteTest, NewFileLinesMeetTargetsThatChangedSinceThePreview) {
     EXPECT_EQ(app.pass.execTotals.CopiedBytes, 15.0);
 }
 
+// New files copied several at once on other threads end as one at a time
+// does, in everything the run says and asks: the list, the report, the
+// questions and their answers, the files, and no temporary file left. The
+// lines mix what a copy made ahead must leave to its line: a source held by
+// another program (asked about, Ignore, then All for the retry script), a
+// target that turned up since the preview, a file too large to copy without
+// a look at Esc, one larger than a block, a line not carried out, a target
+// in a folder never made, a link in the way.
+TEST_F(ExecuteTest, SeveralCopiesAtOnceEndAsOneAtATime) {
+    constexpr int kFiles = 60;
+    auto name = [](int i) { return L"f" + std::to_wstring(i) + L".txt"; };
+    for (int i = 0; i < kFiles; ++i) tree.WriteFile(L"L\\" + name(i), "content " + std::to_string(i));
+    tree.WriteFileOfSize(L"L\\" + name(7), 200 * 1024, 's');
+    tree.WriteFileOfSize(L"L\\" + name(20), 11 * 1024 * 1024, 'b');
+    tree.WriteFile(L"L\\sub\\c.txt", "in a folder never made");
+    const std::wstring held = tree.Path(L"L\\" + name(12)), heldToo = tree.Path(L"L\\" + name(40));
+    HeldFile hold(held), holdToo(heldToo);
+    ASSERT_TRUE(hold.ok() && holdToo.ok());
+    tree.MakeDir(L"elsewhere");
+    MadeLinks links;
+    struct Outcome {
+        std::vector<std::wstring> said;  // list lines with their states, report lines, questions
+        std::vector<std::string> files;
+        int errors = 0;
+        int copiedAhead = 0;
+    };
+    auto runWith = [&](int threads) {
+        const std::wstring target = tree.Path(L"R" + std::to_wstring(threads));
+        tree.MakeDir(L"R" + std::to_wstring(threads));
+        tree.WriteFile(L"R" + std::to_wstring(threads) + L"\\" + name(30), "turned up");
+        EXPECT_TRUE(links.Symbolic(tree.Path(L"elsewhere"), target + L"\\linked"));
+        tree.WriteFile(L"L\\linked\\x.txt", "through a link");
+        app.todo.Clear();
+        app.report.Clear();
+        app.options.CopyThreads = threads;
+        host.Reset();
+        host.answers = {kAnswerIgnore, kAnswerAll};
+        Add(Label(left, target));
+        for (int i = 0; i < kFiles; ++i) Add(L"+-" + name(i) + L"\t >> ", i == 45 ? LineState::Disabled : LineState::Enabled);
+        Add(L"+-sub\\c.txt\t >> ");
+        Add(L"+-linked\\x.txt\t >> ");
+        for (int i = 50; i < 55; ++i) Add(L"+-" + name(i) + L"\t >> ");
+        ExecutionSummary s = Run();
+        EndLaunchedScripts();
+        Outcome out{{}, {}, s.errors, s.copiedAhead};
+        for (int i = 0; i < app.todo.Count(); ++i)
+            out.said.push_back(std::to_wstring(static_cast<int>(app.todo.GetState(i))) + L" " + app.todo.Get(i));
+        out.said.insert(out.said.end(), app.report.lines.begin(), app.report.lines.end());
+        for (const auto& prompt : host.prompts) out.said.push_back(prompt.text);
+        out.said.insert(out.said.end(), s.retryScriptLines.begin(), s.retryScriptLines.end());
+        for (std::wstring& line : out.said) {
+            for (std::size_t at = line.find(target); at != std::wstring::npos; at = line.find(target, at))
+                line.replace(at, target.size(), L"<target>");
+            if (const std::size_t time = line.find(L", Time: "); time != std::wstring::npos)
+                line.erase(time, line.find(L", Esc", time) - time);  // the clock, not the run
+            if (line.starts_with(L"DEL ")) line = L"DEL <the script>";
+        }
+        for (int i = 0; i < kFiles; ++i) {
+            const std::wstring copy = L"R" + std::to_wstring(threads) + L"\\" + name(i);
+            out.files.push_back(tree.Exists(copy) ? tree.ReadFile(copy) : "(none)");
+        }
+        out.files.push_back(tree.Exists(L"R" + std::to_wstring(threads) + L"\\sub\\c.txt") ? "sub" : "(no sub)");
+        EXPECT_TRUE(FilesMatching(target, L"~fendra*.tmp").empty()) << threads;
+        EXPECT_TRUE(FilesMatching(tree.Path(L"elsewhere"), L"*").size() == 2) << "nothing through the link";
+        EXPECT_TRUE(FilesMatching(tree.Root(), L"~fendra-copies-*").empty()) << "every copy was resolved";
+        return out;
+    };
+    const Outcome one = runWith(1), four = runWith(4);
+    EXPECT_EQ(one.copiedAhead, 0);
+    EXPECT_GT(four.copiedAhead, 0);
+    EXPECT_EQ(four.said, one.said);
+    EXPECT_EQ(four.files, one.files);
+    EXPECT_EQ(four.errors, one.errors);
+    EXPECT_EQ(one.errors, 3);  // two held sources, the link
+    EXPECT_EQ(one.files[20].size(), 11u * 1024 * 1024);
+}
+
 // A source held by another program fails with status 6; the answers decide
 // how the walk goes on.
 TEST_F(ExecuteTest, CopyErrorAnswers) {

@@ -70,10 +70,12 @@ TEST_F(FolderReadAheadTest, HandsOutEveryFolderInTheWalksOrder) {
     struct Case {
         std::size_t folders;
         std::size_t entries;
-    } cases[] = {{16, 100'000}, {1, 100'000}, {16, 1}};
+        std::size_t threads;
+    } cases[] = {{16, 100'000, 1}, {1, 100'000, 1}, {16, 1, 1}, {16, 100'000, 3}, {2, 100'000, 3}, {16, 1, 3}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.folders << " folders, " << c.entries << " entries ahead");
-        FolderReadAhead ahead(c.folders, c.entries);
+        SCOPED_TRACE(testing::Message() << c.folders << " folders, " << c.entries << " entries ahead, " << c.threads
+                                        << " threads");
+        FolderReadAhead ahead(c.folders, c.entries, c.threads);
         ASSERT_TRUE(ahead.Start(tree.Root(), AllSubfolders));
         EXPECT_EQ(WalkAlong(ahead).size(), 9u);
         EXPECT_EQ(ahead.Taken(), 9u);
@@ -105,6 +107,32 @@ TEST_F(FolderReadAheadTest, SkippedFoldersAreDroppedAndTheRestStillComes) {
     EXPECT_EQ(listing.Folder(), tree.Path(top[1]));
 }
 
+// Following loosely (the target side), a folder asked for drops those
+// before it, which the walk left out, and one not read ahead is read by the
+// walk itself while the read-ahead goes on.
+TEST_F(FolderReadAheadTest, FollowingLooselyTheFoldersLeftOutAreDropped) {
+    for (std::size_t threads : {1u, 3u}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        FolderReadAhead ahead(16, 100'000, threads, FolderReadAhead::Following::Loosely);
+        ASSERT_TRUE(ahead.Start(tree.Root(), AllSubfolders));
+        DirectoryListing listing;
+        ASSERT_TRUE(ahead.Take(tree.Root(), listing));
+        const std::vector<std::wstring> top = AllSubfolders(listing);
+        ASSERT_EQ(top.size(), 3u);
+        EXPECT_FALSE(ahead.Take(tree.Path(L"no such folder"), listing));
+        // The last folder of the top: everything before it is dropped.
+        ASSERT_TRUE(ahead.Take(tree.Path(top[2]), listing));
+        EXPECT_EQ(listing.Folder(), tree.Path(top[2]));
+        EXPECT_EQ(Names(listing), [&] {
+            DirectoryListing direct;
+            direct.Read(tree.Path(top[2]));
+            return Names(direct);
+        }());
+        EXPECT_FALSE(ahead.Take(tree.Path(top[0]), listing)) << "dropped";
+        EXPECT_EQ(ahead.Taken(), 2u);
+    }
+}
+
 TEST_F(FolderReadAheadTest, AFolderOutOfTurnStopsIt) {
     FolderReadAhead ahead(16);
     ASSERT_TRUE(ahead.Start(tree.Root(), AllSubfolders));
@@ -120,27 +148,25 @@ TEST_F(FolderReadAheadTest, AFolderOutOfTurnStopsIt) {
 // read-ahead has gone as far as it may tell how far it went.
 TEST_F(FolderReadAheadTest, ReadsNoFurtherAheadThanItsLimits) {
     TestTree flat;
+    // The entries limit is exact with one thread; threads reading at once
+    // may each begin one folder before the others' entries are counted.
     struct Case {
         std::size_t folders;
         std::size_t entries;
+        std::size_t threads;
         std::size_t readAhead;
-    } cases[] = {{2, 100'000, 2}, {16, 1, 1}, {16, 2, 2}, {16, 0, 1}};
+    } cases[] = {{2, 100'000, 1, 2}, {16, 1, 1, 1}, {16, 2, 1, 2}, {16, 0, 1, 1}, {2, 100'000, 3, 2}, {16, 0, 3, 1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.folders << " folders, " << c.entries << " entries ahead");
+        SCOPED_TRACE(testing::Message() << c.folders << " folders, " << c.entries << " entries ahead, " << c.threads
+                                        << " threads");
         for (int i = 0; i < 6; ++i) flat.WriteFile(L"F" + std::to_wstring(i) + L"\\f.txt", "x");
-        // Listed: the top, then the folders read ahead of the walk.
-        UniqueHandle<NullableHandleTraits> farEnough(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-        std::atomic<std::size_t> listed = 0;
-        auto descent = [&](const DirectoryListing& listing) {
-            if (++listed == 1 + c.readAhead) SetEvent(farEnough.get());
-            return AllSubfolders(listing);
-        };
-        FolderReadAhead ahead(c.folders, c.entries);
-        ASSERT_TRUE(ahead.Start(flat.Root(), descent));
+        FolderReadAhead ahead(c.folders, c.entries, c.threads);
+        ASSERT_TRUE(ahead.Start(flat.Root(), AllSubfolders));
         DirectoryListing root;
         ASSERT_TRUE(ahead.Take(flat.Root(), root));
-        ASSERT_EQ(WaitForSingleObject(farEnough.get(), 10'000), WAIT_OBJECT_0);
-        Sleep(100);  // room for a read-ahead that would not stop there
+        // Until it has read as far as it may (a read-ahead that would not
+        // stop there reads on to the end first).
+        ASSERT_TRUE(ahead.WaitUntilIdleForTesting(10'000));
         const std::vector<std::wstring> order = AllSubfolders(root);
         ASSERT_EQ(order.size(), 6u);
         for (const std::wstring& name : order) ASSERT_TRUE(DeleteFileW(flat.Path(name + L"\\f.txt").c_str()));
@@ -155,12 +181,13 @@ TEST_F(FolderReadAheadTest, ReadsNoFurtherAheadThanItsLimits) {
 // Out of memory on the second thread: what was read still comes, the walk
 // reads the rest itself, and the next walk reads ahead again.
 TEST_F(FolderReadAheadTest, AFailureOnTheSecondThreadLeavesTheWalkToItself) {
-    int calls = 0;
+    std::atomic<int> calls = 0;
     auto failing = [&](const DirectoryListing& listing) -> std::vector<std::wstring> {
         if (++calls == 2) throw std::bad_alloc();
         return AllSubfolders(listing);
     };
-    FolderReadAhead ahead(16);
+    // One thread: the second folder read is the first one below the root.
+    FolderReadAhead ahead(16, 100'000, 1);
     ASSERT_TRUE(ahead.Start(tree.Root(), failing));
     DirectoryListing listing;
     ASSERT_TRUE(ahead.Take(tree.Root(), listing));

@@ -289,8 +289,12 @@ TEST_F(RandomTreesTest, EveryModeEndsAsItsModelSays) {
             // updated from the other as it was.
             {CopyMode::Synchronize, UpdateModel(pair.target, pair.source), UpdateModel(pair.source, pair.target)},
         };
-        for (const auto& c : cases) {
-            SCOPED_TRACE(testing::Message() << "seed " << seed << ", mode " << static_cast<int>(c.mode));
+        // One copy at a time, and several at once: the same end.
+        std::vector<std::wstring> saidByOne;
+        for (const auto& c : cases) for (int threads : {1, 4}) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", mode " << static_cast<int>(c.mode) << ", "
+                                            << threads << " threads");
+            app.options.CopyThreads = threads;
             Plant(pair);
             if (HasFatalFailure()) return;
             const int errors = Run(c.mode);
@@ -316,6 +320,18 @@ TEST_F(RandomTreesTest, EveryModeEndsAsItsModelSays) {
                 if (!link.folder && (link.onTarget ? towardsSource : towardsTarget)) other[link.path] = link.seen;
             }
             EXPECT_EQ(errors, expectedErrors) << testing::PrintToString(app.report.lines);
+            // The list and the report do not depend on the number of threads.
+            std::vector<std::wstring> said = ListLines();
+            said.insert(said.end(), app.report.lines.begin(), app.report.lines.end());
+            for (std::wstring& line : said) {
+                for (const auto& [root, name] : {std::pair{source, L"<source>"}, std::pair{target, L"<target>"}})
+                    for (std::size_t at = line.find(root); at != std::wstring::npos; at = line.find(root, at))
+                        line.replace(at, root.size(), name);
+                if (const std::size_t time = line.find(L", Time: "); time != std::wstring::npos)
+                    line.erase(time, line.find(L", Esc", time) - time);  // the clock, not the run
+            }
+            if (threads == 1) saidByOne = said;
+            else EXPECT_EQ(said, saidByOne);
             EXPECT_EQ(left, expectedLeft) << "source now:\n" << Describe(left) << "model:\n" << Describe(expectedLeft);
             EXPECT_EQ(right, expectedRight) << "target now:\n" << Describe(right) << "model:\n" << Describe(expectedRight);
         }

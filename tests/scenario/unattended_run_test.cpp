@@ -591,8 +591,10 @@ TEST_F(UnattendedRunTest, AKilledRunLosesNothingAndTheNextRunCompletesIt) {
         {"among small files", [&] { return smallTargets() >= 1; }},
     };
     const std::wstring arguments = L"\"" + tree.Path(L"jobs\\update.bal") + L"\" /Rs";
-    for (const auto& point : points) {
-        SCOPED_TRACE(point.name);
+    // One copy at a time, and several at once.
+    for (int threads : {1, 4}) for (const auto& point : points) {
+        SCOPED_TRACE(testing::Message() << point.name << ", " << threads << " threads");
+        ASSERT_TRUE(IniFile(tree.Path(L"Fendra.ini")).WriteInt(L"Fendra", L"CopyThreads", threads).ok());
         resetTargets();
         std::wstring command = L"\"" + tree.Path(L"fendra.exe") + L"\" " + arguments;
         STARTUPINFOW startup{};
