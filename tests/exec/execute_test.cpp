@@ -305,6 +305,80 @@ TEST_F(ExecuteTest, SeveralCopiesAtOnceEndAsOneAtATime) {
     EXPECT_EQ(one.files[20].size(), 11u * 1024 * 1024);
 }
 
+// What the person does while a question of an earlier line is up reaches
+// the lines after it as with one copy at a time, though their copies may
+// have been made ahead meanwhile: a source changed or removed, a target made
+// by someone else; and Abort leaves nothing of the copies made ahead, no
+// byte of them counted.
+TEST_F(ExecuteTest, CopiesMadeAheadMeetWhatChangedWhileAQuestionWasUp) {
+    auto name = [](int i) { return L"f" + std::to_wstring(i) + L".txt"; };
+    struct Case {
+        const char* what;
+        int answer;
+    } cases[] = {{"Ignore", kAnswerIgnore}, {"Abort", kAnswerAbort}};
+    for (const Case& c : cases) {
+        struct Outcome {
+            std::vector<std::wstring> said;
+            std::vector<std::string> files;
+            int errors = 0;
+            double bytes = 0;
+        };
+        auto runWith = [&](int threads) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << threads << " threads");
+            const std::wstring dir = L"R" + std::to_wstring(threads) + L"-" + std::to_wstring(c.answer);
+            const std::wstring target = tree.Path(dir);
+            tree.MakeDir(dir);
+            for (int i = 0; i < 10; ++i) tree.WriteFile(L"L\\" + name(i), "content " + std::to_string(i));
+            HeldFile hold(tree.Path(L"L\\" + name(1)));
+            EXPECT_TRUE(hold.ok());
+            app.todo.Clear();
+            app.report.Clear();
+            app.options.CopyThreads = threads;
+            host.Reset();
+            host.answers = {c.answer};
+            host.defaultAnswer = kAnswerAll;
+            host.onPrompt = [&](const ScriptedHost::Prompt&) {
+                if (host.prompts.size() != 1) return;
+                // Room for the copies after the question to be made.
+                for (int wait = 0; wait < 100 && FilesMatching(target, L"~fendra*.tmp").size() < 3; ++wait) Sleep(20);
+                Sleep(100);
+                tree.WriteFile(L"L\\" + name(2), "changed while the question was up");
+                EXPECT_TRUE(DeleteFileW(tree.Path(L"L\\" + name(3)).c_str()));
+                tree.WriteFile(dir + L"\\" + name(4), "the person's own");
+            };
+            Add(Label(left, target));
+            for (int i = 0; i < 10; ++i) Add(L"+-" + name(i) + L"\t >> ");
+            ExecutionSummary s = Run();
+            host.onPrompt = nullptr;
+            EndLaunchedScripts();
+            Outcome out{{}, {}, s.errors, app.pass.execTotals.CopiedBytes};
+            for (int i = 0; i < app.todo.Count(); ++i)
+                out.said.push_back(std::to_wstring(static_cast<int>(app.todo.GetState(i))) + L" " + app.todo.Get(i));
+            out.said.insert(out.said.end(), app.report.lines.begin(), app.report.lines.end());
+            for (const auto& prompt : host.prompts) out.said.push_back(prompt.text);
+            out.said.insert(out.said.end(), s.retryScriptLines.begin(), s.retryScriptLines.end());
+            for (std::wstring& line : out.said) {
+                for (std::size_t at = line.find(target); at != std::wstring::npos; at = line.find(target, at))
+                    line.replace(at, target.size(), L"<target>");
+                if (const std::size_t time = line.find(L", Time: "); time != std::wstring::npos)
+                    line.erase(time, line.find(L", Esc", time) - time);
+                if (line.starts_with(L"DEL ")) line = L"DEL <the script>";
+            }
+            for (int i = 0; i < 10; ++i)
+                out.files.push_back(tree.Exists(dir + L"\\" + name(i)) ? tree.ReadFile(dir + L"\\" + name(i)) : "(none)");
+            EXPECT_TRUE(FilesMatching(target, L"~fendra*.tmp").empty());
+            EXPECT_TRUE(FilesMatching(tree.Root(), L"~fendra-copies-*").empty()) << "every copy was resolved";
+            return out;
+        };
+        const Outcome one = runWith(1), four = runWith(4);
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(four.said, one.said);
+        EXPECT_EQ(four.files, one.files);
+        EXPECT_EQ(four.errors, one.errors);
+        EXPECT_EQ(four.bytes, one.bytes);
+    }
+}
+
 // A source held by another program fails with status 6; the answers decide
 // how the walk goes on.
 TEST_F(ExecuteTest, CopyErrorAnswers) {
