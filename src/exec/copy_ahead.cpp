@@ -110,14 +110,19 @@ void CopyAhead::Work() {
             dropped.reset();
             hold.lock();
         }
+        if (job->abandoned) {
+            --abandoned_;
+            changed_.notify_all();
+        }
     }
 }
 
 std::unique_ptr<PreparedCopy> CopyAhead::Remove(std::deque<std::shared_ptr<Job>>::iterator job) {
     std::unique_ptr<PreparedCopy> copy;
-    if ((*job)->state == State::Making)
+    if ((*job)->state == State::Making) {
         (*job)->abandoned = true;
-    else
+        ++abandoned_;
+    } else
         copy = std::move((*job)->copy);
     jobs_.erase(job);
     return copy;
@@ -146,12 +151,12 @@ std::unique_ptr<PreparedCopy> CopyAhead::Take(int line, const std::wstring& sour
     return made;
 }
 
-void CopyAhead::DropAll() {
-    if (!Enabled()) return;
+bool CopyAhead::DropAll() {
+    if (!Enabled()) return false;
     std::vector<std::unique_ptr<PreparedCopy>> dropped;
     {
         std::unique_lock hold(lock_);
-        if (jobs_.empty()) return;
+        if (jobs_.empty() && abandoned_ == 0) return false;
         // None begins any more; those being made stop within a block, and
         // are waited for: nothing of this execution may still be written
         // once it has ended.
@@ -162,12 +167,14 @@ void CopyAhead::DropAll() {
             return true;
         });
         changed_.wait(hold, [&] {
-            return std::none_of(jobs_.begin(), jobs_.end(),
-                                [](const std::shared_ptr<Job>& job) { return job->state == State::Making; });
+            return abandoned_ == 0 && std::none_of(jobs_.begin(), jobs_.end(), [](const std::shared_ptr<Job>& job) {
+                       return job->state == State::Making;
+                   });
         });
         for (std::shared_ptr<Job>& job : jobs_) dropped.push_back(std::move(job->copy));
         jobs_.clear();
         cancel_ = false;
     }
     lastQueued_ = -1;
+    return true;
 }
