@@ -308,8 +308,8 @@ TEST_F(ExecuteTest, SeveralCopiesAtOnceEndAsOneAtATime) {
 // What the person does while a question of an earlier line is up reaches
 // the lines after it as with one copy at a time, though their copies may
 // have been made ahead meanwhile: a source changed or removed, a target made
-// by someone else; and Abort leaves nothing of the copies made ahead, no
-// byte of them counted.
+// by someone else, a line taken out of the run; and Abort leaves nothing of
+// the copies made ahead, no byte of them counted.
 TEST_F(ExecuteTest, CopiesMadeAheadMeetWhatChangedWhileAQuestionWasUp) {
     auto name = [](int i) { return L"f" + std::to_wstring(i) + L".txt"; };
     struct Case {
@@ -345,6 +345,7 @@ TEST_F(ExecuteTest, CopiesMadeAheadMeetWhatChangedWhileAQuestionWasUp) {
                 tree.WriteFile(L"L\\" + name(2), "changed while the question was up");
                 EXPECT_TRUE(DeleteFileW(tree.Path(L"L\\" + name(3)).c_str()));
                 tree.WriteFile(dir + L"\\" + name(4), "the person's own");
+                app.todo.SetState(6, LineState::Disabled);  // f5, taken out of the run
             };
             Add(Label(left, target));
             for (int i = 0; i < 10; ++i) Add(L"+-" + name(i) + L"\t >> ");
@@ -492,6 +493,9 @@ TEST_F(ExecuteTest, EscBetweenLinesAndDuringACopy) {
     EXPECT_TRUE(app.flags.BreakFlag);
     EXPECT_FALSE(tree.Exists(L"R\\big.bin"));
     EXPECT_FALSE(tree.Exists(L"R\\after.txt"));
+    // Nor of the copy made ahead of its line meanwhile, and none of its bytes counted.
+    EXPECT_TRUE(FilesMatching(right, L"~fendra*.tmp").empty());
+    EXPECT_EQ(app.pass.execTotals.CopiedBytes, 0.0);
     EXPECT_EQ(app.todo.GetState(1), LineState::Enabled);
     EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Info).at(0),
               L"Copy interrupted: \r\n\r\n" + right + L"\\big.bin");
