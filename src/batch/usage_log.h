@@ -51,7 +51,8 @@ inline bool UsageLoggingOn(const ProgramOptions& options) {
 Date TodayLocal();
 
 // LIST Usage details: the to-do list is replaced by one usage line per batch
-// file of the DataFolder.
+// file of the DataFolder. Like the batch page's other commands that clear the
+// list or make a file current, it takes the state whole.
 void ListUsageDetails(AppState& app, Host& host, const Date& today);
 // Set job due Interval for the selected file (nothing when none is).
 void SetJobDueInterval(const Environment& environment, Host& host, const std::wstring& selectedFile);

@@ -4,6 +4,8 @@
 #include <shellapi.h>
 
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "exec/file_copy.h"
 #include "system/file_links.h"
@@ -12,6 +14,7 @@
 #include "system/paths.h"
 #include "system/random_number.h"
 #include "system/remembered_choice.h"
+#include "system/retry_choice.h"
 #include "todo/todo_list.h"
 #include "state/report_lines.h"
 
@@ -47,6 +50,19 @@ int SelectedCount(const ToDoList& list) {
     return n;
 }
 
+// Recycles the item of a list command; one that stays is told in an error
+// box (`failure` + path) and passed over. The shell may report success for
+// an item it could not move: what counts is that the item is gone.
+void RecycleOrTell(Host& host, const std::wstring& path, std::wstring_view failure) {
+    (void)RetryChoice::PassOver().Run(
+        host,
+        [&] { return DeleteToRecycleBin(path) && !PathExists(path) ? AttemptResult::Done : AttemptResult::Failed; },
+        [&] {
+            host.Ask(ErrorBox(std::wstring(failure) + path));
+            return std::optional<std::wstring>();
+        });
+}
+
 void DeleteSelectedFiles(ToDoList& list, ReportLog& report, const ProgramOptions& options, Host& host, Side side) {
     const wchar_t* what = side == Side::Left ? L" LEFT file(s) to delete to Recycle bin." : L" RIGHT file(s) to delete to Recycle bin.";
     if (host.Ask(ChoiceBox(ChoiceKind::Confirmation, kButtonYes | kButtonCancel,
@@ -56,7 +72,7 @@ void DeleteSelectedFiles(ToDoList& list, ReportLog& report, const ProgramOptions
         if (!list.IsSelected(i) || LineType(list.Get(i)) != kTypeCopy) continue;
         std::wstring line = list.Get(i);
         std::wstring path = ResolveLinePathReportingFailure(list, report, options, line, i, side);
-        if (FileExists(path) && !DeleteToRecycleBin(path)) host.Ask(ErrorBox(L"Unable to delete:\r\n\r\n" + path));
+        if (FileExists(path)) RecycleOrTell(host, path, L"Unable to delete:\r\n\r\n");
         list.SetState(i, LineState::Disabled);
     }
     host.ListChanged();
@@ -203,7 +219,7 @@ void DeleteSelectedLeftFolders(ToDoList& list, ReportLog& report, const ProgramO
             if (answer == kAnswerNo) continue;
             if (answer != kAnswerYes && answer != kAnswerAll) break;
         }
-        if (!DeleteToRecycleBin(path)) host.Ask(ErrorBox(L"Unable to delete directory:\r\n\r\n" + path));
+        RecycleOrTell(host, path, L"Unable to delete directory:\r\n\r\n");
         list.SetState(i, LineState::Disabled);
     }
     host.ListChanged();

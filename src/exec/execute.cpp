@@ -189,8 +189,6 @@ private:
     bool topsPending_ = true;  // the next label holds the job's top folders
     // New files copied on other threads ahead of their lines.
     CopyAhead ahead_;
-    // The line copies again with nothing made ahead beside it.
-    bool aloneAfterWriteFailure_ = false;
 };
 
 // Whether the target's drive answers. The volume query costs a round trip to
@@ -676,7 +674,6 @@ Execution::CopyOutcome Execution::CopyFile(int q, const std::wstring& line) {
             return ReportFailedCopy(attempt.copy.status, attempt.source, attempt.target, attempt.note,
                                     attempt.copy.noRoomBesideOld);
         });
-    aloneAfterWriteFailure_ = false;
     if (decision == RetryDecision::Done) return attempt.outcome;
     return GiveUpCopy(q, decision, attempt.source, attempt.target);
 }
@@ -731,13 +728,6 @@ AttemptResult Execution::TryCopy(int q, const std::wstring& line, CopyAttempt& a
                  : CopyFileWithProgress(copyContext_, host_, source, target, TargetKind::Any);
     if (copy.status != CopyStatus::Done) app_.pass.execTotals.CopiedBytes = bytesBefore;
     if (copy.status != CopyStatus::Done && !copy.cancelled() && TargetDriveGone(target)) return done(CopyOutcome::Stop);
-    if (copy.status == CopyStatus::WriteFailed && ahead_.DropAll()) {
-        // The copies made ahead for later lines may have taken the room
-        // this one needed: it is made once more on its own, as with one
-        // copy at a time.
-        aloneAfterWriteFailure_ = true;
-        return AttemptResult::Repeat;
-    }
     if (quick && TargetChangedSincePreview(copy.status)) {
         attempt.quick = false;
         return AttemptResult::Repeat;
@@ -771,12 +761,20 @@ CopyResult Execution::CopyNewFile(int q, const std::wstring& source, const std::
         // it as it is now, or says why it cannot.
         if (made && !made->SourceAsRead()) made.reset();
     }
-    if (!aloneAfterWriteFailure_) QueueCopiesAhead(q);
+    QueueCopiesAhead(q);
     if (made) {
         ++summary_.copiedAhead;
         return made->TakeName(copyContext_);
     }
-    return CopyFileWithProgress(copyContext_, host_, source, target, TargetKind::MustBeNew);
+    const double bytesBefore = copyContext_.totals.CopiedBytes;
+    CopyResult copy = CopyFileWithProgress(copyContext_, host_, source, target, TargetKind::MustBeNew);
+    // A disk that is full may be full of copies made ahead for later lines:
+    // without them the line meets the disk as one copy at a time would.
+    if (copy.status == CopyStatus::WriteFailed && ahead_.DropAll()) {
+        copyContext_.totals.CopiedBytes = bytesBefore;
+        copy = CopyFileWithProgress(copyContext_, host_, source, target, TargetKind::MustBeNew);
+    }
+    return copy;
 }
 
 // The new files on the lines after q that may be copied ahead: those up to

@@ -29,6 +29,11 @@ namespace {
 // time of the whole copy).
 constexpr DWORD kCopyBlock = 65536;
 constexpr int kBlocksPerPump = 160;  // 10 MiB
+// Copies made ahead are small files, those where a copy's fixed cost is
+// most of it; larger ones go one at a time, so that a nearly full disk is
+// not filled with copies for later lines (and no copy made ahead needs a
+// look at Esc, which comes every 10 MiB).
+constexpr LONGLONG kLargestMadeAhead = 1 << 20;
 constexpr wchar_t kCopyInterrupted[] = L"Copy interrupted: \r\n\r\n";
 constexpr wchar_t kWrongSourceDate[] = L"ERROR - Wrong Source date: ";
 constexpr wchar_t kOldVersionMove[] = L"  @move: ";
@@ -600,7 +605,7 @@ CopyStatus FileCopy::Prepare(const std::atomic<bool>& cancel) {
     CopyStatus status = OpenSource();
     LARGE_INTEGER size{};
     if (status == CopyStatus::Done &&
-        (!GetFileSizeEx(in_.get(), &size) || size.QuadPart >= static_cast<LONGLONG>(kBlocksPerPump) * kCopyBlock))
+        (!GetFileSizeEx(in_.get(), &size) || size.QuadPart > kLargestMadeAhead))
         status = CopyStatus::NothingDone;
     if (status == CopyStatus::Done && !ReadBlock()) status = CopyStatus::SourceUnreadable;
     if (status == CopyStatus::Done) status = CreateTemporary();

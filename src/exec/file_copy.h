@@ -95,8 +95,8 @@ public:
     // On any thread: everything but the name, touching nothing of the run's
     // state and never asking the person. Done, or the status of a copy left
     // to its line: a failure (nothing is left of it), Cancelled once
-    // `cancel` is set, NothingDone for a file too large to copy without a
-    // look at Esc, or with verification on.
+    // `cancel` is set, NothingDone for a file over 1 MiB, or with
+    // verification on.
     CopyStatus Prepare(const std::atomic<bool>& cancel);
     // On the main thread, at the copy's line, after a Prepare that was Done:
     // the target's name, and the result CopyFileWithProgress would give.

@@ -104,8 +104,10 @@ struct ProgramOptions {
     bool operator==(const ProgramOptions&) const = default;
 };
 
-// Where the program lives and keeps its files: found at start-up and fixed
-// from then on (only the removable drive is looked for later, at first use).
+// Where the program lives and keeps its files, found at start-up. Later only
+// the commands that choose them change the current batch file, its folder
+// (DataFolder) and the backup folder; the removable drive is looked for at
+// its first use.
 struct Environment {
     std::wstring ExeFolder;
     std::wstring DataFolder = L"\\Maintain";

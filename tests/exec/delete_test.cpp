@@ -184,4 +184,36 @@ TEST_F(DeleteTest, DeleteSelectedDirectoriesAsksForNonEmptyOnes) {
     for (int i : {2, 3, 4}) EXPECT_EQ(app.todo.GetState(i), LineState::Disabled) << i;
 }
 
+// What a list command cannot delete is told in an error box, stays, and its
+// line goes Disabled like the others; the next line is still carried out.
+TEST_F(DeleteTest, ListCommandsTellWhatTheyCouldNotDelete) {
+    std::wstring left = tree.Path(L"L"), right = tree.Path(L"R");
+    tree.WriteFile(L"L\\stuck.txt", "kept");
+    tree.WriteFile(L"L\\free.txt", "free");
+    tree.MakeDir(L"L\\stuck");
+    tree.MakeDir(L"L\\free");
+    app.todo.Add(L"=[" + left + L"\t >> " + right, LineState::Enabled);
+    app.todo.Add(L"+ stuck.txt\t >> stuck.txt", LineState::Enabled);
+    app.todo.Add(L"+ free.txt\t >> free.txt", LineState::Enabled);
+    app.todo.Add(L"[-" + left + L"\\stuck\t >> " + right + L"\\stuck", LineState::Enabled);
+    app.todo.Add(L"[-" + left + L"\\free\t >> " + right + L"\\free", LineState::Enabled);
+    for (int i = 1; i <= 4; ++i) app.todo.SetSelected(i, true);
+    {
+        ImmutableFile file(tree.Path(L"L\\stuck.txt"));
+        ImmutableFile folder(tree.Path(L"L\\stuck"));
+        ASSERT_TRUE(file.ok() && folder.ok());
+        host.answers = {kAnswerYes, kAnswerYes};
+        DeleteSelectedLeftFiles(app.todo, app.report, app.options, host);
+        DeleteSelectedLeftFolders(app.todo, app.report, app.options, host);
+        EXPECT_TRUE(tree.Exists(L"L\\stuck.txt"));
+        EXPECT_TRUE(tree.Exists(L"L\\stuck"));
+    }
+    EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Error),
+              (std::vector<std::wstring>{L"Unable to delete:\r\n\r\n" + left + L"\\stuck.txt",
+                                         L"Unable to delete directory:\r\n\r\n" + left + L"\\stuck"}));
+    EXPECT_FALSE(tree.Exists(L"L\\free.txt"));
+    EXPECT_FALSE(tree.Exists(L"L\\free"));
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(app.todo.GetState(i), LineState::Disabled) << i;
+}
+
 }  // namespace

@@ -32,9 +32,15 @@ inline void RunUnixProgram(std::wstring commandLine) {
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-        WaitForSingleObject(pi.hProcess, kHelperBoundMs);
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
+        // Wine may start a Linux program without filling in the process
+        // information: closing what stands there could close one of this
+        // program's own handles (its output, for one). Only handles that
+        // are the started process's own are waited on and closed.
+        if (pi.dwProcessId != 0 && GetProcessId(pi.hProcess) == pi.dwProcessId) {
+            WaitForSingleObject(pi.hProcess, kHelperBoundMs);
+            CloseHandle(pi.hProcess);
+        }
+        if (pi.dwThreadId != 0 && GetThreadId(pi.hThread) == pi.dwThreadId) CloseHandle(pi.hThread);
     }
 }
 
