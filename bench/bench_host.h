@@ -1,6 +1,6 @@
 // The person at the window, for the benchmark drivers: sees nothing, agrees
 // to everything (Yes, Ignore, the offered input) and only reports errors on
-// the console. The panes show the two folders of the run, if given.
+// the console.
 #pragma once
 
 #include <cstdio>
@@ -10,12 +10,8 @@
 
 #include "system/host.h"
 
-class BenchHost : public NullHost {
+class BenchHost : public Host {
 public:
-    BenchHost() = default;
-    BenchHost(std::wstring left, std::wstring right) : left_(std::move(left)), right_(std::move(right)) {}
-
-    std::wstring PaneFolder(Side side) override { return side == Side::Left ? left_ : right_; }
     int Ask(const Question& question) override {
         switch (question.kind) {
             case PromptKind::Error:
@@ -31,9 +27,9 @@ public:
     bool CloseWait() override { return false; }
     void SetStatus(StatusPanel, std::wstring_view) override {}
     void SetProgress(int) override {}
-    void SetPanelColour(PanelColour) override {}
+    void SetCaption(std::wstring_view) override {}
+    void SetBusyCursor(bool) override {}
+    void PauseForViewer(unsigned) override {}
+    void Changed(DisplayParts) override {}
     bool ProcessMessages() override { return false; }
-
-private:
-    std::wstring left_, right_;
 };

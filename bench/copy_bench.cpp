@@ -96,7 +96,9 @@ int main() {
         files = CopyTreeWin32Threads(source, target, std::stoi(mode.substr(6)));
     } else {
         AppState app;
-        BenchHost host(source, target);
+        BenchHost host;
+        app.display.leftPaneFolder = source;
+        app.display.rightPaneFolder = target;
         app.environment.TempFolder = L"C:\\windows\\temp";
         app.job.SourceDir = source;
         app.job.TargetDir = target;

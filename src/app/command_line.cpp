@@ -34,7 +34,8 @@ std::vector<std::wstring> SplitCommandLineArguments(const wchar_t* commandLine) 
     return out;
 }
 
-void ApplyFirstArgument(BatchScript& batch, Environment& environment, ShellState& shell, std::wstring_view argument) {
+void ApplyFirstArgument(BatchScript& batch, Environment& environment, DisplayState& display, ShellState& shell,
+                        std::wstring_view argument) {
     switch (ClassifyFirstArgument(argument)) {
         case FirstArgumentForm::None:
             return;
@@ -54,7 +55,7 @@ void ApplyFirstArgument(BatchScript& batch, Environment& environment, ShellState
         case FirstArgumentForm::Folder: {
             std::wstring folder = FolderOfPath(argument);
             if (!folder.empty() && IsDirectory(folder)) {
-                shell.leftPaneFolder = FullPath(folder);
+                display.leftPaneFolder = FullPath(folder);
                 shell.folderFromCommandLine = true;
             }
             return;

@@ -27,7 +27,8 @@ enum class FirstArgumentForm {
 // batch script; makes a batch file the DefaultBatchFile and its folder the
 // DataFolder (a name without ":" is taken in the DataFolder); opens the
 // folder of any other argument in the left pane when that folder exists.
-void ApplyFirstArgument(BatchScript& batch, Environment& environment, ShellState& shell, std::wstring_view argument);
+void ApplyFirstArgument(BatchScript& batch, Environment& environment, DisplayState& display, ShellState& shell,
+                        std::wstring_view argument);
 
 // The second argument ("/l" preview the batch, "/r" run it, "/R[s]" run it
 // unattended and close). It is kept here; the batch run it asks for is

@@ -26,6 +26,13 @@ void OnListPaths(W& w) {
     Run(app.todo, app.report, app.options, w);
 }
 
+// The same, with the folders the panes show.
+template <auto Run>
+void OnListFolders(W& w) {
+    AppState& app = w.State();
+    Run(app.todo, app.report, app.options, app.display, w);
+}
+
 bool SleepWhenDoneChecked(const AppState&, const ShellState& shell) { return shell.sleepWhenDone; }
 
 constexpr CommandKey kNoKey{};
@@ -111,8 +118,8 @@ constexpr Command kCommands[] = {
     {CommandId::FileProperties, L"+ File Properties", kNoKey, kFrame, OnListPaths<ShowFileProperties>},
     {CommandId::OpenLeftFile, L"+ Open Left File", kNoKey, kFrame,
      [](W& w) { OpenLeftFile(w.State().todo, w.State().report, w.State().options); }},
-    {CommandId::ExploreLeftFolder, L"[  Explore Left  Directory", kNoKey, kFrame, OnListPaths<ExploreLeftFolder>},
-    {CommandId::ExploreRightFolder, L"[  Explore Right Directory", kNoKey, kFrame, OnListPaths<ExploreRightFolder>},
+    {CommandId::ExploreLeftFolder, L"[  Explore Left  Directory", kNoKey, kFrame, OnListFolders<ExploreLeftFolder>},
+    {CommandId::ExploreRightFolder, L"[  Explore Right Directory", kNoKey, kFrame, OnListFolders<ExploreRightFolder>},
     {CommandId::SaveReport, L"Save Report", kNoKey, kFrame,
      [](W& w) { SaveReportAs(w.State().report, w.State().environment, w, w.Handle()); }},
 };

@@ -11,6 +11,7 @@
 #include <span>
 #include <string_view>
 
+#include "state/display_state.h"
 #include "system/host.h"
 
 class MainWindow;

@@ -5,6 +5,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <utility>
 #include <cstdint>
 
 #include "app/command_line.h"
@@ -198,7 +199,7 @@ bool MainWindow::Create(std::wstring_view exeFolder, std::vector<std::wstring> a
     shell_.arguments = std::move(arguments);
     // Known before the window exists: an unattended start builds no controls.
     shell_.unattendedStart = UnattendedStart(shell_.arguments);
-    PrepareStartState(app_.environment, app_.job, shell_, exeFolder);
+    PrepareStartState(app_.environment, app_.job, app_.display, exeFolder);
 
     dpi_ = WindowDpi(nullptr);
     MakePageFont();
@@ -882,10 +883,11 @@ void MainWindow::OnPageChanged() {
     if (selected < 0 || selected >= static_cast<int>(tabPages_.size())) return;
     // A page change ends a run's busy state and starts afresh.
     app_.flags.BusyFlag = false;
-    ShowListHint(true);
+    app_.display.listHintShown = true;
+    app_.display.Colour = PanelColour::Idle;
+    Changed(kListHintPart | kPanelColourPart);
     SetBusyCursor(false);
     SetProgress(0);
-    SetPanelColour(PanelColour::Idle);
     SetStatus(StatusPanel::First, L"");
     SetStatus(StatusPanel::Second, L"");
     shell_.shownPage = tabPages_[static_cast<size_t>(selected)];
@@ -941,8 +943,8 @@ void MainWindow::OpenPaneFolder(Side side, const std::wstring& folder) { Manual(
 
 void MainWindow::EmptyListForNewFolder() {
     app_.todo.Clear();
-    ListChanged(-1);
-    SetPanelColour(PanelColour::Idle);
+    app_.display.Colour = PanelColour::Idle;
+    Changed(kListPart | kPanelColourPart);
 }
 
 // Host
@@ -1030,11 +1032,6 @@ void MainWindow::ShowPendingDisplay(bool now) {
     waitText_.clear();
 }
 
-void MainWindow::SetPanelColour(PanelColour colour) {
-    app_.display.Colour = colour;
-    if (hwnd_) InvalidateRect(hwnd_, &panelRect_, TRUE);
-}
-
 void MainWindow::SetCaption(std::wstring_view caption) {
     if (hwnd_) SetWindowTextW(hwnd_, std::wstring(caption).c_str());
 }
@@ -1046,45 +1043,38 @@ void MainWindow::SetBusyCursor(bool busy) {
     SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW));
 }
 
-void MainWindow::ShowPage(Page page) {
-    shell_.shownPage = page;
-    splitterPageHeight_ = 0;  // each page has its own height again
-    UpdateTabs();
-}
-
-void MainWindow::ListChanged(int visibleLine) {
+void MainWindow::Changed(DisplayParts parts) {
     PhaseClock::Scope timing(app_.phases, Phase::Display);
-    todoView_.Refresh(visibleLine);
-}
-
-void MainWindow::ReportChanged() {
-    if (auto* report = BuiltPage<ReportPage>(Page::Report)) report->ShowLines(app_.report.lines);
-}
-
-void MainWindow::SetReportAlert(bool alert) {
+    DisplayState& display = app_.display;
+    if (parts & kControlsPart) {
+        StateToControls();
+        if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
+    }
+    if (parts & kListPart) {
+        todoView_.Refresh(display.lineToShow);
+        display.lineToShow = -1;
+    }
+    if (parts & kListHintPart) todoView_.ShowHint(display.listHintShown);
+    if ((parts & kPanelColourPart) && hwnd_) InvalidateRect(hwnd_, &panelRect_, TRUE);
+    if (parts & kReportPart) {
+        if (auto* report = BuiltPage<ReportPage>(Page::Report)) report->ShowLines(app_.report.lines);
+    }
     // Kept by the page's object, built or not: a page built later shows it.
-    static_cast<ReportPage&>(*pages_[static_cast<size_t>(Page::Report)]).SetAlert(alert);
-}
-
-void MainWindow::ShowListHint(bool shown) { todoView_.ShowHint(shown); }
-
-void MainWindow::StateChanged() {
-    StateToControls();
-    if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
-}
-
-std::wstring MainWindow::PaneFolder(Side side) {
-    return side == Side::Left ? shell_.leftPaneFolder : shell_.rightPaneFolder;
-}
-
-void MainWindow::RefreshPanes() {
+    if (parts & kReportAlertPart)
+        static_cast<ReportPage&>(*pages_[static_cast<size_t>(Page::Report)]).SetAlert(display.reportAlert);
     // A Manual page built later fills its panes then.
-    if (auto* manual = BuiltPage<ManualPage>(Page::Manual)) manual->RefreshPanes();
-}
-
-void MainWindow::ShowReportTab() {
-    shell_.reportPageVisible = true;
-    UpdateTabs();
+    if (parts & kPanesPart) {
+        if (auto* manual = BuiltPage<ManualPage>(Page::Manual)) manual->RefreshPanes();
+    }
+    if (parts & kPagePart) {
+        shell_.shownPage = display.pageToShow;
+        splitterPageHeight_ = 0;  // each page has its own height again
+    }
+    if (parts & (kPagePart | kTabsPart)) UpdateTabs();
+    if (parts & kWindowPart) {
+        if (std::exchange(display.minimiseRequested, false) && hwnd_) ShowWindow(hwnd_, SW_MINIMIZE);
+        if (std::exchange(display.closeRequested, false) && hwnd_) PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+    }
 }
 
 bool MainWindow::ProcessMessages() {
@@ -1111,14 +1101,6 @@ void MainWindow::PauseForViewer(unsigned milliseconds) {
     if (hwnd_ && IsWindowVisible(hwnd_) && !IsIconic(hwnd_)) Sleep(milliseconds);
 }
 
-std::wstring MainWindow::StatusText(StatusPanel panel) {
+std::wstring MainWindow::StatusTextForTesting(StatusPanel panel) const {
     return statusTexts_[panel == StatusPanel::First ? 0 : 1];
-}
-
-void MainWindow::MinimizeApplication() {
-    if (hwnd_) ShowWindow(hwnd_, SW_MINIMIZE);
-}
-
-void MainWindow::CloseMainWindow() {
-    if (hwnd_) PostMessageW(hwnd_, WM_CLOSE, 0, 0);
 }

@@ -149,23 +149,13 @@ public:
     bool CloseWait() override;
     void SetStatus(StatusPanel panel, std::wstring_view text) override;
     void SetProgress(int percent) override;
-    void SetPanelColour(PanelColour colour) override;
     void SetCaption(std::wstring_view caption) override;
     void SetBusyCursor(bool busy) override;
-    void ShowPage(Page page) override;
-    void ListChanged(int visibleLine) override;
-    void ReportChanged() override;
-    void SetReportAlert(bool alert) override;
-    void ShowListHint(bool shown) override;
-    void StateChanged() override;
-    std::wstring PaneFolder(Side side) override;
-    void RefreshPanes() override;
-    std::wstring StatusText(StatusPanel panel) override;
-    void ShowReportTab() override;
-    void MinimizeApplication() override;
-    void CloseMainWindow() override;
-    bool ProcessMessages() override;
     void PauseForViewer(unsigned milliseconds) override;
+    void Changed(DisplayParts parts) override;
+    bool ProcessMessages() override;
+    // The text a status bar panel holds now (shown or still to be shown).
+    [[nodiscard]] std::wstring StatusTextForTesting(StatusPanel panel) const;
 
 private:
     // PromptAnswerer: the boxes themselves.

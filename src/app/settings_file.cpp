@@ -93,7 +93,8 @@ SettingsReading ReadSettingsFile(const std::wstring& path, const ProgramOptions&
     return reading;
 }
 
-bool SaveOptions(const ProgramOptions& options, const Environment& environment, const ShellState& shell, Host& host,
+bool SaveOptions(const ProgramOptions& options, const Environment& environment, const DisplayState& display,
+                 const ShellState& shell, Host& host,
                  SaveOrigin origin, std::wstring_view backupDirAsChosen) {
     if (origin == SaveOrigin::BackupLocation &&
         host.Ask(QuestionBox(kSaveOptionsQuestion, kStyleYesNoQuestion)) != kAnswerYes)
@@ -114,7 +115,7 @@ bool SaveOptions(const ProgramOptions& options, const Environment& environment, 
             case OptionKind::WindowSize: put(e.key, std::to_wstring(OptionNumber(e, o))); break;
             case OptionKind::Text: put(e.key, *OptionText(e, o)); break;
             case OptionKind::PaneFolder: {
-                const std::wstring& pane = e.pane == PaneSide::Left ? shell.leftPaneFolder : shell.rightPaneFolder;
+                const std::wstring& pane = e.pane == PaneSide::Left ? display.leftPaneFolder : display.rightPaneFolder;
                 put(e.key, pane.empty() ? *OptionText(e, o) : pane);
                 break;
             }

@@ -58,5 +58,6 @@ enum class SaveOrigin { SaveOptionsButton, BackupLocation };
 // Writes the options (and, from the backup-location command, BackupDir:
 // `backupDirAsChosen` or else DefaultBackupDir). Returns whether the file now
 // holds them; a failure is reported with the reason.
-bool SaveOptions(const ProgramOptions& options, const Environment& environment, const ShellState& shell, Host& host,
+bool SaveOptions(const ProgramOptions& options, const Environment& environment, const DisplayState& display,
+                 const ShellState& shell, Host& host,
                  SaveOrigin origin, std::wstring_view backupDirAsChosen = {});

@@ -128,12 +128,13 @@ void ListReadyDrives(ToDoList& list, ReportLog& report, RunFlags& flags, Display
         const std::wstring root{letter, L':', L'\\'};
         if (GetDriveTypeW(root.c_str()) > DRIVE_NO_ROOT_DIR && DriveReady(root)) list.Add(ReadyDriveLine(letter));
     }
-    host.ListChanged();
+    host.Changed(kListPart);
 }
 
 // ---- System folders -------------------------------------------------------
 
-void ShowSystemFolders(const Environment& environment, const ProgramOptions& options, ReportLog& report, Host& host) {
+void ShowSystemFolders(const Environment& environment, const ProgramOptions& options, ReportLog& report,
+                       DisplayState& display, Host& host) {
     const std::wstring lines[] = {
         ComputerName(),
         WindowsFolder(),
@@ -156,16 +157,17 @@ void ShowSystemFolders(const Environment& environment, const ProgramOptions& opt
     // The listing is asked for: it goes to the pane whatever Make Report says.
     report.Clear();
     report.lines.push_back(std::move(entry));
-    host.ReportChanged();
-    host.ShowReportTab();
-    host.ShowPage(Page::Report);
+    host.Changed(kReportPart);
+    ShowReportTab(display, host);
+    ShowPage(display, host, Page::Report);
 }
 
 // ---- Default backup location ----------------------------------------------
 
-bool SetDefaultBackupLocation(Environment& environment, JobSettings& job, const ProgramOptions& options, ShellState& shell,
+bool SetDefaultBackupLocation(Environment& environment, JobSettings& job, const ProgramOptions& options,
+                              DisplayState& display, ShellState& shell,
                               Host& host, const ChooseFolderFunction& chooseFolder) {
-    host.SetStatus(StatusPanel::First, L"");
+    ShowFirstPanel(display, host, L"");
     const std::optional<std::wstring> chosen = chooseFolder(kBackupLocationPrompt, environment.DefaultBackupDir);
     if (!chosen) return false;
     const std::wstring path(TrimBlanksAndControls(*chosen));
@@ -180,12 +182,12 @@ bool SetDefaultBackupLocation(Environment& environment, JobSettings& job, const 
         host.Ask(ErrorBox(kUnableToCreateDirectory));
         return false;
     }
-    shell.rightPaneFolder = environment.DefaultBackupDir;
+    display.rightPaneFolder = environment.DefaultBackupDir;
     job.TargetDir = environment.DefaultBackupDir;
     shell.simple.backTarget = environment.DefaultBackupDir;
-    host.StateChanged();
+    host.Changed(kControlsPart);
     // Asks "Save options ?" itself, and stores the folder as chosen.
-    (void)SaveOptions(options, environment, shell, host, SaveOrigin::BackupLocation, path);
+    (void)SaveOptions(options, environment, display, shell, host, SaveOrigin::BackupLocation, path);
     return true;
 }
 

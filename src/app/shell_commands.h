@@ -61,7 +61,8 @@ void ListReadyDrives(ToDoList& list, ReportLog& report, RunFlags& flags, Display
 
 // The picture beyond the Options page: the report pane becomes one entry of
 // the machine's folders and facts.
-void ShowSystemFolders(const Environment& environment, const ProgramOptions& options, ReportLog& report, Host& host);
+void ShowSystemFolders(const Environment& environment, const ProgramOptions& options, ReportLog& report,
+                       DisplayState& display, Host& host);
 
 // The folder chooser as the window shows it: prompt and starting folder in,
 // the chosen folder out (nothing when the person cancelled).
@@ -70,7 +71,8 @@ using ChooseFolderFunction = std::function<std::optional<std::wstring>(std::wstr
 // "Set Default Backup location": asks for the folder, makes it, shows it in
 // the right pane and the Simple back target, and offers to save it. Returns
 // whether the backup folder was set and exists.
-bool SetDefaultBackupLocation(Environment& environment, JobSettings& job, const ProgramOptions& options, ShellState& shell,
+bool SetDefaultBackupLocation(Environment& environment, JobSettings& job, const ProgramOptions& options,
+                              DisplayState& display, ShellState& shell,
                               Host& host, const ChooseFolderFunction& chooseFolder);
 
 // The "now" link: the version checker, when the option is on.

@@ -1,13 +1,13 @@
-// What the main window shows beside AppState: the folders of the two
-// directory panes, the fields of the simple pages, the page shown, and the
-// command line. Start-up and the settings file write it without a window, so
-// the tests can check it; the window shows it.
+// What the main window shows beside AppState: the fields of the simple
+// pages, the page shown, and the command line. Start-up and the settings file
+// write it without a window, so the tests can check it; the window shows it.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "batch/simple_panel.h"
+#include "state/display_state.h"
 #include "system/host.h"
 #include "system/task_plan.h"
 
@@ -15,14 +15,10 @@ inline constexpr wchar_t kApplicationTitle[] = L"Fendra";
 inline constexpr wchar_t kStartCaption[] = L" Fendra - backup and synchronization tool ";
 
 struct ShellState {
-    // The directory panes; they open at the current folder.
-    std::wstring leftPaneFolder;
-    std::wstring rightPaneFolder;
     // Fields of the simple pages.
     SimplePanelFields simple;
 
     Page shownPage = Page::Manual;
-    bool reportPageVisible = false;
     bool testPageVisible = false;
     bool simplePagesHidden = false;
     // "Sleep PC when done" of the batch menu, for Execute B and Batch Run.

@@ -99,7 +99,7 @@ int UnattendedShowCommand(int showCommand) {
     }
 }
 
-void PrepareStartState(Environment& environment, JobSettings& job, ShellState& shell, std::wstring_view exeFolder) {
+void PrepareStartState(Environment& environment, JobSettings& job, DisplayState& display, std::wstring_view exeFolder) {
     // One trailing backslash goes, also from a drive root (E: for a program
     // at the root of E:), so that appending a backslash and a name is clean.
     auto withoutOneBackslash = [](std::wstring_view path) {
@@ -120,11 +120,11 @@ void PrepareStartState(Environment& environment, JobSettings& job, ShellState& s
     // A start from a shortcut or the Explorer has the program's folder as
     // its current folder: the person's documents are what they back up.
     const std::wstring documents = MyDocumentsFolder();
-    shell.leftPaneFolder = documents != L"?" && IsDirectory(documents)
+    display.leftPaneFolder = documents != L"?" && IsDirectory(documents)
                                ? std::wstring(WithoutTrailingBackslash(documents))
                                : CurrentFolder();
     // The target is chosen once the settings are read (ApplyStartSettings).
-    shell.rightPaneFolder.clear();
+    display.rightPaneFolder.clear();
 }
 
 std::wstring ProposedTarget(const Environment& environment, std::wstring_view sourceFolder) {
@@ -181,14 +181,14 @@ void ReadSettings(AppState& app, ShellState& shell, Host& host, const WindowMetr
     auto usable = [](const std::wstring& folder) {
         return !folder.empty() && DriveReady(std::wstring{folder[0], L':', L'\\'}) && IsDirectory(folder);
     };
-    if (!shell.folderFromCommandLine && usable(o.LastDir)) shell.leftPaneFolder = o.LastDir;
+    if (!shell.folderFromCommandLine && usable(o.LastDir)) app.display.leftPaneFolder = o.LastDir;
     // Never the program's own folder as a target (an older start put the
     // pane there).
-    if (usable(o.LastTarget) && !IsProgramFolder(app.environment, o.LastTarget)) shell.rightPaneFolder = o.LastTarget;
+    if (usable(o.LastTarget) && !IsProgramFolder(app.environment, o.LastTarget)) app.display.rightPaneFolder = o.LastTarget;
 
     // Options take effect as they are set.
     shell.simplePagesHidden = o.HideSimpleBackup;
-    if (o.MakeReport) shell.reportPageVisible = true;
+    if (o.MakeReport) app.display.reportTabShown = true;
     app.flags.QuietLevel = o.QuietMode ? 1 : 0;
 }
 
@@ -199,7 +199,7 @@ void ApplyStartSettings(AppState& app, ShellState& shell, Host& host, const Wind
         ReportStartupError(app.report, app.options, app.outcome, shell, host,
                            kDataFolderFailedText + app.environment.DataFolder);
 
-    ApplyFirstArgument(app.batch, app.environment, shell,
+    ApplyFirstArgument(app.batch, app.environment, app.display, shell,
                        shell.arguments.empty() ? std::wstring_view() : shell.arguments[0]);
 
     ClearTodoList(app.todo, app.report, app.flags, app.display, host, Origin::Program);
@@ -232,7 +232,7 @@ void ApplyStartSettings(AppState& app, ShellState& shell, Host& host, const Wind
     if (IsWindows9xFamily(WindowsVersionCode())) app.options.SetNTCreationDate = false;
     app.job.CompareFileSize = true;
 
-    shell.reportPageVisible = app.options.MakeReport || shell.testPageVisible;
+    app.display.reportTabShown = app.options.MakeReport || shell.testPageVisible;
 
     // The batch file, when present, replaces the editor's lines (also a batch
     // line from the command line) when the batch files module loads it.
@@ -248,22 +248,22 @@ void ApplyStartSettings(AppState& app, ShellState& shell, Host& host, const Wind
 
     app.environment.DefaultBackupDir = CheckedBackupDir(app.environment.DefaultBackupDir, app.environment.ExeFolder);
     if (app.environment.DefaultBackupDir.rfind(L"\\\\", 0) != 0 && IsDirectory(app.environment.DefaultBackupDir))
-        shell.rightPaneFolder = app.environment.DefaultBackupDir;
+        app.display.rightPaneFolder = app.environment.DefaultBackupDir;
     // Without a backup folder or a remembered target, never the program's
     // own folder.
-    if (shell.rightPaneFolder.empty() || IsProgramFolder(app.environment, shell.rightPaneFolder))
-        shell.rightPaneFolder = ProposedTarget(app.environment, shell.leftPaneFolder);
+    if (app.display.rightPaneFolder.empty() || IsProgramFolder(app.environment, app.display.rightPaneFolder))
+        app.display.rightPaneFolder = ProposedTarget(app.environment, app.display.leftPaneFolder);
 
-    app.job.SourceDir = shell.leftPaneFolder;
-    app.job.TargetDir = shell.rightPaneFolder;
-    shell.simple.backSource = shell.leftPaneFolder;
-    shell.simple.syncSource = shell.leftPaneFolder;
+    app.job.SourceDir = app.display.leftPaneFolder;
+    app.job.TargetDir = app.display.rightPaneFolder;
+    shell.simple.backSource = app.display.leftPaneFolder;
+    shell.simple.syncSource = app.display.leftPaneFolder;
     shell.simple.backTarget = app.environment.DefaultBackupDir;
     shell.simple.syncTarget.clear();
     if (!shell.unattendedStart) OfferRemovableSyncTarget(app.environment, shell);
 
-    host.ShowPage(shell.shownPage);
-    host.StateChanged();
+    ShowPage(app.display, host, shell.shownPage);
+    host.Changed(kControlsPart);
 }
 
 void RunActivationJobs(AppState& app, ShellState& shell, Host& host) {
@@ -282,7 +282,7 @@ void RunActivationJobs(AppState& app, ShellState& shell, Host& host) {
             if (IsWarningLine(app.todo.Get(i))) overdue = true;
         if (overdue && app.options.SaveLastExecDate == UsageLogging::RunOverdue) {
             shell.shownPage = Page::Batch;
-            host.ShowPage(Page::Batch);
+            ShowPage(app.display, host, Page::Batch);
             RunOverdueBatchJobs(app, host);
         }
     }

@@ -51,7 +51,7 @@ struct DataFolderChoice {
 // paths made from it, the date filter's dates, the panes at the current
 // folder. `exeFolder` is the program's folder (ProgramFolder() in the
 // program; a made-up folder in the tests).
-void PrepareStartState(Environment& environment, JobSettings& job, ShellState& shell, std::wstring_view exeFolder);
+void PrepareStartState(Environment& environment, JobSettings& job, DisplayState& display, std::wstring_view exeFolder);
 
 // The start-up's reading of the environment's SettingsFile: takes the
 // options, sets DefaultBackupDir and the panes from them, applies their

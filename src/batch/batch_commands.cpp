@@ -100,7 +100,7 @@ void SetCurrentBatchFile(AppState& app, Host& host, const std::wstring& path) {
     std::wstring folder = FolderOfPath(path);
     if (!folder.empty()) app.environment.DataFolder = folder;
     host.SetCaption(BatchCaption(app.environment, app.options));
-    host.StateChanged();  // the batch file list shows the DataFolder with the file selected
+    host.Changed(kControlsPart);  // the batch file list shows the DataFolder with the file selected
     if (UsageLoggingOn(app.options) && app.options.AltLook == Look::Plain) ListUsageDetails(app, host, TodayLocal());
 }
 
@@ -164,11 +164,11 @@ bool OpenListedBatchFile(AppState& app, Host& host, const std::wstring& path) {
 
 BatchPassResult PreviewBatchScript(AppState& app, Host& host) {
     app.report.Clear();
-    host.ReportChanged();
+    host.Changed(kReportPart);
     BatchPassResult result = RunBatch(app, host, BatchMode::List);
     if (result.started) {
         app.display.Colour = app.flags.BreakFlag ? PanelColour::Alert : PanelColour::Listed;
-        host.SetPanelColour(app.display.Colour);
+        ShowPanelColour(app.display, host, app.display.Colour);
     }
     return result;
 }
@@ -188,14 +188,14 @@ void ExecuteBatchList(AppState& app, Host& host, bool sleepWhenDone) {
 BatchPassResult RunBatchScript(AppState& app, Host& host, Origin origin, bool sleepWhenDone) {
     if (StartsFreshReport(origin)) {
         app.report.Clear();
-        host.ReportChanged();
+        host.Changed(kReportPart);
     }
     BatchPassResult result = RunBatch(app, host, BatchMode::Run);
     if (!result.started) return result;
     LogUse(app, host);
     app.todo.Add(kRunDoneNote);
     // The note is the last line in view.
-    host.ListChanged(app.todo.Count() - 1);
+    ShowListLine(app.display, host, app.todo.Count() - 1);
     if (MaySleepWhenDone(origin) && sleepWhenDone) SleepWhenDone(app.flags, host);
     return result;
 }
@@ -219,7 +219,7 @@ void SleepWhenDone(RunFlags& flags, Host& host) {
 void RunOverdueBatchJobs(AppState& app, Host& host) {
     if (host.Ask(QuestionBox(kOverdueQuestion, kStyleYesNoQuestion)) != kAnswerYes) return;
     app.report.Clear();
-    host.ReportChanged();
+    host.Changed(kReportPart);
     const std::wstring folder = app.environment.DataFolder;
     const std::vector<std::wstring> names = ListBatchFiles(folder);
     IniFile settings(app.environment.SettingsFile);
@@ -278,7 +278,7 @@ bool RunSecondArgument(AppState& app, Host& host, std::wstring_view argument) {
                 AddReportLine(app.report, app.options, WarningLine(kNothingToRun, app.environment.DefaultBatchFile));
                 (void)SaveReportText(UnattendedReportPath(app.environment), app.report.lines);
             }
-            host.CloseMainWindow();
+            CloseMainWindow(app.display, host);
         }
         return false;
     }
@@ -292,13 +292,13 @@ bool RunSecondArgument(AppState& app, Host& host, std::wstring_view argument) {
     }
     if (argument.substr(0, 2) != L"/R") return false;
     app.flags.QuietLevel = 2;
-    host.MinimizeApplication();
+    MinimiseApplication(app.display, host);
     // Start-up warnings (settings file unreadable, data folder missing) are
     // part of this run's record: the run's clearing of the report keeps them.
     const std::vector<std::wstring> startupLines = app.report.lines;
     BatchPassResult result = RunBatchScript(app, host, Origin::CommandLine, false);
     app.report.lines.insert(app.report.lines.begin(), startupLines.begin(), startupLines.end());
-    host.ReportChanged();
+    host.Changed(kReportPart);
     app.outcome.ExitCode = UnattendedExitCode(result, app.outcome.UnattendedWarnings);
     if (savesReport) {
         PhaseClock::Scope timing(app.phases, Phase::Report);
@@ -308,6 +308,6 @@ bool RunSecondArgument(AppState& app, Host& host, std::wstring_view argument) {
             app.outcome.ExitCode = std::max(app.outcome.ExitCode, 1);
         }
     }
-    host.CloseMainWindow();
+    CloseMainWindow(app.display, host);
     return true;
 }

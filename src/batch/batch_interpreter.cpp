@@ -306,8 +306,7 @@ BatchPass::Outcome BatchPass::ConfirmCommand(const BatchCommand& command) {
 void BatchPass::DisableListForRun() {
     for (int i = 0; i < app_.todo.Count(); ++i)
         if (app_.todo.GetState(i) != LineState::Disabled) app_.todo.SetState(i, LineState::Disabled);
-    app_.display.Colour = PanelColour::Idle;
-    host_.SetPanelColour(PanelColour::Idle);
+    ShowPanelColour(app_.display, host_, PanelColour::Idle);
 }
 
 // The line's job becomes the current one; options that cannot be read skip
@@ -402,7 +401,7 @@ BatchPass::Outcome BatchPass::EnsureSourceFolder(const std::wstring& source) {
         Note(WarningLine(kSourceCreatedNote, source));
         ++result_.createdSources;
     }
-    host_.RefreshPanes();
+    host_.Changed(kPanesPart);
     return std::nullopt;
 }
 
@@ -419,7 +418,7 @@ BatchPass::Outcome BatchPass::EnsureTargetFolder(const std::wstring& target) {
             Note(WarningLine(kCannotCreateTarget, (target.starts_with(L"\\\\") ? kAccessDenied : L"") + target));
             return Skip();
         }
-        host_.RefreshPanes();
+        host_.Changed(kPanesPart);
     } else if (answer == kAnswerNo) {
         Note(WarningLine(kNewTarget, target));
     } else {
@@ -443,10 +442,10 @@ BatchPass::Next BatchPass::PreviewAndExecute(const BatchCommand& command) {
     result_.errors += app_.pass.previewTotals.Errors - previewErrors;
     ReportPreviewWarnings(firstListed, firstReported);
     if (mode_ == BatchMode::Run && !app_.flags.BreakFlag) {
-        host_.SetStatus(StatusPanel::First, command.commandPart);
+        ShowFirstPanel(app_.display, host_, command.commandPart);
         ExecutionSummary summary = ExecuteList(app_, host_, Origin::Program);
         result_.errors += summary.errors;
-        host_.ListChanged();
+        host_.Changed(kListPart);
     }
     CountWarningsLeftUndone(firstListed);
     return app_.flags.BreakFlag ? Next::Stop : Next::Line;
@@ -489,7 +488,7 @@ void BatchPass::EndSteps() {
             if (IsWarningLine(reported)) warnings = true;
         if (warnings) {
             app_.todo.Add(kThereAreWarnings);
-            host_.ShowReportTab();
+            ShowReportTab(app_.display, host_);
         }
     } else {
         // What did not go well is read on the Report page, also when no
@@ -498,12 +497,12 @@ void BatchPass::EndSteps() {
         for (const auto& reported : app_.report.lines)
             if (IsWarningLine(reported) || reported.starts_with(L"ERR")) troubles = true;
         if (troubles) {
-            host_.ReportChanged();
-            host_.ShowReportTab();
-            host_.ShowPage(Page::Report);
+            host_.Changed(kReportPart);
+            ShowReportTab(app_.display, host_);
+            ShowPage(app_.display, host_, Page::Report);
         }
     }
-    host_.ListChanged(app_.todo.Count() - 1);
+    ShowListLine(app_.display, host_, app_.todo.Count() - 1);
 
     result_.broken = app_.flags.BreakFlag;
     if (app_.flags.BreakFlag) {
@@ -516,10 +515,9 @@ void BatchPass::EndSteps() {
         host_.SetStatus(StatusPanel::Second, std::wstring(L"# BATCH ") + (mode_ == BatchMode::List ? L"LIST" : L"RUN") +
                                                  L" done! " + L" Time: " +
                                                  ElapsedClockText(TickMilliseconds() - app_.flags.StartTime));
-        AddReportLine(app_.report, app_.options, L"#=" + host_.StatusText(StatusPanel::First));
+        AddReportLine(app_.report, app_.options, L"#=" + app_.display.firstPanelText);
     }
-    host_.ReportChanged();
-    host_.StateChanged();
+    host_.Changed(kReportPart | kControlsPart);
 }
 
 }  // namespace
@@ -541,5 +539,5 @@ void ResetJobFilters(JobSettings& job, DisplayState& display, Host& host) {
     job.IncludeSourcePath = false;
     job.OldVersionStamp = kQualifierKeepOld;
     display.shownFilterTab = FilterTab::Main;
-    host.StateChanged();
+    host.Changed(kControlsPart);
 }

@@ -19,7 +19,7 @@ bool PreviewSimpleJob(AppState& app, Host& host, SimplePanelFields& fields, wcha
     ClearTodoList(app.todo, app.report, app.flags, app.display, host, Origin::Program);
     for (std::wstring* field : {&fields.backSource, &fields.backTarget, &fields.syncSource, &fields.syncTarget})
         *field = std::wstring(TrimBlanksAndControls(*field));
-    host.StateChanged();
+    host.Changed(kControlsPart);
 
     const bool backPage = letter == L'u' || letter == L'o';
     std::wstring source = backPage ? fields.backSource : fields.syncSource;
@@ -37,7 +37,7 @@ bool PreviewSimpleJob(AppState& app, Host& host, SimplePanelFields& fields, wcha
             // A drive root, or the same last name on both sides, would give a
             // useless target folder.
             app.options.SimpleIncSrcPath = false;
-            host.StateChanged();
+            host.Changed(kControlsPart);
             host.ShowWait(kIncludeSourcePathOff);
         }
     }
@@ -48,7 +48,7 @@ bool PreviewSimpleJob(AppState& app, Host& host, SimplePanelFields& fields, wcha
         StartNewBatch(app, host, Origin::Program);
         app.batch.lines.push_back(std::wstring(L"# ") + (backPage ? kSimpleBackCaption : kSimpleSyncCaption));
         app.batch.lines.push_back(AddTrailingBackslash(source) + L"*.* > " + target2 + L"  /" + letters);
-        host.StateChanged();
+        host.Changed(kControlsPart);
     }
     const BatchPassResult pass = PreviewBatchScript(app, host);
     bool executeEnabled = false;
@@ -57,8 +57,7 @@ bool PreviewSimpleJob(AppState& app, Host& host, SimplePanelFields& fields, wcha
         executeEnabled = true;
     } else if (!app.flags.BreakFlag) {
         // The job's one line was skipped: its note tells why.
-        app.display.Colour = PanelColour::Alert;
-        host.SetPanelColour(PanelColour::Alert);
+        ShowPanelColour(app.display, host, PanelColour::Alert);
         host.SetStatus(StatusPanel::Second, kSimpleNotListed);
     }
     host.CloseWait();

@@ -116,7 +116,7 @@ void ListUsageDetails(AppState& app, Host& host, const Date& today) {
         const std::wstring path = app.environment.DataFolder + L"\\" + name;
         app.todo.Add(UsageListLine(name, UsageText(settings, path, today, app.options.AltLook)));
     }
-    host.ListChanged();
+    host.Changed(kListPart);
 }
 
 void SetJobDueInterval(const Environment& environment, Host& host, const std::wstring& selectedFile) {

@@ -75,7 +75,7 @@ void DeleteSelectedFiles(ToDoList& list, ReportLog& report, const ProgramOptions
         if (FileExists(path)) RecycleOrTell(host, path, L"Unable to delete:\r\n\r\n");
         list.SetState(i, LineState::Disabled);
     }
-    host.ListChanged();
+    host.Changed(kListPart);
 }
 
 // Name of a file or folder without the trailing dots and blanks that plain
@@ -222,5 +222,5 @@ void DeleteSelectedLeftFolders(ToDoList& list, ReportLog& report, const ProgramO
         RecycleOrTell(host, path, L"Unable to delete directory:\r\n\r\n");
         list.SetState(i, LineState::Disabled);
     }
-    host.ListChanged();
+    host.Changed(kListPart);
 }

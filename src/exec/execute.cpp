@@ -242,8 +242,7 @@ bool Execution::StartOwnRun() {
         host_.Ask(InfoBox(kNothingToDo));
         return false;
     }
-    host_.SetPanelColour(PanelColour::Idle);
-    app_.display.Colour = PanelColour::Idle;
+    ShowPanelColour(app_.display, host_, PanelColour::Idle);
     app_.flags.BusyFlag = true;
     // A moment for the idle frame to be seen before the run takes the
     // thread (a run started at once would repaint it straight away).
@@ -253,9 +252,9 @@ bool Execution::StartOwnRun() {
 
 void Execution::BeginWalk() {
     summary_.started = true;
-    host_.SetStatus(StatusPanel::First, L"");
+    ShowFirstPanel(app_.display, host_, L"");
     script_.Begin();
-    host_.ListChanged();
+    host_.Changed(kListPart);
     host_.SetBusyCursor(true);
     app_.flags.BreakFlag = false;
     app_.flags.ChecksumAbort = 0;
@@ -356,7 +355,7 @@ void Execution::WriteSummary(int undone) {
     app_.todo.Add(kExecDoneLine);
     if (undone > 0) app_.todo.Add(kExecBrokenLine + std::to_wstring(undone));
     if (summary_.skipped > 0) app_.todo.Add(kExecSkippedLine + std::to_wstring(summary_.skipped));
-    host_.ListChanged(app_.todo.Count() - 1);
+    ShowListLine(app_.display, host_, app_.todo.Count() - 1);
     app_.flags.BusyFlag = false;
     host_.SetStatus(StatusPanel::Second,
                     L"# EXEC done! Del. files: " + std::to_wstring(summary_.deletedFiles) + L",  dirs " +
@@ -382,17 +381,16 @@ void Execution::StartRetryScript() {
 // The report page when there is something to read, and the colours.
 void Execution::ShowOutcome() {
     if (!app_.report.lines.empty()) {
-        host_.ReportChanged();
+        host_.Changed(kReportPart);
         // Without Make Report the page has no tab until now.
-        host_.ShowReportTab();
-        host_.ShowPage(Page::Report);
+        ShowReportTab(app_.display, host_);
+        ShowPage(app_.display, host_, Page::Report);
     }
-    if (summary_.errors > 0) host_.SetReportAlert(true);
+    if (summary_.errors > 0) ShowReportAlert(app_.display, host_, true);
     // Done only when everything listed was done.
     PanelColour end = summary_.errors == 0 && summary_.skipped == 0 && !app_.flags.BreakFlag ? PanelColour::Done
                                                                                          : PanelColour::Alert;
-    host_.SetPanelColour(end);
-    app_.display.Colour = end;
+    ShowPanelColour(app_.display, host_, end);
 }
 
 // The lines from q on that the walk would still have carried out.
@@ -414,7 +412,7 @@ void Execution::ShowProgress(int q) {
                     std::to_wstring(app_.pass.execTotals.CopiedFiles) + L", Bytes: " +
                     RoundedNumberText(app_.pass.execTotals.CopiedBytes) + L", Time: " +
                     ElapsedClockText(TickMilliseconds() - app_.flags.StartTime, false) + L", Esc=BREAK";
-    host_.SetStatus(StatusPanel::First, progressText_);
+    ShowFirstPanel(app_.display, host_, progressText_);
     host_.SetProgress(percent);
 }
 
@@ -509,7 +507,7 @@ void Execution::CreateDirectory(int q, const std::wstring& line) {
         // The new files of the folder may now be made ahead.
         QueueCopiesAhead(q);
     }
-    if (RefreshesPanes(origin_)) host_.RefreshPanes();
+    if (RefreshesPanes(origin_)) host_.Changed(kPanesPart);
 }
 
 void Execution::DeleteDirectory(int q, const std::wstring& line) {
@@ -584,7 +582,7 @@ void Execution::DeleteFile(int q, const std::wstring& line) {
             // finished: it is not deleted.
             AddReportLine(app_.report, app_.options, L"ERROR - Unable to delete file: " + path +
                                     (PathExists(path) ? std::wstring() : LeftAtText(leftAs)));
-            host_.ListChanged();
+            host_.Changed(kListPart);
             ++summary_.errors;
             return std::optional<std::wstring>();
         });
@@ -827,7 +825,7 @@ bool Execution::PrepareTarget(int q, const std::wstring& line, const std::wstrin
     if (IsKeepOldQualifier(marker) && PathExists(target) &&
         !MoveOldVersion(app_.report, app_.options, target, marker)) {
         ++summary_.errors;
-        host_.ListChanged();
+        host_.Changed(kListPart);
         DisableMoveSourceDeletion(q);
         return false;
     }
@@ -885,10 +883,9 @@ std::optional<std::wstring> Execution::ReportFailedCopy(CopyStatus status, const
         AddReportLine(app_.report, app_.options, room);
         message += L"\r\n" + room;
     }
-    host_.ListChanged();
+    host_.Changed(kListPart);
     ++summary_.errors;
-    host_.SetPanelColour(PanelColour::Alert);
-    app_.display.Colour = PanelColour::Alert;
+    ShowPanelColour(app_.display, host_, PanelColour::Alert);
     return message + L"\r\n\r\n(All = Ignore all but try to copy by console later)";
 }
 

@@ -137,11 +137,11 @@ std::wstring BuildLine(JobSettings& job, ProgramOptions& options, std::wstring_v
 
 std::wstring_view ModeCaption(CopyMode mode) { return kModeCaptions[static_cast<int>(mode)]; }
 
-std::wstring BuildBatchLine(JobSettings& job, ProgramOptions& options, const Environment& environment, Host& host,
+std::wstring BuildBatchLine(JobSettings& job, ProgramOptions& options, const Environment& environment, const DisplayState& display, Host& host,
                             Origin origin) {
     if (TakesPaneFolders(origin))
-        return BuildLine(job, options, environment.DefaultBackupDir, origin, host.PaneFolder(Side::Left),
-                         host.PaneFolder(Side::Right));
+        return BuildLine(job, options, environment.DefaultBackupDir, origin, display.PaneFolder(Side::Left),
+                         display.PaneFolder(Side::Right));
     return BuildLine(job, options, environment.DefaultBackupDir, origin, job.SourceDir, job.TargetDir);
 }
 
@@ -151,10 +151,10 @@ std::wstring JobHeaderText(JobSettings& job, ProgramOptions& options) {
 }
 
 void AddJobToBatch(JobSettings& job, ProgramOptions& options, const Environment& environment, BatchScript& batch,
-                   Host& host) {
-    batch.lines.push_back(BuildBatchLine(job, options, environment, host, Origin::ManualPage));
-    host.ShowPage(Page::Batch);
-    host.StateChanged();
+                   DisplayState& display, Host& host) {
+    batch.lines.push_back(BuildBatchLine(job, options, environment, display, host, Origin::ManualPage));
+    ShowPage(display, host, Page::Batch);
+    host.Changed(kControlsPart);
 }
 
 void AddJobHeaderToList(JobSettings& job, ProgramOptions& options, ToDoList& list, ReportLog& report) {

@@ -21,7 +21,7 @@
 // written as the options ask; started by the program, the line names
 // JobSettings' SourceDir and TargetDir (only "\===" is written).
 [[nodiscard]] std::wstring BuildBatchLine(JobSettings& job, ProgramOptions& options, const Environment& environment,
-                                          Host& host, Origin origin);
+                                          const DisplayState& display, Host& host, Origin origin);
 
 // "# == " + mode caption + " - " + batch line (program form) + " ==".
 [[nodiscard]] std::wstring JobHeaderText(JobSettings& job, ProgramOptions& options);
@@ -30,7 +30,7 @@
 // to the batch script, shows the Batch page and tells the host that the
 // state changed.
 void AddJobToBatch(JobSettings& job, ProgramOptions& options, const Environment& environment, BatchScript& batch,
-                   Host& host);
+                   DisplayState& display, Host& host);
 
 // A preview's job header: appended to the to-do list and reported.
 void AddJobHeaderToList(JobSettings& job, ProgramOptions& options, ToDoList& list, ReportLog& report);

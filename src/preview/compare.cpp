@@ -64,7 +64,7 @@ CompareResult CompareContents(WalkContext& ctx, DirectoryBlock& block, const std
     const bool showWait = size > kWaitAboveBytes;
     if (showWait) {
         ctx.host.ShowWait(Concat(preview_text::kCompareWait, name));
-        ctx.host.SetStatus(StatusPanel::First, sourcePath);
+        ShowFirstPanel(ctx.display, ctx.host, sourcePath);
     }
     CompareResult result = CompareResult::Same;
     RunFlags& flags = ctx.flags;
@@ -243,7 +243,7 @@ public:
           allFiles_(mask == L"*.*") {}
 
     void Run() {
-        ctx_.host.SetStatus(StatusPanel::First, left_);
+        ShowFirstPanel(ctx_.display, ctx_.host, left_);
         if (!OpenSource() || !OpenTarget()) return;
         if (behaviour_ == Behaviour::Mirror && targetExists_) {
             ListSurplusFiles();
@@ -304,7 +304,7 @@ private:
                                &error))
                 AddListingError(writer_, block_, totals_, right_, error);
         }
-        ctx_.host.ListChanged();
+        ctx_.host.Changed(kListPart);
     }
 
     // Mirror: target subdirectories that the source does not hold, with the
@@ -333,7 +333,7 @@ private:
             AddBlockLine(writer_, block_, DeleteDirLine(path),
                          enabled ? LineState::Enabled : LineState::Disabled);
         }
-        ctx_.host.ListChanged();
+        ctx_.host.Changed(kListPart);
     }
 
     // Source files, in the order the file system lists them: from the shared

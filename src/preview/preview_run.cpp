@@ -181,13 +181,13 @@ namespace {
 class PreviewRun {
 public:
     PreviewRun(AppState& app, Host& host, Origin origin)
-        : app_(app), host_(host), job_(app.job), flags_(app.flags), pass_(app.pass), manual_(OwnsRun(origin)), ctx_(app.job, app.options, app.flags, app.pass, app.todo, app.report, app.phases, host) {}
+        : app_(app), host_(host), job_(app.job), flags_(app.flags), pass_(app.pass), manual_(OwnsRun(origin)), ctx_(app.job, app.options, app.flags, app.pass, app.todo, app.report, app.phases, app.display, host) {}
 
     void Run() {
         if (manual_ && !StartManualPreview()) return;
         WriteJobHeader();
         if (!ReadFilterBounds()) return;
-        host_.ListChanged();  // what was written so far
+        host_.Changed(kListPart);  // what was written so far
         ChooseFolders();
         if (!manual_ && !RefuseUnfitSwitches()) return;
         if (!CheckFolders() || !AskBeforeDangerousJobs()) return;
@@ -203,12 +203,12 @@ private:
         if (BusyGuard(app_.flags, host_)) return false;
         app_.pass.previewTotals = {};
         job_.OldVersionStamp = kQualifierKeepOld;
-        job_.SourceDir = host_.PaneFolder(Side::Left);
-        job_.TargetDir = host_.PaneFolder(Side::Right);
+        job_.SourceDir = app_.display.PaneFolder(Side::Left);
+        job_.TargetDir = app_.display.PaneFolder(Side::Right);
         flags_.StartTime = TickMilliseconds();
         ClearTodoList(app_.todo, app_.report, app_.flags, app_.display, host_, Origin::Program);
         app_.report.Clear();
-        host_.ReportChanged();
+        host_.Changed(kReportPart);
         pass_.DatedDirName = DatedDirName(app_.options, NowLocal());
         return true;
     }
@@ -221,7 +221,7 @@ private:
         if (job_.ExcludeFileMasks.find(L"*.*") != std::wstring::npos) {
             job_.ExcludeFileMasks.clear();
             AddNote(app_.todo, WarningLine(preview_text::kCanceledExcludeAll));
-            host_.StateChanged();
+            host_.Changed(kControlsPart);
         }
     }
 
@@ -233,7 +233,7 @@ private:
             flags_.BreakFlag = true;
             host_.Ask(ErrorBox(text).ClosesUnattendedWith(kAnswerOk));
             filter = false;
-            host_.StateChanged();
+            host_.Changed(kControlsPart);
             return false;
         };
         FilterRanges& ranges = ctx_.ranges;
@@ -283,9 +283,8 @@ private:
             AddReportLine(app_.report, app_.options, text);
             ++app_.pass.previewTotals.Errors;
         }
-        app_.display.Colour = PanelColour::Alert;
-        host_.SetPanelColour(PanelColour::Alert);
-        host_.ListChanged();
+        ShowPanelColour(app_.display, host_, PanelColour::Alert);
+        host_.Changed(kListPart);
         return false;
     }
 
@@ -316,10 +315,9 @@ private:
         AddNote(app_.todo, text);
         AddReportLine(app_.report, app_.options, text);
         ++app_.pass.previewTotals.Errors;
-        app_.display.Colour = PanelColour::Alert;
-        host_.SetPanelColour(PanelColour::Alert);
+        ShowPanelColour(app_.display, host_, PanelColour::Alert);
         host_.Ask(ErrorBox(text).NotAskedFromQuietLevel(1));
-        host_.ListChanged();
+        host_.Changed(kListPart);
         return false;
     }
 
@@ -335,13 +333,13 @@ private:
         if (job_.DeleteSource != DeleteSourceState::Off || job_.Mode == CopyMode::EraseSource) {
             if (IsDirectoryEmpty(source_)) {
                 job_.DeleteSource = DeleteSourceState::Off;
-                host_.StateChanged();
+                host_.Changed(kControlsPart);
                 return false;
             }
             std::wstring question = std::wstring(preview_text::kSourceDataLost) + std::wstring(kTwoLineBreaks) + source_;
             if (!AskOkCancel(host_, QuestionBox(question, kStyleOkCancelExclamation))) {
                 job_.DeleteSource = DeleteSourceState::Off;
-                host_.StateChanged();
+                host_.Changed(kControlsPart);
                 return false;
             }
         }
@@ -373,7 +371,7 @@ private:
             target_ = std::wstring(WithoutTrailingBackslash(target_, RootBackslash::Drop)) + L"\\[" + pass_.DatedDirName + L"]";
         }
         SwitchOffUnfitSwitches(job_, app_.todo);
-        host_.StateChanged();
+        host_.Changed(kControlsPart);
     }
 
     // The walk from source to target and, for a bidirectional job, back
@@ -416,23 +414,21 @@ private:
     void ShowSummary() {
         if (manual_) {
             flags_.BusyFlag = false;
-            app_.display.Colour = PanelColour::Listed;
-            host_.SetPanelColour(PanelColour::Listed);
+            ShowPanelColour(app_.display, host_, PanelColour::Listed);
             host_.SetStatus(StatusPanel::Second,
                             std::wstring(preview_text::kListDone) + ElapsedClockText(TickMilliseconds() - flags_.StartTime));
         }
-        host_.SetStatus(StatusPanel::First,
-                        std::to_wstring(app_.todo.Count()) + std::wstring(preview_text::kSummaryLines) +
-                            std::to_wstring(app_.pass.previewTotals.CopyCount) + DeletesText() +
-                            std::wstring(preview_text::kSummaryBytes) +
-                            RoundedNumberText(app_.pass.previewTotals.ByteTotal) +
-                            std::wstring(preview_text::kSummaryExecute));
+        ShowFirstPanel(app_.display, host_,
+                       std::to_wstring(app_.todo.Count()) + std::wstring(preview_text::kSummaryLines) +
+                           std::to_wstring(app_.pass.previewTotals.CopyCount) + DeletesText() +
+                           std::wstring(preview_text::kSummaryBytes) +
+                           RoundedNumberText(app_.pass.previewTotals.ByteTotal) +
+                           std::wstring(preview_text::kSummaryExecute));
         if (flags_.BreakFlag) {
-            app_.display.Colour = PanelColour::Alert;
-            host_.SetPanelColour(PanelColour::Alert);
+            ShowPanelColour(app_.display, host_, PanelColour::Alert);
             host_.SetStatus(StatusPanel::Second, preview_text::kBroken);
         }
-        host_.ListChanged();
+        host_.Changed(kListPart);
     }
 
     AppState& app_;

@@ -29,7 +29,8 @@ struct WalkedFolder {
 // before each walk from the top.
 struct WalkContext {
     WalkContext(const JobSettings& jobSettings, const ProgramOptions& programOptions, RunFlags& runFlags,
-                PassState& passState, ToDoList& list, ReportLog& reportLog, PhaseClock& phaseClock, Host& hostRef)
+                PassState& passState, ToDoList& list, ReportLog& reportLog, PhaseClock& phaseClock,
+                DisplayState& displayState, Host& hostRef)
         : job(jobSettings),
           options(programOptions),
           flags(runFlags),
@@ -37,6 +38,7 @@ struct WalkContext {
           todo(list),
           report(reportLog),
           phases(phaseClock),
+          display(displayState),
           host(hostRef) {}
 
     const JobSettings& job;
@@ -46,6 +48,7 @@ struct WalkContext {
     ToDoList& todo;
     ReportLog& report;
     PhaseClock& phases;
+    DisplayState& display;  // the first status panel's summary
     Host& host;
     FilterRanges ranges;
     int WalkDepth = 0;

@@ -10,6 +10,7 @@
 
 #include "system/copies_in_flight.h"
 #include "system/drives.h"
+#include "state/display_state.h"
 #include "system/host.h"
 #include "system/phase_clock.h"
 #include "todo/report_log.h"
@@ -152,14 +153,6 @@ struct BatchScript {
 struct ExecutionTotals {
     double CopiedBytes = 0;
     int CopiedFiles = 0;
-};
-
-// What the window shows of the job beyond its values; the engine sets it and
-// the window shows it when told that the state changed.
-enum class FilterTab { Main, Files, Dirs };
-struct DisplayState {
-    FilterTab shownFilterTab = FilterTab::Main;
-    PanelColour Colour = PanelColour::Idle;
 };
 
 // Copy count and byte total of the copy lines a preview added Enabled, and

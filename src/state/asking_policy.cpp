@@ -79,5 +79,5 @@ void AskingPolicy::NoteIfUnanswered(PromptDeadline deadline, bool closed, std::w
     app_.todo.Add(note, LineState::Disabled);
     AddReportLine(app_.report, app_.options, note);
     ++app_.outcome.UnattendedWarnings;
-    host_.ListChanged();
+    host_.Changed(kListPart);
 }

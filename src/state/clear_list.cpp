@@ -10,20 +10,19 @@ void ClearTodoList(ToDoList& list, ReportLog& report, RunFlags& flags, DisplaySt
     // The list of a running job stays when the user presses C meanwhile.
     if (!(StartsFreshReport(origin) && flags.BusyFlag)) {
         list.Clear();
-        host.ListChanged();
+        host.Changed(kListPart);
     }
-    host.SetReportAlert(false);
-    display.Colour = PanelColour::Idle;
-    host.SetPanelColour(PanelColour::Idle);
-    host.SetStatus(StatusPanel::First, kClearedStatusText);
+    ShowReportAlert(display, host, false);
+    ShowPanelColour(display, host, PanelColour::Idle);
+    ShowFirstPanel(display, host, kClearedStatusText);
     host.SetStatus(StatusPanel::Second, L"");
     host.SetProgress(0);
     flags.BreakFlag = false;
-    host.ShowListHint(true);
+    ShowListHint(display, host, true);
     host.ProcessMessages();
     if (StartsFreshReport(origin)) {
         report.Clear();
-        host.ReportChanged();
+        host.Changed(kReportPart);
     }
     // A moment for the cleared list to be seen before a preview that follows
     // at once fills it again.

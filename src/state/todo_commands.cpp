@@ -27,7 +27,7 @@ template <typename Change>
 void ForEachSelected(ToDoList& list, Host& host, Change change) {
     for (int i = 0; i < list.Count(); ++i)
         if (list.IsSelected(i)) change(list, i);
-    host.ListChanged();
+    host.Changed(kListPart);
 }
 
 void SetSelectedUnlessComment(ToDoList& list, Host& host, LineState state) {
@@ -45,7 +45,7 @@ void ForBlockOfFocusedLabel(ToDoList& list, Host& host, LineState labelState, Ch
     const int end = list.BlockEnd(label);
     for (int i = label + 1; i < end; ++i) change(list, i);
     list.SetState(label, labelState);
-    host.ListChanged();
+    host.Changed(kListPart);
 }
 
 void SetBlockUnlessComment(ToDoList& list, Host& host, LineState state) {
@@ -60,7 +60,7 @@ void SetAllOfFocusedKind(ToDoList& list, Host& host, LineState state) {
     const std::wstring kind = list.Get(focused).substr(0, 2);
     for (int i = 0; i < list.Count(); ++i)
         if (std::wstring_view(list.Get(i)).substr(0, 2) == kind) list.SetState(i, state);
-    host.ListChanged();
+    host.Changed(kListPart);
 }
 
 // The folder part of a path, with its trailing backslash.
@@ -70,9 +70,8 @@ std::wstring FolderWithBackslash(const std::wstring& path) { return AddTrailingB
 
 void ExplainAndSettleFocusedLine(ToDoList& list, ReportLog& report, const ProgramOptions& options, DisplayState& display,
                      Host& host) {
-    display.Colour = PanelColour::Idle;
-    host.SetPanelColour(PanelColour::Idle);
-    host.ShowListHint(false);
+    ShowPanelColour(display, host, PanelColour::Idle);
+    ShowListHint(display, host, false);
     const int i = list.FocusedIndex();
     if (i < 0) {
         list.ClearIconHit();
@@ -97,9 +96,9 @@ void ExplainAndSettleFocusedLine(ToDoList& list, ReportLog& report, const Progra
         }
     }
 
-    host.SetStatus(StatusPanel::First, std::to_wstring(i + 1) + L": " + LineDescription(line));
+    ShowFirstPanel(display, host, std::to_wstring(i + 1) + L": " + LineDescription(line));
     host.SetStatus(StatusPanel::Second, type == kTypeComment ? std::wstring() : L">> " + ResolveLinePathReportingFailure(list, report, options, line, i, Side::Right));
-    host.ListChanged();
+    host.Changed(kListPart);
     list.ClearIconHit();
 }
 
@@ -144,9 +143,10 @@ void OpenLeftFile(const ToDoList& list, ReportLog& report, const ProgramOptions&
     OpenWithShell(ResolveLinePathReportingFailure(list, report, options, list.Get(i), i, Side::Left));
 }
 
-std::wstring ExploreFolder(const ToDoList& list, ReportLog& report, const ProgramOptions& options, Host& host, Side side) {
+std::wstring ExploreFolder(const ToDoList& list, ReportLog& report, const ProgramOptions& options,
+                           const DisplayState& display, Side side) {
     const int i = list.FocusedIndex();
-    if (i < 0 || list.Empty()) return host.PaneFolder(side);
+    if (i < 0 || list.Empty()) return display.PaneFolder(side);
     const std::wstring& line = list.Get(i);
     const auto path = [&] { return ResolveLinePathReportingFailure(list, report, options, line, i, side); };
     switch (LineType(line)) {
@@ -156,15 +156,17 @@ std::wstring ExploreFolder(const ToDoList& list, ReportLog& report, const Progra
         // resolves in is the block's left folder.
         case kTypeDeleteFile:
         case kTypeDeleteDir:
-            return side == Side::Left ? FolderWithBackslash(path()) : host.PaneFolder(side);
-        default: return host.PaneFolder(side);
+            return side == Side::Left ? FolderWithBackslash(path()) : display.PaneFolder(side);
+        default: return display.PaneFolder(side);
     }
 }
 
-void ExploreLeftFolder(const ToDoList& list, ReportLog& report, const ProgramOptions& options, Host& host) {
-    RunProgram(host, L"EXPLORER.EXE", L"/n,/e," + ExploreFolder(list, report, options, host, Side::Left));
+void ExploreLeftFolder(const ToDoList& list, ReportLog& report, const ProgramOptions& options,
+                       const DisplayState& display, Host& host) {
+    RunProgram(host, L"EXPLORER.EXE", L"/n,/e," + ExploreFolder(list, report, options, display, Side::Left));
 }
 
-void ExploreRightFolder(const ToDoList& list, ReportLog& report, const ProgramOptions& options, Host& host) {
-    RunProgram(host, L"EXPLORER.EXE", L"/n,/e," + ExploreFolder(list, report, options, host, Side::Right));
+void ExploreRightFolder(const ToDoList& list, ReportLog& report, const ProgramOptions& options,
+                        const DisplayState& display, Host& host) {
+    RunProgram(host, L"EXPLORER.EXE", L"/n,/e," + ExploreFolder(list, report, options, display, Side::Right));
 }

@@ -36,7 +36,10 @@ void ShowFileProperties(const ToDoList& list, ReportLog& report, const ProgramOp
 void OpenLeftFile(const ToDoList& list, ReportLog& report, const ProgramOptions& options);
 
 // The folder that "Explore Left/Right Directory" opens for the focused line.
-[[nodiscard]] std::wstring ExploreFolder(const ToDoList& list, ReportLog& report, const ProgramOptions& options, Host& host,
-                                       Side side);
-void ExploreLeftFolder(const ToDoList& list, ReportLog& report, const ProgramOptions& options, Host& host);
-void ExploreRightFolder(const ToDoList& list, ReportLog& report, const ProgramOptions& options, Host& host);
+// Without a line, or for a line that names no folder on that side: the pane's folder.
+[[nodiscard]] std::wstring ExploreFolder(const ToDoList& list, ReportLog& report, const ProgramOptions& options,
+                                       const DisplayState& display, Side side);
+void ExploreLeftFolder(const ToDoList& list, ReportLog& report, const ProgramOptions& options,
+                       const DisplayState& display, Host& host);
+void ExploreRightFolder(const ToDoList& list, ReportLog& report, const ProgramOptions& options,
+                        const DisplayState& display, Host& host);

@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "system/side.h"
 
 // Answers of the message boxes and choice dialogs (the system's button ids,
 // plus All = 8 and NoToAll = 9 of the choice dialogs).
@@ -54,13 +53,24 @@ enum ChoiceButton : unsigned {
     kButtonNoToAll = 1u << 8,
 };
 
-// Colour code of the to-do panel's frame.
-enum class PanelColour { Idle, Listed, Alert, Done };
-
 enum class StatusPanel { First, Second };
 
-// Pages of the main window's page area, in tab order.
-enum class Page { SimpleBack, SimpleSync, Manual, Batch, Options, Report, Help, Test };
+// The parts of what the window shows that a Changed notice names, as a bit
+// set. The engine keeps them in the state (DisplayState and the data beside
+// it); the window draws them again on the notice and never is read back.
+enum DisplayPart : unsigned {
+    kListPart = 1u << 0,         // the to-do list (and the line to show)
+    kReportPart = 1u << 1,       // the report's lines
+    kControlsPart = 1u << 2,     // job settings, options, batch script: the controls
+    kPanelColourPart = 1u << 3,  // the to-do panel's frame colour
+    kPagePart = 1u << 4,         // the page to bring to the front
+    kReportAlertPart = 1u << 5,  // the report pane's alert background
+    kListHintPart = 1u << 6,     // the to-do list's hint
+    kTabsPart = 1u << 7,         // which page tabs show
+    kPanesPart = 1u << 8,        // the directory panes read their folders again
+    kWindowPart = 1u << 9,       // minimise the application, close the main window
+};
+using DisplayParts = unsigned;
 
 // A prompt of an unattended run that nobody answers closes itself after
 // `seconds` with `answer`, the answer that does not go ahead with anything
@@ -152,79 +162,23 @@ public:
     // nullopt on Cancel.
     virtual std::optional<std::wstring> AskInput(const InputQuestion& question) = 0;
 
-    // The wait window. A host that shows windows shows none at QuietLevel 2.
+    // Progress: the wait window (a host that shows windows shows none at
+    // QuietLevel 2), the status bar's panels, the percent bar, the caption,
+    // the busy cursor, and a moment for a person to see what the window shows
+    // now before the operation goes on (nothing when nobody can see it: a
+    // minimised or hidden window, no window at all).
     virtual void ShowWait(std::wstring_view text) = 0;
     virtual bool CloseWait() = 0;
-
-    // Display of progress and state.
     virtual void SetStatus(StatusPanel panel, std::wstring_view text) = 0;
     virtual void SetProgress(int percent) = 0;
-    virtual void SetPanelColour(PanelColour colour) = 0;
     virtual void SetCaption(std::wstring_view caption) = 0;
     virtual void SetBusyCursor(bool busy) = 0;
-    virtual void ShowPage(Page page) = 0;
-    // The to-do list or the report changed: redraw them (and scroll the list
-    // so that line `visibleLine` shows, when given).
-    virtual void ListChanged(int visibleLine = -1) = 0;
-    virtual void ReportChanged() = 0;
-    // Report pane background: the Alert colour after a run with errors, the
-    // window colour again when the list is cleared.
-    virtual void SetReportAlert(bool alert) = 0;
-    // The to-do list's hint: shown again by Clear, hidden by a line click.
-    virtual void ShowListHint(bool shown) = 0;
-    // The job settings, options or batch script changed under the window:
-    // show them in the controls again.
-    virtual void StateChanged() = 0;
-    // Folder of a directory pane.
-    virtual std::wstring PaneFolder(Side side) = 0;
-    // Both directory panes read their folders again (after a folder was made).
-    virtual void RefreshPanes() = 0;
-    // The text a status bar panel shows now (a batch pass reports the summary
-    // that its last preview or execution left in the first panel).
-    virtual std::wstring StatusText(StatusPanel panel) = 0;
-    // Makes the Report page's tab visible (it is hidden without Make Report).
-    virtual void ShowReportTab() = 0;
-    // Minimises the application (an unattended run works out of sight).
-    virtual void MinimizeApplication() = 0;
-    // Asks the main window to close, as its close box would (the end of an
-    // unattended run).
-    virtual void CloseMainWindow() = 0;
+    virtual void PauseForViewer(unsigned milliseconds) = 0;
+
+    // The named parts of the state changed (DisplayPart bits): show them.
+    virtual void Changed(DisplayParts parts) = 0;
 
     // Lets pending window messages run; the only place Esc can raise a
     // BreakRequest. Returns whether a break is asked for (BreakFlag).
     virtual bool ProcessMessages() = 0;
-    // A moment for a person to see what the window shows now, before the
-    // operation goes on; nothing when nobody can see it (a minimised or
-    // hidden window, no window at all).
-    virtual void PauseForViewer(unsigned milliseconds) = 0;
-};
-
-// A host that sees nothing and answers nothing (Cancel, no input): the base
-// of the scripted host of the tests and of the benchmarks' host, which
-// override what they need.
-class NullHost : public Host {
-public:
-    int Ask(const Question&) override { return kAnswerCancel; }
-    std::optional<std::wstring> AskInput(const InputQuestion&) override { return std::nullopt; }
-    void ShowWait(std::wstring_view) override {}
-    bool CloseWait() override { return false; }
-    void SetStatus(StatusPanel, std::wstring_view) override {}
-    void SetProgress(int) override {}
-    void SetPanelColour(PanelColour) override {}
-    void SetCaption(std::wstring_view) override {}
-    void SetBusyCursor(bool) override {}
-    void ShowPage(Page) override {}
-    void ListChanged(int) override {}
-    void ReportChanged() override {}
-    void SetReportAlert(bool) override {}
-    void ShowListHint(bool) override {}
-    void StateChanged() override {}
-    std::wstring PaneFolder(Side) override { return {}; }
-    void RefreshPanes() override {}
-    std::wstring StatusText(StatusPanel) override { return {}; }
-    void ShowReportTab() override {}
-    void MinimizeApplication() override {}
-    void CloseMainWindow() override {}
-    bool ProcessMessages() override { return false; }
-    void PauseForViewer(unsigned) override {}
 };

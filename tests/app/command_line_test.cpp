@@ -70,11 +70,11 @@ TEST(CommandLine, ApplyingTheFirstArgument) {
         SCOPED_TRACE(c.argument);
         s.Reset(L"Fendra.ini");
         s.app.environment.DefaultBatchFile = L"unchanged.bal";
-        s.shell.leftPaneFolder = L"unchanged";
-        ApplyFirstArgument(s.app.batch, s.app.environment, s.shell, c.argument);
+        s.app.display.leftPaneFolder = L"unchanged";
+        ApplyFirstArgument(s.app.batch, s.app.environment, s.app.display, s.shell, c.argument);
         EXPECT_EQ(s.app.environment.DefaultBatchFile, c.batchFile.empty() ? L"unchanged.bal" : c.batchFile);
         EXPECT_EQ(s.app.environment.DataFolder, c.dataFolder);
-        EXPECT_EQ(s.shell.leftPaneFolder, c.leftPane.empty() ? L"unchanged" : c.leftPane);
+        EXPECT_EQ(s.app.display.leftPaneFolder, c.leftPane.empty() ? L"unchanged" : c.leftPane);
         EXPECT_EQ(s.shell.folderFromCommandLine, !c.leftPane.empty());
         if (c.batchLine) {
             ASSERT_EQ(s.app.batch.lines.size(), 1u);
@@ -91,7 +91,7 @@ TEST(CommandLine, AFolderArgumentWinsOverLastDir) {
     s.tree.MakeDir(L"last");
     const std::wstring last = s.tree.Path(L"last");
     s.tree.WriteFile(L"Fendra.ini", "[Fendra]\r\nLastDir=" + std::string(last.begin(), last.end()) + "\r\n");
-    ApplyFirstArgument(s.app.batch, s.app.environment, s.shell, s.tree.Path(L"from-arg\\file.txt"));
+    ApplyFirstArgument(s.app.batch, s.app.environment, s.app.display, s.shell, s.tree.Path(L"from-arg\\file.txt"));
     ReadSettings(s.app, s.shell, s.host, kMetrics);
-    EXPECT_EQ(s.shell.leftPaneFolder, s.tree.Path(L"from-arg"));
+    EXPECT_EQ(s.app.display.leftPaneFolder, s.tree.Path(L"from-arg"));
 }

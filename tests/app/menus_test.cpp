@@ -29,7 +29,7 @@ protected:
         app.todo.Add(L"+ a.txt\t >> a.txt", LineState::Enabled);
         app.todo.Add(L"+-b.txt\t >> ", LineState::Enabled);
         app.todo.Add(L"+ c.txt\t >> c.txt", LineState::Enabled);
-        window.ListChanged(-1);
+        window.Changed(kListPart);
         window.ProcessMessages();
     }
     int RowHeight() const { return static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0)); }
@@ -173,7 +173,7 @@ TEST_F(TodoMenuTest, DeleteCommandsDeleteTheFilesOfTheSelectedLines) {
     app.todo.Clear();
     app.todo.Add(L"=[" + tree.Path(L"left") + L"\t >> " + tree.Path(L"right"), LineState::Enabled);
     app.todo.Add(L"+ a.txt\t >> a.txt", LineState::Enabled);
-    window.ListChanged(-1);
+    window.Changed(kListPart);
     app.todo.SetSelected(1, true);
     g_promptText.clear();
     const UINT_PTR timer = SetTimer(nullptr, 0, 100, &AnswerYesLater);

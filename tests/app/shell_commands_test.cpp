@@ -219,7 +219,7 @@ TEST(SystemFolders, ReplaceTheReportWithOneEntryWhateverMakeReportSays) {
     s.app.options.AltLook = Look::SystemFont;
     s.app.environment.DefaultBackupDir = L"T:\\Backup";
     s.app.report.lines = {L"ERROR old"};
-    ShowSystemFolders(s.app.environment, s.app.options, s.app.report, s.host);
+    ShowSystemFolders(s.app.environment, s.app.options, s.app.report, s.app.display, s.host);
     ASSERT_EQ(s.app.report.lines.size(), 1u);
     const std::wstring& entry = s.app.report.lines[0];
     std::vector<std::wstring> lines;
@@ -251,7 +251,7 @@ TEST(DefaultBackupLocation, MakesTheFolderShowsItAndSavesOnlyWhenAsked) {
         const std::wstring chosen = s.tree.Path(L"new\\backup");
         std::wstring askedPrompt, askedStart;
         s.host.answers = {c.answer};
-        const bool set = SetDefaultBackupLocation(s.app.environment, s.app.job, s.app.options, s.shell, s.host, [&](std::wstring_view prompt, std::wstring_view start) {
+        const bool set = SetDefaultBackupLocation(s.app.environment, s.app.job, s.app.options, s.app.display, s.shell, s.host, [&](std::wstring_view prompt, std::wstring_view start) {
             askedPrompt = prompt;
             askedStart = start;
             return std::optional<std::wstring>(L"  " + chosen + L" ");
@@ -261,7 +261,7 @@ TEST(DefaultBackupLocation, MakesTheFolderShowsItAndSavesOnlyWhenAsked) {
         EXPECT_EQ(askedStart, L"C:\\old");
         EXPECT_TRUE(IsDirectory(chosen));
         EXPECT_EQ(s.app.environment.DefaultBackupDir, chosen);
-        EXPECT_EQ(s.shell.rightPaneFolder, chosen);
+        EXPECT_EQ(s.app.display.rightPaneFolder, chosen);
         EXPECT_EQ(s.shell.simple.backTarget, chosen);
         EXPECT_EQ(s.host.PromptTexts(ScriptedHost::Prompt::Question), std::vector<std::wstring>{L"Save options ?"});
         wchar_t stored[512] = {};
@@ -285,10 +285,10 @@ TEST(DefaultBackupLocation, CancelRelativeAndUncreatableFoldersChangeNothingOnDi
         SCOPED_TRACE(c.chosen.value_or(L"(cancel)"));
         StateInTree s;
         s.app.environment.DefaultBackupDir = L"C:\\old";
-        EXPECT_FALSE(SetDefaultBackupLocation(s.app.environment, s.app.job, s.app.options, s.shell, s.host, [&](auto, auto) { return c.chosen; }));
+        EXPECT_FALSE(SetDefaultBackupLocation(s.app.environment, s.app.job, s.app.options, s.app.display, s.shell, s.host, [&](auto, auto) { return c.chosen; }));
         EXPECT_EQ(s.host.PromptTexts(ScriptedHost::Prompt::Error),
                   c.told ? std::vector<std::wstring>{L"Unable to create directory"} : std::vector<std::wstring>{});
-        EXPECT_EQ(s.shell.rightPaneFolder, L"");
+        EXPECT_EQ(s.app.display.rightPaneFolder, L"");
         EXPECT_FALSE(FileExists(s.app.environment.SettingsFile));
     }
 }

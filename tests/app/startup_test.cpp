@@ -56,7 +56,7 @@ TEST(PrepareStartState, DerivesThePathsFromTheDataFolder) {
     exe.WriteFile(L"Maintain\\daily.bal", "x");
     AppState app;
     ShellState shell;
-    PrepareStartState(app.environment, app.job, shell, exe.Root() + L"\\");
+    PrepareStartState(app.environment, app.job, app.display, exe.Root() + L"\\");
 
     EXPECT_EQ(app.environment.ExeFolder, exe.Root());
     EXPECT_EQ(app.environment.DataFolder, exe.Root() + L"\\Maintain");
@@ -74,7 +74,7 @@ TEST(PrepareStartState, DerivesThePathsFromTheDataFolder) {
 
     // A program at a drive root: the root's backslash goes too.
     AppState atRoot;
-    PrepareStartState(atRoot.environment, atRoot.job, shell, L"T:\\");
+    PrepareStartState(atRoot.environment, atRoot.job, atRoot.display, L"T:\\");
     EXPECT_EQ(atRoot.environment.ExeFolder, L"T:");
     EXPECT_EQ(atRoot.environment.SettingsFile, L"T:\\Fendra.ini");
 }
@@ -101,7 +101,7 @@ TEST(ApplyStartSettings, ResetsTheRunAndChoosesTheStartPage) {
         AppState app;
         ShellState shell;
         ScriptedHost host{app};
-        PrepareStartState(app.environment, app.job, shell, exe.Root());
+        PrepareStartState(app.environment, app.job, app.display, exe.Root());
         shell.arguments = c.arguments;
         app.flags.BusyFlag = true;
         app.flags.BreakFlag = true;
@@ -126,11 +126,11 @@ TEST(ApplyStartSettings, ResetsTheRunAndChoosesTheStartPage) {
         // "c:\Backup" does not exist here: the program drive's backup folder.
         EXPECT_EQ(app.environment.DefaultBackupDir, L"T:\\backup");
         EXPECT_EQ(shell.simple.backTarget, L"T:\\backup");
-        EXPECT_EQ(app.job.SourceDir, shell.leftPaneFolder);
-        EXPECT_EQ(app.job.TargetDir, shell.rightPaneFolder);
+        EXPECT_EQ(app.job.SourceDir, app.display.leftPaneFolder);
+        EXPECT_EQ(app.job.TargetDir, app.display.rightPaneFolder);
         // The removable test drive R: is ready: the same path on it.
         EXPECT_EQ(app.environment.RemovableDrive, L'r');
-        EXPECT_EQ(shell.simple.syncTarget, L"R" + shell.leftPaneFolder.substr(1));
+        EXPECT_EQ(shell.simple.syncTarget, L"R" + app.display.leftPaneFolder.substr(1));
         EXPECT_TRUE(host.PromptTexts(ScriptedHost::Prompt::Error).empty());
     }
 }
@@ -142,7 +142,7 @@ TEST(ApplyStartSettings, AMissingDataFolderIsReportedInABoxOrInTheUnattendedRepo
         ShellState shell;
         ScriptedHost host{app};
         TestTree exe;
-        PrepareStartState(app.environment, app.job, shell, exe.Root());
+        PrepareStartState(app.environment, app.job, app.display, exe.Root());
         app.environment.DataFolder = exe.Path(L"vanished");
         if (unattended) shell.arguments = {L"", L"/Rs"};
         ApplyStartSettings(app, shell, host, kMetrics);
@@ -186,7 +186,7 @@ TEST(ApplyStartSettings, AnUnattendedStartOffersTheSyncTargetOnlyLater) {
     AppState app;
     ShellState shell;
     ScriptedHost host{app};
-    PrepareStartState(app.environment, app.job, shell, exe.Root());
+    PrepareStartState(app.environment, app.job, app.display, exe.Root());
     shell.arguments = {exe.Path(L"job.bal"), L"/Rs"};
     app.environment.RemovableDrive = L's';  // from an earlier run: forgotten
     ApplyStartSettings(app, shell, host, kMetrics);
@@ -290,11 +290,11 @@ TEST(ApplyStartSettings, ProposesTheDocumentsAsSourceAndNeverTheProgramFolderAsT
         AppState app;
         ShellState shell;
         ScriptedHost host{app};
-        PrepareStartState(app.environment, app.job, shell, exe.Root());
+        PrepareStartState(app.environment, app.job, app.display, exe.Root());
         ApplyStartSettings(app, shell, host, kMetrics);
         SetCurrentDirectoryW(L"C:\\");
-        EXPECT_EQ(shell.leftPaneFolder, c.left);
-        EXPECT_EQ(shell.rightPaneFolder, c.right);
+        EXPECT_EQ(app.display.leftPaneFolder, c.left);
+        EXPECT_EQ(app.display.rightPaneFolder, c.right);
         EXPECT_EQ(app.job.SourceDir, c.left);
         EXPECT_EQ(app.job.TargetDir, c.right);
         EXPECT_EQ(shell.simple.backSource, c.left);

@@ -201,7 +201,7 @@ TEST_F(MainWindowTest, ThePanelFrameShowsTheListState) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.colour) * 10 + c.altLook);
         window.State().options.AltLook = static_cast<Look>(c.altLook);
-        window.SetPanelColour(c.colour);
+        ShowPanelColour(window.State().display, window, c.colour);
         EXPECT_EQ(window.State().display.Colour, c.colour);
         EXPECT_EQ(frameColour(), c.expected);
     }
@@ -234,7 +234,7 @@ TEST_F(MainWindowTest, StatusAndProgressAreShownAtAReadersPaceAndTheLastWordAlwa
     }
     window.State().flags.BusyFlag = false;
     // The engine reads back what it last said at once, whatever is shown.
-    EXPECT_EQ(window.StatusText(StatusPanel::First), L"file 2000");
+    EXPECT_EQ(window.StatusTextForTesting(StatusPanel::First), L"file 2000");
     EXPECT_LT(texts, 200) << "the status bar is given every text";
     EXPECT_TRUE(PumpUntil([&] { return StatusPanelText(status, 0) == L"file 2000"; }));
     EXPECT_EQ(SendMessageW(progress, PBM_GETPOS, 0, 0), 100);
@@ -268,7 +268,7 @@ TEST_F(MainWindowTest, AMinimisedWindowShowsNothingUntilItIsRestored) {
 TEST_F(MainWindowTest, TheSplitterSetsTheBatchHeightButNeverBelowTheStandardPage) {
     HWND list = Child(L"ListBox");
     ASSERT_TRUE(list);
-    window.ShowPage(Page::Batch);
+    ShowPage(window.State().display, window, Page::Batch);
     auto panelTop = [&] {
         RECT r{};
         GetWindowRect(list, &r);
@@ -342,8 +342,8 @@ TEST_F(MainWindowTest, AMinimisedWindowBuildsTheShownPageOnlyWhenRestored) {
     ShowWindow(window.Handle(), SW_MINIMIZE);
     ASSERT_TRUE(IsIconic(window.Handle()));
     window.State().report.lines = {L"a line of the report"};
-    window.ShowReportTab();
-    window.ShowPage(Page::Report);
+    ShowReportTab(window.State().display, window);
+    ShowPage(window.State().display, window, Page::Report);
     EXPECT_EQ(window.ShownPage(), Page::Report);
     EXPECT_FALSE(window.BuiltPage(Page::Report));
     EXPECT_FALSE(IsWindowVisible(window.PageOf(Page::SimpleBack).Handle())) << "the page shown before is hidden";
@@ -381,10 +381,10 @@ TEST(MainWindowUnattended, StartsMinimisedWithoutControlsAndShowsTheStateWhenRes
         window.SetStatus(StatusPanel::Second, L"second panel");
         window.SetProgress(40);
         for (const wchar_t* line : {L"#one", L"#two", L"#three"}) window.State().todo.Add(line);
-        window.ListChanged(-1);
+        window.Changed(kListPart);
         window.State().report.lines = {L"#-WARNING: a line of the report"};
-        window.ShowReportTab();
-        window.ShowPage(Page::Report);
+        ShowReportTab(window.State().display, window);
+        ShowPage(window.State().display, window, Page::Report);
         EXPECT_FALSE(FindWindowExW(window.Handle(), nullptr, nullptr, nullptr)) << "still none";
         EXPECT_TRUE(window.Shell().simple.syncTarget.empty()) << "no drive asked for a page nobody sees";
         for (int i = 0; i < kPageCount; ++i) EXPECT_FALSE(window.BuiltPage(static_cast<Page>(i))) << i;
@@ -462,7 +462,7 @@ TEST_F(MainWindowTest, StateOfPagesNotBuiltSurvivesTheRoundTripsAndTheSave) {
     const std::vector<std::wstring> script = app.batch.lines;
     for (int round = 0; round < 2; ++round) {
         window.ControlsToState();
-        window.StateChanged();
+        window.Changed(kControlsPart);
     }
     EXPECT_EQ(app.job, job);
     EXPECT_EQ(app.options, options);
@@ -473,7 +473,7 @@ TEST_F(MainWindowTest, StateOfPagesNotBuiltSurvivesTheRoundTripsAndTheSave) {
     // Save Options writes the state's values (as the Options page's button
     // does after reading the controls).
     window.ControlsToState();
-    ASSERT_TRUE(SaveOptions(app.options, app.environment, window.Shell(), window, SaveOrigin::SaveOptionsButton));
+    ASSERT_TRUE(SaveOptions(app.options, app.environment, app.display, window.Shell(), window, SaveOrigin::SaveOptionsButton));
     AppState next;
     ShellState shell;
     ScriptedHost host{next};
@@ -491,9 +491,9 @@ TEST_F(MainWindowTest, StateOfPagesNotBuiltSurvivesTheRoundTripsAndTheSave) {
 TEST_F(MainWindowTest, APageBuiltLateShowsTheStateOfNow) {
     AppState& app = window.State();
     SetStateOfEveryPage(app);
-    window.ReportChanged();
-    window.SetReportAlert(true);
-    window.StateChanged();
+    window.Changed(kReportPart);
+    ShowReportAlert(window.State().display, window, true);
+    window.Changed(kControlsPart);
     ASSERT_FALSE(window.BuiltPage(Page::Options));
 
     window.SelectPage(Page::Options);
@@ -528,7 +528,7 @@ TEST_F(MainWindowTest, APageBuiltLateShowsTheStateOfNow) {
     EXPECT_TRUE(IsChecked(manual.Find(ControlId::KeepOldVersion)));
     EXPECT_TRUE(IsChecked(manual.Find(static_cast<ControlId>(Id(ControlId::ModeFirst) + 3))));
     EXPECT_EQ(ControlText(manual.Find(ControlId::DirectionLabel)), L"Src. 1 <> Src. 2");
-    EXPECT_EQ(manual.PaneForTesting(Side::Left).Folder(), window.Shell().leftPaneFolder);
+    EXPECT_EQ(manual.PaneForTesting(Side::Left).Folder(), window.State().display.leftPaneFolder);
     EXPECT_GT(SendMessageW(manual.Pane(Side::Left), LB_GETCOUNT, 0, 0), 0);
 
     TestPage& test = window.Test();

@@ -15,16 +15,6 @@
 
 namespace {
 
-class CommandHost : public ScriptedHost {
-public:
-    using ScriptedHost::ScriptedHost;
-    std::wstring StatusText(StatusPanel panel) override { return status[panel == StatusPanel::First ? 0 : 1]; }
-    void MinimizeApplication() override { minimized = true; }
-    void CloseMainWindow() override { closed = true; }
-    bool minimized = false;
-    bool closed = false;
-};
-
 class BatchCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -43,7 +33,7 @@ protected:
 
     TestTree tree;
     AppState app;
-    CommandHost host{app};
+    ScriptedHost host{app};
 };
 
 TEST_F(BatchCommandsTest, NewLoadSaveAndTheCurrentFile) {
@@ -191,8 +181,8 @@ TEST_F(BatchCommandsTest, UnattendedRunSavesTheReportAndSetsTheExitCode) {
     app.options.MakeReport = true;
     app.batch.lines = {Job(L"/u"), L"c:\\*.* > q:\\nowhere /u"};
     ASSERT_TRUE(RunSecondArgument(app, host, L"/Rs"));
-    EXPECT_TRUE(host.minimized);
-    EXPECT_TRUE(host.closed);
+    EXPECT_TRUE(app.display.minimiseRequested);
+    EXPECT_TRUE(app.display.closeRequested);
     EXPECT_TRUE(host.prompts.empty());
     EXPECT_EQ(app.flags.QuietLevel, 2);
     EXPECT_TRUE(tree.Exists(L"dst\\a.txt"));
@@ -207,10 +197,10 @@ TEST_F(BatchCommandsTest, UnattendedRunSavesTheReportAndSetsTheExitCode) {
     };
     for (const Case c : {Case{L"/L", false}, Case{L"/rs", false}, Case{L"/Rx", true}, Case{L"", false}}) {
         SCOPED_TRACE(c.argument);
-        host.closed = false;
+        app.display.closeRequested = false;
         tree.WriteFile(L"data\\Fendra.txt", "old");
         EXPECT_EQ(RunSecondArgument(app, host, c.argument), c.runs);
-        EXPECT_EQ(host.closed, c.runs);
+        EXPECT_EQ(app.display.closeRequested, c.runs);
         EXPECT_EQ(tree.ReadFile(L"data\\Fendra.txt"), "old");  // only "s" saves
     }
     app.batch.lines.clear();

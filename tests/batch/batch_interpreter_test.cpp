@@ -15,14 +15,6 @@
 
 namespace {
 
-class PassHost : public ScriptedHost {
-public:
-    using ScriptedHost::ScriptedHost;
-    std::wstring StatusText(StatusPanel panel) override { return status[panel == StatusPanel::First ? 0 : 1]; }
-    void ShowReportTab() override { reportTabShown = true; }
-    bool reportTabShown = false;
-};
-
 class BatchPassTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -65,7 +57,7 @@ protected:
 
     TestTree tree;
     AppState app;
-    PassHost host{app};
+    ScriptedHost host{app};
 };
 
 TEST_F(BatchPassTest, EmptyScriptAndCommentsOnly) {
@@ -80,6 +72,27 @@ TEST_F(BatchPassTest, EmptyScriptAndCommentsOnly) {
     ASSERT_FALSE(app.report.lines.empty());
     EXPECT_EQ(app.report.lines.back().rfind(L"#=", 0), 0u);
     EXPECT_FALSE(app.flags.BusyFlag);
+}
+
+// The pass's record ends with the summary that its last line's preview (a
+// list) or execution (a run) showed.
+TEST_F(BatchPassTest, TheReportEndsWithTheSummaryOfTheLastLine) {
+    app.options.MakeReport = true;  // "#=" lines are kept only then
+    Script({L"{root}\\src\\*.* > {root}\\dst /us"});
+    host.answers = {kAnswerNo};  // create the target later
+    RunBatch(app, host, BatchMode::List);
+    ASSERT_FALSE(app.report.lines.empty());
+    const std::wstring listed = app.report.lines.back();
+    EXPECT_TRUE(listed.starts_with(L"#=") && listed.find(L"  Lines, Copy: 2,  Bytes: 9") != std::wstring::npos &&
+                listed.ends_with(L", Now [Execute]"))
+        << std::string(listed.begin(), listed.end());
+
+    host.answers = {kAnswerNo};
+    RunBatch(app, host, BatchMode::Run);
+    const std::wstring run = app.report.lines.back();
+    EXPECT_TRUE(run.starts_with(L"#=") && run.find(L" Lines, Copy: 2, Bytes: 9, Time: ") != std::wstring::npos &&
+                run.ends_with(L", Esc=BREAK"))
+        << std::string(run.begin(), run.end());
 }
 
 TEST_F(BatchPassTest, RunCopiesLineByLineAndListOnlyPreviews) {
@@ -335,7 +348,7 @@ TEST_F(BatchPassTest, ListWithWarningsEndsWithTheWarningNote) {
     Script({L"|NOSUCHNAME|\\x\\*.* > {root}\\out /u", L"{root}\\src2\\*.* > {root}\\src /u"});
     RunBatch(app, host, BatchMode::List);
     EXPECT_EQ(app.todo.Get(app.todo.Count() - 1), kThereAreWarnings);
-    EXPECT_TRUE(host.reportTabShown);
+    EXPECT_TRUE(app.display.reportTabShown);
 }
 
 TEST_F(BatchPassTest, ReverseAndReplacementDirectivesApplyToLaterLines) {

@@ -325,7 +325,7 @@ TEST_F(WindowTest, TheSimplePagesChooseButtonsPutTheChosenFolderIntoFieldAndPane
         ASSERT_EQ(DialogAnswerer::Seen().size(), 1u);
         EXPECT_NE(DialogAnswerer::Seen()[0].find(c.label), std::wstring::npos) << DialogAnswerer::Seen()[0];
         EXPECT_EQ(ControlText(field), data.Path(L"first"));
-        EXPECT_EQ(window->PaneFolder(c.side), data.Path(L"third"));
+        EXPECT_EQ(window->State().display.PaneFolder(c.side), data.Path(L"third"));
         App().todo.Add(L"# old list");
         {
             DialogAnswerer choose([&](HWND d) {
@@ -335,7 +335,7 @@ TEST_F(WindowTest, TheSimplePagesChooseButtonsPutTheChosenFolderIntoFieldAndPane
             Click(c.choose);
         }
         EXPECT_EQ(ControlText(field), data.Path(L"second"));
-        EXPECT_EQ(window->PaneFolder(c.side), data.Path(L"second"));
+        EXPECT_EQ(window->State().display.PaneFolder(c.side), data.Path(L"second"));
         EXPECT_EQ(App().todo.Count(), 0);
     }
 }
@@ -358,12 +358,12 @@ TEST_F(WindowTest, TheDriveBoxesOpenTheChosenDriveAndFollowThePanes) {
     EXPECT_LT(DriveEntry(left, L'Q'), 0) << "a letter without a drive is not listed";
 
     Choose(left, t);
-    EXPECT_EQ(window->PaneFolder(Side::Left).substr(0, 3), L"T:\\");
-    EXPECT_EQ(App().job.SourceDir, window->PaneFolder(Side::Left));
-    EXPECT_EQ(Status(0), window->PaneFolder(Side::Left));
+    EXPECT_EQ(window->State().display.PaneFolder(Side::Left).substr(0, 3), L"T:\\");
+    EXPECT_EQ(App().job.SourceDir, window->State().display.PaneFolder(Side::Left));
+    EXPECT_EQ(Status(0), window->State().display.PaneFolder(Side::Left));
     Choose(right, r);
-    EXPECT_EQ(window->PaneFolder(Side::Right).substr(0, 3), L"R:\\");
-    EXPECT_EQ(App().job.TargetDir, window->PaneFolder(Side::Right));
+    EXPECT_EQ(window->State().display.PaneFolder(Side::Right).substr(0, 3), L"R:\\");
+    EXPECT_EQ(App().job.TargetDir, window->State().display.PaneFolder(Side::Right));
     EXPECT_TRUE(DialogAnswerer::Seen().empty()) << "a ready drive asks nothing";
 
     // A folder opened in the pane chooses its drive in the box.

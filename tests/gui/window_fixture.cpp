@@ -434,7 +434,7 @@ std::wstring WindowTest::HintOf(HWND control) const {
 }
 
 std::wstring WindowTest::Status(int part) const {
-    return window->StatusText(part == 0 ? StatusPanel::First : StatusPanel::Second);
+    return window->StatusTextForTesting(part == 0 ? StatusPanel::First : StatusPanel::Second);
 }
 
 }  // namespace gui_test

@@ -170,7 +170,7 @@ TEST_F(WindowTest, ArrowKeysInAPaneOpenNoFolder) {
     ClickTab(Page::Manual);
     window->OpenPaneFolder(Side::Left, data.Path(L"src"));
     App().todo.Add(L"# a preview's list");
-    window->ListChanged(-1);
+    window->Changed(kListPart);
     HWND left = Control(ControlId::PaneLeft);
     SetFocus(left);
     const LRESULT before = SendMessageW(left, LB_GETCURSEL, 0, 0);
@@ -178,17 +178,17 @@ TEST_F(WindowTest, ArrowKeysInAPaneOpenNoFolder) {
     Pump(100);
     const LRESULT moved = SendMessageW(left, LB_GETCURSEL, 0, 0);
     EXPECT_EQ(moved, before + 1);
-    EXPECT_EQ(window->PaneFolder(Side::Left), data.Path(L"src"));
+    EXPECT_EQ(window->State().display.PaneFolder(Side::Left), data.Path(L"src"));
     EXPECT_EQ(App().todo.Count(), 1);
     PostKey(left, VK_DOWN);
     PostKey(left, VK_UP);
     Pump(100);
-    EXPECT_EQ(window->PaneFolder(Side::Left), data.Path(L"src"));
+    EXPECT_EQ(window->State().display.PaneFolder(Side::Left), data.Path(L"src"));
     EXPECT_EQ(App().todo.Count(), 1);
 
     PostKey(left, VK_RETURN);
     Pump(100);
-    EXPECT_EQ(window->PaneFolder(Side::Left), data.Path(L"src\\alpha"));
+    EXPECT_EQ(window->State().display.PaneFolder(Side::Left), data.Path(L"src\\alpha"));
     EXPECT_EQ(App().todo.Count(), 0);
 }
 
@@ -204,7 +204,7 @@ TEST_F(WindowTest, DriveBoxesAreListedAtStartAndFallBackFromADriveNotReady) {
     EXPECT_GT(SendMessageW(right, CB_GETCOUNT, 0, 0), 1);
     for (Side side : {Side::Left, Side::Right}) {
         HWND box = side == Side::Left ? left : right;
-        const std::wstring folder = window->PaneFolder(side);
+        const std::wstring folder = window->State().display.PaneFolder(side);
         ASSERT_GE(folder.size(), 2u);
         EXPECT_EQ(SendMessageW(box, CB_GETCURSEL, 0, 0), DriveEntry(box, static_cast<wchar_t>(towupper(folder[0]))));
     }
@@ -222,7 +222,7 @@ TEST_F(WindowTest, DriveBoxesAreListedAtStartAndFallBackFromADriveNotReady) {
     EXPECT_NE(DialogAnswerer::Seen()[0].find(L"R:\\  drive not ready !"), std::wstring::npos)
         << DialogAnswerer::Seen()[0];
     const std::wstring programRoot = program.Root().substr(0, 3);
-    EXPECT_EQ(window->PaneFolder(Side::Right), programRoot);
+    EXPECT_EQ(window->State().display.PaneFolder(Side::Right), programRoot);
     EXPECT_EQ(App().job.TargetDir, programRoot);
     EXPECT_EQ(SendMessageW(right, CB_GETCURSEL, 0, 0), DriveEntry(right, static_cast<wchar_t>(towupper(programRoot[0]))));
 }

@@ -130,15 +130,15 @@ TEST_F(WindowTest, PanesOpenClickedFoldersSwapAndMakeFolders) {
     HWND left = Control(ControlId::PaneLeft);
     const int entries = static_cast<int>(SendMessageW(left, LB_GETCOUNT, 0, 0));
     ClickListEntry(left, entries - 1);
-    EXPECT_EQ(window->PaneFolder(Side::Left), data.Path(L"src\\alpha"));
+    EXPECT_EQ(window->State().display.PaneFolder(Side::Left), data.Path(L"src\\alpha"));
     EXPECT_EQ(App().job.SourceDir, data.Path(L"src\\alpha"));
     EXPECT_EQ(Status(0), data.Path(L"src\\alpha"));
     EXPECT_EQ(App().todo.Count(), 0);
     EXPECT_EQ(App().display.Colour, PanelColour::Idle);
 
     Click(CommandId::Swap);
-    EXPECT_EQ(window->PaneFolder(Side::Left), data.Path(L"dst"));
-    EXPECT_EQ(window->PaneFolder(Side::Right), data.Path(L"src\\alpha"));
+    EXPECT_EQ(window->State().display.PaneFolder(Side::Left), data.Path(L"dst"));
+    EXPECT_EQ(window->State().display.PaneFolder(Side::Right), data.Path(L"src\\alpha"));
     EXPECT_EQ(App().job.TargetDir, data.Path(L"src\\alpha"));
 
     // "mkDir >" proposes the left folder's name below the right folder.
@@ -149,7 +149,7 @@ TEST_F(WindowTest, PanesOpenClickedFoldersSwapAndMakeFolders) {
     ASSERT_EQ(DialogAnswerer::Seen().size(), 1u);
     EXPECT_EQ(DialogAnswerer::Seen()[0].rfind(L"Make new dir >|", 0), 0u) << DialogAnswerer::Seen()[0];
     EXPECT_TRUE(data.Exists(L"src\\alpha\\dst"));
-    EXPECT_EQ(window->PaneFolder(Side::Right), data.Path(L"src\\alpha\\dst"));
+    EXPECT_EQ(window->State().display.PaneFolder(Side::Right), data.Path(L"src\\alpha\\dst"));
 }
 
 TEST_F(WindowTest, DroppedFilesGoWhereTheyAreDroppedAndNotWhileBusy) {
@@ -160,15 +160,15 @@ TEST_F(WindowTest, DroppedFilesGoWhereTheyAreDroppedAndNotWhileBusy) {
     ClickTab(Page::Manual);
     // Several names: the last counts, and a file stands for its folder.
     Drop({data.Path(L"two"), data.Path(L"one\\file.txt")}, CentreOf(Control(ControlId::PaneLeft)));
-    EXPECT_EQ(window->PaneFolder(Side::Left), data.Path(L"one"));
+    EXPECT_EQ(window->State().display.PaneFolder(Side::Left), data.Path(L"one"));
     Drop({data.Path(L"two")}, CentreOf(Control(ControlId::PaneRight)));
-    EXPECT_EQ(window->PaneFolder(Side::Right), data.Path(L"two"));
+    EXPECT_EQ(window->State().display.PaneFolder(Side::Right), data.Path(L"two"));
     Drop({data.Path(L"three")}, CentreOf(Control(ControlId::ModeGroup)));
-    EXPECT_EQ(window->PaneFolder(Side::Left), data.Path(L"one"));
-    EXPECT_EQ(window->PaneFolder(Side::Right), data.Path(L"two"));
+    EXPECT_EQ(window->State().display.PaneFolder(Side::Left), data.Path(L"one"));
+    EXPECT_EQ(window->State().display.PaneFolder(Side::Right), data.Path(L"two"));
     App().flags.BusyFlag = true;
     Drop({data.Path(L"three")}, CentreOf(Control(ControlId::PaneLeft)));
-    EXPECT_EQ(window->PaneFolder(Side::Left), data.Path(L"one"));
+    EXPECT_EQ(window->State().display.PaneFolder(Side::Left), data.Path(L"one"));
     App().flags.BusyFlag = false;
 
     // The simple pages: above 130 pixels the source, from 130 on the target.
@@ -416,7 +416,7 @@ TEST_F(WindowTest, TheBrowseButtonOpensTheChooserOnThePanesFolder) {
         Click(CommandId::BrowseLeft);
     }
     EXPECT_EQ(DialogAnswerer::Seen().size(), 1u);
-    EXPECT_EQ(window->PaneFolder(Side::Left), data.Path(L"src\\deep"));
+    EXPECT_EQ(window->State().display.PaneFolder(Side::Left), data.Path(L"src\\deep"));
     EXPECT_EQ(App().job.SourceDir, data.Path(L"src\\deep"));
     {
         // OK at once takes the folder the chooser opened on: the pane's.
@@ -426,7 +426,7 @@ TEST_F(WindowTest, TheBrowseButtonOpensTheChooserOnThePanesFolder) {
     ASSERT_EQ(DialogAnswerer::Seen().size(), 2u);
     EXPECT_NE(DialogAnswerer::Seen()[1].find(L"Choose Source directory"), std::wstring::npos)
         << DialogAnswerer::Seen()[1];
-    EXPECT_EQ(window->PaneFolder(Side::Left), data.Path(L"src\\deep"));
+    EXPECT_EQ(window->State().display.PaneFolder(Side::Left), data.Path(L"src\\deep"));
     EXPECT_EQ(App().todo.Count(), 0);  // the list is cleared after a choice
     {
         DialogAnswerer other([this](HWND d) {
@@ -435,7 +435,7 @@ TEST_F(WindowTest, TheBrowseButtonOpensTheChooserOnThePanesFolder) {
         });
         Click(CommandId::BrowseLeft);
     }
-    EXPECT_EQ(window->PaneFolder(Side::Left), data.Path(L"src"));
+    EXPECT_EQ(window->State().display.PaneFolder(Side::Left), data.Path(L"src"));
     EXPECT_EQ(App().job.SourceDir, data.Path(L"src"));
 }
 

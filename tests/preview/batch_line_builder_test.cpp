@@ -128,7 +128,7 @@ TEST(BatchLineBuilder, ProgramFormRendersTheJob) {
         AppState app;
         ScriptedHost host{app};
         c.setUp(app);
-        EXPECT_EQ(BuildBatchLine(app.job, app.options, app.environment, host, Origin::Program), c.expected);
+        EXPECT_EQ(BuildBatchLine(app.job, app.options, app.environment, app.display, host, Origin::Program), c.expected);
     }
 }
 
@@ -140,7 +140,7 @@ TEST(BatchLineBuilder, ContradictorySwitchesAreWrittenAsNeitherAndSwitchedOff) {
     app.job.Subdirs = false;
     app.job.NewFilesOnly = app.job.ExistFilesOnly = true;
     app.job.NewDirsOnly = app.job.ExistDirsOnly = true;
-    EXPECT_EQ(BuildBatchLine(app.job, app.options, app.environment, host, Origin::Program), L"C:\\a\\*.* > D:\\a  /u");
+    EXPECT_EQ(BuildBatchLine(app.job, app.options, app.environment, app.display, host, Origin::Program), L"C:\\a\\*.* > D:\\a  /u");
     EXPECT_FALSE(app.job.NewFilesOnly || app.job.ExistFilesOnly || app.job.NewDirsOnly || app.job.ExistDirsOnly);
 }
 
@@ -216,9 +216,9 @@ TEST(BatchLineBuilder, TheJobHeaderGoesToTheListAndTheReport) {
 class AddToBatch : public testing::Test {
 protected:
     std::wstring Add(const std::wstring& left, const std::wstring& right) {
-        host.panes[0] = left;
-        host.panes[1] = right;
-        AddJobToBatch(app.job, app.options, app.environment, app.batch, host);
+        app.display.leftPaneFolder = left;
+        app.display.rightPaneFolder = right;
+        AddJobToBatch(app.job, app.options, app.environment, app.batch, app.display, host);
         return app.batch.lines.empty() ? std::wstring() : app.batch.lines.back();
     }
     AppState app;

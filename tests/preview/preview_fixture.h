@@ -16,7 +16,7 @@
 
 class PreviewFixture : public ::testing::Test {
 public:
-    PreviewFixture() : ctx(app.job, app.options, app.flags, app.pass, app.todo, app.report, app.phases, host) {
+    PreviewFixture() : ctx(app.job, app.options, app.flags, app.pass, app.todo, app.report, app.phases, app.display, host) {
         app.options.MakeReport = false;
     }
 

@@ -14,8 +14,8 @@ namespace {
 class PreviewRunTest : public PreviewFixture {
 public:
     PreviewRunTest() {
-        host.panes[0] = src.Root();
-        host.panes[1] = dst.Root();
+        app.display.leftPaneFolder = src.Root();
+        app.display.rightPaneFolder = dst.Root();
         app.job.SourceDir = src.Root();
         app.job.TargetDir = dst.Root();
         app.job.DateFrom = L"1/1/2020";
@@ -167,11 +167,11 @@ TEST_F(PreviewRunTest, MirrorWarnsWhenTheLastFoldersDiffer) {
     TestTree work(src.Path(L"Work")), backup(dst.Path(L"Backup")), sameName(dst.Path(L"WORK"));
     app.job.Mode = CopyMode::Mirror;
     const std::wstring warning = L"D #-WARNING: MIRRORING WILL DELETE SURPLUS TARGET DIRS AND FILES!";
-    host.panes[0] = work.Root();
-    host.panes[1] = backup.Root();
+    app.display.leftPaneFolder = work.Root();
+    app.display.rightPaneFolder = backup.Root();
     Manual();
     EXPECT_TRUE(HasLine(warning));
-    host.panes[1] = sameName.Root();
+    app.display.rightPaneFolder = sameName.Root();
     Manual();
     EXPECT_FALSE(HasLine(warning));
     EXPECT_TRUE(Questions().empty());
@@ -206,7 +206,7 @@ TEST_F(PreviewRunTest, TheSummaryCountsDeletionsToo) {
 TEST_F(PreviewRunTest, MirrorOntoADriveRootAsksUnlessQuiet) {
     src.WriteFile(L"a.txt", "x");
     app.job.Mode = CopyMode::Mirror;
-    host.panes[1] = L"T:\\";
+    app.display.rightPaneFolder = L"T:\\";
     host.answers = {kAnswerCancel};
     Manual();
     EXPECT_EQ(Questions(), std::vector<std::wstring>{L"MIRRORING WILL DELETE SURPLUS TARGET DIRS AND FILES IN: \r\n\r\nT:\\"});
@@ -365,8 +365,8 @@ TEST_F(PreviewRunTest, SwitchesThatDoNotFitTheModeAreOffAtTheWindowAndRefuseABat
             app.todo.Clear();
             app.report.Clear();
             app.pass.previewTotals = {};
-            host.panes[0] = src.Root();
-            host.panes[1] = dst.Root();
+            app.display.leftPaneFolder = src.Root();
+            app.display.rightPaneFolder = dst.Root();
             manual ? Manual() : Batch();
             const std::wstring warning =
                 c.name ? std::wstring(L"#-WARNING: ") + c.name + L" - not usable in this mode!" : L"";
@@ -494,7 +494,7 @@ TEST(WithSourcePath, KeepsTheWholeSourcePathBelowTheOtherSide) {
 }
 
 TEST_F(PreviewRunTest, SelfCopyBreaksAndShowsTheAlert) {
-    host.panes[1] = src.Root();
+    app.display.rightPaneFolder = src.Root();
     Manual();
     EXPECT_EQ(Errors(), std::vector<std::wstring>{L"File(s) cannot be copied to themselves!"});
     EXPECT_EQ(host.LastColour(), PanelColour::Alert);

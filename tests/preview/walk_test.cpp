@@ -307,7 +307,7 @@ TEST_F(WalkTest, ReadingAheadChangesNothingButTheSpeed) {
                 if (c.atCall) c.atCall(app, call);
             };
             EXPECT_TRUE(SetProcessAffinityMask(GetCurrentProcess(), mask));
-            WalkContext walkContext(app.job, app.options, app.flags, app.pass, app.todo, app.report, app.phases, host);
+            WalkContext walkContext(app.job, app.options, app.flags, app.pass, app.todo, app.report, app.phases, app.display, host);
             WalkDirectory(walkContext, src.Root(), dst.Root());
             EXPECT_TRUE(SetProcessAffinityMask(GetCurrentProcess(), processors));
             taken = walkContext.sourceAhead.Taken();

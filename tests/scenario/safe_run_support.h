@@ -148,8 +148,8 @@ protected:
         app.job.Mode = mode;
         app.job.Subdirs = true;
         app.job.Bidirectional = mode == CopyMode::Synchronize;
-        host.panes[0] = source;
-        host.panes[1] = target;
+        app.display.leftPaneFolder = source;
+        app.display.rightPaneFolder = target;
     }
 
     // Every line that would act names only paths inside the test's own

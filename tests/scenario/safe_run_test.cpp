@@ -232,8 +232,8 @@ TEST_F(SafeRunTest, NestedFoldersAreRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.from + L" > " + c.to));
         SetJob(c.mode);
-        host.panes[0] = c.from;
-        host.panes[1] = c.to;
+        app.display.leftPaneFolder = c.from;
+        app.display.rightPaneFolder = c.to;
         ExecutionSummary s = PreviewAndExecute();
         EXPECT_TRUE(ListHolds(L"#-ERROR - Job not run, one folder lies inside the other: "));
         EXPECT_EQ(ActionLines(), 0);
@@ -243,7 +243,7 @@ TEST_F(SafeRunTest, NestedFoldersAreRefused) {
     }
     // Neighbours whose names only begin alike are not nested.
     SetJob(CopyMode::Update);
-    host.panes[1] = source + L"-copy";
+    app.display.rightPaneFolder = source + L"-copy";
     PreviewAndExecute();
     EXPECT_FALSE(ListHolds(L"one folder lies inside the other"));
     EXPECT_EQ(ReadTree(source + L"-copy")[L"a.txt"].content, "a");
@@ -298,8 +298,8 @@ TEST_F(SafeRunTest, FoldersUnderOtherNamesAreComparedByWhatTheyAre) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.from + L" > " + c.to));
         SetJob(c.mode);
-        host.panes[0] = c.from;
-        host.panes[1] = c.to;
+        app.display.leftPaneFolder = c.from;
+        app.display.rightPaneFolder = c.to;
         PreviewAndExecute();
         EXPECT_TRUE(ListHolds(c.line)) << testing::PrintToString(ListLines());
         EXPECT_TRUE(std::any_of(app.report.lines.begin(), app.report.lines.end(),
@@ -329,8 +329,8 @@ TEST_F(SafeRunTest, AJobWithoutSubfoldersMayHaveItsTargetInsideItsSource) {
         SCOPED_TRACE(testing::PrintToString(c.from + L" > " + c.to));
         SetJob(c.mode);
         app.job.Subdirs = false;
-        host.panes[0] = c.from;
-        host.panes[1] = c.to;
+        app.display.leftPaneFolder = c.from;
+        app.display.rightPaneFolder = c.to;
         ExecutionSummary s = PreviewAndExecute();
         EXPECT_EQ(s.errors, 0);
         EXPECT_EQ(app.pass.previewTotals.Errors, 0);
@@ -387,8 +387,8 @@ TEST_F(SafeRunTest, LongFormDriveRootIsMirroredAsTheRoot) {
     PutFile(target, name + L".txt", "stale copy", At(0));
     PutFile(target, L"surplus.txt", "s", At(0));
     SetJob(CopyMode::Mirror);
-    host.panes[0] = L"\\\\?\\S:\\";
-    host.panes[1] = L"\\\\?\\" + target + L"\\";
+    app.display.leftPaneFolder = L"\\\\?\\S:\\";
+    app.display.rightPaneFolder = L"\\\\?\\" + target + L"\\";
 
     ExecutionSummary s = PreviewAndExecute();
     EXPECT_EQ(s.errors, 0) << testing::PrintToString(app.report.lines);

@@ -41,8 +41,8 @@ struct CommandsTest : ::testing::Test {
             L"$ ## delete DIRECTORY\t >> E:\\Other\\Old",
         };
         for (const wchar_t* line : lines) app.todo.Add(line, LineState::Enabled);
-        host.panes[0] = L"C:\\LeftPane";
-        host.panes[1] = L"D:\\RightPane";
+        app.display.leftPaneFolder = L"C:\\LeftPane";
+        app.display.rightPaneFolder = L"D:\\RightPane";
     }
     std::vector<LineState> States() const {
         std::vector<LineState> out;
@@ -209,11 +209,11 @@ TEST_F(CommandsTest, ExploreOpensTheFolderThatBelongsToTheLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         app.todo.SetFocusedIndex(c.line);
-        EXPECT_EQ(ExploreFolder(app.todo, app.report, app.options, host, Side::Left), c.left);
-        EXPECT_EQ(ExploreFolder(app.todo, app.report, app.options, host, Side::Right), c.right);
+        EXPECT_EQ(ExploreFolder(app.todo, app.report, app.options, app.display, Side::Left), c.left);
+        EXPECT_EQ(ExploreFolder(app.todo, app.report, app.options, app.display, Side::Right), c.right);
     }
     app.todo.Clear();
-    EXPECT_EQ(ExploreFolder(app.todo, app.report, app.options, host, Side::Left), L"C:\\LeftPane");
+    EXPECT_EQ(ExploreFolder(app.todo, app.report, app.options, app.display, Side::Left), L"C:\\LeftPane");
 }
 
 TEST_F(CommandsTest, OpenLeftFileHasTheShellOpenTheResolvedPath) {

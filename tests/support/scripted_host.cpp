@@ -89,12 +89,19 @@ void ScriptedHost::SetStatus(StatusPanel panel, std::wstring_view text) {
     status[panel == StatusPanel::First ? 0 : 1] = std::wstring(text);
 }
 void ScriptedHost::SetProgress(int percent) { progress.push_back(percent); }
-void ScriptedHost::SetPanelColour(PanelColour colour) { colours.push_back(colour); }
 void ScriptedHost::SetCaption(std::wstring_view text) { caption = std::wstring(text); }
-void ScriptedHost::ShowPage(Page page) { pages.push_back(page); }
-void ScriptedHost::ListChanged(int) { ++listChangedCalls; }
-void ScriptedHost::StateChanged() { ++stateChangedCalls; }
-std::wstring ScriptedHost::PaneFolder(Side side) { return panes[side == Side::Left ? 0 : 1]; }
+
+void ScriptedHost::Changed(DisplayParts parts) {
+    changes.push_back(parts);
+    if (parts & kListPart) ++listChangedCalls;
+    if (parts & kControlsPart) ++stateChangedCalls;
+    if (!app_) return;
+    const DisplayState& display = app_->display;
+    if (parts & kPanelColourPart) colours.push_back(display.Colour);
+    if (parts & kPagePart) pages.push_back(display.pageToShow);
+    if (parts & kReportAlertPart) reportAlerts.push_back(display.reportAlert);
+    if (parts & kListHintPart) listHints.push_back(display.listHintShown);
+}
 
 bool ScriptedHost::ProcessMessages() {
     ++processMessagesCalls;

@@ -43,16 +43,19 @@ struct HostScript {
     int waitOpen = 0;  // 1 while a wait window is "up"
     std::wstring status[2];
     std::vector<int> progress;
+    std::wstring caption;
+    bool busyCursor = false;
+    std::vector<unsigned> pauses;  // PauseForViewer calls, in milliseconds
+    int processMessagesCalls = 0;
+    // Every Changed notice, and what the display state then held of the
+    // parts it names (with a run state).
+    std::vector<DisplayParts> changes;
     std::vector<PanelColour> colours;
     std::vector<Page> pages;
-    std::wstring caption;
-    std::wstring panes[2];
-    int processMessagesCalls = 0;
     int listChangedCalls = 0;
-    int stateChangedCalls = 0;
-    std::vector<bool> reportAlerts;  // SetReportAlert calls
-    std::vector<bool> listHints;     // ShowListHint calls
-    std::vector<unsigned> pauses;    // PauseForViewer calls, in milliseconds
+    int stateChangedCalls = 0;  // kControlsPart
+    std::vector<bool> reportAlerts;
+    std::vector<bool> listHints;
     // Called at every ProcessMessages() with the running call number (from 1).
     std::function<void(int)> onProcessMessages;
     // Called at every prompt, once recorded, before it is answered: what the
@@ -62,7 +65,7 @@ struct HostScript {
 
 // A prompt the test did not script (no answer queued and no defaultAnswer,
 // no input queued) fails the test: the engine asked what nobody expected.
-class ScriptedHost : public NullHost, public HostScript, private PromptAnswerer {
+class ScriptedHost : public Host, public HostScript, private PromptAnswerer {
 public:
     // Without a run state the prompts are asked as at quiet level 0, with no
     // deadline; with one, the run's asking policy applies, as in the window.
@@ -78,17 +81,12 @@ public:
     bool CloseWait() override;
     void SetStatus(StatusPanel panel, std::wstring_view text) override;
     void SetProgress(int percent) override;
-    void SetPanelColour(PanelColour colour) override;
     void SetCaption(std::wstring_view text) override;
-    void ShowPage(Page page) override;
-    void ListChanged(int visibleLine) override;
-    void StateChanged() override;
-    void SetReportAlert(bool alert) override { reportAlerts.push_back(alert); }
-    void ShowListHint(bool shown) override { listHints.push_back(shown); }
-    std::wstring PaneFolder(Side side) override;
+    void SetBusyCursor(bool busy) override { busyCursor = busy; }
+    void PauseForViewer(unsigned milliseconds) override { pauses.push_back(milliseconds); }
+    void Changed(DisplayParts parts) override;
     // The run's BreakFlag after the hook (false without a run state).
     bool ProcessMessages() override;
-    void PauseForViewer(unsigned milliseconds) override { pauses.push_back(milliseconds); }
 
     // Forgets the script and every recorded call (the run state stays).
     void Reset() { static_cast<HostScript&>(*this) = HostScript{}; }

@@ -348,7 +348,7 @@ void ManualPage::StateShown() {
     EnableFilterFields();
     ShowModeText(false);
     for (size_t i = 0; i < 2; ++i) {
-        const std::wstring& folder = i == 0 ? host_.Shell().leftPaneFolder : host_.Shell().rightPaneFolder;
+        const std::wstring& folder = i == 0 ? App().display.leftPaneFolder : App().display.rightPaneFolder;
         // Shown quietly: the status bar keeps what the operation left there.
         if (!folder.empty() && !SamePath(folder, panes_[i].Folder()) &&
             panes_[i].SetFolder(folder))
@@ -373,8 +373,8 @@ void ManualPage::RefreshPanes() {
     for (size_t i = 0; i < 2; ++i) {
         const Side side = i == 0 ? Side::Left : Side::Right;
         const std::wstring before = panes_[i].Folder();
-        if (panes_[i].SetFolder(before.empty() ? (i == 0 ? host_.Shell().leftPaneFolder
-                                                          : host_.Shell().rightPaneFolder)
+        if (panes_[i].SetFolder(before.empty() ? (i == 0 ? App().display.leftPaneFolder
+                                                          : App().display.rightPaneFolder)
                                                : before) &&
             panes_[i].Folder() != before)
             FolderChanged(side);
@@ -388,14 +388,13 @@ void ManualPage::OpenFolder(Side side, const std::wstring& folder) {
 void ManualPage::FolderChanged(Side side, bool toStatusBar) {
     const std::wstring& folder = panes_[Index(side)].Folder();
     AppState& app = App();
-    ShellState& shell = host_.Shell();
     if (side == Side::Left) {
-        shell.leftPaneFolder = folder;
+        app.display.leftPaneFolder = folder;
         if (toStatusBar) host_.EngineHost().SetStatus(StatusPanel::First, folder);
         app.job.SourceDir = folder;
         SetControlText(host_.FindControl(ControlId::DirLEdit), folder);
     } else {
-        shell.rightPaneFolder = folder;
+        app.display.rightPaneFolder = folder;
         if (toStatusBar) host_.EngineHost().SetStatus(StatusPanel::Second, L" " + folder);
         app.job.TargetDir = folder;
         SetControlText(host_.FindControl(ControlId::DirREdit), folder);
@@ -495,7 +494,7 @@ void ManualPage::Execute() {
 void ManualPage::AddToBatch() {
     host_.RunOperation([this] {
         AppState& app = App();
-        AddJobToBatch(app.job, app.options, app.environment, app.batch, host_.EngineHost());
+        AddJobToBatch(app.job, app.options, app.environment, app.batch, app.display, host_.EngineHost());
         return true;
     });
 }

@@ -99,7 +99,7 @@ void OptionsPage::OnCommand(CommandId id) {
         case CommandId::DesktopIcon: MakeProgramShortcutOnDesktop(host_.EngineHost()); break;
         case CommandId::CheckForNewVersionNow: CheckForNewVersionNow(); break;
         case CommandId::SystemFolders:
-            ShowSystemFolders(App().environment, App().options, App().report, host_.EngineHost());
+            ShowSystemFolders(App().environment, App().options, App().report, App().display, host_.EngineHost());
             break;
         default: break;
     }
@@ -120,7 +120,7 @@ bool OptionsPage::OnControl(WORD id, WORD code, HWND control) {
         case ControlId::MakeReport:
             if (code != BN_CLICKED) return true;
             app.options.MakeReport = IsChecked(control);
-            shell.reportPageVisible = app.options.MakeReport;
+            app.display.reportTabShown = app.options.MakeReport;
             host_.UpdateTabs();
             return true;
         case ControlId::HideSimpleBackup:
@@ -159,7 +159,7 @@ INT_PTR OptionsPage::OnPageMessage(UINT message, WPARAM, LPARAM lParam) {
 
 void OptionsPage::SaveOptionsToFile() {
     host_.RunOperation([this] {
-        SaveOptions(App().options, App().environment, host_.Shell(), host_.EngineHost(), SaveOrigin::SaveOptionsButton);
+        SaveOptions(App().options, App().environment, App().display, host_.Shell(), host_.EngineHost(), SaveOrigin::SaveOptionsButton);
         return false;
     });
 }
@@ -194,7 +194,7 @@ void OptionsPage::SetBackupLocation() {
     };
     host_.RunOperation([&] {
         AppState& app = App();
-        SetDefaultBackupLocation(app.environment, app.job, app.options, host_.Shell(), host_.EngineHost(),
+        SetDefaultBackupLocation(app.environment, app.job, app.options, app.display, host_.Shell(), host_.EngineHost(),
                                  chooseFolder);
         return true;
     });

@@ -16,7 +16,7 @@ std::unique_ptr<PageDialog> Make(PageHost& host) {
 }
 
 bool SimplePagesShown(const AppState& app, const ShellState&) { return !app.options.HideSimpleBackup; }
-bool ReportPageShown(const AppState&, const ShellState& shell) { return shell.reportPageVisible; }
+bool ReportPageShown(const AppState& app, const ShellState&) { return app.display.reportTabShown; }
 bool TestPageShown(const AppState&, const ShellState& shell) { return shell.testPageVisible; }
 
 constexpr PageEntry kPages[] = {
