@@ -6,6 +6,7 @@
 
 #include "exec/file_copy.h"
 #include "exec/retry_script.h"
+#include "system/copy_journal.h"
 #include "exec_fixture.h"
 #include "support/test_places.h"
 #include "system/tick_clock.h"
@@ -568,9 +569,11 @@ TEST_F(ExecuteTest, TargetDriveThatDisappearsEndsTheWalk) {
         int copied;  // lines carried out before the drive went
         bool longForm = false;  // the target folder given as "\\?\R:\..."
     } cases[] = {{1, L"+-", 0}, {2, L"+-", 16}, {1, L"+ ", 0}, {2, L"+ ", 16}, {2, L"+-", 16, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.removedAtPump << " " << c.prefix << " " << c.longForm);
+    for (int threads : {1, 4}) for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.removedAtPump << " " << c.prefix << " " << c.longForm << ", " << threads
+                                        << " threads");
         TestTree stick(L"R:\\fendra-exec");
+        app.options.CopyThreads = threads;
         app.todo.Clear();
         app.report.Clear();
         app.flags.BreakFlag = false;
@@ -601,6 +604,12 @@ TEST_F(ExecuteTest, TargetDriveThatDisappearsEndsTheWalk) {
             EXPECT_EQ(app.todo.GetState(i), copied ? LineState::Disabled : LineState::Enabled) << i;
             EXPECT_EQ(stick.Exists(L"f" + std::to_wstring(i) + L".txt"), copied) << i;
         }
+        // Copies made ahead that could not be removed while the drive was
+        // gone are settled by the next preview, as the one a single copy
+        // leaves.
+        RemoveLeftoverTemporaries(app.environment.TempFolder);
+        EXPECT_TRUE(FilesMatching(stick.Root(), L"~fendra*.tmp").empty());
+        EXPECT_TRUE(FilesMatching(app.environment.TempFolder, CopyJournalPatternForTesting()).empty());
     }
 }
 
