@@ -370,3 +370,42 @@ TEST_F(WindowTest, TheDriveBoxesOpenTheChosenDriveAndFollowThePanes) {
     window->OpenPaneFolder(Side::Left, data.Path(L"here"));
     EXPECT_EQ(SendMessageW(left, CB_GETCURSEL, 0, 0), DriveEntry(left, data.Path(L"here")[0]));
 }
+
+// A button pressed while an operation runs (its loop lets the click through)
+// asks whether to let the job finish; Yes keeps the running job as it is:
+// neither the controls are read into it nor does the pressed command run.
+TEST_F(WindowTest, AnOperationStartedWhileAnotherRunsAsksAndLeavesTheRunningJobAlone) {
+    Start();
+    ClickTab(Page::Manual);
+    const HWND masks = Control(ControlId::IncFilesMask);
+    const struct {
+        Page page;
+        CommandId command;
+    } cases[] = {
+        {Page::Manual, CommandId::Preview},     {Page::Manual, CommandId::Execute},
+        {Page::Manual, CommandId::AddToBatch},  {Page::Batch, CommandId::PreviewBatch},
+        {Page::Batch, CommandId::BatchRun},     {Page::SimpleBack, CommandId::BackupPreview},
+        {Page::Options, CommandId::SaveOptions},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.command));
+        ClickTab(Page::Manual);
+        Type(masks, L"*.txt");
+        ClickTab(c.page);
+        // The page change ended any busy state; the running job's own values.
+        App().flags.BusyFlag = true;
+        App().job.IncludeFileMasks = L"*.doc";
+        const size_t seen = DialogAnswerer::Seen().size();
+        {
+            DialogAnswerer letItFinish([](HWND box) { Press(box, IDYES); });
+            Click(c.command);
+        }
+        ASSERT_EQ(DialogAnswerer::Seen().size(), seen + 1);
+        EXPECT_NE(DialogAnswerer::Seen().back().find(L"Fendra is busy !"), std::wstring::npos)
+            << DialogAnswerer::Seen().back();
+        EXPECT_EQ(App().job.IncludeFileMasks, L"*.doc");
+        EXPECT_TRUE(App().flags.BusyFlag) << "Yes lets the running job finish";
+        EXPECT_TRUE(App().todo.Empty());
+        App().flags.BusyFlag = false;
+    }
+}
