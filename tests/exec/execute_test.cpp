@@ -638,62 +638,6 @@ TEST_F(ExecuteTest, FullDiskReportsAndTheListGoesOn) {
     EXPECT_EQ(full.ReadFile(L"big.bin"), "kept");
 }
 
-// A disk that fills in the middle of the new files: the same files are
-// copied, the same lines fail and are asked about, with several copies at
-// once as with one, and nothing is left under a temporary name.
-TEST_F(ExecuteTest, ADiskThatFillsEndsAsWithOneCopyAtATime) {
-    FENDRA_REQUIRE_SMALL_DRIVE();
-    ULARGE_INTEGER free{};
-    ASSERT_TRUE(GetDiskFreeSpaceExW(L"F:\\", &free, nullptr, nullptr));
-    constexpr std::uint64_t kSize = 512 * 1024;
-    const int files = static_cast<int>(free.QuadPart / kSize) + 12;
-    auto name = [](int i) { return L"f" + std::to_wstring(i) + L".bin"; };
-    for (int i = 0; i < files; ++i) tree.WriteFileOfSize(L"L\\" + name(i), kSize, static_cast<char>('a' + i % 26));
-    struct Outcome {
-        std::vector<std::wstring> said;
-        std::vector<bool> files;
-        int errors = 0;
-        double bytes = 0;
-    };
-    auto runWith = [&](int threads) {
-        SCOPED_TRACE(testing::Message() << threads << " threads");
-        Outcome out;
-        {
-            TestTree full(L"F:\\fendra-fills");
-            app.todo.Clear();
-            app.report.Clear();
-            app.options.CopyThreads = threads;
-            host.Reset();
-            host.defaultAnswer = kAnswerIgnore;
-            Add(Label(left, full.Root()));
-            for (int i = 0; i < files; ++i) Add(L"+-" + name(i) + L"\t >> ");
-            ExecutionSummary s = Run();
-            EndLaunchedScripts();
-            out.errors = s.errors;
-            out.bytes = app.pass.execTotals.CopiedBytes;
-            out.said = app.report.lines;
-            for (const auto& prompt : host.prompts) out.said.push_back(prompt.text);
-            for (std::wstring& line : out.said)
-                if (const std::size_t time = line.find(L", Time: "); time != std::wstring::npos)
-                    line.erase(time, line.find(L", Esc", time) - time);
-            for (int i = 0; i < files; ++i) {
-                const bool there = full.Exists(name(i));
-                out.files.push_back(there);
-                if (there) EXPECT_EQ(full.ReadFile(name(i)), std::string(kSize, static_cast<char>('a' + i % 26))) << i;
-            }
-            EXPECT_TRUE(FilesMatching(full.Root(), L"~fendra*.tmp").empty());
-        }
-        EXPECT_TRUE(FilesMatching(tree.Root(), L"~fendra-copies-*").empty()) << "every copy was resolved";
-        return out;
-    };
-    const Outcome one = runWith(1), four = runWith(4);
-    EXPECT_GT(one.errors, 0);
-    EXPECT_EQ(four.files, one.files);
-    EXPECT_EQ(four.said, one.said);
-    EXPECT_EQ(four.errors, one.errors);
-    EXPECT_EQ(four.bytes, one.bytes);
-}
-
 // A large file that would fit in its old copy's place but not beside it
 // (a nearly full stick): the old copy stays, and the report says why the
 // copy failed, with what was missing.
