@@ -638,6 +638,53 @@ TEST_F(ExecuteTest, FullDiskReportsAndTheListGoesOn) {
     EXPECT_EQ(full.ReadFile(L"big.bin"), "kept");
 }
 
+// A disk that fills while new files are copied several at once ends as it
+// does with one copy at a time: the same files copied, the same errors in
+// the same order, nothing left of the copies made ahead for later lines.
+TEST_F(ExecuteTest, ADiskThatFillsEndsAsWithOneCopyAtATime) {
+    FENDRA_REQUIRE_SMALL_DRIVE();
+    TestTree full(L"F:\\fendra-exec");
+    ULARGE_INTEGER free{};
+    ASSERT_TRUE(GetDiskFreeSpaceExW(full.Root().c_str(), &free, nullptr, nullptr));
+    constexpr std::uint64_t kSize = 256 * 1024;
+    const int files = static_cast<int>(free.QuadPart / kSize) + 8;
+    auto name = [](int i) { return L"f" + std::to_wstring(i) + L".bin"; };
+    for (int i = 0; i < files; ++i) tree.WriteFileOfSize(L"L\\" + name(i), kSize, static_cast<char>('a' + i % 26));
+    struct Outcome {
+        std::vector<bool> copied;
+        std::vector<std::wstring> errors;
+        int errorCount = 0;
+    };
+    auto runWith = [&](int threads) {
+        app.todo.Clear();
+        app.report.Clear();
+        app.options.CopyThreads = threads;
+        Add(Label(left, full.Root()));
+        for (int i = 0; i < files; ++i) Add(L"+-" + name(i) + L"\t >> ");
+        host.Reset();
+        host.defaultAnswer = kAnswerIgnore;
+        app.flags.QuietLevel = 1;
+        const ExecutionSummary s = Run();
+        Outcome out;
+        out.errorCount = s.errors;
+        for (const std::wstring& line : app.report.lines)
+            if (line.starts_with(L"ERR")) out.errors.push_back(line);
+        for (int i = 0; i < files; ++i) {
+            out.copied.push_back(full.Exists(name(i)));
+            if (out.copied.back()) EXPECT_EQ(full.ReadFile(name(i)).size(), kSize) << threads << " " << i;
+        }
+        EXPECT_TRUE(FilesMatching(full.Root(), L"~fendra*.tmp").empty()) << threads;
+        for (int i = 0; i < files; ++i) DeleteFileW(full.Path(name(i)).c_str());
+        return out;
+    };
+    const Outcome one = runWith(1), four = runWith(4);
+    EXPECT_GT(one.errorCount, 0) << "the disk filled";
+    EXPECT_TRUE(one.copied.front());
+    EXPECT_EQ(four.copied, one.copied);
+    EXPECT_EQ(four.errors, one.errors);
+    EXPECT_EQ(four.errorCount, one.errorCount);
+}
+
 // A large file that would fit in its old copy's place but not beside it
 // (a nearly full stick): the old copy stays, and the report says why the
 // copy failed, with what was missing.
