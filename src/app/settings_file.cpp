@@ -93,14 +93,11 @@ SettingsReading ReadSettingsFile(const std::wstring& path, const ProgramOptions&
     return reading;
 }
 
-bool SaveOptions(const ProgramOptions& options, const Environment& environment, const DisplayState& display,
-                 const ShellState& shell, Host& host,
-                 SaveOrigin origin, std::wstring_view backupDirAsChosen) {
-    if (origin == SaveOrigin::BackupLocation &&
-        host.Ask(QuestionBox(kSaveOptionsQuestion, kStyleYesNoQuestion)) != kAnswerYes)
-        return false;
+namespace {
 
-    const ProgramOptions& o = options;
+// Writes every option, and BackupDir when `backupDir` is given.
+bool WriteOptions(const ProgramOptions& o, const Environment& environment, const DisplayState& display, Host& host,
+                  std::optional<std::wstring_view> backupDir) {
     // One write for all keys: the file gets all of them or keeps what it had.
     std::vector<IniChange> changes;
     auto put = [&](const wchar_t* key, std::wstring_view value) {
@@ -120,9 +117,7 @@ bool SaveOptions(const ProgramOptions& options, const Environment& environment, 
                 break;
             }
             case OptionKind::BackupFolder:
-                if (origin == SaveOrigin::BackupLocation)
-                    put(e.key, backupDirAsChosen.empty() ? std::wstring_view(environment.DefaultBackupDir)
-                                                         : backupDirAsChosen);
+                if (backupDir) put(e.key, *backupDir);
                 break;
         }
     }
@@ -134,4 +129,19 @@ bool SaveOptions(const ProgramOptions& options, const Environment& environment, 
     }
     host.SetStatus(StatusPanel::Second, kSavedStatus + environment.SettingsFile);
     return true;
+}
+
+}  // namespace
+
+bool SaveOptions(const ProgramOptions& options, const Environment& environment, const DisplayState& display,
+                 Host& host) {
+    return WriteOptions(options, environment, display, host, std::nullopt);
+}
+
+bool SaveOptionsWithBackupFolder(const ProgramOptions& options, const Environment& environment,
+                                 const DisplayState& display, Host& host,
+                                 std::wstring_view backupDirAsChosen) {
+    if (host.Ask(QuestionBox(kSaveOptionsQuestion, kStyleYesNoQuestion)) != kAnswerYes) return false;
+    return WriteOptions(options, environment, display, host,
+                        backupDirAsChosen.empty() ? std::wstring_view(environment.DefaultBackupDir) : backupDirAsChosen);
 }

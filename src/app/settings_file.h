@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/option_schema.h"
-#include "app/shell_state.h"
 #include "system/host.h"
 #include "state/app_state.h"
 
@@ -53,11 +52,13 @@ struct SettingsReading {
 [[nodiscard]] SettingsReading ReadSettingsFile(const std::wstring& path, const ProgramOptions& current,
                                                const WindowMetrics& metrics);
 
-enum class SaveOrigin { SaveOptionsButton, BackupLocation };
-
-// Writes the options (and, from the backup-location command, BackupDir:
-// `backupDirAsChosen` or else DefaultBackupDir). Returns whether the file now
-// holds them; a failure is reported with the reason.
+// Writes the options (Save Options). Returns whether the file now holds
+// them; a failure is reported with the reason.
 bool SaveOptions(const ProgramOptions& options, const Environment& environment, const DisplayState& display,
-                 const ShellState& shell, Host& host,
-                 SaveOrigin origin, std::wstring_view backupDirAsChosen = {});
+                 Host& host);
+// The backup-location command's save: asks "Save options ?" first and also
+// writes BackupDir, `backupDirAsChosen` as the person gave it (shortcuts
+// unexpanded), or DefaultBackupDir when that is empty.
+bool SaveOptionsWithBackupFolder(const ProgramOptions& options, const Environment& environment,
+                                 const DisplayState& display, Host& host,
+                                 std::wstring_view backupDirAsChosen);

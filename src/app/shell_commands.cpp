@@ -187,7 +187,7 @@ bool SetDefaultBackupLocation(Environment& environment, JobSettings& job, const 
     shell.simple.backTarget = environment.DefaultBackupDir;
     host.Changed(kControlsPart);
     // Asks "Save options ?" itself, and stores the folder as chosen.
-    (void)SaveOptions(options, environment, display, shell, host, SaveOrigin::BackupLocation, path);
+    (void)SaveOptionsWithBackupFolder(options, environment, display, host, path);
     return true;
 }
 

@@ -58,7 +58,7 @@ TEST(SettingsFile, SaveAndReadRestoreEveryOptionWithAUnicodeLastDir) {
     s.tree.MakeDir(L"target");
     s.app.display.rightPaneFolder = s.tree.Path(L"target");
 
-    ASSERT_TRUE(SaveOptions(s.app.options, s.app.environment, s.app.display, s.shell, s.host, SaveOrigin::SaveOptionsButton));
+    ASSERT_TRUE(SaveOptions(s.app.options, s.app.environment, s.app.display, s.host));
     EXPECT_TRUE(s.host.prompts.empty());
     EXPECT_EQ(s.host.status[1], L" * SAVED * " + s.app.environment.SettingsFile);
     // Created in a Unicode form, so the folder name survives.
@@ -236,7 +236,7 @@ TEST(SettingsFile, GarbageAndBinaryContentGiveDefaultsAndLoseNoOtherKeyOnSave) {
     EXPECT_EQ(s.app.options.CheckUpdate, true);
 
     s.app.options.SkipLongPaths = true;
-    ASSERT_TRUE(SaveOptions(s.app.options, s.app.environment, s.app.display, s.shell, s.host, SaveOrigin::SaveOptionsButton));
+    ASSERT_TRUE(SaveOptions(s.app.options, s.app.environment, s.app.display, s.host));
     IniFile ini(s.app.environment.SettingsFile);
     EXPECT_EQ(ini.ReadString(L"C:\\jobs\\daily.bal", L"LastRun", L""), L"2025-03-03");
     EXPECT_EQ(ini.ReadString(L"c:\\JOBS\\daily.bal", L"kbytes", L""), L"1234");
@@ -260,7 +260,7 @@ TEST(SettingsFile, AnAnsiFileIsReadAndBecomesUnicodeOnSave) {
 
     s.tree.MakeDir(L"日本");
     s.app.display.leftPaneFolder = s.tree.Path(L"日本");
-    ASSERT_TRUE(SaveOptions(s.app.options, s.app.environment, s.app.display, s.shell, s.host, SaveOrigin::SaveOptionsButton));
+    ASSERT_TRUE(SaveOptions(s.app.options, s.app.environment, s.app.display, s.host));
     EXPECT_EQ(ReadBytes(s.app.environment.SettingsFile).substr(0, 2), std::string("\xFF\xFE"));
     s.Reset(L"Fendra.ini");
     ReadSettings(s.app, s.shell, s.host, kMetrics);
@@ -272,27 +272,27 @@ TEST(SettingsFile, BackupLocationSaveAsksFirstAndWritesBackupDir) {
     StateInTree s;
     s.app.environment.DefaultBackupDir = L"T:\\backup";
     s.host.answers = {kAnswerNo};
-    EXPECT_FALSE(SaveOptions(s.app.options, s.app.environment, s.app.display, s.shell, s.host, SaveOrigin::BackupLocation));
+    EXPECT_FALSE(SaveOptionsWithBackupFolder(s.app.options, s.app.environment, s.app.display, s.host, {}));
     ASSERT_EQ(s.host.prompts.size(), 1u);
     EXPECT_EQ(s.host.prompts[0].text, L"Save options ?");
     EXPECT_EQ(s.host.prompts[0].style, 36);
     EXPECT_FALSE(IniFile(s.app.environment.SettingsFile).Exists());
 
     s.host.answers = {kAnswerYes};
-    EXPECT_TRUE(SaveOptions(s.app.options, s.app.environment, s.app.display, s.shell, s.host, SaveOrigin::BackupLocation, L"%:\\backup"));
+    EXPECT_TRUE(SaveOptionsWithBackupFolder(s.app.options, s.app.environment, s.app.display, s.host, L"%:\\backup"));
     EXPECT_EQ(IniFile(s.app.environment.SettingsFile).ReadString(kSettingsSection, L"BackupDir", L""), L"%:\\backup");
 }
 
 TEST(SettingsFile, ARefusedWriteIsReportedAndNotCalledSaved) {
     StateInTree s;
-    ASSERT_TRUE(SaveOptions(s.app.options, s.app.environment, s.app.display, s.shell, s.host, SaveOrigin::SaveOptionsButton));
+    ASSERT_TRUE(SaveOptions(s.app.options, s.app.environment, s.app.display, s.host));
     const std::string before = ReadBytes(s.app.environment.SettingsFile);
     s.host.Reset();
     s.app.options.VerifyCopy = true;
     {
         ImmutableFile locked(s.app.environment.SettingsFile);
         ASSERT_TRUE(locked.ok());
-        EXPECT_FALSE(SaveOptions(s.app.options, s.app.environment, s.app.display, s.shell, s.host, SaveOrigin::SaveOptionsButton));
+        EXPECT_FALSE(SaveOptions(s.app.options, s.app.environment, s.app.display, s.host));
     }
     auto errors = s.host.PromptTexts(ScriptedHost::Prompt::Error);
     ASSERT_EQ(errors.size(), 1u);
@@ -323,7 +323,7 @@ void ReplaceOnce(std::wstring& text, std::wstring_view from, std::wstring_view t
 
 TEST(SettingsFile, ASaveChangesOnlyTheLinesOfItsKeysAndKeepsEveryOtherByte) {
     StateInTree s;
-    ASSERT_TRUE(SaveOptions(s.app.options, s.app.environment, s.app.display, s.shell, s.host, SaveOrigin::SaveOptionsButton));
+    ASSERT_TRUE(SaveOptions(s.app.options, s.app.environment, s.app.display, s.host));
     std::wstring fendra = Utf16Text(ReadBytes(s.app.environment.SettingsFile));
     // The same keys among what a person and other programs put in the file.
     ReplaceOnce(fendra, L"[Fendra]\r\n", L"[Fendra]\r\n; my comment\r\nMyOwnKey=mine\r\n");
@@ -334,7 +334,7 @@ TEST(SettingsFile, ASaveChangesOnlyTheLinesOfItsKeysAndKeepsEveryOtherByte) {
 
     s.app.options.FontName = L"Lucida Console";
     s.app.options.VerifyCopy = true;
-    ASSERT_TRUE(SaveOptions(s.app.options, s.app.environment, s.app.display, s.shell, s.host, SaveOrigin::SaveOptionsButton));
+    ASSERT_TRUE(SaveOptions(s.app.options, s.app.environment, s.app.display, s.host));
     std::wstring expected = before;
     ReplaceOnce(expected, L"  fontname = Courier New\r\n", L"fontname=Lucida Console\r\n");
     ReplaceOnce(expected, L"VerifyCopy=0\r\n", L"VerifyCopy=1\r\n");
@@ -358,7 +358,7 @@ TEST(SettingsFile, ASaveThatCannotBeWrittenWholeLeavesTheOldFile) {
 
     s.app.options.FormWidth = 900;
     s.app.options.FontName = std::wstring(64 * 1024, L'x');
-    EXPECT_FALSE(SaveOptions(s.app.options, s.app.environment, s.app.display, s.shell, s.host, SaveOrigin::SaveOptionsButton));
+    EXPECT_FALSE(SaveOptions(s.app.options, s.app.environment, s.app.display, s.host));
     EXPECT_EQ(s.host.PromptTexts(ScriptedHost::Prompt::Error).size(), 1u);
     EXPECT_EQ(ReadBytes(s.app.environment.SettingsFile), before);
     EXPECT_FALSE(s.tree.Exists(L"Fendra.ini.$$$"));
@@ -370,14 +370,14 @@ TEST(SettingsFile, AnUnreadableSettingsFileOrMissingDataFolderIsReportedNotFatal
     s.tree.MakeDir(L"Fendra.ini");
     ReadSettings(s.app, s.shell, s.host, kMetrics);
     EXPECT_EQ(s.app.options, ProgramOptions{});
-    EXPECT_FALSE(SaveOptions(s.app.options, s.app.environment, s.app.display, s.shell, s.host, SaveOrigin::SaveOptionsButton));
+    EXPECT_FALSE(SaveOptions(s.app.options, s.app.environment, s.app.display, s.host));
     auto errors = s.host.PromptTexts(ScriptedHost::Prompt::Error);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0].rfind(kReadFailedText, 0), 0u) << errors[0];
     EXPECT_EQ(errors[1].rfind(kSaveFailedText, 0), 0u) << errors[1];
 
     s.Reset(L"no such folder\\Fendra.ini");
-    EXPECT_FALSE(SaveOptions(s.app.options, s.app.environment, s.app.display, s.shell, s.host, SaveOrigin::SaveOptionsButton));
+    EXPECT_FALSE(SaveOptions(s.app.options, s.app.environment, s.app.display, s.host));
     EXPECT_EQ(s.host.PromptTexts(ScriptedHost::Prompt::Error).size(), 1u);
 }
 
@@ -519,7 +519,7 @@ TEST(SettingsFile, SaveWritesEveryKeyInItsOrderWithTheLookKeyAsAltLook) {
     s.app.display.leftPaneFolder = L"C:\\left";
     s.app.display.rightPaneFolder = L"C:\\right";
     s.host.answers = {kAnswerYes};
-    ASSERT_TRUE(SaveOptions(s.app.options, s.app.environment, s.app.display, s.shell, s.host, SaveOrigin::BackupLocation, L"%:\\bk"));
+    ASSERT_TRUE(SaveOptionsWithBackupFolder(s.app.options, s.app.environment, s.app.display, s.host, L"%:\\bk"));
     const std::string bytes = ReadBytes(s.app.environment.SettingsFile);
     std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
     EXPECT_EQ(text,

@@ -473,7 +473,7 @@ TEST_F(MainWindowTest, StateOfPagesNotBuiltSurvivesTheRoundTripsAndTheSave) {
     // Save Options writes the state's values (as the Options page's button
     // does after reading the controls).
     window.ControlsToState();
-    ASSERT_TRUE(SaveOptions(app.options, app.environment, app.display, window.Shell(), window, SaveOrigin::SaveOptionsButton));
+    ASSERT_TRUE(SaveOptions(app.options, app.environment, app.display, window));
     AppState next;
     ShellState shell;
     ScriptedHost host{next};

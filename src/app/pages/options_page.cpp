@@ -159,7 +159,7 @@ INT_PTR OptionsPage::OnPageMessage(UINT message, WPARAM, LPARAM lParam) {
 
 void OptionsPage::SaveOptionsToFile() {
     host_.RunOperation([this] {
-        SaveOptions(App().options, App().environment, App().display, host_.Shell(), host_.EngineHost(), SaveOrigin::SaveOptionsButton);
+        SaveOptions(App().options, App().environment, App().display, host_.EngineHost());
         return false;
     });
 }
