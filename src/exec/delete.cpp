@@ -138,7 +138,7 @@ bool DeleteToRecycleBin(const std::wstring& path, std::wstring* leftAt) {
     return ShellDelete(path);
 }
 
-CopyStatus ShredFile(const RunFlags& flags, Host& host, const std::wstring& path, std::wstring* leftAs) {
+CopyStatus ShredFile(Host& host, const std::wstring& path, std::wstring* leftAs) {
     CopyStatus status = CopyStatus::NothingDone;
     // Overwriting a link or a file with other names would destroy the file
     // outside this name.
@@ -178,8 +178,7 @@ CopyStatus ShredFile(const RunFlags& flags, Host& host, const std::wstring& path
         remaining -= chunk;
         ++chunks;
         if (chunks % kChunksPerPump == 1) {
-            host.ProcessMessages();
-            if (flags.BreakFlag) status = CopyStatus::Cancelled;
+            if (host.ProcessMessages()) status = CopyStatus::Cancelled;
         }
         if (status == CopyStatus::Cancelled) break;
     }

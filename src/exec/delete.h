@@ -23,7 +23,7 @@
 // receives the name it is left under. A link or a file with other names is
 // left alone (CopyStatus::NothingDone): overwriting it would destroy the file under
 // its other names or where the link leads.
-CopyStatus ShredFile(const RunFlags& flags, Host& host, const std::wstring& path, std::wstring* leftAs = nullptr);
+CopyStatus ShredFile(Host& host, const std::wstring& path, std::wstring* leftAs = nullptr);
 
 // The to-do list's context-menu commands: delete the left or right files of
 // the selected copy lines, or the left folders of the selected

@@ -604,7 +604,7 @@ void Execution::RemoveFileOfLine(const std::wstring& line, const std::wstring& p
         }
     } else if (IsMoveShredLine(line)) {
         host_.SetStatus(StatusPanel::Second, kShredWait + std::wstring(LastPathComponent(path)));
-        (void)ShredFile(app_.flags, host_, path, &leftAs);
+        (void)ShredFile(host_, path, &leftAs);
     } else {
         (void)DeleteToRecycleBin(path, &leftAs);
     }

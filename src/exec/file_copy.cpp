@@ -434,8 +434,7 @@ CopyStatus FileCopy::CopyBlocks() {
             // Made ahead, a file that grew beyond what Prepare takes: its line copies it.
             if (cancel_) return CopyStatus::NothingDone;
             writeBehind_.Nudge(out_.get());
-            host_.ProcessMessages();
-            breakSeen = context_.flags.BreakFlag;
+            breakSeen = host_.ProcessMessages();
             host_.ShowWait(CopyProgressText(context_.flags, context_.totals, result_.bytes, target_));
         }
         if (atEnd_) return CopyStatus::Done;

@@ -285,9 +285,11 @@ TEST(SettingsFile, BackupLocationSaveAsksFirstAndWritesBackupDir) {
 
 TEST(SettingsFile, ARefusedWriteIsReportedAndNotCalledSaved) {
     StateInTree s;
+    s.host.messagesExpected = true;
     ASSERT_TRUE(SaveOptions(s.app.options, s.app.environment, s.app.display, s.host));
     const std::string before = ReadBytes(s.app.environment.SettingsFile);
     s.host.Reset();
+    s.host.messagesExpected = true;
     s.app.options.VerifyCopy = true;
     {
         ImmutableFile locked(s.app.environment.SettingsFile);
@@ -348,6 +350,7 @@ TEST(SettingsFile, ASaveChangesOnlyTheLinesOfItsKeysAndKeepsEveryOtherByte) {
 TEST(SettingsFile, ASaveThatCannotBeWrittenWholeLeavesTheOldFile) {
     FENDRA_REQUIRE_SMALL_DRIVE();
     StateInTree s(L"F:\\fendra-settings");
+    s.host.messagesExpected = true;
     const std::string before =
         Utf16File(L"[Other]\r\nKeep=me\r\n[Fendra]\r\nFormWidth=640\r\nFontName=Courier\r\n; " + std::wstring(4000, L'c'));
     s.tree.WriteFile(L"Fendra.ini", before);
@@ -366,6 +369,7 @@ TEST(SettingsFile, ASaveThatCannotBeWrittenWholeLeavesTheOldFile) {
 
 TEST(SettingsFile, AnUnreadableSettingsFileOrMissingDataFolderIsReportedNotFatal) {
     StateInTree s;
+    s.host.messagesExpected = true;
     // A folder where the file should be: it can be neither read nor written.
     s.tree.MakeDir(L"Fendra.ini");
     ReadSettings(s.app, s.shell, s.host, kMetrics);
@@ -377,6 +381,7 @@ TEST(SettingsFile, AnUnreadableSettingsFileOrMissingDataFolderIsReportedNotFatal
     EXPECT_EQ(errors[1].rfind(kSaveFailedText, 0), 0u) << errors[1];
 
     s.Reset(L"no such folder\\Fendra.ini");
+    s.host.messagesExpected = true;
     EXPECT_FALSE(SaveOptions(s.app.options, s.app.environment, s.app.display, s.host));
     EXPECT_EQ(s.host.PromptTexts(ScriptedHost::Prompt::Error).size(), 1u);
 }

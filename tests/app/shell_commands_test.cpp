@@ -102,6 +102,7 @@ TEST(DesktopShortcut, TheButtonPutsTheRunningProgramOnTheUsersDesktop) {
 
 TEST(DesktopShortcut, AFolderThatCannotHoldTheLinkIsTold) {
     StateInTree s;
+    s.host.messagesExpected = true;
     EXPECT_FALSE(MakeDesktopShortcut(s.host, BuiltProgram(), s.tree.Path(L"no such desktop")));
     ASSERT_EQ(s.host.PromptTexts(ScriptedHost::Prompt::Error).size(), 1u);
     EXPECT_NE(s.host.prompts[0].text.find(L"Fendra.lnk"), std::wstring::npos);
@@ -133,6 +134,7 @@ TEST(SaveReport, WritesAnsiWhenEveryLineFitsAndUtf8WithMarkOtherwise) {
 
 TEST(SaveReport, AFileThatCannotBeWrittenIsToldAndTheReportStays) {
     StateInTree s;
+    s.host.messagesExpected = true;
     s.app.report.lines = {L"ERROR one"};
     const std::wstring path = s.tree.Path(L"missing folder\\report.txt");
     EXPECT_FALSE(SaveReportToFile(s.app.report, s.host, path));
@@ -284,6 +286,7 @@ TEST(DefaultBackupLocation, CancelRelativeAndUncreatableFoldersChangeNothingOnDi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen.value_or(L"(cancel)"));
         StateInTree s;
+        s.host.messagesExpected = true;
         s.app.environment.DefaultBackupDir = L"C:\\old";
         EXPECT_FALSE(SetDefaultBackupLocation(s.app.environment, s.app.job, s.app.options, s.app.display, s.shell, s.host, [&](auto, auto) { return c.chosen; }));
         EXPECT_EQ(s.host.PromptTexts(ScriptedHost::Prompt::Error),

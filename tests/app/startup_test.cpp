@@ -141,6 +141,7 @@ TEST(ApplyStartSettings, AMissingDataFolderIsReportedInABoxOrInTheUnattendedRepo
         AppState app;
         ShellState shell;
         ScriptedHost host{app};
+        host.messagesExpected = true;
         TestTree exe;
         PrepareStartState(app.environment, app.job, app.display, exe.Root());
         app.environment.DataFolder = exe.Path(L"vanished");

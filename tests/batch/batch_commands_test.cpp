@@ -37,6 +37,7 @@ protected:
 };
 
 TEST_F(BatchCommandsTest, NewLoadSaveAndTheCurrentFile) {
+    host.messagesExpected = true;
     app.batch.lines = {L"old text"};
     EXPECT_TRUE(StartNewBatch(app, host, Origin::BatchPage));
     EXPECT_EQ(app.batch.lines, std::vector<std::wstring>{kNewBatchLine});
@@ -109,6 +110,7 @@ TEST_F(BatchCommandsTest, BatchRunLogsTheUseUnlessBroken) {
 }
 
 TEST_F(BatchCommandsTest, PreviewThenExecuteLogsTheUse) {
+    host.messagesExpected = true;
     app.options.SaveLastExecDate = UsageLogging::On;
     tree.MakeDir(L"dst");
     app.batch.lines = {Job(L"/u")};

@@ -61,6 +61,7 @@ protected:
 };
 
 TEST_F(BatchPassTest, EmptyScriptAndCommentsOnly) {
+    host.messagesExpected = true;
     RunBatch(app, host, BatchMode::List);
     EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Info), std::vector<std::wstring>{kBatchEmpty});
 
@@ -146,6 +147,7 @@ TEST_F(BatchPassTest, DrivePromptLooksForTheRemovableDriveWhenNoneIsKnown) {
 }
 
 TEST_F(BatchPassTest, DrivePromptOncePerPassAndDefinedDrive) {
+    host.messagesExpected = true;
     // T: is a ready test drive; the prompt proposes the removable drive.
     TestTree onT(L"T:\\fendra-batch-test");
     onT.WriteFile(L"in\\x.txt", "x");
@@ -318,6 +320,7 @@ TEST_F(BatchPassTest, FiltersAreNeutralAfterThePass) {
 }
 
 TEST_F(BatchPassTest, BadLinesAreReportedAndTouchNothing) {
+    host.messagesExpected = true;
     tree.MakeDir(L"out");
     Script({L"|NOSUCHNAME|\\x\\*.* > {root}\\out /ux", L"{root}\\src\\*.* > {root}\\out /u t=[_1/1/2020] x",
             L"{root}\\src\\*.* > {root}\\out /u z=[5] x", L"{root}\\src\\*.* > out /ux",
@@ -509,6 +512,7 @@ TEST_F(BatchPassTest, UnattendedPromptsNobodyAnswersTakeTheSafeAnswerAndAreRepor
 // line skipped on such an answer makes the exit code 1, so the saved report
 // names each one (once; a box that closed itself names its line already).
 TEST_F(BatchPassTest, UnattendedLinesSkippedOnAPersonsAnswerAreInTheReport) {
+    host.messagesExpected = true;
     app.flags.QuietLevel = 2;
     app.options.UnattendedWait = 60;
     Script({L"garbage line", L"{root}\\src2\\*.* > {root}\\o1 /uy", L"{root}\\src\\*.* > {root}\\o2 /u t=[_1/1/2020] x",

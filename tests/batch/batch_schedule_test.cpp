@@ -48,6 +48,7 @@ protected:
 };
 
 TEST_F(BatchScheduleTest, ANameThatCannotArriveUnchangedIsRefusedAndRegistersNothing) {
+    host.messagesExpected = true;
     EXPECT_FALSE(ScheduleBatchFile(host, taskFolder, kProgram, L"T:\\jobs\\100%.bal", kDaily, kNow));
     ASSERT_EQ(host.prompts.size(), 1u);
     EXPECT_EQ(host.prompts[0].kind, ScriptedHost::Prompt::Error);

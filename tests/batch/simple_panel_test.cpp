@@ -48,6 +48,7 @@ TEST_F(SimplePanelTest, BackupPreviewWritesTheLineWithTheSourcePath) {
 }
 
 TEST_F(SimplePanelTest, RootSourceTurnsIncludeSourcePathOff) {
+    host.messagesExpected = true;
     fields.backSource = L"C:\\";
     fields.backTarget = tree.Path(L"Backup");
     fields.backSubdirs = true;
@@ -60,6 +61,7 @@ TEST_F(SimplePanelTest, RootSourceTurnsIncludeSourcePathOff) {
 }
 
 TEST_F(SimplePanelTest, SyncPageAndWrongDirectories) {
+    host.messagesExpected = true;
     fields.syncSubdirs = false;
     EXPECT_TRUE(PreviewSimpleJob(app, host, fields, L'm'));
     EXPECT_EQ(app.batch.lines[1], L"# Simple sync ");

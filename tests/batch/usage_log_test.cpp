@@ -136,6 +136,7 @@ TEST(UsageLog, RenameNeverOverwritesAndTheCurrentFileFollows) {
     TestTree tree;
     AppState app;
     ScriptedHost host{app};
+    host.messagesExpected = true;
     app.environment.SettingsFile = tree.Path(L"Fendra.ini");
     const std::wstring file = tree.WriteFile(L"job.bal", "# job");
     tree.WriteFile(L"other.bal", "# other");

@@ -49,7 +49,7 @@ TEST_F(DeleteTest, APathHoldingANulIsNeitherRecycledNorShredded) {
     tree.WriteFile(L"zz\\old", "relative");
     EXPECT_FALSE(DeleteToRecycleBin(tree.Path(L"d") + L"\0zz\\old"s));
     std::wstring leftAs;
-    EXPECT_NE(ShredFile(app.flags, host, tree.Path(L"f") + L"\0zz"s, &leftAs), CopyStatus::Done);
+    EXPECT_NE(ShredFile(host, tree.Path(L"f") + L"\0zz"s, &leftAs), CopyStatus::Done);
     SetCurrentDirectoryW(previous);
     EXPECT_EQ(tree.ReadFile(L"d\\keep.txt"), "kept");
     EXPECT_EQ(tree.ReadFile(L"zz\\old"), "relative");
@@ -79,7 +79,7 @@ TEST_F(DeleteTest, DriveRootsAndShortPathsAreNeverDeleted) {
 TEST_F(DeleteTest, ShredOverwritesAndDeletesWithoutTemporaryLeft) {
     std::wstring path = tree.WriteFileOfSize(L"s\\secret.bin", 12 * 1024 * 1024, 's');
     std::wstring leftAs;
-    EXPECT_EQ(ShredFile(app.flags, host, path, &leftAs), CopyStatus::Done);
+    EXPECT_EQ(ShredFile(host, path, &leftAs), CopyStatus::Done);
     EXPECT_FALSE(PathExists(path));
     EXPECT_TRUE(leftAs.empty());
     EXPECT_TRUE(FilesMatching(tree.Path(L"s"), L"*").size() == 2u);  // "." and ".." only
@@ -89,7 +89,7 @@ TEST_F(DeleteTest, ShredOverwritesAndDeletesWithoutTemporaryLeft) {
 TEST_F(DeleteTest, EscDuringShredStillDeletesTheFile) {
     std::wstring path = tree.WriteFileOfSize(L"s\\big.bin", 12 * 1024 * 1024, 's');
     host.onProcessMessages = [&](int) { BreakRequest(app.flags, host); };
-    EXPECT_EQ(ShredFile(app.flags, host, path), CopyStatus::Cancelled);
+    EXPECT_EQ(ShredFile(host, path), CopyStatus::Cancelled);
     EXPECT_FALSE(PathExists(path));
     EXPECT_EQ(FilesMatching(tree.Path(L"s"), L"$*.tmp").size(), 0u);
     EXPECT_EQ(host.processMessagesCalls, 1);
@@ -102,7 +102,7 @@ TEST_F(DeleteTest, ShredThatCannotStartOrFinish) {
         HeldFile held(path);
         ASSERT_TRUE(held.ok());
         std::wstring leftAs;
-        EXPECT_EQ(ShredFile(app.flags, host, path, &leftAs), CopyStatus::NothingDone);
+        EXPECT_EQ(ShredFile(host, path, &leftAs), CopyStatus::NothingDone);
         EXPECT_TRUE(leftAs.empty());
         held.Release();
         EXPECT_EQ(tree.ReadFile(L"h\\in-use.txt"), "data");
@@ -113,7 +113,7 @@ TEST_F(DeleteTest, ShredThatCannotStartOrFinish) {
         HeldFile held(path, FILE_SHARE_READ | FILE_SHARE_DELETE);
         ASSERT_TRUE(held.ok());
         std::wstring leftAs;
-        EXPECT_NE(ShredFile(app.flags, host, path, &leftAs), CopyStatus::Done);
+        EXPECT_NE(ShredFile(host, path, &leftAs), CopyStatus::Done);
         EXPECT_FALSE(PathExists(path));
         ASSERT_FALSE(leftAs.empty());
         EXPECT_TRUE(PathExists(leftAs));
@@ -187,6 +187,7 @@ TEST_F(DeleteTest, DeleteSelectedDirectoriesAsksForNonEmptyOnes) {
 // What a list command cannot delete is told in an error box, stays, and its
 // line goes Disabled like the others; the next line is still carried out.
 TEST_F(DeleteTest, ListCommandsTellWhatTheyCouldNotDelete) {
+    host.messagesExpected = true;
     std::wstring left = tree.Path(L"L"), right = tree.Path(L"R");
     tree.WriteFile(L"L\\stuck.txt", "kept");
     tree.WriteFile(L"L\\free.txt", "free");

@@ -41,6 +41,7 @@ protected:
 };
 
 TEST_F(ExecuteTest, EmptyListOrRunningJobChangesNothing) {
+    host.messagesExpected = true;
     ExecutionSummary s = Run();
     EXPECT_FALSE(s.started);
     EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Info), std::vector<std::wstring>{kNothingToDo});
@@ -481,6 +482,7 @@ TEST_F(ExecuteTest, CopyErrorAnswers) {
 }
 
 TEST_F(ExecuteTest, EscBetweenLinesAndDuringACopy) {
+    host.messagesExpected = true;
     tree.WriteFileOfSize(L"L\\big.bin", 25 * 1024 * 1024);
     tree.WriteFile(L"L\\after.txt", "after");
     Add(Label(left, right));
@@ -508,6 +510,7 @@ TEST_F(ExecuteTest, EscBetweenLinesAndDuringACopy) {
 // A copy broken off by Esc counts none of its bytes, the progress shows the
 // lines done, and the list ends by saying that lines were left undone.
 TEST_F(ExecuteTest, ACopyBrokenOffIsNotCountedAndTheListSaysSo) {
+    host.messagesExpected = true;
     tree.WriteFile(L"L\\first.txt", "first");
     tree.WriteFileOfSize(L"L\\big.bin", 25 * 1024 * 1024);
     Add(Label(left, right));
@@ -841,6 +844,7 @@ TEST_F(ExecuteTest, UnfinishedShredIsAFailure) {
 // without a question: the item stays as it was, the line goes Disabled
 // without its mark, and the rest of the list is carried out.
 TEST_F(ExecuteTest, FailedDeletionsAndFoldersArePassedOver) {
+    host.messagesExpected = true;
     struct Case {
         const char* what;
         const wchar_t* stuck;  // made to refuse renaming and deleting
@@ -873,6 +877,7 @@ TEST_F(ExecuteTest, FailedDeletionsAndFoldersArePassedOver) {
         app.todo.Clear();
         app.report.Clear();
         host.Reset();
+        host.messagesExpected = true;
         Add(Label(left, right));
         const int line = Add(c.line);
         Add(L"+-next.txt\t >> ");
@@ -923,6 +928,7 @@ TEST_F(ExecuteTest, DeleteDirectoryLines) {
 // A folder that cannot be made is one error: the lines inside it are passed
 // over (a move keeps its source), the rest of the list is carried out.
 TEST_F(ExecuteTest, AFolderThatCannotBeMadeCostsOnlyItsOwnLines) {
+    host.messagesExpected = true;
     tree.WriteFile(L"R\\file", "a file where a folder should go");
     tree.WriteFile(L"L\\x.txt", "x");
     tree.WriteFile(L"L\\file\\sub\\in.txt", "in");

@@ -106,6 +106,7 @@ TEST_F(FileCopyTest, FailuresGiveTheirStatusAndKeepTheOldTarget) {
 // read-only and hidden: the copy gets those attributes only once it has the
 // target's name. A new file stands under its name only when complete.
 TEST_F(FileCopyTest, AFailedReplaceLeavesNoTemporaryFile) {
+    host.messagesExpected = true;
     app.options.CopyFileAttrib = true;
     std::wstring source = tree.WriteFileOfSize(L"src\\big.bin", 12u << 20, 's');
     tree.SetAttributes(L"src\\big.bin", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
@@ -211,6 +212,7 @@ TEST_F(FileCopyTest, WaitWindowEveryTenMebibytes) {
 }
 
 TEST_F(FileCopyTest, EscAtTenMebibytesStopsAndRemovesThePartialCopy) {
+    host.messagesExpected = true;
     std::wstring source = tree.WriteFileOfSize(L"big.bin", 25 * 1024 * 1024);
     std::wstring target = tree.WriteFile(L"out\\big.bin", "old");
     std::wstring fresh = tree.Path(L"out\\fresh.bin");

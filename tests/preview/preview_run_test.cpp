@@ -109,6 +109,7 @@ TEST_F(PreviewRunTest, ExcludingAllFilesIsCanceled) {
 }
 
 TEST_F(PreviewRunTest, BadDatesAndSizesStopWithTheirMessage) {
+    host.messagesExpected = true;
     struct Case {
         const char* what;
         bool dateFilter;
@@ -418,6 +419,7 @@ TEST_F(PreviewRunTest, SynchronizeRunsBothWaysAndDropsAnUnusedSeparator) {
 }
 
 TEST_F(PreviewRunTest, OnlyUpdateAndSynchronizeGoBothWays) {
+    host.messagesExpected = true;
     src.WriteFile(L"a.txt", "x");
     app.job.Mode = CopyMode::Mirror;
     app.job.Bidirectional = true;
@@ -494,6 +496,7 @@ TEST(WithSourcePath, KeepsTheWholeSourcePathBelowTheOtherSide) {
 }
 
 TEST_F(PreviewRunTest, SelfCopyBreaksAndShowsTheAlert) {
+    host.messagesExpected = true;
     app.display.rightPaneFolder = src.Root();
     Manual();
     EXPECT_EQ(Errors(), std::vector<std::wstring>{L"File(s) cannot be copied to themselves!"});

@@ -378,6 +378,7 @@ TEST_F(WalkTest, MasksAreNumberedAndEachComparedOnce) {
 }
 
 TEST_F(WalkTest, SourceEqualToTargetIsRefusedExceptWhenErasing) {
+    host.messagesExpected = true;
     src.WriteFile(L"a.txt", "x");
     std::wstring other = src.Root();
     for (wchar_t& c : other) c = static_cast<wchar_t>(towupper(c));

@@ -171,6 +171,7 @@ TEST_F(CommandsTest, AllLinesOfAKindReachEveryBlock) {
 }
 
 TEST_F(CommandsTest, FilePropertiesShowsBothFilesOfACopyLineOnly) {
+    host.messagesExpected = true;
     TestTree tree;
     tree.WriteFile(L"left\\a.txt", "12345");
     tree.SetLocalWriteTime(L"left\\a.txt", 2024, 5, 6, 7, 8, 10);

@@ -58,6 +58,7 @@ int ScriptedHost::Answer(const Question& question, PromptDeadline deadline, bool
     }
     if (auto unanswered = Record(prompt, deadline, closed)) return *unanswered;
     if (question.kind == PromptKind::Question || question.kind == PromptKind::Choice) return NextAnswer(prompt);
+    if (!messagesExpected) ADD_FAILURE() << "a message the test did not expect: " << Narrow(prompt.text);
     return kAnswerOk;
 }
 

@@ -32,6 +32,9 @@ struct HostScript {
     // Answers for the input prompt; nullopt stands for Cancel. An input
     // prompt with none queued fails the test.
     std::deque<std::optional<std::wstring>> inputs;
+    // A message box (information, error, plain message) fails the test
+    // unless the test expects messages.
+    bool messagesExpected = false;
     // Nobody is at the screen: a prompt with a deadline closes itself with the
     // deadline's answer; a prompt without one would wait for ever, which fails
     // the test (and answers Cancel so that it can go on).
@@ -63,8 +66,9 @@ struct HostScript {
     std::function<void(const Prompt&)> onPrompt;
 };
 
-// A prompt the test did not script (no answer queued and no defaultAnswer,
-// no input queued) fails the test: the engine asked what nobody expected.
+// A prompt the test did not script (a question or choice with no answer
+// queued and no defaultAnswer, an input with none queued, a message box when
+// the test expects none) fails the test: the engine asked what nobody expected.
 class ScriptedHost : public Host, public HostScript, private PromptAnswerer {
 public:
     // Without a run state the prompts are asked as at quiet level 0, with no

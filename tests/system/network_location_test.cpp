@@ -47,6 +47,7 @@ TEST(NetworkLocation, AMissingServerIsUnreachableAndSaysSoPromptly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         ScriptedHost host;
+        host.messagesExpected = true;
         bool breakFlag = false;
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(TestNetworkLocation(c.path, host, breakFlag, 5000), Unreachable);
@@ -101,6 +102,7 @@ TEST(NetworkLocation, APathOnThisComputerAsksFirst) {
     for (int answer : {kAnswerCancel, kAnswerNone}) {
         SCOPED_TRACE(answer);
         ScriptedHost cancel;
+        cancel.messagesExpected = true;
         cancel.answers = {answer};
         bool breakFlag = false;
         EXPECT_EQ(TestNetworkLocation(path, cancel, breakFlag), Unreachable);
@@ -112,6 +114,7 @@ TEST(NetworkLocation, APathOnThisComputerAsksFirst) {
     }
 
     ScriptedHost ok;
+    ok.messagesExpected = true;
     ok.answers = {kAnswerOk};
     bool breakFlag = false;
     EXPECT_EQ(TestNetworkLocation(path, ok, breakFlag, 5000), Unreachable);  // asked, then tested

@@ -362,6 +362,7 @@ TEST(RunProgram, AFailedStartIsToldWithTheSystemCode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
         ScriptedHost host;
+        host.messagesExpected = true;
         unsigned result = RunProgram(host, c.program, c.arguments);
         EXPECT_LT(result, 32u);
         auto infos = host.PromptTexts(ScriptedHost::Prompt::Info);
