@@ -134,15 +134,21 @@ void CopyAhead::Work() {
             dropped.reset();
             hold.Lock();
         }
+        if (job->abandoned) {
+            --abandoned_;
+            WakeAllConditionVariable(&made_);
+        }
     }
 }
 
 std::unique_ptr<PreparedCopy> CopyAhead::Remove(std::deque<std::shared_ptr<Job>>::iterator job) {
     std::unique_ptr<PreparedCopy> copy;
-    if ((*job)->state == State::Making)
+    if ((*job)->state == State::Making) {
         (*job)->abandoned = true;
-    else
+        ++abandoned_;
+    } else {
         copy = std::move((*job)->copy);
+    }
     jobs_.erase(job);
     return copy;
 }
@@ -175,7 +181,7 @@ bool CopyAhead::DropAll() {
     std::vector<std::unique_ptr<PreparedCopy>> dropped;
     {
         Hold hold(lock_);
-        if (jobs_.empty()) return false;
+        if (jobs_.empty() && abandoned_ == 0) return false;
         // None begins any more; those being made stop within a block, and
         // are waited for: nothing of this execution may still be written
         // once it has ended.
@@ -186,8 +192,9 @@ bool CopyAhead::DropAll() {
             return true;
         });
         hold.WaitFor(made_, [&] {
-            return std::none_of(jobs_.begin(), jobs_.end(),
-                                [](const std::shared_ptr<Job>& job) { return job->state == State::Making; });
+            return abandoned_ == 0 && std::none_of(jobs_.begin(), jobs_.end(), [](const std::shared_ptr<Job>& job) {
+                       return job->state == State::Making;
+                   });
         });
         for (std::shared_ptr<Job>& job : jobs_) dropped.push_back(std::move(job->copy));
         jobs_.clear();
