@@ -110,14 +110,19 @@ void CopyAhead::Work() {
             dropped.reset();
             hold.lock();
         }
+        if (job->abandoned) {
+            --abandoned_;
+            changed_.notify_all();
+        }
     }
 }
 
 std::unique_ptr<PreparedCopy> CopyAhead::Remove(std::deque<std::shared_ptr<Job>>::iterator job) {
     std::unique_ptr<PreparedCopy> copy;
-    if ((*job)->state == State::Making)
+    if ((*job)->state == State::Making) {
         (*job)->abandoned = true;
-    else
+        ++abandoned_;
+    } else
         copy = std::move((*job)->copy);
     jobs_.erase(job);
     return copy;
@@ -151,7 +156,7 @@ bool CopyAhead::DropAll() {
     std::vector<std::unique_ptr<PreparedCopy>> dropped;
     {
         std::unique_lock hold(lock_);
-        if (jobs_.empty()) return false;
+        if (jobs_.empty() && abandoned_ == 0) return false;
         // None begins any more; those being made stop within a block, and
         // are waited for: nothing of this execution may still be written
         // once it has ended.
@@ -162,8 +167,9 @@ bool CopyAhead::DropAll() {
             return true;
         });
         changed_.wait(hold, [&] {
-            return std::none_of(jobs_.begin(), jobs_.end(),
-                                [](const std::shared_ptr<Job>& job) { return job->state == State::Making; });
+            return abandoned_ == 0 && std::none_of(jobs_.begin(), jobs_.end(), [](const std::shared_ptr<Job>& job) {
+                       return job->state == State::Making;
+                   });
         });
         for (std::shared_ptr<Job>& job : jobs_) dropped.push_back(std::move(job->copy));
         jobs_.clear();

@@ -52,7 +52,8 @@ public:
     // quicker copying it itself) or it failed: the line then copies as
     // without threads. Copies queued for earlier lines are dropped.
     [[nodiscard]] std::unique_ptr<PreparedCopy> Take(int line, const std::wstring& source, const std::wstring& target);
-    // Stops and removes every copy not taken; false when there was none.
+    // Stops and removes every copy not taken, those dropped while being
+    // made waited for as well: true when there was any.
     bool DropAll();
 
 private:
@@ -83,4 +84,5 @@ private:
     std::deque<std::shared_ptr<Job>> jobs_;  // in the order of their lines
     std::atomic<bool> cancel_{false};
     bool stopping_ = false;
+    int abandoned_ = 0;  // dropped while being made, not yet removed by their makers
 };

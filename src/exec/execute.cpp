@@ -755,6 +755,9 @@ CopyResult Execution::CopyNewFile(int q, const std::wstring& source, const std::
     if (ahead_.Enabled()) {
         PhaseClock::Scope waiting(app_.phases, Phase::Write);
         made = ahead_.Take(q, source, target);
+        // A source changed or gone since its copy was made: the line copies
+        // it as it is now, or says why it cannot.
+        if (made && !made->SourceAsRead()) made.reset();
     }
     QueueCopiesAhead(q);
     if (made) {

@@ -266,6 +266,9 @@ public:
     CopyResult TakePreparedName();
     // Removes a prepared copy that did not take its name.
     void Drop() { Discard(); }
+    // The source is still as the prepared copy read it: the same size, time
+    // and attributes.
+    [[nodiscard]] bool SourceAsRead() const;
 
 private:
     CopyStatus OpenSource();
@@ -307,6 +310,7 @@ private:
     FILE_BASIC_INFO settled_{};
     DWORD late_ = 0;
     const std::atomic<bool>* cancel_ = nullptr;  // made ahead: its stop
+    FILE_BASIC_INFO sourceInfo_{};  // the source as it was opened
     CopyResult result_;
 };
 
@@ -351,6 +355,7 @@ CopyStatus FileCopy::OpenSource() {
     // asks for the volume's serial number, a costly query per file.
     FILE_BASIC_INFO info{};
     const bool haveInfo = GetFileInformationByHandleEx(in_.get(), FileBasicInfo, &info, sizeof info) != FALSE;
+    if (haveInfo) sourceInfo_ = info;
     change_ = CompletionChange(context_.job, context_.options, haveInfo ? &info : nullptr, dateReadable_);
     return CopyStatus::Done;
 }
@@ -611,6 +616,13 @@ CopyStatus FileCopy::Prepare(const std::atomic<bool>& cancel) {
     return status;
 }
 
+bool FileCopy::SourceAsRead() const {
+    PathFacts now;
+    return sourceInfo_.LastWriteTime.QuadPart != 0 && ReadPathFacts(source_, now).ok() && !now.IsDirectory() &&
+           now.size == sourceSize_ && now.lastWrite == static_cast<std::uint64_t>(sourceInfo_.LastWriteTime.QuadPart) &&
+           (now.attributes & kSettableAttributes) == (sourceInfo_.FileAttributes & kSettableAttributes);
+}
+
 CopyResult FileCopy::TakePreparedName() {
     // As after a copy of the line's own.
     host_.CloseWait();
@@ -668,6 +680,8 @@ CopyResult PreparedCopy::TakeName(const FileCopyContext& context) {
     if (result.status == CopyStatus::Done) context.totals.CopiedBytes += static_cast<double>(result.bytes);
     return result;
 }
+
+bool PreparedCopy::SourceAsRead() const { return made_->copy.SourceAsRead(); }
 
 const std::wstring& PreparedCopy::Source() const { return made_->source; }
 const std::wstring& PreparedCopy::Target() const { return made_->target; }

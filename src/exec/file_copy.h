@@ -101,6 +101,10 @@ public:
     // On the main thread, at the copy's line, after a Prepare that was Done:
     // the target's name, and the result CopyFileWithProgress would give.
     [[nodiscard]] CopyResult TakeName(const FileCopyContext& context);
+    // On the main thread, before TakeName: the source has not changed nor
+    // gone since it was copied (a line may come long after its copy was
+    // made, while a question of an earlier line was up).
+    [[nodiscard]] bool SourceAsRead() const;
 
     [[nodiscard]] const std::wstring& Source() const;
     [[nodiscard]] const std::wstring& Target() const;

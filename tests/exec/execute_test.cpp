@@ -6,6 +6,7 @@
 
 #include "exec/file_copy.h"
 #include "exec/retry_script.h"
+#include "system/copy_journal.h"
 #include "exec_fixture.h"
 #include "support/test_places.h"
 #include "system/tick_clock.h"
@@ -306,6 +307,81 @@ TEST_F(ExecuteTest, SeveralCopiesAtOnceEndAsOneAtATime) {
     EXPECT_EQ(one.files[20].size(), 11u * 1024 * 1024);
 }
 
+// What the person does while a question of an earlier line is up reaches
+// the lines after it as with one copy at a time, though their copies may
+// have been made ahead meanwhile: a source changed or removed, a target made
+// by someone else, a line taken out of the run; and Abort leaves nothing of
+// the copies made ahead, no byte of them counted.
+TEST_F(ExecuteTest, CopiesMadeAheadMeetWhatChangedWhileAQuestionWasUp) {
+    auto name = [](int i) { return L"f" + std::to_wstring(i) + L".txt"; };
+    struct Case {
+        const char* what;
+        int answer;
+    } cases[] = {{"Ignore", kAnswerIgnore}, {"Abort", kAnswerAbort}};
+    for (const Case& c : cases) {
+        struct Outcome {
+            std::vector<std::wstring> said;
+            std::vector<std::string> files;
+            int errors = 0;
+            double bytes = 0;
+        };
+        auto runWith = [&](int threads) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << threads << " threads");
+            const std::wstring dir = L"R" + std::to_wstring(threads) + L"-" + std::to_wstring(c.answer);
+            const std::wstring target = tree.Path(dir);
+            tree.MakeDir(dir);
+            for (int i = 0; i < 10; ++i) tree.WriteFile(L"L\\" + name(i), "content " + std::to_string(i));
+            HeldFile hold(tree.Path(L"L\\" + name(1)));
+            EXPECT_TRUE(hold.ok());
+            app.todo.Clear();
+            app.report.Clear();
+            app.options.CopyThreads = threads;
+            host.Reset();
+            host.answers = {c.answer};
+            host.defaultAnswer = kAnswerAll;
+            host.onPrompt = [&](const ScriptedHost::Prompt&) {
+                if (host.prompts.size() != 1) return;
+                // Room for the copies after the question to be made.
+                for (int wait = 0; wait < 100 && FilesMatching(target, L"~fendra*.tmp").size() < 3; ++wait) Sleep(20);
+                Sleep(100);
+                tree.WriteFile(L"L\\" + name(2), "changed while the question was up");
+                EXPECT_TRUE(DeleteFileW(tree.Path(L"L\\" + name(3)).c_str()));
+                tree.WriteFile(dir + L"\\" + name(4), "the person's own");
+                app.todo.SetState(6, LineState::Disabled);  // f5, taken out of the run
+            };
+            Add(Label(left, target));
+            for (int i = 0; i < 10; ++i) Add(L"+-" + name(i) + L"\t >> ");
+            ExecutionSummary s = Run();
+            host.onPrompt = nullptr;
+            EndLaunchedScripts();
+            Outcome out{{}, {}, s.errors, app.pass.execTotals.CopiedBytes};
+            for (int i = 0; i < app.todo.Count(); ++i)
+                out.said.push_back(std::to_wstring(static_cast<int>(app.todo.GetState(i))) + L" " + app.todo.Get(i));
+            out.said.insert(out.said.end(), app.report.lines.begin(), app.report.lines.end());
+            for (const auto& prompt : host.prompts) out.said.push_back(prompt.text);
+            out.said.insert(out.said.end(), s.retryScriptLines.begin(), s.retryScriptLines.end());
+            for (std::wstring& line : out.said) {
+                for (std::size_t at = line.find(target); at != std::wstring::npos; at = line.find(target, at))
+                    line.replace(at, target.size(), L"<target>");
+                if (const std::size_t time = line.find(L", Time: "); time != std::wstring::npos)
+                    line.erase(time, line.find(L", Esc", time) - time);
+                if (line.starts_with(L"DEL ")) line = L"DEL <the script>";
+            }
+            for (int i = 0; i < 10; ++i)
+                out.files.push_back(tree.Exists(dir + L"\\" + name(i)) ? tree.ReadFile(dir + L"\\" + name(i)) : "(none)");
+            EXPECT_TRUE(FilesMatching(target, L"~fendra*.tmp").empty());
+            EXPECT_TRUE(FilesMatching(tree.Root(), L"~fendra-copies-*").empty()) << "every copy was resolved";
+            return out;
+        };
+        const Outcome one = runWith(1), four = runWith(4);
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(four.said, one.said);
+        EXPECT_EQ(four.files, one.files);
+        EXPECT_EQ(four.errors, one.errors);
+        EXPECT_EQ(four.bytes, one.bytes);
+    }
+}
+
 // A source held by another program fails with status 6; the answers decide
 // how the walk goes on.
 TEST_F(ExecuteTest, CopyErrorAnswers) {
@@ -420,6 +496,9 @@ TEST_F(ExecuteTest, EscBetweenLinesAndDuringACopy) {
     EXPECT_TRUE(app.flags.BreakFlag);
     EXPECT_FALSE(tree.Exists(L"R\\big.bin"));
     EXPECT_FALSE(tree.Exists(L"R\\after.txt"));
+    // Nor of the copy made ahead of its line meanwhile, and none of its bytes counted.
+    EXPECT_TRUE(FilesMatching(right, L"~fendra*.tmp").empty());
+    EXPECT_EQ(app.pass.execTotals.CopiedBytes, 0.0);
     EXPECT_EQ(app.todo.GetState(1), LineState::Enabled);
     EXPECT_EQ(host.PromptTexts(ScriptedHost::Prompt::Info).at(0),
               L"Copy interrupted: \r\n\r\n" + right + L"\\big.bin");
@@ -493,9 +572,11 @@ TEST_F(ExecuteTest, TargetDriveThatDisappearsEndsTheWalk) {
         int copied;  // lines carried out before the drive went
         bool longForm = false;  // the target folder given as "\\?\R:\..."
     } cases[] = {{1, L"+-", 0}, {2, L"+-", 16}, {1, L"+ ", 0}, {2, L"+ ", 16}, {2, L"+-", 16, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.removedAtPump << " " << c.prefix << " " << c.longForm);
+    for (int threads : {1, 4}) for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.removedAtPump << " " << c.prefix << " " << c.longForm << ", " << threads
+                                        << " threads");
         TestTree stick(L"R:\\fendra-exec");
+        app.options.CopyThreads = threads;
         app.todo.Clear();
         app.report.Clear();
         app.flags.BreakFlag = false;
@@ -526,6 +607,12 @@ TEST_F(ExecuteTest, TargetDriveThatDisappearsEndsTheWalk) {
             EXPECT_EQ(app.todo.GetState(i), copied ? LineState::Disabled : LineState::Enabled) << i;
             EXPECT_EQ(stick.Exists(L"f" + std::to_wstring(i) + L".txt"), copied) << i;
         }
+        // Copies made ahead that could not be removed while the drive was
+        // gone are settled by the next preview, as the one a single copy
+        // leaves.
+        RemoveLeftoverTemporaries(app.environment.TempFolder);
+        EXPECT_TRUE(FilesMatching(stick.Root(), L"~fendra*.tmp").empty());
+        EXPECT_TRUE(FilesMatching(app.environment.TempFolder, CopyJournalPatternForTesting()).empty());
     }
 }
 

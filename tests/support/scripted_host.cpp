@@ -24,6 +24,7 @@ int ScriptedHost::NextAnswer(const Prompt& prompt) {
 std::optional<int> ScriptedHost::Record(Prompt prompt, PromptDeadline deadline, bool& closed) {
     prompt.deadline = deadline;
     prompts.push_back(prompt);
+    if (onPrompt) onPrompt(prompts.back());
     if (!nobodyAnswers) return std::nullopt;
     if (deadline.seconds <= 0) {
         ADD_FAILURE() << "a prompt waits for a person who is not there: " << Narrow(prompt.text);

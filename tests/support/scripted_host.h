@@ -61,6 +61,9 @@ struct HostScript {
     std::vector<bool> listHints;
     // Called at every ProcessMessages() with the running call number (from 1).
     std::function<void(int)> onProcessMessages;
+    // Called at every prompt, once recorded, before it is answered: what the
+    // person does while a question is up.
+    std::function<void(const Prompt&)> onPrompt;
 };
 
 // A prompt the test did not script (a question or choice with no answer
