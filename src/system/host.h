@@ -3,13 +3,15 @@
 // The engine (system, todo, preview, exec, batch) never touches a window. It
 // shows texts, asks questions and keeps the window alive only through Host.
 // The main window implements it with Win32; the tests implement it with a
-// scripted host that records every call and answers from a queue.
+// scripted host that records every call and answers from a queue. Host is
+// verbs only: asking, progress, one notice that named parts of the display
+// state changed, and the message pump. What the window shows lives in the
+// state (state/display_state.h); the engine never reads the window back.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
-
 
 // Answers of the message boxes and choice dialogs (the system's button ids,
 // plus All = 8 and NoToAll = 9 of the choice dialogs).
