@@ -26,7 +26,7 @@ real_setup() {
   rm -rf "$dir"
   mkdir -p "$dir"
   cp "$exe" "$dir/fendra.exe"
-  printf '[Fendra]\r\nCheckUpdate=0\r\n%s' "${3:-}" >"$dir/Fendra.ini"
+  printf '[Fendra]\r\nCheckUpdate=0\r\n%b' "${3:-}" >"$dir/Fendra.ini"
 }
 
 real_run() {
