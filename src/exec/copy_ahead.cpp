@@ -10,6 +10,35 @@
 
 namespace {
 
+// Holds an exclusive SRW lock for its scope; Unlock and Lock let go of it
+// and take it again within.
+class Hold {
+public:
+    explicit Hold(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockExclusive(&lock_); }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+    ~Hold() {
+        if (held_) ReleaseSRWLockExclusive(&lock_);
+    }
+    void Unlock() {
+        ReleaseSRWLockExclusive(&lock_);
+        held_ = false;
+    }
+    void Lock() {
+        AcquireSRWLockExclusive(&lock_);
+        held_ = true;
+    }
+    // Waits on `condition` until `done()` holds, the lock let go meanwhile.
+    template <typename Done>
+    void WaitFor(CONDITION_VARIABLE& condition, Done done) {
+        while (!done()) SleepConditionVariableSRW(&condition, &lock_, INFINITE, 0);
+    }
+
+private:
+    SRWLOCK& lock_;
+    bool held_ = true;
+};
+
 int ProcessorsOfProcess() {
     DWORD_PTR process = 0, system = 0;
     if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system)) return 1;
@@ -25,10 +54,10 @@ CopyAhead::CopyAhead(int threads) : threads_(std::max(1, threads)) {
 CopyAhead::~CopyAhead() {
     DropAll();
     {
-        std::lock_guard hold(lock_);
+        Hold hold(lock_);
         stopping_ = true;
     }
-    changed_.notify_all();
+    WakeAllConditionVariable(&queued_);
     for (std::thread& worker : workers_) worker.join();
 }
 
@@ -44,14 +73,14 @@ void CopyAhead::StartThreads() {
 
 bool CopyAhead::HasRoom() {
     if (!Enabled()) return false;
-    std::lock_guard hold(lock_);
+    Hold hold(lock_);
     // Enough to keep every thread busy while the line's own thread takes
     // the names of those made.
     return jobs_.size() < static_cast<std::size_t>(2 * (helpers_ + 1));
 }
 
 bool CopyAhead::Involves(const std::wstring& upperPath) {
-    std::lock_guard hold(lock_);
+    Hold hold(lock_);
     return std::any_of(jobs_.begin(), jobs_.end(), [&](const std::shared_ptr<Job>& job) {
         return job->upperSource == upperPath || job->upperTarget == upperPath;
     });
@@ -67,31 +96,24 @@ void CopyAhead::Queue(int line, std::unique_ptr<PreparedCopy> copy) {
     job->upperTarget = UpperCase(copy->Target());
     job->copy = std::move(copy);
     {
-        std::lock_guard hold(lock_);
+        Hold hold(lock_);
         jobs_.push_back(std::move(job));
     }
-    changed_.notify_all();
+    WakeConditionVariable(&queued_);
 }
 
 void CopyAhead::Work() {
-    std::unique_lock hold(lock_);
+    Hold hold(lock_);
     for (;;) {
-        std::shared_ptr<Job> job;
-        changed_.wait(hold, [&] {
-            if (stopping_) return true;
-            for (const std::shared_ptr<Job>& j : jobs_)
-                if (j->state == State::Queued) return true;
-            return false;
-        });
+        auto queued = [&] {
+            return std::find_if(jobs_.begin(), jobs_.end(),
+                                [](const std::shared_ptr<Job>& j) { return j->state == State::Queued; });
+        };
+        hold.WaitFor(queued_, [&] { return stopping_ || queued() != jobs_.end(); });
         if (stopping_) return;
-        for (const std::shared_ptr<Job>& j : jobs_) {
-            if (j->state == State::Queued) {
-                job = j;
-                break;
-            }
-        }
+        std::shared_ptr<Job> job = *queued();
         job->state = State::Making;
-        hold.unlock();
+        hold.Unlock();
         CopyStatus status = CopyStatus::NothingDone;
         try {
             status = job->copy->Prepare(cancel_);
@@ -99,20 +121,22 @@ void CopyAhead::Work() {
             // Left to its line.
         }
         std::unique_ptr<PreparedCopy> dropped;
-        hold.lock();
+        hold.Lock();
         job->state = State::Made;
         job->status = status;
         if (job->abandoned) dropped = std::move(job->copy);
-        changed_.notify_all();
+        WakeAllConditionVariable(&made_);
+        // Another job may wait that this thread would not see until woken.
+        if (queued() != jobs_.end()) WakeConditionVariable(&queued_);
         if (dropped) {
             // Its temporary file goes without the lock held.
-            hold.unlock();
+            hold.Unlock();
             dropped.reset();
-            hold.lock();
+            hold.Lock();
         }
         if (job->abandoned) {
             --abandoned_;
-            changed_.notify_all();
+            WakeAllConditionVariable(&made_);
         }
     }
 }
@@ -122,8 +146,9 @@ std::unique_ptr<PreparedCopy> CopyAhead::Remove(std::deque<std::shared_ptr<Job>>
     if ((*job)->state == State::Making) {
         (*job)->abandoned = true;
         ++abandoned_;
-    } else
+    } else {
         copy = std::move((*job)->copy);
+    }
     jobs_.erase(job);
     return copy;
 }
@@ -133,7 +158,7 @@ std::unique_ptr<PreparedCopy> CopyAhead::Take(int line, const std::wstring& sour
     std::vector<std::unique_ptr<PreparedCopy>> dropped;  // removed once the lock is let go
     std::unique_ptr<PreparedCopy> made;
     {
-        std::unique_lock hold(lock_);
+        Hold hold(lock_);
         while (!jobs_.empty() && jobs_.front()->line < line) dropped.push_back(Remove(jobs_.begin()));
         if (jobs_.empty() || jobs_.front()->line != line) return nullptr;
         std::shared_ptr<Job> job = jobs_.front();
@@ -141,7 +166,7 @@ std::unique_ptr<PreparedCopy> CopyAhead::Take(int line, const std::wstring& sour
             dropped.push_back(Remove(jobs_.begin()));
             return nullptr;
         }
-        changed_.wait(hold, [&] { return job->state == State::Made; });
+        hold.WaitFor(made_, [&] { return job->state == State::Made; });
         made = Remove(jobs_.begin());
         if (job->status != CopyStatus::Done) {
             dropped.push_back(std::move(made));
@@ -155,7 +180,7 @@ bool CopyAhead::DropAll() {
     if (!Enabled()) return false;
     std::vector<std::unique_ptr<PreparedCopy>> dropped;
     {
-        std::unique_lock hold(lock_);
+        Hold hold(lock_);
         if (jobs_.empty() && abandoned_ == 0) return false;
         // None begins any more; those being made stop within a block, and
         // are waited for: nothing of this execution may still be written
@@ -166,7 +191,7 @@ bool CopyAhead::DropAll() {
             dropped.push_back(std::move(job->copy));
             return true;
         });
-        changed_.wait(hold, [&] {
+        hold.WaitFor(made_, [&] {
             return abandoned_ == 0 && std::none_of(jobs_.begin(), jobs_.end(), [](const std::shared_ptr<Job>& job) {
                        return job->state == State::Making;
                    });

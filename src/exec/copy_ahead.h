@@ -13,11 +13,11 @@
 // thread. A copy whose line does not take it is removed.
 #pragma once
 
+#include <windows.h>
+
 #include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -79,8 +79,11 @@ private:
     int lastQueued_ = -1;
     std::vector<std::thread> workers_;
 
-    std::mutex lock_;
-    std::condition_variable changed_;
+    // The system's own lock and conditions: under Wine they wait without a
+    // round trip to the server, which the copies keep busy.
+    SRWLOCK lock_ = SRWLOCK_INIT;
+    CONDITION_VARIABLE queued_ = CONDITION_VARIABLE_INIT;  // a job to make, or the end
+    CONDITION_VARIABLE made_ = CONDITION_VARIABLE_INIT;    // a job made
     std::deque<std::shared_ptr<Job>> jobs_;  // in the order of their lines
     std::atomic<bool> cancel_{false};
     bool stopping_ = false;

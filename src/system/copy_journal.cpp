@@ -15,6 +15,17 @@
 
 namespace {
 
+class ExclusiveHold {
+public:
+    explicit ExclusiveHold(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockExclusive(&lock_); }
+    ExclusiveHold(const ExclusiveHold&) = delete;
+    ExclusiveHold& operator=(const ExclusiveHold&) = delete;
+    ~ExclusiveHold() { ReleaseSRWLockExclusive(&lock_); }
+
+private:
+    SRWLOCK& lock_;
+};
+
 constexpr wchar_t kJournalStart[] = L"~fendra-copies-";
 constexpr wchar_t kJournalEnd[] = L".log";
 
@@ -126,7 +137,7 @@ void ClearJournal(const std::wstring& journal) {
 }  // namespace
 
 void CopyJournal::SetFolder(const std::wstring& folder) {
-    std::lock_guard hold(lock_);
+    const ExclusiveHold hold(lock_);
     if (folder == folder_) return;
     CloseHeld();
     folder_ = folder;
@@ -148,28 +159,28 @@ void CopyJournal::Write(wchar_t mark, const std::wstring& path) {
 }
 
 void CopyJournal::Intend(const std::wstring& path) {
-    std::lock_guard hold(lock_);
+    const ExclusiveHold hold(lock_);
     Write(kIntended, path);
 }
 
 void CopyJournal::Record(const std::wstring& path) {
-    std::lock_guard hold(lock_);
+    const ExclusiveHold hold(lock_);
     ++unresolved_;
     Write(kMade, path);
 }
 
 void CopyJournal::Retract(const std::wstring& path) {
-    std::lock_guard hold(lock_);
+    const ExclusiveHold hold(lock_);
     Write(kNotMade, path);
 }
 
 void CopyJournal::Resolved() {
-    std::lock_guard hold(lock_);
+    const ExclusiveHold hold(lock_);
     if (unresolved_ > 0) --unresolved_;
 }
 
 void CopyJournal::Close() {
-    std::lock_guard hold(lock_);
+    const ExclusiveHold hold(lock_);
     CloseHeld();
 }
 

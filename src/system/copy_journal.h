@@ -10,7 +10,8 @@
 // it; exactly the files it names are removed, nothing else.
 #pragma once
 
-#include <mutex>
+#include <windows.h>
+
 #include <string>
 
 #include "system/unique_handle.h"
@@ -45,8 +46,9 @@ private:
     void Write(wchar_t mark, const std::wstring& path);
     void CloseHeld();
 
-    // Copies made ahead on other threads write to the same journal.
-    std::mutex lock_;
+    // Copies made ahead on other threads write to the same journal; the
+    // system's own lock waits without a round trip to Wine's server.
+    SRWLOCK lock_ = SRWLOCK_INIT;
 
     std::wstring folder_;
     std::wstring path_;
