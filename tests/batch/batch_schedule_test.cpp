@@ -9,23 +9,14 @@
 #include <string>
 
 #include "support/scripted_host.h"
+#include "support/test_text.h"
+#include "support/wine_files.h"
 
 namespace {
 
 constexpr wchar_t kProgram[] = L"C:\\Program Files\\Fendra\\fendra.exe";
 const DateTime kNow{2027, 1, 5, 9, 15, 0, 0};
 const TaskPlan kDaily{TaskSchedule::Daily, 20, 0, 0, false};
-
-std::string Narrow(const std::wstring& text) {
-    std::string out;
-    for (wchar_t c : text) out += c < 128 ? static_cast<char>(c) : '?';
-    return out;
-}
-
-bool RunsUnderWine() {
-    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version");
-}
 
 class BatchScheduleTest : public ::testing::Test {
 protected:

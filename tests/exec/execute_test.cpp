@@ -34,6 +34,27 @@ protected:
     bool Reported(const std::wstring& line) const { return Contains(app.report.lines, line); }
     std::vector<std::wstring> Choices() const { return host.PromptTexts(ScriptedHost::Prompt::Choice); }
 
+    // Everything a run said, to compare two runs of the same lines: the list
+    // lines with their states, the report, the questions and the retry
+    // script, with the target folder, the clock and the script's own name
+    // taken out.
+    std::vector<std::wstring> WhatTheRunSaid(const ExecutionSummary& s, const std::wstring& target) const {
+        std::vector<std::wstring> said;
+        for (int i = 0; i < app.todo.Count(); ++i)
+            said.push_back(std::to_wstring(static_cast<int>(app.todo.GetState(i))) + L" " + app.todo.Get(i));
+        said.insert(said.end(), app.report.lines.begin(), app.report.lines.end());
+        for (const auto& prompt : host.prompts) said.push_back(prompt.text);
+        said.insert(said.end(), s.retryScriptLines.begin(), s.retryScriptLines.end());
+        for (std::wstring& line : said) {
+            for (std::size_t at = line.find(target); at != std::wstring::npos; at = line.find(target, at))
+                line.replace(at, target.size(), L"<target>");
+            if (const std::size_t time = line.find(L", Time: "); time != std::wstring::npos)
+                line.erase(time, line.find(L", Esc", time) - time);  // the clock, not the run
+            if (line.starts_with(L"DEL ")) line = L"DEL <the script>";
+        }
+        return said;
+    }
+
     TestTree tree;
     AppState app;
     ScriptedHost host{app};
@@ -274,19 +295,7 @@ TEST_F(ExecuteTest, SeveralCopiesAtOnceEndAsOneAtATime) {
         for (int i = 50; i < 55; ++i) Add(L"+-" + name(i) + L"\t >> ");
         ExecutionSummary s = Run();
         EndLaunchedScripts();
-        Outcome out{{}, {}, s.errors, s.copiedAhead};
-        for (int i = 0; i < app.todo.Count(); ++i)
-            out.said.push_back(std::to_wstring(static_cast<int>(app.todo.GetState(i))) + L" " + app.todo.Get(i));
-        out.said.insert(out.said.end(), app.report.lines.begin(), app.report.lines.end());
-        for (const auto& prompt : host.prompts) out.said.push_back(prompt.text);
-        out.said.insert(out.said.end(), s.retryScriptLines.begin(), s.retryScriptLines.end());
-        for (std::wstring& line : out.said) {
-            for (std::size_t at = line.find(target); at != std::wstring::npos; at = line.find(target, at))
-                line.replace(at, target.size(), L"<target>");
-            if (const std::size_t time = line.find(L", Time: "); time != std::wstring::npos)
-                line.erase(time, line.find(L", Esc", time) - time);  // the clock, not the run
-            if (line.starts_with(L"DEL ")) line = L"DEL <the script>";
-        }
+        Outcome out{WhatTheRunSaid(s, target), {}, s.errors, s.copiedAhead};
         for (int i = 0; i < kFiles; ++i) {
             const std::wstring copy = L"R" + std::to_wstring(threads) + L"\\" + name(i);
             out.files.push_back(tree.Exists(copy) ? tree.ReadFile(copy) : "(none)");
@@ -354,19 +363,7 @@ TEST_F(ExecuteTest, CopiesMadeAheadMeetWhatChangedWhileAQuestionWasUp) {
             ExecutionSummary s = Run();
             host.onPrompt = nullptr;
             EndLaunchedScripts();
-            Outcome out{{}, {}, s.errors, app.pass.execTotals.CopiedBytes};
-            for (int i = 0; i < app.todo.Count(); ++i)
-                out.said.push_back(std::to_wstring(static_cast<int>(app.todo.GetState(i))) + L" " + app.todo.Get(i));
-            out.said.insert(out.said.end(), app.report.lines.begin(), app.report.lines.end());
-            for (const auto& prompt : host.prompts) out.said.push_back(prompt.text);
-            out.said.insert(out.said.end(), s.retryScriptLines.begin(), s.retryScriptLines.end());
-            for (std::wstring& line : out.said) {
-                for (std::size_t at = line.find(target); at != std::wstring::npos; at = line.find(target, at))
-                    line.replace(at, target.size(), L"<target>");
-                if (const std::size_t time = line.find(L", Time: "); time != std::wstring::npos)
-                    line.erase(time, line.find(L", Esc", time) - time);
-                if (line.starts_with(L"DEL ")) line = L"DEL <the script>";
-            }
+            Outcome out{WhatTheRunSaid(s, target), {}, s.errors, app.pass.execTotals.CopiedBytes};
             for (int i = 0; i < 10; ++i)
                 out.files.push_back(tree.Exists(dir + L"\\" + name(i)) ? tree.ReadFile(dir + L"\\" + name(i)) : "(none)");
             EXPECT_TRUE(FilesMatching(target, L"~fendra*.tmp").empty());

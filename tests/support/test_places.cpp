@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "support/test_tree.h"
+#include "support/test_text.h"
 
 namespace {
 
@@ -17,12 +18,6 @@ struct TestDrive {
 constexpr TestDrive kTestDrives[] = {
     {L'T', L"FENDRA_T"}, {L'R', L"STICK"}, {L'S', L"Backup2"}, {L'Y', L"FENDRA_Y"}, {L'F', L"FULLDISK"},
 };
-
-std::string Narrow(const std::wstring& text) {
-    std::string out;
-    for (wchar_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
-    return out;
-}
 
 // What the folder resolves to: Wine follows the Linux links (Desktop and
 // Documents are links into a home) to the folder itself.

@@ -21,6 +21,12 @@ inline std::string UnixPath(const std::wstring& path) {
     return out;
 }
 
+// Whether the tests run under Wine (which some measured Wine limits decide).
+inline bool RunsUnderWine() {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
 // A bound for what a helper takes under a loaded Wine: far beyond what it
 // needs, only so that a hang ends as a failure.
 constexpr DWORD kHelperBoundMs = 120000;

@@ -8,15 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "support/test_text.h"
+
 namespace {
 
 constexpr wchar_t kProgram[] = L"C:\\Program Files\\Fendra\\fendra.exe";
-
-std::string Narrow(const std::wstring& text) {
-    std::string out;
-    for (wchar_t c : text) out += c < 128 ? static_cast<char>(c) : '?';
-    return out;
-}
 
 // How the program reads its command line: the system's own splitting.
 std::vector<std::wstring> ArgumentsAsTheProgramReadsThem(const TaskAction& action) {

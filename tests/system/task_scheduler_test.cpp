@@ -6,25 +6,19 @@
 
 #include <string>
 
+#include "support/test_text.h"
+#include "support/wine_files.h"
+
 namespace {
 
 constexpr wchar_t kProgram[] = L"C:\\Program Files\\Fendra\\fendra.exe";
 const DateTime kFirstStart{2027, 1, 5, 0, 0, 0, 0};
 const DateTime kNow{2027, 1, 5, 9, 15, 0, 0};  // a Tuesday
 
-std::string Narrow(const std::wstring& text) {
-    std::string out;
-    for (wchar_t c : text) out += c < 128 ? static_cast<char>(c) : '?';
-    return out;
-}
-
 // Wine's task scheduler (measured with Wine 8) registers, finds, reads the
 // settings of and removes tasks, but writes the definition again without its
-// triggers and without the program of its action, and knows no next start.
-bool RunsUnderWine() {
-    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version");
-}
+// triggers and without the program of its action, and knows no next start:
+// the checks of what reads back differ there (RunsUnderWine).
 
 TaskAction ActionFor(const std::wstring& batchFile) {
     const UnattendedActionResult result = UnattendedRunAction(kProgram, batchFile);
