@@ -14,6 +14,7 @@
 #include "app/shell_state.h"
 #include "main_window_fixture.h"
 #include "support/test_tree.h"
+#include "support/thread_windows.h"
 
 namespace {
 
@@ -68,17 +69,7 @@ std::vector<std::wstring> EntriesOf(HMENU menu) {
 // Answers the next prompt of the window with Yes and keeps its text.
 std::wstring g_promptText;
 void CALLBACK AnswerYesLater(HWND, UINT, UINT_PTR, DWORD) {
-    HWND dialog = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM found) -> BOOL {
-            wchar_t name[32] = {};
-            GetClassNameW(w, name, 32);
-            if (wcscmp(name, L"#32770") != 0 || !IsWindowVisible(w)) return TRUE;
-            *reinterpret_cast<HWND*>(found) = w;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&dialog));
+    HWND dialog = FindShownWindowOfThread(L"#32770", false);
     if (!dialog || !g_promptText.empty()) return;
     wchar_t text[512] = {};
     GetDlgItemTextW(dialog, 101, text, 512);  // the prompt's text

@@ -14,6 +14,7 @@
 #include "system/drives.h"
 #include "system/paths.h"
 #include "system/special_folders.h"
+#include "support/thread_windows.h"
 
 using app_test::ReadBytes;
 using app_test::StateInTree;
@@ -307,17 +308,7 @@ SeenDialog gSeenDialog;
 
 // Reads the open save dialog of this thread and cancels it, as a person would.
 void CALLBACK ReadAndCancelSaveDialog(HWND, UINT, UINT_PTR, DWORD) {
-    HWND dialog = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM p) -> BOOL {
-            wchar_t name[16] = {};
-            GetClassNameW(w, name, 16);
-            if (wcscmp(name, L"#32770") != 0 || !IsWindowVisible(w)) return TRUE;
-            *reinterpret_cast<HWND*>(p) = w;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&dialog));
+    HWND dialog = FindShownWindowOfThread(L"#32770", false);
     if (!dialog || gSeenDialog.seen) return;
     constexpr int kFileNameBox = 0x47c, kFileTypeBox = 0x470;
     wchar_t text[MAX_PATH] = {};

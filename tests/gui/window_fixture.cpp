@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "support/thread_windows.h"
+
 namespace gui_test {
 
 namespace {
@@ -14,31 +16,6 @@ std::wstring TextOf(HWND window) {
     wchar_t text[1024] = {};
     GetWindowTextW(window, text, 1024);
     return text;
-}
-
-// The first visible window of this thread of the class: "#32770" for a
-// dialog (also enabled, so not one that a modal box above it disables),
-// "#32768" for an open menu.
-HWND FindShownWindowOfThread(const wchar_t* className, bool enabledOnly) {
-    struct Search {
-        const wchar_t* className;
-        bool enabledOnly;
-        HWND found;
-    } search{className, enabledOnly, nullptr};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM p) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(p);
-            wchar_t name[32] = {};
-            GetClassNameW(w, name, 32);
-            if (wcscmp(name, s.className) == 0 && IsWindowVisible(w) && (!s.enabledOnly || IsWindowEnabled(w))) {
-                s.found = w;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
 }
 
 HWND FindDialogOfThread() { return FindShownWindowOfThread(L"#32770", true); }

@@ -15,6 +15,7 @@
 #include "system/special_folders.h"
 #include "support/every_page.h"
 #include "support/test_tree.h"
+#include "support/thread_windows.h"
 
 namespace {
 
@@ -32,17 +33,7 @@ bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str
 // dialog closed. Runs on a timer of the dialog's modal loop.
 std::wstring g_dialogPicture;
 void CALLBACK TakeDialogPicture(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND dialog = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM found) -> BOOL {
-            wchar_t name[32] = {};
-            GetClassNameW(w, name, 32);
-            if (wcscmp(name, L"#32770") != 0 || !IsWindowVisible(w)) return TRUE;
-            *reinterpret_cast<HWND*>(found) = w;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&dialog));
+    HWND dialog = FindShownWindowOfThread(L"#32770", false);
     if (!dialog) return;
     KillTimer(nullptr, timer);
     RECT r{};
